@@ -1,0 +1,96 @@
+# Layer, fuzz-target and benchmark helpers. A layer is one folder built into
+# one static library, plus its GoogleTest binary under tests/<layer>/.
+
+# Bottom to top: a layer may only depend on layers before it.
+set(KEL_LAYER_ORDER core math platform renderer engine sound collision physics
+    script gui network framework game)
+
+# Environment every test entry gets.
+set(KEL_TEST_ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# Seconds before a hanging test fails instead of blocking CI.
+set(KEL_TEST_TIMEOUT 300)
+
+function(kel_library_name layer out)
+  if(layer STREQUAL "game")
+    set(${out} dunehop_game PARENT_SCOPE)
+  else()
+    set(${out} kel_${layer} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# kel_add_layer(<name> [DEPENDS <lower layers>...] [ENVIRONMENT <VAR=value>...])
+# ENVIRONMENT adds to the environment of this layer's test entries (video or
+# sound driver and the like).
+function(kel_add_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;ENVIRONMENT" ${ARGN})
+  list(FIND KEL_LAYER_ORDER ${name} own_index)
+  if(own_index EQUAL -1)
+    message(FATAL_ERROR "kel_add_layer: '${name}' is not a layer (${KEL_LAYER_ORDER})")
+  endif()
+  set(libs "")
+  foreach(dep IN LISTS ARG_DEPENDS)
+    list(FIND KEL_LAYER_ORDER ${dep} dep_index)
+    if(dep_index EQUAL -1 OR NOT dep_index LESS own_index)
+      message(FATAL_ERROR "kel_add_layer: layer '${name}' cannot depend on '${dep}': "
+                          "'${dep}' is not below '${name}' in the layer order")
+    endif()
+    kel_library_name(${dep} dep_lib)
+    list(APPEND libs ${dep_lib})
+  endforeach()
+
+  kel_library_name(${name} lib)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  add_library(${lib} STATIC ${sources})
+  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${lib} PUBLIC ${libs})
+
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
+  if(test_sources)
+    set(test_target ${name}_tests)
+    add_executable(${test_target} ${test_sources})
+    target_link_libraries(${test_target} PRIVATE ${lib} kel_test_support GTest::gtest GTest::gmock)
+    gtest_discover_tests(${test_target}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${name}
+                 TIMEOUT ${KEL_TEST_TIMEOUT}
+                 ENVIRONMENT "${KEL_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}")
+  endif()
+endfunction()
+
+# kel_add_fuzz_target(<name> LAYER <layer> [LIBS <extra libraries>...])
+# Always builds fuzz_<name>_replay, which runs the target over its seed corpus
+# as a CTest entry; with KEL_FUZZ=ON under clang also the libFuzzer binary.
+function(kel_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "LAYER" "LIBS" ${ARGN})
+  kel_library_name(${ARG_LAYER} lib)
+  set(src ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.cpp)
+  add_executable(fuzz_${name}_replay ${src} ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+  target_link_libraries(fuzz_${name}_replay PRIVATE ${lib} ${ARG_LIBS})
+  add_test(NAME fuzz_${name}_replay
+           COMMAND fuzz_${name}_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  set_tests_properties(fuzz_${name}_replay PROPERTIES
+    LABELS "${ARG_LAYER};fuzz" TIMEOUT ${KEL_TEST_TIMEOUT}
+    ENVIRONMENT "${KEL_TEST_ENVIRONMENT}")
+  if(KEL_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_executable(fuzz_${name} ${src})
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(fuzz_${name} PRIVATE ${lib} ${ARG_LIBS})
+  endif()
+endfunction()
+
+# kel_add_benchmark(<name> SOURCES <files>... LIBS <libraries>...)
+# Builds bench_<name>; the test build smoke-runs it with a tiny minimum time.
+function(kel_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(KEL_SANITIZE OR KEL_SANITIZE_THREAD)
+    add_test(NAME bench_${name}_smoke COMMAND bench_${name} --benchmark_min_time=0.01)
+    set_tests_properties(bench_${name}_smoke PROPERTIES
+      LABELS bench TIMEOUT ${KEL_TEST_TIMEOUT} ENVIRONMENT "${KEL_TEST_ENVIRONMENT}")
+  endif()
+endfunction()

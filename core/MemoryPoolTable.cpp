@@ -1,0 +1,168 @@
+#include "core/MemoryPoolTable.h"
+
+#include "core/BadAllocation.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace Core {
+
+MemoryPoolTable::MemoryPoolTable() = default;
+
+MemoryPoolTable::~MemoryPoolTable()
+{
+    for (Pool* pool : pools_) {
+        if (!pool)
+            continue;
+        for (Chunk* chunk = pool->chunks; chunk;) {
+            Chunk* next = chunk->next;
+            std::free(chunk->items);
+            std::free(chunk);
+            chunk = next;
+        }
+        std::free(pool);
+    }
+}
+
+MemoryPoolTable& MemoryPoolTable::GetInstance()
+{
+    // Leaked on purpose; see the header.
+    static MemoryPoolTable* instance = new MemoryPoolTable();
+    return *instance;
+}
+
+unsigned char* MemoryPoolTable::Link(const unsigned char* item)
+{
+    unsigned char* next;
+    std::memcpy(&next, item, sizeof(next));
+    return next;
+}
+
+void MemoryPoolTable::SetLink(unsigned char* item, unsigned char* next)
+{
+    std::memcpy(item, &next, sizeof(next));
+}
+
+MemoryPoolTable::Pool* MemoryPoolTable::GetPool(std::size_t size)
+{
+    Pool*& pool = pools_[size];
+    if (!pool) {
+        void* memory = std::malloc(sizeof(Pool));
+        if (!memory)
+            return nullptr;
+        pool = new (memory) Pool();
+        pool->itemSize = size < kMinItemSize ? kMinItemSize : size;
+    }
+    return pool;
+}
+
+bool MemoryPoolTable::AddChunk(Pool& pool)
+{
+    auto* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
+    if (!chunk)
+        return false;
+    chunk->items = static_cast<unsigned char*>(std::malloc(pool.itemSize * kItemsPerChunk));
+    if (!chunk->items) {
+        std::free(chunk);
+        return false;
+    }
+    chunk->next = pool.chunks;
+    pool.chunks = chunk;
+    // Thread the items in address order so that fresh chunks hand out ascending blocks.
+    unsigned char* next = pool.freeList;
+    for (int i = kItemsPerChunk - 1; i >= 0; --i) {
+        unsigned char* item = chunk->items + pool.itemSize * i;
+        SetLink(item, next);
+        next = item;
+    }
+    pool.freeList = next;
+    return true;
+}
+
+void* MemoryPoolTable::Allocate(std::size_t size)
+{
+    if (size >= kMaxPooledSize)
+        return std::malloc(size);
+    Pool* pool = GetPool(size);
+    if (!pool)
+        return nullptr;
+    if (!pool->freeList && !AddChunk(*pool))
+        return nullptr;
+    unsigned char* item = pool->freeList;
+    pool->freeList = Link(item);
+    return item;
+}
+
+void MemoryPoolTable::Deallocate(void* block, std::size_t size)
+{
+    if (!block)
+        return;
+    if (size >= kMaxPooledSize) {
+        std::free(block);
+        return;
+    }
+    Pool* pool = pools_[size];
+    if (!pool)
+        return; // Never came from this table.
+    auto* item = static_cast<unsigned char*>(block);
+    SetLink(item, pool->freeList);
+    pool->freeList = item;
+}
+
+int MemoryPoolTable::GetChunkCount(std::size_t size) const
+{
+    const Pool* pool = size < kMaxPooledSize ? pools_[size] : nullptr;
+    int count = 0;
+    for (const Chunk* chunk = pool ? pool->chunks : nullptr; chunk; chunk = chunk->next)
+        ++count;
+    return count;
+}
+
+int MemoryPoolTable::GetFreeItemCount(std::size_t size) const
+{
+    const Pool* pool = size < kMaxPooledSize ? pools_[size] : nullptr;
+    int count = 0;
+    for (const unsigned char* item = pool ? pool->freeList : nullptr; item; item = Link(item))
+        ++count;
+    return count;
+}
+
+namespace {
+// A union member is never destroyed: the lock outlives every static destructor
+// and detached thread. constinit makes it usable before any initialiser runs.
+union ImmortalMutex
+{
+    constexpr ImmortalMutex() : mutex() {}
+    ~ImmortalMutex() {}
+    std::mutex mutex;
+};
+constinit ImmortalMutex allocatorMutex;
+} // namespace
+
+std::mutex& GetAllocatorMutex()
+{
+    return allocatorMutex.mutex;
+}
+
+void* LockedAllocate(std::size_t size)
+{
+    void* block;
+    {
+        std::lock_guard<std::mutex> lock(GetAllocatorMutex());
+        block = MemoryPoolTable::GetInstance().Allocate(size);
+    }
+    if (!block)
+        throw BadAllocation();
+    return block;
+}
+
+void LockedDeallocate(void* block, std::size_t size)
+{
+    if (!block)
+        return;
+    std::lock_guard<std::mutex> lock(GetAllocatorMutex());
+    MemoryPoolTable::GetInstance().Deallocate(block, size);
+}
+
+} // namespace Core

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/Base.h"
+#include "core/ClassRegistry.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace Core {
+
+class File;
+
+// Reference-counted engine object. A new object (and a copy) starts with count
+// 0; its first holder takes the first reference.
+class Object : public Base
+{
+public:
+    Object();
+    Object(const Object& other);
+    // The count belongs to the object, never to its value.
+    Object& operator=(const Object&) { return *this; }
+    ~Object() override;
+
+    void PushToScript(lua_State* state) override;
+
+    // A new instance of the object's class; classes with state make a copy.
+    virtual Object* Clone() const;
+    virtual void Write(File& file);
+    virtual void Read(File& file);
+    // The registered name, exactly as written into streams.
+    virtual const char* GetClassName() const;
+    virtual int GetSize() const;
+
+    void AddReference() { ++count_; }
+    // Drops one reference; returns the count left.
+    int RemoveReference() { return --count_; }
+    std::int32_t GetReferenceCount() const { return count_; }
+
+    // Objects alive in the process (constructions minus destructions).
+    static int GetLiveObjectCount();
+
+private:
+    std::int32_t count_ = 0;
+};
+
+// Drops one reference and destroys the object when none is left. The one
+// release path of the whole program.
+void Release(Object* object);
+
+} // namespace Core
+
+// Placed in the body of a creatable class: supplies its registered name, size,
+// clone and creator, and Register(), which adds it to the class registry once.
+// The class must be copy-constructible and default-constructible.
+#define KEL_CLASS(Type, Name)                                                    \
+public:                                                                          \
+    static constexpr const char* kClassName = Name;                              \
+    const char* GetClassName() const override { return kClassName; }             \
+    int GetSize() const override { return static_cast<int>(sizeof(Type)); }      \
+    ::Core::Object* Clone() const override { return new Type(*this); }           \
+    static ::Core::Object* Create() { return new Type(); }                       \
+    static void Register() { ::Core::ClassRegistrar::Add(kClassName, &Type::Create); }
