@@ -54,9 +54,19 @@ function(kel_add_layer name)
     target_link_libraries(${test_target} PRIVATE ${lib} kel_test_support GTest::gtest GTest::gmock)
     gtest_discover_tests(${test_target}
       DISCOVERY_MODE PRE_TEST
+      TEST_LIST ${test_target}_TESTS
       PROPERTIES LABELS ${name}
-                 TIMEOUT ${KEL_TEST_TIMEOUT}
-                 ENVIRONMENT "${KEL_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}")
+                 TIMEOUT ${KEL_TEST_TIMEOUT})
+    # gtest_discover_tests splits list-valued properties into separate
+    # arguments, so all but the first variable would be lost: the
+    # environment is set by a script CTest runs after the discovery.
+    set(environment ${KEL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
+    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${test_target}_environment.cmake)
+    file(WRITE ${environment_script}
+         "if(${test_target}_TESTS)\n"
+         "  set_tests_properties(\${${test_target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
   endif()
 endfunction()
 
@@ -93,4 +103,18 @@ function(kel_add_benchmark name)
     set_tests_properties(bench_${name}_smoke PROPERTIES
       LABELS bench TIMEOUT ${KEL_TEST_TIMEOUT} ENVIRONMENT "${KEL_TEST_ENVIRONMENT}")
   endif()
+endfunction()
+
+# kel_add_xvfb_test(<name> LABEL <layer> COMMAND <target> [args...])
+# Runs a test binary against its own Xvfb server with SDL's X11 driver, for
+# behaviour the offscreen driver does not have. All such entries share one
+# lock, so two never race for a display number.
+function(kel_add_xvfb_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "COMMAND" ${ARGN})
+  list(POP_FRONT ARG_COMMAND target)
+  add_test(NAME ${name}
+           COMMAND xvfb-run -a -s "-screen 0 800x600x24" $<TARGET_FILE:${target}> ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${ARG_LABEL} TIMEOUT 120 RESOURCE_LOCK xvfb
+    ENVIRONMENT "${KEL_TEST_ENVIRONMENT};SDL_VIDEODRIVER=x11")
 endfunction()

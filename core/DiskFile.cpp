@@ -1,5 +1,7 @@
 #include "core/DiskFile.h"
 
+#include "core/NativePath.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -48,7 +50,7 @@ void DiskFile::Open(const std::string& path, int mode)
     Close();
     ClearFailed();
     // The one place where a caller's path becomes a file-system path.
-    path_ = path;
+    path_ = NativePath(path);
     if (mode == kModeRead)
         OpenForReading();
     else if (mode == kModeWrite)

@@ -1,7 +1,24 @@
+#include "tests/support/PlatformHandlers.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// Keeps every library loaded at run time resident until the process ends.
+// SDL unloads the whole GL stack (Mesa's driver with it) each time its last
+// window goes; LeakSanitizer then no longer sees the driver's globals, so
+// memory they still hold would read as leaks it cannot even name.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
 
 int main(int argc, char** argv)
 {
+    // Even when run by hand from a desktop, windows go off screen unless a
+    // driver is named (the X11 entry names x11 and brings its own Xvfb).
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    KelTest::InstallPlatformHandlers();
     return RUN_ALL_TESTS();
 }
