@@ -1,11 +1,42 @@
 #include "core/Base.h"
 
 #include "core/MemoryPoolTable.h"
+#include "core/ScriptBinding.h"
 
-#include <lua.hpp>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 namespace Core {
+
+namespace {
+
+// Objects that have been pushed to a script, by handle number. Engine objects
+// may die on any thread, so the map is guarded.
+struct HandleTable
+{
+    std::mutex mutex;
+    std::unordered_map<std::uint32_t, Base*> objects;
+    std::uint32_t last = 0;
+};
+
+// Never destroyed: static engine objects may be destroyed after it would be.
+HandleTable& GetHandleTable()
+{
+    static HandleTable* table = new HandleTable();
+    return *table;
+}
+
+} // namespace
+
+Base::~Base()
+{
+    if (scriptHandle_ == 0)
+        return;
+    HandleTable& table = GetHandleTable();
+    std::lock_guard lock(table.mutex);
+    table.objects.erase(scriptHandle_);
+}
 
 lua_State* Base::GetScriptState()
 {
@@ -14,7 +45,31 @@ lua_State* Base::GetScriptState()
 
 void Base::PushToScript(lua_State* state)
 {
-    PushObject(state, this, "Object");
+    PushObject(state, this, Script::kObjectTable);
+}
+
+std::uint32_t Base::GetScriptHandle()
+{
+    HandleTable& table = GetHandleTable();
+    std::lock_guard lock(table.mutex);
+    if (scriptHandle_ == 0) {
+        // After a wrap, numbers still held by live objects are skipped; 0 is
+        // never given.
+        do
+            ++table.last;
+        while (table.last == 0 || table.objects.contains(table.last));
+        scriptHandle_ = table.last;
+        table.objects.emplace(scriptHandle_, this);
+    }
+    return scriptHandle_;
+}
+
+Base* Base::FindScriptHandle(std::uint32_t handle)
+{
+    HandleTable& table = GetHandleTable();
+    std::lock_guard lock(table.mutex);
+    auto it = table.objects.find(handle);
+    return it == table.objects.end() ? nullptr : it->second;
 }
 
 void* Base::operator new(std::size_t size)
@@ -35,19 +90,6 @@ void Base::operator delete(void* block, std::size_t size) noexcept
 #else
     ::operator delete(block, size);
 #endif
-}
-
-void PushObject(lua_State* state, Base* object, const char* className)
-{
-    if (!lua_checkstack(state, 2))
-        return;
-    auto** slot = static_cast<Base**>(lua_newuserdata(state, sizeof(Base*)));
-    *slot = object;
-    lua_getfield(state, LUA_REGISTRYINDEX, className);
-    if (lua_istable(state, -1))
-        lua_setmetatable(state, -2);
-    else
-        lua_pop(state, 1);
 }
 
 } // namespace Core

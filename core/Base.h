@@ -1,30 +1,53 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 struct lua_State;
 
 namespace Core {
+
+namespace Script {
+struct BindingTable;
+}
 
 // Root of every engine class. Owns the class-specific allocation operators, so
 // every object of the tree comes from the engine pools with its exact size.
 class Base
 {
 public:
-    virtual ~Base() = default;
+    Base() = default;
+    // A copy is another object: it gets its own handle number when pushed.
+    Base(const Base&) {}
+    Base& operator=(const Base&) { return *this; }
+    virtual ~Base();
 
     // The script state that belongs to this object, or null.
     virtual lua_State* GetScriptState();
-    // Pushes the object to a script as a userdata with the metatable of its class.
+    // Pushes the object to a script as a userdata with the metatable of its
+    // class; classes with a binding table override it to push with theirs.
     virtual void PushToScript(lua_State* state);
+
+    // The number scripts know this object by, given at the first call and
+    // never 0. Userdata keep the number instead of the address, so a userdata
+    // that outlives its object is refused even when the address is reused.
+    std::uint32_t GetScriptHandle();
+    // The live object with that number, or null once it is destroyed.
+    static Base* FindScriptHandle(std::uint32_t handle);
 
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
+
+private:
+    std::uint32_t scriptHandle_ = 0;
 };
 
-// Pushes a full userdata whose first field is the object's address and whose
-// metatable is registry[className] (none when the registry has no such entry).
-// Takes no reference on the object.
-void PushObject(lua_State* state, Base* object, const char* className);
+// The one push of engine objects, part of the script binding mechanism
+// (core/ScriptBinding.h). Pushes a full userdata holding the table and the
+// object's handle number, with the metatable registry[table.className] (built
+// from the table at its first push). Takes no reference on the object. A null
+// object pushes nil. Pushes nothing and answers false when the stack cannot
+// grow.
+bool PushObject(lua_State* state, Base* object, const Script::BindingTable& table);
 
 } // namespace Core

@@ -24,11 +24,6 @@ Object::~Object()
     --liveObjects;
 }
 
-void Object::PushToScript(lua_State* state)
-{
-    PushObject(state, this, "Object");
-}
-
 Object* Object::Clone() const
 {
     return new Object();

@@ -21,8 +21,6 @@ public:
     Object& operator=(const Object&) { return *this; }
     ~Object() override;
 
-    void PushToScript(lua_State* state) override;
-
     // A new instance of the object's class; classes with state make a copy.
     virtual Object* Clone() const;
     virtual void Write(File& file);

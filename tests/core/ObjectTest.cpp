@@ -1,5 +1,6 @@
 #include "core/ClassRegistry.h"
 #include "core/Object.h"
+#include "core/ScriptBinding.h"
 #include "core/SmartPointer.h"
 
 #include <gtest/gtest.h>
@@ -138,23 +139,19 @@ TEST(Object, PushToScriptLeavesOneUserdata)
 {
     lua_State* L = luaL_newstate();
     Core::Object object;
-    for (bool withMetatable : {false, true}) {
-        if (withMetatable)
+    // A stale entry that is not the engine's own metatable is replaced.
+    for (bool withForeignEntry : {true, false}) {
+        if (withForeignEntry)
             luaL_newmetatable(L, "Object"), lua_pop(L, 1);
         const int top = lua_gettop(L);
         object.PushToScript(L);
         ASSERT_EQ(lua_gettop(L), top + 1);
         ASSERT_EQ(lua_type(L, -1), LUA_TUSERDATA);
-        EXPECT_EQ(*static_cast<Core::Object**>(lua_touserdata(L, -1)), &object);
-        if (withMetatable) {
-            ASSERT_TRUE(lua_getmetatable(L, -1));
-            lua_getfield(L, LUA_REGISTRYINDEX, "Object");
-            EXPECT_TRUE(lua_rawequal(L, -1, -2));
-            lua_pop(L, 2);
-        } else {
-            EXPECT_FALSE(lua_getmetatable(L, -1));
-        }
-        lua_pop(L, 1);
+        EXPECT_EQ(Core::Script::ToObject<Core::Object>(L, -1), &object);
+        ASSERT_TRUE(lua_getmetatable(L, -1));
+        lua_getfield(L, LUA_REGISTRYINDEX, "Object");
+        EXPECT_TRUE(lua_rawequal(L, -1, -2));
+        lua_pop(L, 3);
     }
     EXPECT_EQ(object.GetReferenceCount(), 0);
     lua_close(L);

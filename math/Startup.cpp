@@ -1,0 +1,13 @@
+#include "math/Startup.h"
+
+namespace Math {
+
+void Initialize()
+{
+}
+
+void Shutdown()
+{
+}
+
+} // namespace Math
