@@ -1,0 +1,7 @@
+#include "sound/VorbisFileTable.h"
+
+VorbisFileTable& GetVorbisFileTable()
+{
+    static VorbisFileTable table;
+    return table;
+}

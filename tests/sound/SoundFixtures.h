@@ -1,0 +1,92 @@
+#pragma once
+
+// Sound files built by the tests themselves: RIFF WAVE files with any chunk
+// list, Ogg Vorbis files encoded with libvorbisenc, and a temporary folder
+// to put them in.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace SoundFixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t tagPcm = 1;
+constexpr std::uint16_t tagExtensible = 0xFFFE;
+
+// One RIFF chunk. The size field is the body's size unless declaredSize is
+// given; an odd-sized body is followed by its pad byte.
+struct WavChunk {
+    std::string id;
+    Bytes body;
+    std::optional<std::uint32_t> declaredSize = std::nullopt;
+};
+
+// A "fmt " body with a consistent block align and byte rate. Size 0 picks
+// 16 bytes for PCM and 40 for the extensible format; a larger size is
+// zero-filled, a smaller one cut.
+Bytes FormatBody(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                 std::uint32_t mask = 0, std::size_t size = 0);
+
+// Overwrites a little-endian field of a body.
+void Put16(Bytes& bytes, std::size_t offset, std::uint16_t value);
+void Put32(Bytes& bytes, std::size_t offset, std::uint32_t value);
+
+// "RIFF", the size, "WAVE" (ids as given) and the chunks.
+Bytes WavFile(const std::vector<WavChunk>& chunks, const std::string& riff = "RIFF", const std::string& wave = "WAVE");
+
+// A plain PCM WAV: a 16-byte "fmt " chunk, then "data".
+Bytes PcmWav(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, const Bytes& samples);
+
+// count bytes of a pattern that does not repeat within 251 bytes.
+Bytes Pattern(std::size_t count);
+
+// frames of a sine, one channel.
+std::vector<float> Sine(std::size_t frames, double rate, double frequency, double amplitude);
+
+// Interleaves equally long channels.
+std::vector<float> Interleave(const std::vector<std::vector<float>>& channels);
+
+// An Ogg Vorbis file of the interleaved samples; it decodes to exactly
+// interleaved.size() / channels frames.
+Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved);
+
+// Rewrites the sample rate in the identification header on the first page
+// of an Ogg Vorbis file, with the page's checksum.
+void SetOggSampleRate(Bytes& file, std::uint32_t rate);
+
+// Polls until done() holds or the limit has passed; whether it held.
+template <class Done>
+bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(2000))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A folder under the system's temporary folder, removed with its content.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Writes the file and answers its full path.
+    std::string Write(const std::string& name, const Bytes& bytes) const;
+    std::string PathOf(const std::string& name) const;
+
+private:
+    std::string path;
+};
+
+} // namespace SoundFixtures

@@ -1,0 +1,247 @@
+// Playback through the null backend, which mixes in real time: sources
+// advance, process buffers and end by the wall clock, so every wait polls
+// with a bound.
+#include "EngineFixture.h"
+
+#include "sound/SoundData.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+using namespace SoundFixtures;
+using std::chrono::milliseconds;
+
+namespace {
+
+// 16-bit stereo at 44100 Hz: 176400 bytes a second.
+constexpr std::size_t bytesPerSecond = 176400;
+
+Bytes Seconds(double seconds)
+{
+    return Pattern(static_cast<std::size_t>(seconds * 44100) * 4);
+}
+
+Bytes NextChunk(SoundData& data)
+{
+    std::uint32_t bytes = 0;
+    data.ReadChunk(bytes);
+    return Bytes(data.GetDecodeBuffer().begin(), data.GetDecodeBuffer().begin() + bytes);
+}
+
+Bytes Slice(const Bytes& bytes, std::size_t start, std::size_t count)
+{
+    return Bytes(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + count));
+}
+
+} // namespace
+
+class PlaybackTest : public EngineTest {
+protected:
+    // Polls the OpenAL state of a source.
+    bool WaitForValue(const SoundSource* source, ALenum parameter, ALint value, milliseconds limit = milliseconds(2000))
+    {
+        return WaitUntil([&] { return SourceValue(source, parameter) == value; }, limit);
+    }
+};
+
+TEST_F(PlaybackTest, StaticSourcePlaysPausesAndEnds)
+{
+    SoundData* data = engine.LoadStatic(folder.Write("short.wav", PcmWav(2, 44100, 16, Seconds(0.1))), 0.0f);
+    ASSERT_NE(data, nullptr);
+    SoundSource* source = engine.AcquireSource(data, false, false);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetKind(), SoundSourceStatic);
+    EXPECT_FALSE(engine.IsActive(source));
+
+    ASSERT_TRUE(engine.Play(source));
+    EXPECT_TRUE(engine.IsActive(source));
+    EXPECT_FALSE(engine.Play(source)); // already playing
+    EXPECT_TRUE(engine.IsPlaying(source));
+    ASSERT_TRUE(engine.Pause(source));
+    EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_PAUSED);
+    EXPECT_TRUE(engine.IsActive(source));
+    EXPECT_TRUE(engine.Play(source)); // resumes
+
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsPlaying(source); }));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }));
+    EXPECT_TRUE(engine.Play(source)); // plays again from the start
+}
+
+TEST_F(PlaybackTest, OpenALLoopsOnlyStaticSources)
+{
+    SoundData* still = engine.LoadStatic(folder.Write("a.wav", PcmWav(2, 44100, 16, Seconds(0.1))), 0.0f);
+    SoundData* stream = engine.LoadStreamed(folder.Write("b.wav", PcmWav(2, 44100, 16, Seconds(0.3))), 0.05f, 2);
+    ASSERT_NE(still, nullptr);
+    ASSERT_NE(stream, nullptr);
+    SoundSource* staticSource = engine.AcquireSource(still, false, false);
+    SoundSource* streamedSource = engine.AcquireSource(stream, false, false);
+    ASSERT_NE(staticSource, nullptr);
+    ASSERT_NE(streamedSource, nullptr);
+
+    EXPECT_TRUE(staticSource->SetLooping(true));
+    EXPECT_EQ(SourceValue(staticSource, AL_LOOPING), AL_TRUE);
+    EXPECT_TRUE(staticSource->SetLooping(false));
+    EXPECT_EQ(SourceValue(staticSource, AL_LOOPING), AL_FALSE);
+
+    EXPECT_TRUE(streamedSource->SetLooping(true));
+    EXPECT_TRUE(streamedSource->IsLooping());
+    EXPECT_EQ(SourceValue(streamedSource, AL_LOOPING), AL_FALSE);
+
+    // Acquired looping, a static source loops in OpenAL from the start.
+    SoundSource* looping = engine.AcquireSource(still, false, true);
+    ASSERT_NE(looping, nullptr);
+    EXPECT_EQ(SourceValue(looping, AL_LOOPING), AL_TRUE);
+}
+
+TEST_F(PlaybackTest, StreamPlaysToItsEndAndIsReadyAgain)
+{
+    const Bytes samples = Seconds(0.3);
+    const std::size_t chunk = bytesPerSecond / 20;
+    SoundData* data = engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, samples)), 0.05f, 2);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetChunkSize(), chunk);
+    SoundSource* source = engine.AcquireSource(data, false, false);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetKind(), SoundSourceStreamed);
+    EXPECT_EQ(SourceValue(source, AL_BUFFERS_QUEUED), 2);
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine.Play(source));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }));
+    // All six chunks were played: the backend cannot play faster than real
+    // time.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(250));
+    EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
+    EXPECT_EQ(SourceValue(source, AL_BUFFERS_QUEUED), 2);
+
+    ASSERT_TRUE(engine.Play(source));
+    EXPECT_LT(SourceValue(source, AL_SAMPLE_OFFSET), static_cast<ALint>(chunk / 4));
+    ASSERT_TRUE(engine.Stop(source));
+    // The queue holds the first two chunks again: the file goes on with the
+    // third.
+    EXPECT_EQ(NextChunk(*data), Slice(samples, 2 * chunk, chunk));
+}
+
+TEST_F(PlaybackTest, StopInTheMiddleRewindsTheStream)
+{
+    const Bytes samples = Seconds(1.0);
+    const std::size_t chunk = bytesPerSecond / 20;
+    SoundData* data = engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, samples)), 0.05f, 2);
+    ASSERT_NE(data, nullptr);
+    SoundSource* source = engine.AcquireSource(data, false, false);
+    ASSERT_NE(source, nullptr);
+
+    ASSERT_TRUE(engine.Play(source));
+    const auto start = std::chrono::steady_clock::now();
+    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(300); });
+    EXPECT_TRUE(engine.IsActive(source));
+    ASSERT_TRUE(engine.Stop(source));
+    EXPECT_FALSE(engine.IsActive(source));
+    EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
+    EXPECT_EQ(SourceValue(source, AL_BUFFERS_QUEUED), 2);
+    EXPECT_EQ(SourceValue(source, AL_SAMPLE_OFFSET), 0);
+    EXPECT_EQ(NextChunk(*data), Slice(samples, 2 * chunk, chunk));
+}
+
+TEST_F(PlaybackTest, LoopingStreamKeepsPlaying)
+{
+    SoundData* data =
+        engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, Seconds(0.3))), 0.05f, 2);
+    ASSERT_NE(data, nullptr);
+    SoundSource* source = engine.AcquireSource(data, false, true);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(engine.Play(source));
+    const auto start = std::chrono::steady_clock::now();
+    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(1000); }, milliseconds(1500));
+    EXPECT_TRUE(engine.IsActive(source));
+    EXPECT_TRUE(WaitUntil([&] { return engine.IsPlaying(source); }, milliseconds(200)));
+    EXPECT_TRUE(engine.Stop(source));
+}
+
+TEST_F(PlaybackTest, IntroThenLoopRepeatsTheLoopPart)
+{
+    SoundData* data = engine.LoadStatic(folder.Write("intro.wav", PcmWav(2, 44100, 16, Seconds(0.2))), 0.5f);
+    ASSERT_NE(data, nullptr);
+    SoundSource* source = engine.AcquireSource(data, false, true);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetKind(), SoundSourceIntroThenLoop);
+    EXPECT_EQ(SourceValue(source, AL_LOOPING), AL_FALSE);
+
+    ASSERT_TRUE(engine.Play(source));
+    ASSERT_TRUE(WaitUntil([&] {
+        return SourceValue(source, AL_BUFFERS_QUEUED) == 1 && SourceValue(source, AL_LOOPING) == AL_TRUE;
+    }));
+    const auto start = std::chrono::steady_clock::now();
+    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(300); });
+    EXPECT_TRUE(engine.IsPlaying(source));
+
+    // Without looping both parts play once; the playing flag stays set.
+    SoundSource* once = engine.AcquireSource(data, false, false);
+    ASSERT_NE(once, nullptr);
+    ASSERT_TRUE(engine.Play(once));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsPlaying(once); }));
+    EXPECT_EQ(SourceValue(once, AL_BUFFERS_QUEUED), 2);
+    EXPECT_TRUE(engine.IsActive(once));
+}
+
+namespace {
+
+// Builds an engine with playing sources of every kind and destroys it.
+[[noreturn]] void PlayAndDestroyEngine()
+{
+    {
+        TempFolder folder;
+        SoundEngine::BindVorbisFile();
+        SoundEngine engine;
+        if (!engine.Init(-1, 10))
+            std::exit(2);
+        SoundData* sounds[] = {
+            engine.LoadStatic(folder.Write("static.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.0f),
+            engine.LoadStatic(folder.Write("intro.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.5f),
+            engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.05f, 3),
+            engine.LoadStreamed(folder.Write("stream.ogg", EncodeOgg(1, 22050, Sine(22050, 22050, 440, 0.5))), 0.05f,
+                                2),
+        };
+        for (SoundData* sound : sounds) {
+            SoundSource* source = sound != nullptr ? engine.AcquireSource(sound, false, true) : nullptr;
+            if (source == nullptr || !engine.Play(source))
+                std::exit(3);
+        }
+        // A few passes of the update thread.
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    std::exit(0);
+}
+
+} // namespace
+
+// OpenAL Soft reads its log settings when it loads, so the engine runs in a
+// fresh process that logs warnings to a file: a source or buffer deleted by
+// the device instead of the engine, or any call made without the engine's
+// context, shows up there.
+TEST(SoundEngineTeardown, DestroyingAPlayingEngineLeavesNothingBehind)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child process runs this body again and keeps the parent's file.
+    const char* inherited = std::getenv("ALSOFT_LOGFILE");
+    const std::string log = inherited != nullptr ? inherited
+                                                 : (std::filesystem::temp_directory_path()
+                                                    / ("kel-sound-teardown-" + std::to_string(getpid()) + ".log"))
+                                                       .string();
+    setenv("ALSOFT_LOGFILE", log.c_str(), 1);
+    setenv("ALSOFT_LOGLEVEL", "2", 1);
+    EXPECT_EXIT(PlayAndDestroyEngine(), ::testing::ExitedWithCode(0), "");
+    unsetenv("ALSOFT_LOGFILE");
+    unsetenv("ALSOFT_LOGLEVEL");
+
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(log);
+    EXPECT_NE(text.find("AL lib:"), std::string::npos) << "no OpenAL log was written";
+    for (const char* warning : {"Deleted", "Error generated", "null context", "possible leak"})
+        EXPECT_EQ(text.find(warning), std::string::npos) << text;
+}
