@@ -1,0 +1,328 @@
+#include "collision/CollisionLayer.h"
+
+#include "collision/ClampedTruncation.h"
+#include "collision/CollisionObjectId.h"
+#include "collision/MainCollisionObject.h"
+#include "math/Classification.h"
+#include "math/Trigonometry.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Collision2D {
+
+namespace {
+
+// The default grid: exactly 6 columns by 4 rows of 100 (it covers 600 by 400,
+// not the 640 by 480 it claims).
+constexpr std::int32_t kDefaultWidth = 640;
+constexpr std::int32_t kDefaultHeight = 480;
+constexpr std::int32_t kDefaultRows = 4;
+constexpr std::int32_t kDefaultColumns = 6;
+constexpr std::int32_t kDefaultCellSize = 100;
+
+// Grid coordinates far beyond any grid, yet safely inside the int range.
+constexpr int kFarCell = 1 << 30;
+
+int CellCoordinate(float value)
+{
+    return TruncateClamped(value, -kFarCell, kFarCell);
+}
+
+bool InsideBox(const Math::Vector2D& p, float left, float bottom, float size)
+{
+    return p.x >= left && p.x <= left + size && p.y >= bottom && p.y <= bottom + size;
+}
+
+bool CrossesOrLiesOn(const Math::LineSegment2D& segment, const Math::LineSegment2D& border)
+{
+    const unsigned char code = Math::ClassifyLineSegments(segment, border);
+    return code == Math::Classification::kOnePoint || code == Math::Classification::kOverlapping;
+}
+
+} // namespace
+
+CollisionLayer::CollisionLayer(std::uint8_t layerNumber)
+    : layerNumber_(layerNumber)
+{
+    partition_.Set({}, kDefaultWidth, kDefaultHeight, kDefaultRows, kDefaultColumns, kDefaultCellSize);
+}
+
+CollisionLayer::~CollisionLayer() = default;
+
+void CollisionLayer::SetPartition(const Math::Vector2D& origin, std::int32_t width, std::int32_t height,
+                                  std::int32_t rows, std::int32_t columns, std::int32_t cellSize)
+{
+    partition_.Set(origin, width, height, rows, columns, cellSize);
+}
+
+std::int32_t CollisionLayer::AddObject(MainCollisionObject* object, const Math::Vector2D& position)
+{
+    if (!object)
+        return 0;
+    switch (object->GetKind()) {
+    case kKindDynamicObject:
+        return StoreDynamicObject(std::unique_ptr<DynamicObject>(static_cast<DynamicObject*>(object)), position,
+                                  false);
+    case kKindStaticCircle:
+        return StoreStaticCircle(std::unique_ptr<StaticCollisionCircle>(static_cast<StaticCollisionCircle*>(object)));
+    case kKindStaticLineSegment:
+        return StoreStaticLineSegment(
+            std::unique_ptr<StaticCollisionLineSegment>(static_cast<StaticCollisionLineSegment*>(object)));
+    default:
+        return 0;
+    }
+}
+
+std::int32_t CollisionLayer::AddObjectCopy(std::int32_t kind, std::int32_t tablePosition,
+                                           const Math::Vector2D& position, void* userData)
+{
+    switch (kind) {
+    case kKindDynamicObject: {
+        const DynamicObject* source = dynamicObjects_.Get(tablePosition);
+        if (!source)
+            return 0;
+        auto copy = std::unique_ptr<DynamicObject>(source->Clone());
+        copy->SetUserData(userData);
+        return StoreDynamicObject(std::move(copy), position, true);
+    }
+    case kKindStaticCircle: {
+        const StaticCollisionCircle* source = staticCircles_.Get(tablePosition);
+        return source ? StoreStaticCircle(std::make_unique<StaticCollisionCircle>(*source)) : 0;
+    }
+    case kKindStaticLineSegment: {
+        const StaticCollisionLineSegment* source = staticLineSegments_.Get(tablePosition);
+        return source ? StoreStaticLineSegment(std::make_unique<StaticCollisionLineSegment>(*source)) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+std::int32_t CollisionLayer::StoreDynamicObject(std::unique_ptr<DynamicObject> object, const Math::Vector2D& position,
+                                                bool setOwnZ)
+{
+    DynamicObject& stored = *object;
+    const bool reusing = !dynamicObjects_.GetFreePositions().empty();
+    const std::int32_t tablePosition = dynamicObjects_.StoreReusingFree(std::move(object));
+    stored.index = tablePosition;
+    // A copy stored at a new position also collides with its own z; one that
+    // takes a freed position keeps the flags it was cloned with.
+    if (setOwnZ && !reusing)
+        stored.SetCanCollid(stored.zCollision, 1);
+    stored.SetPosition(position);
+    return CollisionObjectId::Pack(kDynamicObjectBand + tablePosition, layerNumber_, stored.zCollision);
+}
+
+std::int32_t CollisionLayer::StoreStaticCircle(std::unique_ptr<StaticCollisionCircle> circle)
+{
+    const StaticCollisionCircle& stored = *circle;
+    const std::int32_t tablePosition = staticCircles_.Append(std::move(circle));
+    if (stored.GetGeometry())
+        PlaceStaticCircle(tablePosition, *stored.GetGeometry());
+    return CollisionObjectId::Pack(kStaticCircleBand + tablePosition, layerNumber_, stored.GetZCollision());
+}
+
+std::int32_t CollisionLayer::StoreStaticLineSegment(std::unique_ptr<StaticCollisionLineSegment> segment)
+{
+    const StaticCollisionLineSegment& stored = *segment;
+    const std::int32_t tablePosition = staticLineSegments_.Append(std::move(segment));
+    if (stored.GetGeometry())
+        PlaceStaticLineSegment(tablePosition, *stored.GetGeometry());
+    return CollisionObjectId::Pack(kStaticLineSegmentBand + tablePosition, layerNumber_, stored.GetZCollision());
+}
+
+void CollisionLayer::PlaceStaticCircle(std::int32_t tablePosition, const Math::Circle2D& circle)
+{
+    // Only the cells the circumference passes through list the circle: samples
+    // one degree apart, rounded to whole units.
+    const Math::Vector2D c = circle.center - partition_.GetOrigin();
+    const float r = circle.radius;
+    const float cell = partition_.GetCellSize();
+    bool first = true;
+    int previousColumn = 0;
+    int previousRow = 0;
+    for (float a = 0.0f; static_cast<double>(a) < 6.283185307179586; a += Math::kDegreesToRadians) {
+        const Math::SineCosine sc = Math::SinCos(a);
+        const int x = CellCoordinate(c.x + r * sc.cosine + 0.5f);
+        const int y = CellCoordinate(c.y + r * sc.sine + 0.5f);
+        const int column = CellCoordinate(static_cast<float>(x) / cell);
+        const int row = CellCoordinate(static_cast<float>(y) / cell);
+        if (first || column != previousColumn || row != previousRow)
+            partition_.AddStaticCircle(column, row, tablePosition);
+        first = false;
+        previousColumn = column;
+        previousRow = row;
+    }
+}
+
+void CollisionLayer::PlaceStaticLineSegment(std::int32_t tablePosition, const Math::LineSegment2D& segment)
+{
+    const Math::Vector2D origin = partition_.GetOrigin();
+    const Math::LineSegment2D local(segment.a - origin, segment.b - origin);
+    const float cell = partition_.GetCellSize();
+    const int columnA = CellCoordinate(local.a.x / cell);
+    const int columnB = CellCoordinate(local.b.x / cell);
+    const int rowA = CellCoordinate(local.a.y / cell);
+    const int rowB = CellCoordinate(local.b.y / cell);
+    const int firstColumn = std::max(std::min(columnA, columnB), 0);
+    const int lastColumn = std::min(std::max(columnA, columnB), partition_.GetColumns() - 1);
+    const int firstRow = std::max(std::min(rowA, rowB), 0);
+    const int lastRow = std::min(std::max(rowA, rowB), partition_.GetRows() - 1);
+    for (int i = firstColumn; i <= lastColumn; ++i) {
+        for (int j = firstRow; j <= lastRow; ++j) {
+            const PartitionCell& box = partition_.GetPartitionCell(i, j);
+            const float left = static_cast<float>(i) * cell;
+            const float bottom = static_cast<float>(j) * cell;
+            if (InsideBox(local.a, left, bottom, cell) || InsideBox(local.b, left, bottom, cell)
+                || CrossesOrLiesOn(local, box.topBorder) || CrossesOrLiesOn(local, box.leftBorder)
+                || CrossesOrLiesOn(local, box.rightBorder) || CrossesOrLiesOn(local, box.bottomBorder))
+                partition_.AddStaticLineSegment(i, j, tablePosition);
+        }
+    }
+}
+
+void CollisionLayer::RemoveDynamicObject(std::int32_t tablePosition)
+{
+    dynamicObjects_.Remove(tablePosition);
+}
+
+void CollisionLayer::RemoveStaticCircle(std::int32_t tablePosition)
+{
+    staticCircles_.Remove(tablePosition);
+}
+
+void CollisionLayer::RemoveStaticLineSegment(std::int32_t tablePosition)
+{
+    staticLineSegments_.Remove(tablePosition);
+}
+
+void CollisionLayer::ClearStaticObjects()
+{
+    staticCircles_.Reset();
+    staticLineSegments_.Reset();
+    partition_.ClearStaticObjects();
+}
+
+void CollisionLayer::Update(float)
+{
+    dynamicObjects_.ForEach([](std::int32_t, DynamicObject& object) { object.PrepareFrame(); });
+    PlaceDynamicObjects();
+    FormPairs();
+    TestPairs();
+    dynamicObjects_.ForEach([this](std::int32_t, DynamicObject& object) {
+        if (object.currentFrame)
+            TestStatics(object);
+    });
+    dynamicObjects_.ForEach([](std::int32_t, DynamicObject& object) {
+        if (object.currentFrame)
+            object.CommitPose();
+    });
+}
+
+void CollisionLayer::PlaceDynamicObjects()
+{
+    for (std::int32_t column = 0; column < partition_.GetColumns(); ++column) {
+        for (std::int32_t row = 0; row < partition_.GetRows(); ++row)
+            partition_.ClearDynamicObjects(column, row);
+    }
+    dynamicObjects_.ForEach([this](std::int32_t tablePosition, DynamicObject& object) {
+        if (!object.currentFrame)
+            return;
+        const KelRect& swept = object.sweptBoundingRectangle;
+        partition_.GetCell(swept.left, swept.bottom, object.firstCellColumn, object.firstCellRow);
+        partition_.GetCell(swept.right, swept.top, object.lastCellColumn, object.lastCellRow);
+        for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
+            for (std::int32_t row = object.firstCellRow; row <= object.lastCellRow; ++row)
+                partition_.AddDynamicObject(column, row, tablePosition);
+        }
+    });
+}
+
+void CollisionLayer::FormPairs()
+{
+    for (std::int32_t column = 0; column < partition_.GetColumns(); ++column) {
+        for (std::int32_t row = 0; row < partition_.GetRows(); ++row) {
+            const IdList& listed = partition_.GetPartitionCell(column, row).dynamicObjects;
+            for (std::int32_t l = 0; l < listed.GetCount(); ++l) {
+                DynamicObject* a = dynamicObjects_.Get(listed[l]);
+                if (!a)
+                    continue;
+                for (std::int32_t m = l + 1; m < listed.GetCount(); ++m) {
+                    DynamicObject* b = dynamicObjects_.Get(listed[m]);
+                    // Only A's flag for B's z is consulted.
+                    if (!b || !a->GetCanCollid(b->zCollision)
+                        || !RectanglesOverlap(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
+                        continue;
+                    // Held by the object that moves, else by one tested on
+                    // idle; two resting objects are not tested.
+                    if (a->interpolate)
+                        a->AddPair(b->index);
+                    else if (b->interpolate)
+                        b->AddPair(a->index);
+                    else if (a->updateOnIdle)
+                        a->AddPair(b->index);
+                    else if (b->updateOnIdle)
+                        b->AddPair(a->index);
+                }
+            }
+        }
+    }
+}
+
+void CollisionLayer::TestPairs()
+{
+    dynamicObjects_.ForEach([this](std::int32_t, DynamicObject& a) {
+        if (!a.currentFrame)
+            return;
+        for (std::int32_t k = 0; k < a.pairCount; ++k) {
+            DynamicObject* b = dynamicObjects_.Get(a.pairs[static_cast<std::size_t>(k)]);
+            if (!b)
+                continue;
+            if (a.collisionType == 0 || (a.collisionType == 1 && b->collisionType == 0))
+                a.CollideBoundingRectangles(*b, layerNumber_);
+            else if (a.collisionType == 1)
+                a.CollideDynamic(*b, layerNumber_);
+        }
+    });
+}
+
+void CollisionLayer::TestStatics(DynamicObject& object)
+{
+    if (!object.interpolate && !object.updateOnIdle)
+        return;
+    staticCircles_.ForEach([](std::int32_t, StaticCollisionCircle& circle) { circle.SetTested(false); });
+    staticLineSegments_.ForEach([](std::int32_t, StaticCollisionLineSegment& segment) { segment.SetTested(false); });
+    // Each static is met at most once per object, whatever cells it shares.
+    const bool testShapes = object.collisionType != 0;
+    const std::uint8_t layer = layerNumber_;
+    for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
+        for (std::int32_t row = object.firstCellRow; row <= object.lastCellRow; ++row) {
+            if (!partition_.HasCell(column, row))
+                continue;
+            const PartitionCell& cell = partition_.GetPartitionCell(column, row);
+            for (std::int32_t tablePosition : cell.staticCircles) {
+                StaticCollisionCircle* circle = staticCircles_.Get(tablePosition);
+                if (!circle || circle->IsTested() || !object.GetCanCollid(circle->GetZCollision()))
+                    continue;
+                if (testShapes && object.interpolate)
+                    object.CollideStaticCircleInterpolated(*circle, layer);
+                else if (testShapes)
+                    object.CollideStaticCircle(*circle, layer);
+                circle->SetTested(true);
+            }
+            for (std::int32_t tablePosition : cell.staticLineSegments) {
+                StaticCollisionLineSegment* segment = staticLineSegments_.Get(tablePosition);
+                if (!segment || segment->IsTested() || !object.GetCanCollid(segment->GetZCollision()))
+                    continue;
+                if (testShapes && object.interpolate)
+                    object.CollideStaticLineSegmentInterpolated(*segment, layer);
+                else if (testShapes)
+                    object.CollideStaticLineSegment(*segment, layer);
+                segment->SetTested(true);
+            }
+        }
+    }
+}
+
+} // namespace Collision2D

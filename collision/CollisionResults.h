@@ -1,0 +1,75 @@
+#pragma once
+
+#include "collision/CollisionRecords.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Core {
+class File;
+}
+
+namespace Collision2D {
+
+// One growable buffer of result records: the first count entries are this
+// frame's; the entry at count always exists and is the one writers fill next.
+template <typename Record>
+struct RecordArray
+{
+    explicit RecordArray(std::int32_t size)
+        : entries(static_cast<std::size_t>(size))
+        , bufferSize(size)
+    {
+    }
+
+    Record& Current() { return entries[static_cast<std::size_t>(count)]; }
+    Record& operator[](std::int32_t i) { return entries[static_cast<std::size_t>(i)]; }
+    const Record& operator[](std::int32_t i) const { return entries[static_cast<std::size_t>(i)]; }
+
+    std::vector<Record> entries;
+    std::int32_t bufferSize;
+    std::int32_t count = 0;
+};
+
+// A moving object's contacts of one frame, by kind.
+class CollisionResults
+{
+public:
+    CollisionResults() = default;
+    CollisionResults(const CollisionResults&) = default;
+    CollisionResults& operator=(const CollisionResults&) = default;
+    CollisionResults(CollisionResults&&) = default;
+    CollisionResults& operator=(CollisionResults&&) = default;
+
+    // Start of a frame: counts to 0 and own-shape ids to "none". Only ids and
+    // counts are touched, so stale points and normals stay in the entries
+    // beyond the counts.
+    void Clear();
+
+    // Each fills nothing: the caller filled the entry at the count first.
+    void AdvanceRectangles();
+    void AdvanceGeometries();
+    void AdvanceCircles();
+    void AdvanceLineSegments();
+    void AdvanceTileMaps();
+
+    // True when any kind holds a record this frame.
+    bool HasAny() const;
+
+    // Only the entries in use are streamed. Reading changes nothing unless
+    // the whole record was read and every buffer checked.
+    void Write(Core::File& file) const;
+    bool Read(Core::File& file);
+
+    RecordArray<BRECT_C> rectangles{kResultBufferStep};
+    RecordArray<DGEO_C> geometries{kResultBufferStep};
+    // Contacts with static circles and static segments.
+    RecordArray<CIR_C> circles{kResultBufferStep};
+    RecordArray<LNS_C> lineSegments{kResultBufferStep};
+    RecordArray<TMAP_C> tileMaps{kTileMapEntryBuffer};
+    std::int32_t deltaBuffer = kResultBufferStep;
+    // Copied and streamed; nothing uses it.
+    std::int32_t reservedTileMapStep = kTileMapEntryBuffer;
+};
+
+} // namespace Collision2D

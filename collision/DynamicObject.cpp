@@ -1,0 +1,502 @@
+#include "collision/DynamicObject.h"
+
+#include "collision/ClampedTruncation.h"
+#include "collision/CollisionActor.h"
+#include "collision/CollisionAnimation.h"
+#include "collision/CollisionFrame.h"
+#include "collision/EngineSettings.h"
+#include "collision/FlipVariants.h"
+#include "core/File.h"
+#include "math/Matrix2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Collision2D {
+
+namespace {
+
+Math::Vector2D Rotate(const Math::Vector2D& p, float degrees)
+{
+    return Math::Matrix2D::Rotation(degrees).TransformPoint(p);
+}
+
+// A shape's geometry in one variant; a variant never set reads as the default
+// geometry rather than as nothing.
+template <typename Shape>
+const auto& VariantOf(const Shape& shape, Flip flip)
+{
+    using Geometry = std::remove_cv_t<std::remove_pointer_t<decltype(shape.variants.Get(flip))>>;
+    static const Geometry kMissing{};
+    const Geometry* variant = shape.variants.Get(flip);
+    return variant ? *variant : kMissing;
+}
+
+// Appends copies of the unflipped shapes first to last - 1 to each of the
+// three work lists of their kind.
+template <typename Shape, typename Geometry>
+void AppendWorkShapes(const std::vector<std::unique_ptr<Shape>>& shapes, std::size_t first, std::size_t last,
+                      std::vector<Geometry>& old, std::vector<Geometry>& current, std::vector<Geometry>& subStep)
+{
+    for (std::size_t i = first; i < last; ++i) {
+        const Geometry& shape = VariantOf(*shapes[i], Flip::NoFlip);
+        old.push_back(shape);
+        current.push_back(shape);
+        subStep.push_back(shape);
+    }
+}
+
+// The first frame of the actor with the most shapes of one kind; null when no
+// frame has any.
+template <typename ShapeList>
+const CollisionFrame* FrameWithMost(const CollisionActor& actor, ShapeList CollisionFrame::*list)
+{
+    const CollisionFrame* most = nullptr;
+    std::size_t mostCount = 0;
+    for (const CollisionAnimation* animation : actor.animations) {
+        if (!animation)
+            continue;
+        for (const CollisionFrame* frame : animation->frames) {
+            if (frame && (frame->*list).size() > mostCount) {
+                most = frame;
+                mostCount = (frame->*list).size();
+            }
+        }
+    }
+    return most;
+}
+
+// Sub-steps of a motion: one per unit of travel or degree of turn, rounded,
+// from 1 to the engine's bound. Compared in float, so a NaN or huge motion
+// after a physics blow-up takes the bound instead of an undefined conversion.
+std::int32_t StepCount(const Math::Vector2D& deltaPosition, float deltaOrientation)
+{
+    const float moveSteps = deltaPosition.Length() + 0.5f;
+    const float turnSteps = std::fabs(deltaOrientation) + 0.5f;
+    if (std::isnan(moveSteps) || std::isnan(turnSteps))
+        return MaximumInterpolationValue;
+    return TruncateClamped(std::max(moveSteps, turnSteps), 1, MaximumInterpolationValue);
+}
+
+// Point p of the frame turned about center by the orientation, then moved by
+// the position.
+Math::Matrix2D ShapeTransform(const Math::Vector2D& position, const Math::Vector2D& center, float orientation)
+{
+    return Math::Matrix2D::Translation(position + center) * Math::Matrix2D::Rotation(orientation)
+         * Math::Matrix2D::Translation(-center);
+}
+
+// Points a frame list at the frame's shapes in one variant; the list grows to
+// the frame's count but never shrinks.
+template <typename Shape, typename Geometry>
+void PointAtVariants(const std::vector<std::unique_ptr<Shape>>& shapes, Flip flip,
+                     std::vector<const Geometry*>& list)
+{
+    if (list.size() < shapes.size())
+        list.resize(shapes.size(), nullptr);
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        list[i] = &VariantOf(*shapes[i], flip);
+}
+
+Math::LineSegment2D Place(const Math::Matrix2D& m, const Math::LineSegment2D& s)
+{
+    return {m.TransformPoint(s.a), m.TransformPoint(s.b)};
+}
+
+Math::Circle2D Place(const Math::Matrix2D& m, const Math::Circle2D& c)
+{
+    return {m.TransformPoint(c.center), c.radius};
+}
+
+Math::Vector2D Place(const Math::Matrix2D& m, const Math::Vector2D& p)
+{
+    return m.TransformPoint(p);
+}
+
+// World forms of the first count local shapes at the old and the new pose.
+template <typename Geometry>
+void PlaceShapes(const std::vector<const Geometry*>& local, std::size_t count, const Math::Matrix2D& oldPose,
+                 const Math::Matrix2D& newPose, std::vector<Geometry>& old, std::vector<Geometry>& current)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        old[i] = Place(oldPose, *local[i]);
+        current[i] = Place(newPose, *local[i]);
+    }
+}
+
+template <typename Geometry>
+void WriteLength(Core::File& file, const std::vector<Geometry>& list)
+{
+    file.WriteInt32(static_cast<std::int32_t>(list.size()));
+}
+
+bool ReadLength(Core::File& file, std::int32_t& length)
+{
+    if (!file.ReadInt32(length))
+        return false;
+    if (length < 0 || length > kMaximumStoredListLength) {
+        file.MarkFailed();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DynamicObject::DynamicObject()
+    : MainCollisionObject(kKindDynamicObject)
+    , pairs(kPairStep, 0)
+{
+}
+
+DynamicObject::DynamicObject(const DynamicObject& source)
+    : Core::Base()
+    , MainCollisionObject(source)
+    , zCollision(source.zCollision)
+    , oldPosition(source.oldPosition)
+    , position(source.position)
+    , subStepPosition(source.subStepPosition)
+    , center(source.center)
+    , oldOrientation(source.oldOrientation)
+    , orientation(source.orientation)
+    , reservedPosition(source.reservedPosition)
+    , reservedOrientation(source.reservedOrientation)
+    , deltaPosition(source.deltaPosition)
+    , deltaOrientation(source.deltaOrientation)
+    , stepDeltaPosition(source.stepDeltaPosition)
+    , stepDeltaOrientation(source.stepDeltaOrientation)
+    , updateOnIdle(source.updateOnIdle)
+    , interpolate(source.interpolate)
+    , interpolationSteps(source.interpolationSteps)
+    , firstCellColumn(source.firstCellColumn)
+    , lastCellColumn(source.lastCellColumn)
+    , firstCellRow(source.firstCellRow)
+    , lastCellRow(source.lastCellRow)
+    , pairs(source.pairs)
+    , pairCount(source.pairCount)
+    , collisionType(source.collisionType)
+    , collisionThickness(source.collisionThickness)
+    , boundingRectangleCheckingTileMap(source.boundingRectangleCheckingTileMap)
+{
+    kind = kKindDynamicObject;
+    // Entry 255 names no z a moving object can have.
+    std::copy(source.canCollid.begin(), source.canCollid.end() - 1, canCollid.begin());
+    if (source.collisionActor)
+        AddCollisionData(source.collisionActor, 0, 0);
+    animationIndex = source.animationIndex;
+    frameIndex = source.frameIndex;
+    horizontalFlip = source.horizontalFlip;
+    verticalFlip = source.verticalFlip;
+}
+
+DynamicObject::~DynamicObject() = default;
+
+void DynamicObject::SetCenter(const Math::Vector2D& c)
+{
+    position = position + center - c;
+    center = c;
+}
+
+void DynamicObject::SynchronizePose()
+{
+    oldPosition = position;
+    oldOrientation = orientation;
+    if (!currentFrame)
+        return;
+    RotateBoundingRectangle(currentFrame->boundingRectangle, currentBoundingRectangle, position.x, position.y,
+                            orientation);
+    deltaPosition = position - oldPosition;
+    deltaOrientation = orientation - oldOrientation;
+}
+
+void DynamicObject::CommitPose()
+{
+    oldPosition = position;
+    oldOrientation = orientation;
+}
+
+void DynamicObject::SetCurrentCollisionFrame(std::int32_t animation, std::int32_t frame, bool horizontal,
+                                             bool vertical)
+{
+    animationIndex = animation;
+    frameIndex = frame;
+    horizontalFlip = horizontal;
+    verticalFlip = vertical;
+}
+
+void DynamicObject::SetZCollision(std::uint8_t z)
+{
+    zCollision = std::min(z, kMaximumDynamicZ);
+}
+
+void DynamicObject::SetCanCollid(std::int32_t z, std::int32_t flag)
+{
+    canCollid[static_cast<std::size_t>(z & 0xFF)] = static_cast<std::uint8_t>(flag & 0xFF);
+}
+
+std::uint8_t DynamicObject::GetCanCollid(std::int32_t z) const
+{
+    return canCollid[static_cast<std::size_t>(z & 0xFF)];
+}
+
+void DynamicObject::AddCollisionData(CollisionActor* actor, std::int32_t animation, std::int32_t frame)
+{
+    collisionActor = actor;
+    currentFrame = actor ? actor->GetFrame(animation, frame) : nullptr;
+    if (!actor)
+        return;
+    if (currentFrame) {
+        oldBoundingRectangle = currentFrame->boundingRectangle;
+        currentBoundingRectangle = currentFrame->boundingRectangle;
+        sweptBoundingRectangle = currentFrame->boundingRectangle;
+        subStepBoundingRectangle = currentFrame->boundingRectangle;
+    }
+    // Room for the actor's largest frame of each kind; the lists are appended
+    // to, not replaced.
+    if (const CollisionFrame* most = FrameWithMost(*actor, &CollisionFrame::lineSegments))
+        AppendWorkShapes(most->lineSegments, 0, most->lineSegments.size(), oldLineSegments, currentLineSegments,
+                         subStepLineSegments);
+    if (const CollisionFrame* most = FrameWithMost(*actor, &CollisionFrame::circles))
+        AppendWorkShapes(most->circles, 0, most->circles.size(), oldCircles, currentCircles, subStepCircles);
+    if (const CollisionFrame* most = FrameWithMost(*actor, &CollisionFrame::hotSpots))
+        AppendWorkShapes(most->hotSpots, 0, most->hotSpots.size(), oldHotSpots, currentHotSpots, subStepHotSpots);
+}
+
+void DynamicObject::SetCollisionActor(CollisionActor* actor, std::int32_t animation, std::int32_t frame)
+{
+    ClearWorkShapes();
+    AddCollisionData(actor, animation, frame);
+}
+
+void DynamicObject::ClearWorkShapes()
+{
+    oldLineSegments.clear();
+    currentLineSegments.clear();
+    subStepLineSegments.clear();
+    oldCircles.clear();
+    currentCircles.clear();
+    subStepCircles.clear();
+    oldHotSpots.clear();
+    currentHotSpots.clear();
+    subStepHotSpots.clear();
+}
+
+void DynamicObject::ReserveWorkShapes()
+{
+    // A frame may have gained shapes after the actor was bound (scripts add
+    // them to shared frames); the work lists follow so no entry is missing.
+    const CollisionFrame& frame = *currentFrame;
+    AppendWorkShapes(frame.lineSegments, oldLineSegments.size(), frame.lineSegments.size(), oldLineSegments,
+                     currentLineSegments, subStepLineSegments);
+    AppendWorkShapes(frame.circles, oldCircles.size(), frame.circles.size(), oldCircles, currentCircles,
+                     subStepCircles);
+    AppendWorkShapes(frame.hotSpots, oldHotSpots.size(), frame.hotSpots.size(), oldHotSpots, currentHotSpots,
+                     subStepHotSpots);
+}
+
+void DynamicObject::PrepareFrame()
+{
+    currentFrame = collisionActor ? collisionActor->GetFrame(animationIndex, frameIndex) : nullptr;
+    if (!currentFrame)
+        return;
+    collisionResults.Clear();
+    interpolate = position != oldPosition || orientation != oldOrientation;
+    deltaPosition = position - oldPosition;
+    deltaOrientation = orientation - oldOrientation;
+    interpolationSteps = StepCount(deltaPosition, deltaOrientation);
+    const float stepFactor = 1.0f / static_cast<float>(interpolationSteps);
+    stepDeltaPosition = deltaPosition * stepFactor;
+    stepDeltaOrientation = deltaOrientation * stepFactor;
+
+    const CollisionFrame& frame = *currentFrame;
+    const Flip flip = SelectFlip(horizontalFlip, verticalFlip);
+    PointAtVariants(frame.lineSegments, flip, frameLineSegments);
+    PointAtVariants(frame.circles, flip, frameCircles);
+    PointAtVariants(frame.hotSpots, flip, frameHotSpots);
+    boundingRectangle = frame.GetBoundingRectangle(flip);
+
+    RotateBoundingRectangle(boundingRectangle, oldBoundingRectangle, oldPosition.x, oldPosition.y, oldOrientation);
+    RotateBoundingRectangle(boundingRectangle, currentBoundingRectangle, position.x, position.y, orientation);
+    UniteRectangles(oldBoundingRectangle, currentBoundingRectangle, sweptBoundingRectangle);
+
+    ReserveWorkShapes();
+    const Math::Matrix2D oldPose = ShapeTransform(oldPosition, center, oldOrientation);
+    const Math::Matrix2D newPose = ShapeTransform(position, center, orientation);
+    PlaceShapes(frameLineSegments, frame.lineSegments.size(), oldPose, newPose, oldLineSegments,
+                currentLineSegments);
+    PlaceShapes(frameCircles, frame.circles.size(), oldPose, newPose, oldCircles, currentCircles);
+    PlaceShapes(frameHotSpots, frame.hotSpots.size(), oldPose, newPose, oldHotSpots, currentHotSpots);
+
+    pairCount = 0;
+}
+
+Math::Vector2D DynamicObject::GetCurrentHotSpot(std::int32_t index) const
+{
+    const auto entry = static_cast<std::size_t>(index & 0xFF);
+    if (entry >= currentHotSpots.size())
+        return {};
+    return currentHotSpots[entry];
+}
+
+void DynamicObject::AddPair(std::int32_t partner)
+{
+    const auto used = pairs.begin() + pairCount;
+    if (std::find(pairs.begin(), used, partner) != used)
+        return;
+    pairs[static_cast<std::size_t>(pairCount)] = partner;
+    ++pairCount;
+    if (pairCount == GetPairCapacity()) {
+        pairs.reserve(pairs.size() + kPairStep);
+        pairs.resize(pairs.size() + kPairStep, 0);
+    }
+}
+
+Math::Vector2D DynamicObject::GetTransformAt(const Math::Vector2D& p, float t) const
+{
+    return Rotate(p, oldOrientation + t * deltaOrientation) + (oldPosition + t * deltaPosition);
+}
+
+KelRect DynamicObject::GetBoundingRectangleAt(float t) const
+{
+    // The local rectangle placed at the pose of time t, so a turning object
+    // keeps its rectangle about its own position, wherever it stands.
+    const Math::Vector2D at = GetTransformAt({}, t);
+    KelRect candidate;
+    RotateBoundingRectangle(boundingRectangle, candidate, at.x, at.y, oldOrientation + t * deltaOrientation);
+    return candidate;
+}
+
+Math::Vector2D DynamicObject::ApplyMotion(const Math::Vector2D& p, float d) const
+{
+    return Rotate(p, d * deltaOrientation) + d * deltaPosition;
+}
+
+Math::Vector2D DynamicObject::ApplyReverseMotion(const Math::Vector2D& p, float d) const
+{
+    return Rotate(p, -d * deltaOrientation) - d * deltaPosition;
+}
+
+void DynamicObject::Write(Core::File& file) const
+{
+    WriteKind(file);
+    file.WriteInt32(animationIndex);
+    file.WriteInt32(frameIndex);
+    file.WriteInt32(MaximumInterpolationValue);
+    file.WriteInt32(index);
+    file.WriteByte(zCollision);
+    Math::WriteVector2D(file, oldPosition);
+    Math::WriteVector2D(file, position);
+    Math::WriteVector2D(file, subStepPosition);
+    file.WriteFloat(oldOrientation);
+    file.WriteFloat(orientation);
+    Math::WriteVector2D(file, reservedPosition);
+    file.WriteFloat(reservedOrientation);
+    Math::WriteVector2D(file, deltaPosition);
+    file.WriteFloat(deltaOrientation);
+    Math::WriteVector2D(file, stepDeltaPosition);
+    file.WriteFloat(stepDeltaOrientation);
+    file.WriteBool(updateOnIdle);
+    WriteLength(file, frameLineSegments);
+    WriteLength(file, frameCircles);
+    WriteLength(file, frameHotSpots);
+    boundingRectangle.Write(file);
+    file.WriteBool(horizontalFlip);
+    file.WriteBool(verticalFlip);
+    file.WriteBool(interpolate);
+    file.WriteInt32(interpolationSteps);
+    // Entry 255 names no z a moving object can have.
+    for (std::size_t z = 0; z < canCollid.size() - 1; ++z)
+        file.WriteByte(canCollid[z]);
+    file.WriteInt32(firstCellColumn);
+    file.WriteInt32(lastCellColumn);
+    file.WriteInt32(firstCellRow);
+    file.WriteInt32(lastCellRow);
+    file.WriteInt32(GetPairCapacity());
+    file.WriteInt32(pairCount);
+    for (std::int32_t i = 0; i < pairCount; ++i)
+        file.WriteInt32(pairs[static_cast<std::size_t>(i)]);
+    file.WriteByte(collisionType);
+    file.WriteFloat(collisionThickness);
+    collisionResults.Write(file);
+    file.WriteBool(boundingRectangleCheckingTileMap);
+}
+
+bool DynamicObject::Read(Core::File& file)
+{
+    // Fields are read in place; everything that sizes or indexes anything is
+    // checked before it is used, so a failed read leaves a consistent object.
+    std::int32_t storedMaximum = 0;
+    if (!ReadKind(file, kKindDynamicObject))
+        return false;
+    file.ReadInt32(animationIndex);
+    file.ReadInt32(frameIndex);
+    file.ReadInt32(storedMaximum);
+    if (file.HasFailed())
+        return false;
+    if (!IsValidMaximumInterpolationValue(storedMaximum)) {
+        file.MarkFailed();
+        return false;
+    }
+    file.ReadInt32(index);
+    file.ReadByte(zCollision);
+    Math::ReadVector2D(file, oldPosition);
+    Math::ReadVector2D(file, position);
+    Math::ReadVector2D(file, subStepPosition);
+    file.ReadFloat(oldOrientation);
+    file.ReadFloat(orientation);
+    Math::ReadVector2D(file, reservedPosition);
+    file.ReadFloat(reservedOrientation);
+    Math::ReadVector2D(file, deltaPosition);
+    file.ReadFloat(deltaOrientation);
+    Math::ReadVector2D(file, stepDeltaPosition);
+    file.ReadFloat(stepDeltaOrientation);
+    file.ReadBool(updateOnIdle);
+    std::int32_t segmentEntries = 0;
+    std::int32_t circleEntries = 0;
+    std::int32_t hotSpotEntries = 0;
+    if (!ReadLength(file, segmentEntries) || !ReadLength(file, circleEntries) || !ReadLength(file, hotSpotEntries))
+        return false;
+    boundingRectangle.Read(file);
+    file.ReadBool(horizontalFlip);
+    file.ReadBool(verticalFlip);
+    file.ReadBool(interpolate);
+    file.ReadInt32(interpolationSteps);
+    for (std::size_t z = 0; z < canCollid.size() - 1; ++z)
+        file.ReadByte(canCollid[z]);
+    file.ReadInt32(firstCellColumn);
+    file.ReadInt32(lastCellColumn);
+    file.ReadInt32(firstCellRow);
+    file.ReadInt32(lastCellRow);
+    std::int32_t capacity = 0;
+    std::int32_t count = 0;
+    file.ReadInt32(capacity);
+    file.ReadInt32(count);
+    if (file.HasFailed())
+        return false;
+    if (count < 0 || count >= capacity || capacity > kMaximumStoredListLength) {
+        file.MarkFailed();
+        return false;
+    }
+    if (!file.CheckCount(count, 4))
+        return false;
+    std::vector<std::int32_t> readPairs(static_cast<std::size_t>(capacity), 0);
+    for (std::int32_t i = 0; i < count; ++i)
+        file.ReadInt32(readPairs[static_cast<std::size_t>(i)]);
+    file.ReadByte(collisionType);
+    file.ReadFloat(collisionThickness);
+    if (file.HasFailed() || !collisionResults.Read(file) || !file.ReadBool(boundingRectangleCheckingTileMap))
+        return false;
+
+    pairs = std::move(readPairs);
+    pairCount = count;
+    userData = nullptr;
+    collisionActor = nullptr;
+    currentFrame = nullptr;
+    frameLineSegments.assign(static_cast<std::size_t>(segmentEntries), nullptr);
+    frameCircles.assign(static_cast<std::size_t>(circleEntries), nullptr);
+    frameHotSpots.assign(static_cast<std::size_t>(hotSpotEntries), nullptr);
+    MaximumInterpolationValue = storedMaximum;
+    return true;
+}
+
+} // namespace Collision2D

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "collision/CollisionResults.h"
+#include "collision/KelRect.h"
+#include "collision/MainCollisionObject.h"
+#include "core/Base.h"
+#include "math/Circle2D.h"
+#include "math/LineSegment2D.h"
+#include "math/Vector2D.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Core {
+class File;
+}
+
+namespace Collision2D {
+
+class CollisionActor;
+class CollisionFrame;
+class DynamicCollisionCircle;
+class DynamicCollisionLineSegment;
+class StaticCollisionCircle;
+class StaticCollisionLineSegment;
+
+// Interpolation sub-steps of a new object.
+inline constexpr std::int32_t kDefaultInterpolationSteps = 10;
+// Highest z collision value of a moving object; 255 is stored as 254.
+inline constexpr std::uint8_t kMaximumDynamicZ = 254;
+// The partner list starts with this many entries and grows by as many.
+inline constexpr std::int32_t kPairStep = 5;
+// Longest stored list and largest stored partner table a stream may ask for.
+inline constexpr std::int32_t kMaximumStoredListLength = 65536;
+
+// The collision body of a moving game object inside one layer: where it was at
+// the start of the frame and where it is at the end, which frame of its actor
+// it shows and how that frame is flipped, the frame's world geometry at both
+// poses, the interpolation sub-steps of the motion, which z values it collides
+// with, and the frame's results. The layer owns it, prepares it every frame,
+// pairs it through its grid, runs the tests and commits the new pose.
+//
+// Positions are world units (y up), orientations degrees. A local point p is at
+// Rot(orientation) p + position, except in the frame preparation, which turns
+// the shapes about center.
+class DynamicObject : public Core::Base, public MainCollisionObject
+{
+public:
+    DynamicObject();
+    // Copies the state and settings, starts with empty results and binds the
+    // source's actor again (animation 0, frame 0) before taking its frame
+    // selection.
+    DynamicObject(const DynamicObject& source);
+    DynamicObject& operator=(const DynamicObject&) = delete;
+    ~DynamicObject() override;
+
+    DynamicObject* Clone() const { return new DynamicObject(*this); }
+
+    // Pushes the object with its script table.
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
+    // Pose and selection.
+    void SetPosition(const Math::Vector2D& p) { position = p - center; }
+    void SetOldPosition(const Math::Vector2D& p) { oldPosition = p - center; }
+    void SetOrientation(float degrees) { orientation = degrees; }
+    void SetOldOrientation(float degrees) { oldOrientation = degrees; }
+    // Moves the pivot without moving the object: position + center stays put.
+    void SetCenter(const Math::Vector2D& c);
+    // The old pose becomes the new one, so the next sweep starts where the
+    // object stands. Without a current frame only the poses are copied.
+    void SynchronizePose();
+    // Old pose := new pose (end of every layer update).
+    void CommitPose();
+    // Applied by the next frame preparation.
+    void SetCurrentCollisionFrame(std::int32_t animation, std::int32_t frame, bool horizontal, bool vertical);
+    void SetZCollision(std::uint8_t z);
+    void SetCanCollid(std::int32_t z, std::int32_t flag);
+    std::uint8_t GetCanCollid(std::int32_t z) const;
+    void SetUpdateOnIdle(bool value) { updateOnIdle = value; }
+    bool GetUpdateOnIdle() const { return updateOnIdle; }
+    void SetCollisionType(std::uint8_t value) { collisionType = value; }
+    std::uint8_t GetCollisionType() const { return collisionType; }
+    void SetCollisionThickness(float value) { collisionThickness = value; }
+    float GetCollisionThickness() const { return collisionThickness; }
+    void SetBoundingRectangleCheckingTileMap(bool value) { boundingRectangleCheckingTileMap = value; }
+    bool GetBoundingRectangleCheckingTileMap() const { return boundingRectangleCheckingTileMap; }
+
+    // Binds an actor: its frame (animation, frame) becomes the current one and
+    // the work lists gain room for the actor's largest frame. Indices naming no
+    // frame bind the actor without a current frame.
+    void AddCollisionData(CollisionActor* actor, std::int32_t animation, std::int32_t frame);
+    // Rebinds: empties the work lists first.
+    void SetCollisionActor(CollisionActor* actor, std::int32_t animation, std::int32_t frame);
+    // Start of the layer update: selects the frame and flip, clears the
+    // results and the partners, works out the motion and its sub-steps, and
+    // places the frame's rectangle and shapes at both poses. Without an actor
+    // or with indices naming no frame the object has no current frame: it
+    // takes no part in this frame and keeps its previous results.
+    void PrepareFrame();
+
+    CollisionFrame* GetCurrentFrame() const { return currentFrame; }
+    CollisionResults& GetCollisionResults() { return collisionResults; }
+    KelRect GetBoundingRectangle() const { return boundingRectangle; }
+    KelRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
+    // Entry index (low 8 bits) of the current hot spots; (0, 0) past the list.
+    Math::Vector2D GetCurrentHotSpot(std::int32_t index) const;
+    // Records a partner to test this frame, once.
+    void AddPair(std::int32_t index);
+    std::int32_t GetPairCapacity() const { return static_cast<std::int32_t>(pairs.size()); }
+
+    // Interpolated transforms; none of them uses center.
+    // Rot(oldOrientation + t deltaOrientation) p + oldPosition + t deltaPosition.
+    Math::Vector2D GetTransformAt(const Math::Vector2D& p, float t) const;
+    // The frame's local rectangle placed at the pose of time t (0 at the old
+    // pose, 1 at the new one): the rectangle test's candidate at t.
+    KelRect GetBoundingRectangleAt(float t) const;
+    // Rot(d deltaOrientation) p + d deltaPosition.
+    Math::Vector2D ApplyMotion(const Math::Vector2D& p, float d) const;
+    // Rot(-d deltaOrientation) p - d deltaPosition.
+    Math::Vector2D ApplyReverseMotion(const Math::Vector2D& p, float d) const;
+
+    // Pair tests. The layer number goes into the ids of the records.
+    // Rectangles moved over the sub-steps of the pair; a BRECT_C on both at
+    // the first sub-step where they intersect.
+    void CollideBoundingRectangles(DynamicObject& other, std::uint8_t layer);
+    // Geometry of both objects, by the family the interpolation flags choose;
+    // finishes one pair record on each object when they touch.
+    void CollideDynamic(DynamicObject& other, std::uint8_t layer);
+    // Resting geometry tests: fill the inner records of both objects' current
+    // pair record; true on any contact.
+    bool TestSegmentsSegments(DynamicObject& other);
+    bool TestSegmentsCircles(DynamicObject& other);
+    bool TestCirclesSegments(DynamicObject& other);
+    bool TestCirclesCircles(DynamicObject& other);
+    // A resting object against one static shape: one record of up to four
+    // contacts.
+    void CollideStaticLineSegment(const StaticCollisionLineSegment& segment, std::uint8_t layer);
+    void CollideStaticCircle(const StaticCollisionCircle& circle, std::uint8_t layer);
+    // A moving object against one static shape, over its sub-steps.
+    void CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment, std::uint8_t layer);
+    void CollideStaticCircleInterpolated(const StaticCollisionCircle& circle, std::uint8_t layer);
+
+    // The fields a saved game keeps, in a fixed order. The actor, the frame
+    // pointers, center, the rectangles other than boundingRectangle and the
+    // work lists are not stored.
+    void Write(Core::File& file) const;
+    // Reads the record written by Write. The frame lists get as many empty
+    // entries as stored and the partner table the stored capacity; the owner
+    // binds the actor again. The engine-wide sub-step bound is taken from the
+    // record once the whole record passed its checks.
+    bool Read(Core::File& file);
+
+    // Slot in the layer's moving-object table (from 1).
+    std::int32_t index = 0;
+    std::uint8_t zCollision = 0;
+    Math::Vector2D oldPosition;
+    Math::Vector2D position;
+    // Position at the sub-step being tested.
+    Math::Vector2D subStepPosition;
+    // Local pivot of the shape transform.
+    Math::Vector2D center;
+    float oldOrientation = 0.0f;
+    float orientation = 0.0f;
+    // Carried by the stream only.
+    Math::Vector2D reservedPosition;
+    float reservedOrientation = 0.0f;
+    Math::Vector2D deltaPosition;
+    float deltaOrientation = 0.0f;
+    Math::Vector2D stepDeltaPosition;
+    float stepDeltaOrientation = 0.0f;
+    // Tested even when it does not move.
+    bool updateOnIdle = false;
+    // Not owned.
+    CollisionActor* collisionActor = nullptr;
+    CollisionFrame* currentFrame = nullptr;
+    // The current frame's shapes in the chosen flip variant, local
+    // coordinates; only the first frame-count entries are current.
+    std::vector<const Math::LineSegment2D*> frameLineSegments;
+    std::vector<const Math::Circle2D*> frameCircles;
+    std::vector<const Math::Vector2D*> frameHotSpots;
+    // The current frame's rectangle in the chosen flip variant, local.
+    KelRect boundingRectangle;
+    std::int32_t animationIndex = 0;
+    std::int32_t frameIndex = 0;
+    bool horizontalFlip = false;
+    bool verticalFlip = false;
+    // World rectangles at the old pose, at the new pose, their union (cells
+    // and pairs), and the rectangle test's work rectangle.
+    KelRect oldBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    KelRect currentBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    KelRect sweptBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    KelRect subStepBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    // World shapes at the old pose, at the new pose and at the end of the
+    // sub-step under test; as long as the bound actor's largest frame.
+    std::vector<Math::LineSegment2D> oldLineSegments;
+    std::vector<Math::LineSegment2D> currentLineSegments;
+    std::vector<Math::LineSegment2D> subStepLineSegments;
+    std::vector<Math::Circle2D> oldCircles;
+    std::vector<Math::Circle2D> currentCircles;
+    std::vector<Math::Circle2D> subStepCircles;
+    std::vector<Math::Vector2D> oldHotSpots;
+    std::vector<Math::Vector2D> currentHotSpots;
+    std::vector<Math::Vector2D> subStepHotSpots;
+    // Moved or turned this frame.
+    bool interpolate = false;
+    std::int32_t interpolationSteps = kDefaultInterpolationSteps;
+    // Entry z is nonzero when this object collides with objects of z value z.
+    std::array<std::uint8_t, 256> canCollid{};
+    // Partition cells covered this frame.
+    std::int32_t firstCellColumn = 0;
+    std::int32_t lastCellColumn = 0;
+    std::int32_t firstCellRow = 0;
+    std::int32_t lastCellRow = 0;
+    // Moving objects to test this frame; its size is the capacity.
+    std::vector<std::int32_t> pairs;
+    std::int32_t pairCount = 0;
+    // 0: rectangles only; 1: geometry.
+    std::uint8_t collisionType = 0;
+    float collisionThickness = 0.0f;
+    CollisionResults collisionResults;
+    // Tile maps test the rectangle (true) or the hot spots (false).
+    bool boundingRectangleCheckingTileMap = true;
+
+private:
+    // The families of the geometry test; each runs its tests and, on a hit,
+    // leaves both objects' contact poses in their current pair records.
+    bool CollideBothInterpolated(DynamicObject& other);
+    bool CollideOneInterpolated(DynamicObject& other);
+    bool CollideResting(DynamicObject& other);
+    // Names each other in both current pair records and moves both on.
+    void FinishPairRecords(DynamicObject& other, std::uint8_t layer);
+    // Work lists at least as long as the current frame's lists.
+    void ReserveWorkShapes();
+    void ClearWorkShapes();
+};
+
+} // namespace Collision2D
