@@ -233,6 +233,16 @@ void Window::GetPosition(int* x, int* y) const
     *y = frame_.y;
 }
 
+void Window::GetClientSize(int* width, int* height) const
+{
+    if (window_) {
+        SDL_GetWindowSize(window_, width, height);
+        return;
+    }
+    *width = frame_.width;
+    *height = frame_.height;
+}
+
 void Window::HandleCloseRequest()
 {
     bool cancel = false;

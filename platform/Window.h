@@ -81,6 +81,7 @@ public:
     void SetClientSize(int width, int height);
     void SetPosition(int x, int y);
     void GetPosition(int* x, int* y) const;
+    void GetClientSize(int* width, int* height) const;
 
     void SetOnClose(CloseHook hook) { onClose_ = std::move(hook); }
     // What the message pump does with a close request for this window.

@@ -1,0 +1,79 @@
+#include "platform/SdlInputSource.h"
+
+#include "platform/Keyboard.h"
+#include "platform/Mouse.h"
+#include "platform/Window.h"
+#include "tests/support/PlatformHandlers.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <set>
+#include <vector>
+
+namespace {
+
+TEST(FillVkState, MapsScancodesButtonsAndKeypadByNumLock)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<SDL_Scancode> scancodes;
+        std::uint32_t buttons;
+        std::uint32_t modifiers;
+        std::set<int> keys;
+    } cases[] = {
+        {"left arrow", {SDL_SCANCODE_LEFT}, 0, 0, {37}},
+        {"A", {SDL_SCANCODE_A}, 0, 0, {65}},
+        {"left shift", {SDL_SCANCODE_LSHIFT}, 0, 0, {160, 16}},
+        {"right ctrl", {SDL_SCANCODE_RCTRL}, 0, 0, {163, 17}},
+        {"left alt", {SDL_SCANCODE_LALT}, 0, 0, {164, 18}},
+        {"F4", {SDL_SCANCODE_F4}, 0, 0, {115}},
+        {"return", {SDL_SCANCODE_RETURN}, 0, 0, {13}},
+        {"keypad enter", {SDL_SCANCODE_KP_ENTER}, 0, 0, {13}},
+        {"keypad 7, num lock on", {SDL_SCANCODE_KP_7}, 0, KMOD_NUM, {103}},
+        {"keypad 7, num lock off", {SDL_SCANCODE_KP_7}, 0, 0, {36}},
+        {"keypad decimal, num lock off", {SDL_SCANCODE_KP_PERIOD}, 0, KMOD_CAPS, {46}},
+        {"mouse left", {}, SDL_BUTTON_LMASK, 0, {1}},
+        {"mouse right", {}, SDL_BUTTON_RMASK, 0, {2}},
+        {"mouse middle", {}, SDL_BUTTON_MMASK, 0, {4}},
+        {"mouse X1", {}, SDL_BUTTON_X1MASK, 0, {5}},
+        {"mouse X2", {}, SDL_BUTTON_X2MASK, 0, {6}},
+        {"nothing", {}, 0, KMOD_NUM | KMOD_CAPS, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> scancodes(SDL_NUM_SCANCODES, 0);
+        for (SDL_Scancode scancode : c.scancodes)
+            scancodes[scancode] = 1;
+        Input::KeyState state;
+        state.fill(0x55);
+        Input::FillVkState(scancodes, c.buttons, c.modifiers, state);
+        for (int code = 0; code < 256; ++code)
+            EXPECT_EQ(state[code], c.keys.contains(code) ? 0x80 : 0) << c.name << ", code " << code;
+    }
+}
+
+TEST(SdlInputSource, KeyboardAndMouseRunOnTheRealDevices)
+{
+    PAL::Window window(800, 600);
+    ASSERT_NE(window.GetHandle(), nullptr);
+    Input::SetInputSource(nullptr);
+    Core::SmartPointer<Input::Keyboard> keyboard = Input::CreateKeyboard();
+    Core::SmartPointer<Input::Mouse> mouse = Input::CreateMouse();
+    mouse->SetWindow(&window);
+    for (int i = 0; i < 10; ++i) {
+        keyboard->Update();
+        mouse->Update();
+    }
+    int key = -1;
+    EXPECT_FALSE(keyboard->GetPressed(&key));
+    EXPECT_FALSE(keyboard->AnyKey());
+    int x = -1;
+    int y = -1;
+    mouse->GetPosition(&x, &y);
+    EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << x << ", " << y;
+    EXPECT_TRUE(KelTest::RecordedMessageBoxes().empty());
+}
+
+} // namespace
