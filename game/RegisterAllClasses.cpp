@@ -1,9 +1,9 @@
 #include "game/RegisterAllClasses.h"
 
-#include "core/ClassRegistry.h"
+#include "physics/RegisterClasses.h"
 
 void RegisterAllClasses()
 {
     // The highest layer's function calls those of the layers below it.
-    Core::RegisterClasses();
+    Physics2D::RegisterClasses();
 }

@@ -46,7 +46,9 @@ const std::vector<std::string> kRegisteredNames = {
 // the same change; the change that empties it deletes it.
 const std::set<std::string> kNotBuiltYet = [] {
     std::set<std::string> names(kRegisteredNames.begin(), kRegisteredNames.end());
-    names.erase("Object");
+    std::erase_if(names, [](const std::string& name) {
+        return name == "Object" || name.starts_with("Physics2D::");
+    });
     return names;
 }();
 
@@ -54,7 +56,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 76u);
+    EXPECT_EQ(kNotBuiltYet.size(), 61u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/SmartPointer.h"
+#include "physics/PhysicsConstants.h"
+#include "physics/RigidBody.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Core {
+class File;
+}
+
+namespace Physics2D {
+
+// Jacobian components per row: first-body linear x, linear y, angular, then the
+// same three for the second body.
+inline constexpr int kJacobianWidth = 6;
+
+// The bodies of one row and, for a row bounded by another (friction by its
+// normal row), that row and the coefficient of the bound.
+struct RowRecord
+{
+    Core::SmartPointer<RigidBody> body1;
+    Core::SmartPointer<RigidBody> body2;
+    std::int32_t dependentRow = -1;
+    float coefficient = 0.0f;
+};
+
+// Where a constraint writes its rows: the solver's arrays from its first row on.
+struct RowViews
+{
+    float* jacobian = nullptr;
+    float* bias = nullptr;
+    float* softness = nullptr;
+    float* lowerBound = nullptr;
+    float* upperBound = nullptr;
+    RowRecord* records = nullptr;
+};
+
+// Projected Gauss-Seidel over scalar constraint rows with bounds, softness,
+// relaxation and friction rows bounded by another row. The result is one
+// (x, y, angle) vector per body: an acceleration in ordinary mode, a position
+// change per squared step in post-collision mode.
+class ConstraintSolver
+{
+public:
+    ConstraintSolver() = default;
+    ConstraintSolver(const ConstraintSolver&) = delete;
+    ConstraintSolver& operator=(const ConstraintSolver&) = delete;
+
+    // 0 ordinary, 1 post-collision; also sets the engine's class-wide flag that
+    // contacts read.
+    void SetMode(std::uint8_t mode);
+    std::uint8_t GetMode() const { return mode_; }
+    void SetIterations(std::uint32_t iterations) { iterations_ = iterations; }
+    std::uint32_t GetIterations() const { return iterations_; }
+    void SetWarmStart(bool warmStart) { warmStart_ = warmStart; }
+    bool GetWarmStart() const { return warmStart_; }
+    void SetRelaxation(float relaxation) { relaxation_ = relaxation; }
+    float GetRelaxation() const { return relaxation_; }
+
+    // Sets the row count; true when the arrays had to be replaced, which they
+    // are by ones of exactly that many rows.
+    bool ReserveRows(std::uint32_t rowCount);
+    // Readies the arrays for a solve: the rows cleared, lambda kept unless the
+    // arrays were replaced, every body vector zeroed.
+    void Prepare(std::uint32_t rowCount, std::uint32_t bodyCount);
+    void Solve();
+
+    std::uint32_t GetRowCount() const { return rowCount_; }
+    std::uint32_t GetRowCapacity() const { return rowCapacity_; }
+    std::uint32_t GetBodyCount() const { return bodyCount_; }
+    RowViews GetRowViews(std::uint32_t firstRow);
+    RowRecord& GetRowRecord(std::uint32_t row) { return rowRecords_[row]; }
+    float GetLambda(std::uint32_t row) const { return lambda_[row]; }
+    float* GetBodyVector(std::uint32_t body) { return &bodyVectors_[3 * body]; }
+
+    // iterations (u32), warm start (byte), relaxation (float).
+    void Write(Core::File& file) const;
+    // More iterations than kMaximumIterations fail the file; nothing changes then.
+    void Read(Core::File& file);
+
+private:
+    void ComputeRightHandSides();
+    void ApplyToBodies(std::uint32_t row, float amount);
+
+    std::uint32_t iterations_ = kDefaultIterations;
+    bool warmStart_ = false;
+    float relaxation_ = 1.0f;
+    std::vector<float> jacobian_;
+    std::vector<float> inverseMassJacobian_;
+    std::uint32_t rowCount_ = 0;
+    std::uint32_t rowCapacity_ = 0;
+    std::vector<RowRecord> rowRecords_;
+    std::vector<float> bias_;
+    std::vector<float> softness_;
+    std::vector<float> factor_;
+    std::vector<float> rhs_;
+    std::vector<float> lowerBound_;
+    std::vector<float> upperBound_;
+    std::vector<float> lambda_;
+    // Three floats per body.
+    std::vector<float> bodyVectors_;
+    std::uint32_t bodyCount_ = 0;
+    std::uint32_t bodyCapacity_ = 0;
+    std::uint8_t mode_ = 0;
+    // Each row's two body vectors, looked up once per solve.
+    std::vector<float*> rowVectors_;
+};
+
+} // namespace Physics2D

@@ -1,0 +1,60 @@
+#include "physics/MassProperties.h"
+
+#include "core/File.h"
+
+namespace Physics2D {
+
+namespace {
+
+float InverseOf(float value)
+{
+    return value == 0.0f ? 0.0f : 1.0f / value;
+}
+
+} // namespace
+
+MassProperties::MassProperties(float mass, float inertia, const Math::Vector2D& centerOfMass) noexcept
+    : mass_(mass)
+    , inverseMass_(InverseOf(mass))
+    , inertia_(inertia)
+    , inverseInertia_(InverseOf(inertia))
+    , centerOfMass_(centerOfMass)
+{
+}
+
+MassProperties::MassProperties(const MassProperties& other) noexcept
+    : MassProperties(other.mass_, other.inertia_, other.centerOfMass_)
+{
+}
+
+void MassProperties::SetMass(float mass)
+{
+    mass_ = mass;
+    inverseMass_ = InverseOf(mass);
+}
+
+void MassProperties::SetInertia(float inertia)
+{
+    inertia_ = inertia;
+    inverseInertia_ = InverseOf(inertia);
+}
+
+void MassProperties::Write(Core::File& file) const
+{
+    file.WriteFloat(mass_);
+    file.WriteFloat(inverseMass_);
+    file.WriteFloat(inertia_);
+    file.WriteFloat(inverseInertia_);
+    Math::WriteVector2D(file, centerOfMass_);
+}
+
+void MassProperties::Read(Core::File& file)
+{
+    file.ReadFloat(mass_);
+    file.ReadFloat(inverseMass_);
+    file.ReadFloat(inertia_);
+    file.ReadFloat(inverseInertia_);
+    Math::ReadVector2D(file, centerOfMass_);
+}
+
+} // namespace Physics2D

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/Object.h"
+
+#include <vector>
+
+namespace Physics2D {
+
+class RigidBody;
+
+// Fills result with the derivative of state at time. result may be state
+// itself; both hold as many values as the solver integrates.
+using DerivativeFunction = void (*)(float time, const float* state, float* result, RigidBody* body);
+
+// One explicit integration scheme over a small state vector. Every array of a
+// solver has the length of its state.
+class ODESolver : public Core::Object
+{
+public:
+    // For stream reading: the owning body sets the function and itself after Read.
+    ODESolver() = default;
+    ODESolver(DerivativeFunction derivative, const std::vector<float>& initial, RigidBody* body);
+
+    // Advances the state by one step of h.
+    virtual void Step(float h) = 0;
+
+    // The owner reads and writes the state's elements directly.
+    std::vector<float>& GetState() { return state_; }
+    const std::vector<float>& GetState() const { return state_; }
+    float GetTime() const { return time_; }
+    void SetDerivative(DerivativeFunction derivative) { derivative_ = derivative; }
+    void SetBody(RigidBody* body) { body_ = body; }
+
+    void Write(Core::File& file) override;
+    // Fails the file unless every array has the length of the state.
+    void Read(Core::File& file) override;
+
+protected:
+    void Evaluate(float time, const std::vector<float>& input, std::vector<float>& result)
+    {
+        derivative_(time, input.data(), result.data(), body_);
+    }
+    // The end of every scheme: the new state is in work.
+    void Finish(float h);
+    // Reads one of the kind's own arrays; fails the file when its length is
+    // not the state's.
+    void ReadStage(Core::File& file, std::vector<float>& stage);
+
+    std::vector<float> state_;
+    std::vector<float> work_;
+
+private:
+    DerivativeFunction derivative_ = nullptr;
+    float time_ = 0.0f;
+    // Not counted: the body owns its solvers.
+    RigidBody* body_ = nullptr;
+};
+
+// Stream form of a float array: u32 count, then the floats.
+void WriteFloatArray(Core::File& file, const std::vector<float>& values);
+// Checks the count against what the file holds before sizing the array; the
+// array is only replaced when every value was read.
+bool ReadFloatArray(Core::File& file, std::vector<float>& values);
+
+} // namespace Physics2D

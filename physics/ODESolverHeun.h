@@ -1,0 +1,25 @@
+#pragma once
+
+#include "physics/ODESolver.h"
+
+namespace Physics2D {
+
+// Heun's predictor-corrector: the mean of the derivatives at both ends.
+class ODESolverHeun : public ODESolver
+{
+    KEL_CLASS(ODESolverHeun, "Physics2D::ODESolverHeun")
+
+public:
+    ODESolverHeun() = default;
+    ODESolverHeun(DerivativeFunction derivative, const std::vector<float>& initial, RigidBody* body);
+
+    void Step(float h) override;
+
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
+
+private:
+    std::vector<float> predictor_;
+};
+
+} // namespace Physics2D

@@ -1,0 +1,175 @@
+#include "PhysicsTest.h"
+
+#include <limits>
+
+namespace {
+
+using Physics2D::ConstraintSolver;
+using Physics2D::MassProperties;
+using Physics2D::PhysicsEngine;
+using Physics2D::RigidBody;
+using Physics2D::RowViews;
+
+constexpr float kInfinity = std::numeric_limits<float>::max();
+
+struct TestRow
+{
+    float jacobian[6];
+    float bias;
+    float lower;
+    float upper;
+    float softness = 0.0f;
+    std::int32_t dependentRow = -1;
+    float coefficient = 0.0f;
+};
+
+// A body of inverse mass and inertia 1 against an immovable one, rows written
+// straight into a solver as a joint would.
+class ConstraintSolverTest : public PhysicsTesting::PhysicsTest
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsTest::SetUp();
+        SetStep(0.02f);
+        solver_.SetMode(1);
+    }
+
+    void Load(const std::vector<TestRow>& rows)
+    {
+        const auto count = static_cast<std::uint32_t>(rows.size());
+        solver_.Prepare(count, 2);
+        const RowViews views = solver_.GetRowViews(0);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const TestRow& row = rows[i];
+            std::copy(row.jacobian, row.jacobian + 6, views.jacobian + 6 * i);
+            views.bias[i] = row.bias;
+            views.lowerBound[i] = row.lower;
+            views.upperBound[i] = row.upper;
+            views.softness[i] = row.softness;
+            views.records[i].body1 = body_.Get();
+            views.records[i].body2 = ground_.Get();
+            views.records[i].dependentRow = row.dependentRow;
+            views.records[i].coefficient = row.coefficient;
+        }
+        body_->SetSolverVector(solver_.GetBodyVector(0));
+        ground_->SetSolverVector(solver_.GetBodyVector(1));
+    }
+    std::vector<float> BodyVector() const
+    {
+        const float* v = body_->GetSolverVector();
+        return {v[0], v[1], v[2]};
+    }
+
+    ConstraintSolver solver_;
+    Core::SmartPointer<RigidBody> body_{
+        new RigidBody(MassProperties(1.0f, 1.0f, {}), RigidBody::kEuler, nullptr, nullptr, nullptr)};
+    Core::SmartPointer<RigidBody> ground_{
+        new RigidBody(MassProperties(0.0f, 0.0f, {}), RigidBody::kEuler, nullptr, nullptr, nullptr)};
+};
+
+const TestRow kPushRight{{1, 0, 0, -1, 0, 0}, 2.0f, -kInfinity, kInfinity};
+
+TEST_F(ConstraintSolverTest, NoRowsChangeNothing)
+{
+    Load({});
+    solver_.Solve();
+    EXPECT_EQ(BodyVector(), (std::vector<float>{0, 0, 0}));
+}
+
+TEST_F(ConstraintSolverTest, OneRowConvergesInOneSweep)
+{
+    solver_.SetIterations(1);
+    Load({kPushRight});
+    solver_.Solve();
+    EXPECT_EQ(solver_.GetLambda(0), 100.0f);
+    EXPECT_EQ(BodyVector(), (std::vector<float>{100, 0, 0}));
+    EXPECT_EQ(ground_->GetSolverVector()[0], 0.0f);
+    solver_.SetIterations(75);
+    Load({kPushRight});
+    solver_.Solve();
+    EXPECT_EQ(solver_.GetLambda(0), 100.0f);
+    EXPECT_EQ(BodyVector(), (std::vector<float>{100, 0, 0}));
+}
+
+TEST_F(ConstraintSolverTest, BoundsAndDependentRowsClampTheValues)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<TestRow> rows;
+        std::vector<float> lambdas;
+    };
+    const Case cases[] = {
+        // Prepare leaves [0, 0]: a row that gets no bounds never acts.
+        {"unbounded by its joint", {{{1, 0, 0, -1, 0, 0}, 2.0f, 0.0f, 0.0f}}, {0.0f}},
+        {"push-only row pulled", {{{1, 0, 0, -1, 0, 0}, -2.0f, 0.0f, kInfinity}}, {0.0f}},
+        {"capped row", {{{1, 0, 0, -1, 0, 0}, 2.0f, -kInfinity, 30.0f}}, {30.0f}},
+        {"friction of a normal row at 0",
+         {{{1, 0, 0, -1, 0, 0}, -2.0f, 0.0f, kInfinity}, {{0, 1, 0, 0, -1, 0}, 5.0f, -1.0f, 1.0f, 0.0f, 0, 0.5f}},
+         {0.0f, 0.0f}},
+        {"friction bounded by its normal row",
+         {{{1, 0, 0, -1, 0, 0}, 2.0f, 0.0f, kInfinity}, {{0, 1, 0, 0, -1, 0}, 5.0f, -1.0f, 1.0f, 0.0f, 0, 0.5f}},
+         {100.0f, 50.0f}},
+    };
+    for (const Case& c : cases) {
+        Load(c.rows);
+        solver_.Solve();
+        for (std::size_t i = 0; i < c.lambdas.size(); ++i)
+            EXPECT_EQ(solver_.GetLambda(static_cast<std::uint32_t>(i)), c.lambdas[i]) << c.name << " row " << i;
+    }
+}
+
+TEST_F(ConstraintSolverTest, SoftnessAndRelaxationScaleTheFirstSweep)
+{
+    solver_.SetIterations(1);
+    solver_.SetRelaxation(0.5f);
+    Load({kPushRight});
+    solver_.Solve();
+    EXPECT_EQ(solver_.GetLambda(0), 50.0f);
+    // A softness of 0.02 adds 50 x 0.02 = 1 to the diagonal of 1.
+    solver_.SetRelaxation(1.0f);
+    solver_.SetIterations(200);
+    TestRow soft = kPushRight;
+    soft.softness = 0.02f;
+    Load({soft});
+    solver_.Solve();
+    EXPECT_FLOAT_EQ(solver_.GetLambda(0), 50.0f);
+}
+
+TEST_F(ConstraintSolverTest, OrdinaryModeCountsVelocitiesAndForces)
+{
+    solver_.SetMode(0);
+    EXPECT_EQ(PhysicsEngine::GetSolverModeFlag(), 0);
+    body_->SetVelocity({1.0f, 0.0f});
+    // Bias 2 = wanted velocity: the row removes what the body already has.
+    Load({kPushRight});
+    solver_.Solve();
+    EXPECT_FLOAT_EQ(solver_.GetLambda(0), 50.0f * 2.0f - 50.0f * 1.0f);
+}
+
+TEST_F(ConstraintSolverTest, WarmStartReusesLambdaWhileTheArraysLast)
+{
+    Load({kPushRight});
+    solver_.Solve();
+    EXPECT_FALSE(solver_.ReserveRows(1));
+    // Rows within the capacity keep the previous values.
+    solver_.SetWarmStart(true);
+    solver_.SetIterations(0);
+    Load({kPushRight});
+    EXPECT_EQ(solver_.GetLambda(0), 100.0f);
+    solver_.Solve();
+    EXPECT_FLOAT_EQ(solver_.GetLambda(0), 90.0f);
+    EXPECT_FLOAT_EQ(BodyVector()[0], 90.0f);
+    // More rows replace the arrays, exactly sized, and lambda starts from 0.
+    Load({kPushRight, kPushRight});
+    EXPECT_EQ(solver_.GetRowCapacity(), 2u);
+    EXPECT_EQ(solver_.GetLambda(0), 0.0f);
+    EXPECT_TRUE(solver_.ReserveRows(3));
+    EXPECT_EQ(solver_.GetRowCapacity(), 3u);
+    EXPECT_FALSE(solver_.ReserveRows(1));
+    EXPECT_EQ(solver_.GetRowCapacity(), 3u);
+    EXPECT_EQ(solver_.GetRowCount(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,436 @@
+#include "PhysicsTest.h"
+
+#include "physics/ConstantForce.h"
+#include "physics/Contact.h"
+#include "physics/DragForce.h"
+#include "physics/GravityForce.h"
+#include "physics/JointAngularMotor.h"
+#include "physics/JointFixed.h"
+#include "physics/JointHinge.h"
+#include "physics/JointNail.h"
+#include "physics/JointSlider.h"
+#include "physics/JointSpring.h"
+#include "physics/ODESolverEuler.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using Math::Vector2D;
+using Physics2D::MassProperties;
+using Physics2D::PhysicsEngine;
+using Physics2D::RigidBody;
+using PhysicsTesting::Bytes;
+
+using EnginePointer = Core::SmartPointer<PhysicsEngine>;
+using ObjectPointer = Core::SmartPointer<Core::Object>;
+
+RigidBody* NewBody(std::int32_t kind, const Vector2D& position)
+{
+    auto* body = new RigidBody(MassProperties(2.0f, 30.0f, {1.0f, 0.5f}), kind, nullptr, nullptr, nullptr);
+    body->SetPosition(position);
+    body->SetVelocity({position.y, -position.x});
+    body->SetAngularVelocity(position.x);
+    return body;
+}
+
+// An engine with every integrator kind, force kind and joint kind, emptied
+// body and force slots, and a few frames run so that every field is in use.
+EnginePointer BuildEngine()
+{
+    EnginePointer engine(new PhysicsEngine());
+    engine->SetAccuracy(40);
+    engine->GetSolver().SetWarmStart(true);
+    engine->GetSolver().SetRelaxation(0.9f);
+    PhysicsEngine::SetScale(50.0f);
+    for (std::int32_t kind : {0, 1, 2, 3, 0, 1, 2}) {
+        const float x = 60.0f * static_cast<float>(kind);
+        engine->AddRigidBody(NewBody(kind, {x, 10.0f + x}));
+    }
+    RigidBody* first = engine->GetRigidBody(1);
+    first->AddForce(new Physics2D::GravityForce());
+    first->AddForce(new Physics2D::DragForce(0.1f, 0.2f));
+    first->AddForce(new Physics2D::ConstantForce({1.0f, 2.0f}, {3.0f, 4.0f}, 9.0f,
+                                                 Physics2D::ConstantForce::kAtPoint));
+    first->RemoveForce(1);
+    engine->GetRigidBody(2)->AddForce(new Physics2D::GravityForce({1.0f, -1.0f}, 3.0f));
+
+    engine->AddJoint(1, 2, new Physics2D::JointNail({30.0f, 40.0f}, 0.3f));
+    engine->AddJoint(0, 3, new Physics2D::JointHinge({120.0f, 130.0f}, 0.3f));
+    auto* spring = new Physics2D::JointSpring({60.0f, 80.0f}, 0.3f);
+    spring->SetStiffness(100.0f);
+    spring->SetDamping(10.0f);
+    engine->AddJoint(2, 3, spring);
+    engine->AddJoint(1, 3, new Physics2D::JointSlider({0.0f, 1.0f}, 0.4f));
+    engine->AddJoint(2, 5, new Physics2D::JointFixed(0.5f));
+    engine->AddJoint(5, 0, new Physics2D::JointAngularMotor(1.0f, 2.0f));
+    engine->SetContactListUpdate([](PhysicsEngine* e, void*) {
+        e->AddContact(1, 0, new Physics2D::Contact({0.0f, 5.0f}, {0.0f, 1.0f}, {}, {}, 0.5f, 0.3f, 0.5f, false));
+    });
+    for (int frame = 0; frame < 3; ++frame) {
+        engine->Update(1.0f / 60.0f);
+        engine->PostCollisionUpdate(1.0f / 60.0f);
+    }
+    engine->RemoveRigidBody(6);
+    engine->RemoveRigidBody(4);
+    engine->RemoveRigidBody(7);
+    return engine;
+}
+
+// Reads one object reference from bytes; null when the read failed.
+ObjectPointer ReadBytes(const Bytes& bytes, bool* failed = nullptr)
+{
+    Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+    ObjectPointer object = file.ReadObject();
+    if (failed)
+        *failed = file.HasFailed();
+    return object;
+}
+
+class PhysicsStreamTest : public PhysicsTesting::PhysicsTest
+{
+};
+
+TEST_F(PhysicsStreamTest, EngineRoundTripIsByteIdentical)
+{
+    const EnginePointer engine = BuildEngine();
+    const Bytes written = PhysicsTesting::WriteObjectBytes(engine.Get());
+    bool failed = true;
+    const ObjectPointer read = ReadBytes(written, &failed);
+    ASSERT_FALSE(failed);
+    auto* copy = dynamic_cast<PhysicsEngine*>(read.Get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(PhysicsTesting::WriteObjectBytes(copy), written);
+
+    // The static body is the read engine's, and joints on it still see it.
+    RigidBody* staticBody = PhysicsEngine::GetStaticBody();
+    EXPECT_NE(staticBody, nullptr);
+    EXPECT_EQ(copy->GetJoints()[1]->GetBody1(), staticBody);
+    EXPECT_EQ(copy->GetJoints()[5]->GetBody2(), staticBody);
+    EXPECT_EQ(copy->GetAccuracy(), 40u);
+    EXPECT_TRUE(copy->GetSolver().GetWarmStart());
+    EXPECT_EQ(copy->GetSolver().GetRelaxation(), 0.9f);
+
+    // Freed slots come back in the same order: 7, 4, 6.
+    for (std::int32_t expected : {7, 4, 6, 8}) {
+        EXPECT_EQ(copy->AddRigidBody(NewBody(0, {})), expected);
+        EXPECT_EQ(engine->AddRigidBody(NewBody(0, {})), expected);
+    }
+    // Both go on alike (the read one first, as its static body is current).
+    copy->Update(1.0f / 60.0f);
+    for (std::int32_t index : {1, 2, 3, 5})
+        EXPECT_EQ(copy->GetRigidBody(index)->GetForces().GetSlots().size(),
+                  engine->GetRigidBody(index)->GetForces().GetSlots().size());
+}
+
+TEST_F(PhysicsStreamTest, ContactRoundTripIsByteIdentical)
+{
+    const EnginePointer engine = BuildEngine();
+    ASSERT_FALSE(engine->GetContacts().empty());
+    Physics2D::Contact* contact = engine->GetContacts()[0].Get();
+    const Bytes written = PhysicsTesting::WriteObjectBytes(contact);
+    const ObjectPointer read = ReadBytes(written);
+    ASSERT_NE(read.Get(), nullptr);
+    EXPECT_EQ(PhysicsTesting::WriteObjectBytes(read.Get()), written);
+}
+
+// Writes whatever its function writes, under any class name, so a test can
+// put damaged object data where a stream expects an engine, body or joint.
+class Crafted : public Core::Object
+{
+public:
+    Crafted(const char* className, std::function<void(Core::File&)> write)
+        : className_(className)
+        , write_(std::move(write))
+    {
+    }
+    const char* GetClassName() const override { return className_; }
+    void Write(Core::File& file) override { write_(file); }
+
+private:
+    const char* className_;
+    std::function<void(Core::File&)> write_;
+};
+
+void WriteReferences(Core::File& file, const std::vector<Core::Object*>& objects)
+{
+    file.WriteUInt32(static_cast<std::uint32_t>(objects.size()));
+    for (Core::Object* object : objects)
+        file.WriteObject(object);
+}
+
+void WriteIndices(Core::File& file, const std::vector<std::uint32_t>& indices)
+{
+    file.WriteUInt32(static_cast<std::uint32_t>(indices.size()));
+    for (std::uint32_t index : indices)
+        file.WriteUInt32(index);
+}
+
+struct BodyImage
+{
+    std::vector<std::uint32_t> forceFreeIndices = {};
+    std::vector<Core::Object*> forces = {};
+    float fullTurn = 6.2831855f;
+    std::uint32_t kind = 0;
+    // Euler integrators written, the velocity one first.
+    int integrators = 2;
+    std::uint32_t velocityIntegratorLength = 3;
+};
+
+struct JointImage
+{
+    std::uint32_t fixedRowCount = 1;
+    std::uint8_t solverMode = 0;
+    Core::Object* body1 = nullptr;
+    Core::Object* body2 = nullptr;
+};
+
+struct EngineImage
+{
+    Core::Object* staticBody = nullptr;
+    std::vector<std::uint32_t> freeIndices;
+    std::vector<Core::Object*> bodies;
+    // Written in place of the number of bodies when set.
+    std::optional<std::uint32_t> bodyCount;
+    std::vector<Core::Object*> stepBodies;
+    std::vector<Core::Object*> joints;
+    std::uint32_t iterations = 75;
+    std::vector<float> values{std::numeric_limits<float>::max(), 0.02f, 50.0f, 0.02f, 50.0f, 1e-10f};
+};
+
+// Keeps the crafted objects of one case alive while it is written.
+class Workshop
+{
+public:
+    Core::Object* Body(const BodyImage& image = {})
+    {
+        Core::Object* velocityIntegrator = image.integrators > 0 ? Integrator(image.velocityIntegratorLength) : nullptr;
+        Core::Object* positionIntegrator = image.integrators > 1 ? Integrator(3) : nullptr;
+        return Make("Physics2D::RigidBody", [image, velocityIntegrator, positionIntegrator](Core::File& file) {
+            for (int i = 0; i < 6; ++i)
+                file.WriteFloat(1.0f);
+            WriteIndices(file, image.forceFreeIndices);
+            WriteReferences(file, image.forces);
+            // Force, torque, velocities, pose, three matrices and the world centre.
+            for (int i = 0; i < 2 + 1 + 2 + 1 + 2 + 1 + 27 + 2; ++i)
+                file.WriteFloat(0.0f);
+            file.WriteFloat(image.fullTurn);
+            file.WriteUInt32(image.kind);
+            file.WriteObject(velocityIntegrator);
+            file.WriteObject(positionIntegrator);
+        });
+    }
+    Core::Object* Integrator(std::uint32_t length)
+    {
+        return Make("Physics2D::ODESolverEuler", [length](Core::File& file) {
+            const std::vector<float> values(length, 0.0f);
+            Physics2D::WriteFloatArray(file, values);
+            Physics2D::WriteFloatArray(file, values);
+            file.WriteFloat(0.0f);
+        });
+    }
+    // An angular motor: one row.
+    Core::Object* Joint(const JointImage& image)
+    {
+        return Make("Physics2D::JointAngularMotor", [image](Core::File& file) {
+            file.WriteUInt32(6);
+            file.WriteUInt32(image.fixedRowCount);
+            file.WriteUInt32(1);
+            file.WriteBool(true);
+            file.WriteFloat(0.0f);
+            file.WriteByte(image.solverMode);
+            file.WriteBool(false);
+            file.WriteObject(image.body1);
+            file.WriteObject(image.body2);
+            file.WriteFloat(1.0f);
+            file.WriteFloat(2.0f);
+        });
+    }
+    Core::Object* Engine(const EngineImage& image)
+    {
+        return Make("Physics2D::PhysicsEngine", [image](Core::File& file) {
+            file.WriteUInt32(245);
+            file.WriteObject(image.staticBody);
+            WriteIndices(file, image.freeIndices);
+            file.WriteUInt32(image.bodyCount.value_or(static_cast<std::uint32_t>(image.bodies.size())));
+            for (Core::Object* body : image.bodies)
+                file.WriteObject(body);
+            WriteReferences(file, image.stepBodies);
+            WriteReferences(file, image.joints);
+            file.WriteUInt32(image.iterations);
+            file.WriteBool(false);
+            file.WriteFloat(1.0f);
+            file.WriteUInt32(500);
+            file.WriteUInt32(25);
+            for (float value : image.values)
+                file.WriteFloat(value);
+        });
+    }
+    Core::Object* Keep(Core::Object* object)
+    {
+        kept_.emplace_back(object);
+        return object;
+    }
+
+private:
+    Core::Object* Make(const char* className, std::function<void(Core::File&)> write)
+    {
+        return Keep(new Crafted(className, std::move(write)));
+    }
+    std::vector<ObjectPointer> kept_;
+};
+
+// A sound engine image: a static body, two bodies in slots 1 and 3, slot 2
+// free, a joint between them and the static body.
+EngineImage SoundImage(Workshop& w)
+{
+    EngineImage image;
+    image.staticBody = w.Body();
+    Core::Object* first = w.Body();
+    Core::Object* third = w.Body();
+    image.bodies = {first, nullptr, third};
+    image.freeIndices = {2};
+    image.stepBodies = {first};
+    image.joints = {w.Joint({.body1 = first, .body2 = image.staticBody})};
+    return image;
+}
+
+// Values no stream holds, so that any that a failed read leaves changed shows.
+void SetDistinctClassWideValues()
+{
+    auto values = PhysicsEngine::GetClassWideValues();
+    values.scale = 7.0f;
+    values.epsilon = 3e-5f;
+    values.maximumSimulationStep = 0.5f;
+    values.simulationStep = 0.25f;
+    values.simulationInverseStep = 4.0f;
+    values.plusInfinity = 1e30f;
+    values.fullTurn = 6.0f;
+    values.solverMode = 1;
+    PhysicsEngine::SetClassWideValues(values);
+}
+
+// The read of the whole reference fails; and the engine's own Read, given
+// the data after the reference's header, fails and leaves the class-wide
+// values as they were when it was called (a new engine sets some of them).
+void ExpectReadFails(const Bytes& bytes, const std::string& name)
+{
+    bool failed = false;
+    EXPECT_EQ(ReadBytes(bytes, &failed).Get(), nullptr) << name;
+    EXPECT_TRUE(failed) << name;
+
+    Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+    std::uint8_t flag = 0;
+    std::string className;
+    std::uint32_t id = 0;
+    file.ReadByte(flag);
+    Core::ReadString(file, className);
+    file.ReadUInt32(id);
+    const EnginePointer engine(new PhysicsEngine());
+    SetDistinctClassWideValues();
+    const auto before = PhysicsEngine::GetClassWideValues();
+    engine->Read(file);
+    EXPECT_TRUE(file.HasFailed()) << name;
+    PhysicsTesting::ExpectSameClassWideValues(before, PhysicsEngine::GetClassWideValues());
+    EXPECT_TRUE(engine->GetRigidBodies().empty()) << name;
+}
+
+TEST_F(PhysicsStreamTest, CraftedSoundImageReads)
+{
+    Workshop w;
+    const EngineImage image = SoundImage(w);
+    bool failed = true;
+    const ObjectPointer read = ReadBytes(PhysicsTesting::WriteObjectBytes(w.Engine(image)), &failed);
+    ASSERT_FALSE(failed);
+    auto* engine = dynamic_cast<PhysicsEngine*>(read.Get());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(PhysicsEngine::GetScale(), 50.0f);
+    EXPECT_EQ(engine->AddRigidBody(NewBody(0, {})), 2);
+}
+
+TEST_F(PhysicsStreamTest, DamagedEngineStreamsFailAndLeaveTheClassWideValues)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::function<void(EngineImage&, Workshop&)> damage;
+    };
+    const auto value = [](int index, float v) {
+        return [index, v](EngineImage& image, Workshop&) { image.values[static_cast<std::size_t>(index)] = v; };
+    };
+    const auto body = [](BodyImage bodyImage) {
+        return [bodyImage](EngineImage& image, Workshop& w) { image.bodies[0] = w.Body(bodyImage); };
+    };
+    const Case cases[] = {
+        {"free index of a filled slot", [](EngineImage& i, Workshop&) { i.freeIndices = {1}; }},
+        {"free index twice", [](EngineImage& i, Workshop&) { i.freeIndices = {2, 2}; }},
+        {"free index 0", [](EngineImage& i, Workshop&) { i.freeIndices = {0}; }},
+        {"free index past the slots", [](EngineImage& i, Workshop&) { i.freeIndices = {4}; }},
+        {"body count past the stream", [](EngineImage& i, Workshop&) { i.bodyCount = 0xffffffffu; }},
+        {"no static body", [](EngineImage& i, Workshop&) { i.staticBody = nullptr; }},
+        {"a force as the static body",
+         [](EngineImage& i, Workshop& w) { i.staticBody = w.Keep(new Physics2D::GravityForce()); }},
+        {"a joint in a body slot", [](EngineImage& i, Workshop&) { i.bodies[0] = i.joints[0]; }},
+        {"null step body", [](EngineImage& i, Workshop&) { i.stepBodies.push_back(nullptr); }},
+        {"null joint", [](EngineImage& i, Workshop&) { i.joints.push_back(nullptr); }},
+        {"a body as a joint", [](EngineImage& i, Workshop&) { i.joints.push_back(i.bodies[0]); }},
+        {"joint without its second body",
+         [](EngineImage& i, Workshop& w) { i.joints = {w.Joint({.body1 = i.bodies[0]})}; }},
+        {"joint with another kind's row count",
+         [](EngineImage& i, Workshop& w) {
+             i.joints = {w.Joint({.fixedRowCount = 3, .body1 = i.bodies[0], .body2 = i.bodies[2]})};
+         }},
+        {"solver mode 2",
+         [](EngineImage& i, Workshop& w) {
+             i.joints = {w.Joint({.solverMode = 2, .body1 = i.bodies[0], .body2 = i.bodies[2]})};
+         }},
+        {"too many iterations", [](EngineImage& i, Workshop&) { i.iterations = 100001; }},
+        {"infinite plus infinity", value(0, infinity)},
+        {"plus infinity 0", value(0, 0.0f)},
+        {"NaN step", value(1, nan)},
+        {"infinite inverse step", value(2, infinity)},
+        {"maximum step 0", value(3, 0.0f)},
+        {"scale 0", value(4, 0.0f)},
+        {"negative epsilon", value(5, -1.0f)},
+        {"full turn 0", body({.fullTurn = 0.0f})},
+        {"NaN full turn", body({.fullTurn = nan})},
+        {"Euler body without integrators", body({.integrators = 0})},
+        {"body with one integrator", body({.kind = 3, .integrators = 1})},
+        {"two-value integrator", body({.velocityIntegratorLength = 2})},
+        {"free force slot that is filled",
+         [](EngineImage& i, Workshop& w) {
+             i.bodies[0] = w.Body({.forceFreeIndices = {0}, .forces = {w.Keep(new Physics2D::DragForce())}});
+         }},
+        {"a body in a force slot",
+         [](EngineImage& i, Workshop& w) { i.bodies[0] = w.Body({.forces = {i.bodies[2]}}); }},
+    };
+    for (const Case& c : cases) {
+        Workshop w;
+        EngineImage image = SoundImage(w);
+        c.damage(image, w);
+        ExpectReadFails(PhysicsTesting::WriteObjectBytes(w.Engine(image)), c.name);
+    }
+    // A body without integrators is sound for kind 3.
+    Workshop w;
+    EngineImage image = SoundImage(w);
+    image.bodies[0] = w.Body({.kind = 3, .integrators = 0});
+    ExpectReadFails(Bytes{}, "empty stream");
+    bool failed = true;
+    ReadBytes(PhysicsTesting::WriteObjectBytes(w.Engine(image)), &failed);
+    EXPECT_FALSE(failed);
+}
+
+TEST_F(PhysicsStreamTest, EveryProperPrefixFails)
+{
+    const Bytes written = PhysicsTesting::WriteObjectBytes(BuildEngine().Get());
+    for (std::size_t length = 0; length < written.size(); ++length)
+        ExpectReadFails(Bytes(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(length)),
+                        "prefix of " + std::to_string(length));
+}
+
+} // namespace
