@@ -1,6 +1,7 @@
 #include "physics/RigidBody.h"
 
 #include "core/ScriptBinding.h"
+#include "physics/ForceScriptRows.h"
 
 namespace Physics2D {
 
@@ -65,29 +66,6 @@ int DataUnavailable(lua_State*, Self&)
     return 0;
 }
 
-int AddForce(lua_State* state, Self& self)
-{
-    Force* force = Core::Script::ToObject<Force>(state, 1);
-    if (!force)
-        return 0;
-    lua_pushinteger(state, self.AddForce(force));
-    return 1;
-}
-
-int RemoveForce(lua_State* state, Self& self)
-{
-    if (lua_gettop(state) < 1)
-        return 0;
-    lua_pushinteger(state, self.RemoveForce(static_cast<std::int32_t>(luaL_checkinteger(state, 1))) ? 1 : 0);
-    return 1;
-}
-
-int RemoveAllForces(lua_State* state, Self& self)
-{
-    lua_pushinteger(state, self.RemoveAllForces() ? 1 : 0);
-    return 1;
-}
-
 constexpr std::array kMethods{
     MethodRow{"SetMassProperties", Function<Self, &SetMassProperties>},
     MethodRow{"GetMassProperties", Function<Self, &GetMassProperties>},
@@ -105,9 +83,9 @@ constexpr std::array kMethods{
     MethodRow{"GetCenterOfMass", GetPoint<&Self::GetCenterOfMass>},
     MethodRow{"SetData", Function<Self, &DataUnavailable>},
     MethodRow{"GetData", Function<Self, &DataUnavailable>},
-    MethodRow{"AddForce", Function<Self, &AddForce>},
-    MethodRow{"RemoveForce", Function<Self, &RemoveForce>},
-    MethodRow{"RemoveAllForces", Function<Self, &RemoveAllForces>},
+    MethodRow{"AddForce", Function<Self, &ForceScriptRows::AddForce<Self>>},
+    MethodRow{"RemoveForce", Function<Self, &ForceScriptRows::RemoveForce<Self>>},
+    MethodRow{"RemoveAllForces", Function<Self, &ForceScriptRows::RemoveAllForces<Self>>},
 };
 
 constexpr Core::Script::BindingTable kTable{"RigidBody", kMethods};
