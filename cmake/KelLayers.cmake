@@ -21,11 +21,21 @@ function(kel_library_name layer out)
   endif()
 endfunction()
 
-# kel_add_layer(<name> [DEPENDS <lower layers>...] [ENVIRONMENT <VAR=value>...])
+# kel_add_layer(<name> [DEPENDS <lower layers>...] [ENVIRONMENT <VAR=value>...]
+#               [GL_TESTS])
 # ENVIRONMENT adds to the environment of this layer's test entries (video or
 # sound driver and the like).
+# GL_TESTS: the tests draw with OpenGL. They link the GL test harness
+# (tests/support/GL*) and run headless on SDL's offscreen driver, except the
+# suites named for what they need, each family in a process of its own:
+#   X11*             under Xvfb with SDL's X11 driver (real display modes,
+#                    full screen, a refused swap interval);
+#   NoNpot*          without GL_ARB_texture_non_power_of_two;
+#   NoMultitexture*  with the extensions of 1997 and before, which leaves out
+#                    GL_ARB_multitexture (Mesa refuses to drop that one by
+#                    override: the string it then reports is damaged).
 function(kel_add_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GL_TESTS" "" "DEPENDS;ENVIRONMENT" ${ARGN})
   list(FIND KEL_LAYER_ORDER ${name} own_index)
   if(own_index EQUAL -1)
     message(FATAL_ERROR "kel_add_layer: '${name}' is not a layer (${KEL_LAYER_ORDER})")
@@ -52,9 +62,16 @@ function(kel_add_layer name)
     set(test_target ${name}_tests)
     add_executable(${test_target} ${test_sources})
     target_link_libraries(${test_target} PRIVATE ${lib} kel_test_support GTest::gtest GTest::gmock)
+    set(discovery_filter "")
+    if(ARG_GL_TESTS)
+      target_link_libraries(${test_target} PRIVATE kel_gl_test_support)
+      set(discovery_filter TEST_FILTER "-${KEL_GL_SPECIAL_SUITES}")
+      list(APPEND ARG_ENVIRONMENT SDL_VIDEODRIVER=offscreen)
+    endif()
     gtest_discover_tests(${test_target}
       DISCOVERY_MODE PRE_TEST
       TEST_LIST ${test_target}_TESTS
+      ${discovery_filter}
       PROPERTIES LABELS ${name}
                  TIMEOUT ${KEL_TEST_TIMEOUT})
     # gtest_discover_tests splits list-valued properties into separate
@@ -67,7 +84,25 @@ function(kel_add_layer name)
          "  set_tests_properties(\${${test_target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
          "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+    if(ARG_GL_TESTS)
+      kel_add_xvfb_test(${name}_x11 LABEL ${name} COMMAND ${test_target} --gtest_filter=X11*)
+      kel_add_gl_variant_test(${name}_no_npot ${test_target} ${name} "NoNpot*"
+        "${environment};MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_non_power_of_two")
+      kel_add_gl_variant_test(${name}_no_multitexture ${test_target} ${name} "NoMultitexture*"
+        "${environment};MESA_EXTENSION_MAX_YEAR=1997")
+    endif()
   endif()
+endfunction()
+
+# The suites of a GL layer that do not run in the ordinary headless entries.
+set(KEL_GL_SPECIAL_SUITES "X11*:NoNpot*:NoMultitexture*")
+
+# One headless entry running the suites that match filter in one process,
+# with the driver limited through environment.
+function(kel_add_gl_variant_test entry target layer filter environment)
+  add_test(NAME ${entry} COMMAND ${target} --gtest_filter=${filter})
+  set_tests_properties(${entry} PROPERTIES
+    LABELS ${layer} TIMEOUT ${KEL_TEST_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 # kel_add_fuzz_target(<name> LAYER <layer> [LIBS <extra libraries>...])

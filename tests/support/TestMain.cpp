@@ -1,4 +1,5 @@
 #include "tests/support/PlatformHandlers.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     KelTest::InstallPlatformHandlers();
+    ::testing::AddGlobalTestEnvironment(new KelTest::TestEnvironment);
     return RUN_ALL_TESTS();
 }

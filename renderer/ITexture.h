@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/Object.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Renderer {
+
+// A picture in video memory, made from a file.
+class ITexture : public Core::Object
+{
+public:
+    // The picture's size as loaded, before any rounding or clamping.
+    virtual std::int32_t GetWidth() const = 0;
+    virtual std::int32_t GetHeight() const = 0;
+    virtual std::int32_t GetFormat() const = 0;
+    // 1 for a two-dimensional texture.
+    virtual std::int32_t GetDimension() const = 0;
+    // The OpenGL texture name.
+    virtual std::uint32_t GetHandle() const = 0;
+    // Loads the file again, with the mipmap request it was made with.
+    virtual void Reload() = 0;
+    // Frees the texture's video memory; the object stays.
+    virtual void Unload() = 0;
+    virtual bool HasMipmaps() const = 0;
+    virtual const std::string& GetFileName() const = 0;
+};
+
+} // namespace Renderer

@@ -1,0 +1,147 @@
+#include "renderer/TextureOGL.h"
+
+#include "renderer/Bitmap.h"
+#include "renderer/OGLRenderer.h"
+#include "renderer/PowerOfTwo.h"
+#include "renderer/Surface.h"
+#include "renderer/TextureLevels.h"
+#include "renderer/TextureRegistry.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace Renderer {
+
+namespace {
+
+// Rows of every upload are tightly packed; the caller's alignment comes back.
+class UnpackAlignmentOne
+{
+public:
+    UnpackAlignmentOne()
+    {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~UnpackAlignmentOne() { glPixelStorei(GL_UNPACK_ALIGNMENT, saved_); }
+    UnpackAlignmentOne(const UnpackAlignmentOne&) = delete;
+    UnpackAlignmentOne& operator=(const UnpackAlignmentOne&) = delete;
+
+private:
+    GLint saved_ = 4;
+};
+
+void UploadLevel(int level, int width, int height, const void* pixels)
+{
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+} // namespace
+
+TextureOGL::TextureOGL(const std::string& file, bool mipmaps)
+    : fileName_(file)
+{
+    Load(file, mipmaps);
+    if (TextureRegistry* registry = TextureRegistry::GetInstance())
+        registry->Add(this);
+}
+
+TextureOGL::~TextureOGL()
+{
+    // Without a registry the context is gone too, and the name with it.
+    if (!registry_)
+        return;
+    registry_->Remove(this);
+    DeleteName();
+}
+
+void TextureOGL::Reload()
+{
+    DeleteName();
+    Load(fileName_, mipmapsRequested_);
+}
+
+void TextureOGL::Unload()
+{
+    DeleteName();
+}
+
+void TextureOGL::DeleteName()
+{
+    if (!nameLive_)
+        return;
+    glDeleteTextures(1, &name_);
+    nameLive_ = false;
+}
+
+void TextureOGL::Load(const std::string& file, bool mipmaps)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const bool npot = IsExtensionSupported("GL_ARB_texture_non_power_of_two");
+    mipmapsRequested_ = mipmaps;
+    hasMipmaps_ = mipmaps;
+    if (LoadImageLevels(file, mipmaps, npot, maxSize))
+        return;
+    UploadSurface(Surface(file), mipmaps, npot, maxSize);
+}
+
+bool TextureOGL::LoadImageLevels(const std::string& file, bool mipmaps, bool npot, int maxSize)
+{
+    const std::optional<Bitmap> source = LoadBitmap(file);
+    if (!source)
+        return false;
+    format_ = 0;
+    width_ = source->width;
+    height_ = source->height;
+    const UnpackAlignmentOne alignment;
+    glGenTextures(1, &name_);
+    nameLive_ = true;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    const std::vector<LevelSize> levels = GetTextureLevelSizes(width_, height_, npot, maxSize, mipmaps);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        // Every level is resampled from the source, never from the level
+        // before; one of the source's own size is the source.
+        const LevelSize& size = levels[i];
+        const bool sourceSize = size.width == source->width && size.height == source->height;
+        const Bitmap resized = sourceSize ? Bitmap{} : ResizeBitmap(*source, size.width, size.height);
+        const Core::SmartPointer<Surface> level = Surface::FromBitmap(sourceSize ? *source : resized);
+        UploadLevel(static_cast<int>(i), size.width, size.height, level->GetPixels().data());
+    }
+    return true;
+}
+
+void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool npot, int maxSize)
+{
+    format_ = 0;
+    width_ = surface.GetWidth();
+    height_ = surface.GetHeight();
+    const std::uint8_t* pixels = surface.GetPixels().data();
+    const UnpackAlignmentOne alignment;
+    glGenTextures(1, &name_);
+    nameLive_ = true;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    hasMipmaps_ = mipmaps;
+    if (mipmaps) {
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    const bool tooLarge = width_ > maxSize || height_ > maxSize;
+    const bool needsPowerOfTwo = !npot && !(IsPowerOfTwo(width_) && IsPowerOfTwo(height_));
+    if (!tooLarge && !needsPowerOfTwo) {
+        UploadLevel(0, width_, height_, pixels);
+        return;
+    }
+    const int scaledWidth = std::min(NearestPowerOfTwo(width_), maxSize);
+    const int scaledHeight = std::min(NearestPowerOfTwo(height_), maxSize);
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(scaledWidth) * scaledHeight * 4);
+    gluScaleImage(GL_RGBA, width_, height_, GL_UNSIGNED_BYTE, pixels, scaledWidth, scaledHeight, GL_UNSIGNED_BYTE,
+                  scaled.data());
+    UploadLevel(0, scaledWidth, scaledHeight, scaled.data());
+}
+
+} // namespace Renderer
