@@ -4,6 +4,7 @@
 #include "collision/DynamicObject.h"
 #include "collision/EngineSettings.h"
 #include "collision/MainCollisionObject.h"
+#include "core/File.h"
 
 #include <algorithm>
 
@@ -27,6 +28,28 @@ constexpr Band kBands[] = {
     {kReservedKind4Band, kKindUnset},
     {kStaticLineSegmentBand, kKindStaticLineSegment},
     {kStaticCircleBand, kKindStaticCircle},
+};
+
+// Layers an engine record may hold: layer numbers are 8-bit.
+constexpr std::int32_t kMaximumStoredLayers = 256;
+
+// The engine-wide values a read may change, to put back after a failure.
+struct EngineValues
+{
+    std::int32_t maximumInterpolationValue = MaximumInterpolationValue;
+    std::uint8_t layerCounter = layerSerialCounter;
+    std::int32_t circleCounter = staticCircleSerialCounter;
+    std::int32_t segmentCounter = staticLineSegmentSerialCounter;
+    std::int32_t tileMapCounter = tileMapSerialCounter;
+
+    void Restore() const
+    {
+        MaximumInterpolationValue = maximumInterpolationValue;
+        layerSerialCounter = layerCounter;
+        staticCircleSerialCounter = circleCounter;
+        staticLineSegmentSerialCounter = segmentCounter;
+        tileMapSerialCounter = tileMapCounter;
+    }
 };
 
 } // namespace
@@ -88,6 +111,9 @@ void CollisionEngine::RemoveObject(std::int32_t id)
     case kKindStaticLineSegment:
         target.layer->RemoveStaticLineSegment(target.position);
         break;
+    case kKindTileMap:
+        target.layer->RemoveTileMap(target.position);
+        break;
     default:
         break;
     }
@@ -115,6 +141,8 @@ void CollisionEngine::SetObjectPosition(std::int32_t id, const Math::Vector2D& p
 {
     if (DynamicObject* object = GetDynamicObject(id))
         object->SetPosition(point);
+    else if (TileMap* map = GetTileMap(id))
+        map->SetPosition(point);
 }
 
 void CollisionEngine::SetObjectOldPosition(std::int32_t id, const Math::Vector2D& point)
@@ -139,6 +167,8 @@ void CollisionEngine::SetObjectCenter(std::int32_t id, const Math::Vector2D& poi
 {
     if (DynamicObject* object = GetDynamicObject(id))
         object->SetCenter(point);
+    else if (TileMap* map = GetTileMap(id))
+        map->SetCenter(point);
 }
 
 MainCollisionObject* CollisionEngine::GetObject(std::int32_t id) const
@@ -153,6 +183,8 @@ MainCollisionObject* CollisionEngine::GetObject(std::int32_t id) const
         return target.layer->GetStaticCircle(target.position);
     case kKindStaticLineSegment:
         return target.layer->GetStaticLineSegment(target.position);
+    case kKindTileMap:
+        return target.layer->GetTileMap(target.position);
     default:
         return nullptr;
     }
@@ -164,6 +196,14 @@ DynamicObject* CollisionEngine::GetDynamicObject(std::int32_t id) const
     if (!target.layer || target.kind != kKindDynamicObject)
         return nullptr;
     return target.layer->GetDynamicObject(target.position);
+}
+
+TileMap* CollisionEngine::GetTileMap(std::int32_t id) const
+{
+    const Target target = Locate(id);
+    if (!target.layer || target.kind != kKindTileMap)
+        return nullptr;
+    return target.layer->GetTileMap(target.position);
 }
 
 std::int32_t CollisionEngine::SetObjectZCollision(std::int32_t id, std::uint8_t z)
@@ -186,6 +226,11 @@ std::int32_t CollisionEngine::SetObjectZCollision(std::int32_t id, std::uint8_t 
             segment->SetZCollision(z);
             return 1;
         }
+    } else if (target.kind == kKindTileMap) {
+        if (TileMap* map = target.layer->GetTileMap(target.position)) {
+            map->SetZCollision(z);
+            return 1;
+        }
     }
     return 0;
 }
@@ -199,24 +244,63 @@ void CollisionEngine::SetObjectBoundingRectangle(std::int32_t id, const KelRect&
 {
     if (DynamicObject* object = GetDynamicObject(id))
         object->boundingRectangle = rectangle;
+    else if (TileMap* map = GetTileMap(id))
+        map->SetCurrentBoundingRectangle(rectangle);
 }
 
 KelRect CollisionEngine::GetObjectBoundingRectangle(std::int32_t id) const
 {
-    const DynamicObject* object = GetDynamicObject(id);
-    return object ? object->boundingRectangle : KelRect();
+    if (const DynamicObject* object = GetDynamicObject(id))
+        return object->boundingRectangle;
+    const TileMap* map = GetTileMap(id);
+    return map ? map->GetBoundingRectangle() : KelRect();
 }
 
 KelRect CollisionEngine::GetCurrentObjectBoundingRectangle(std::int32_t id) const
 {
-    const DynamicObject* object = GetDynamicObject(id);
-    return object ? object->currentBoundingRectangle : KelRect();
+    if (const DynamicObject* object = GetDynamicObject(id))
+        return object->currentBoundingRectangle;
+    const TileMap* map = GetTileMap(id);
+    return map ? map->GetCurrentBoundingRectangle() : KelRect();
 }
 
 void CollisionEngine::Reset()
 {
     layers_.clear();
     ResetSerialCounters();
+}
+
+void CollisionEngine::Write(Core::File& file) const
+{
+    file.WriteInt32(GetLayerCount());
+    for (const auto& layer : layers_)
+        layer->Write(file);
+}
+
+bool CollisionEngine::Read(Core::File& file)
+{
+    const EngineValues before;
+    // As after a reset: counters the stream does not carry start again.
+    ResetSerialCounters();
+    const auto fail = [&] {
+        file.MarkFailed();
+        before.Restore();
+        return false;
+    };
+    std::int32_t count = 0;
+    if (!file.ReadInt32(count) || count < 0 || count > kMaximumStoredLayers
+        || !file.CheckCount(count, CollisionLayer::kMinStreamSize))
+        return fail();
+    std::vector<std::unique_ptr<CollisionLayer>> read;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto layer = std::make_unique<CollisionLayer>(0);
+        // Ids carry the layer number and find the layer by its position.
+        if (!layer->Read(file) || layer->GetLayerNumber() != i)
+            return fail();
+        read.push_back(std::move(layer));
+    }
+    layers_ = std::move(read);
+    return true;
 }
 
 CollisionLayer* CollisionEngine::GetLayer(std::int32_t layerIndex) const

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace Core {
+class File;
+}
+
 namespace Collision2D {
 
 class CollisionResults;
@@ -59,20 +63,33 @@ public:
     void SetObjectCenter(std::int32_t id, const Math::Vector2D& point);
     MainCollisionObject* GetObject(std::int32_t id) const;
     DynamicObject* GetDynamicObject(std::int32_t id) const;
+    TileMap* GetTileMap(std::int32_t id) const;
     // 1 when an object took the z (a moving object stores 255 as 254), else 0.
     std::int32_t SetObjectZCollision(std::int32_t id, std::uint8_t z);
     // The z bits of the id, not the object's current z.
     std::int32_t GetObjectZCollision(std::int32_t id) const;
     // A moving object's current frame rectangle (replaced again by its next
-    // frame preparation).
+    // frame preparation); a tile map's current rectangle (recomputed by its
+    // next update).
     void SetObjectBoundingRectangle(std::int32_t id, const KelRect& rectangle);
     // A moving object's frame rectangle (local, flip applied) and its
-    // rectangle at the new pose (world); a zero rectangle for other ids.
+    // rectangle at the new pose (world); a tile map's rectangle relative to
+    // its position and its current one (world); a zero rectangle for other
+    // ids.
     KelRect GetObjectBoundingRectangle(std::int32_t id) const;
     KelRect GetCurrentObjectBoundingRectangle(std::int32_t id) const;
 
     // Destroys every layer and object; the serial counters start again.
     void Reset();
+
+    // The layer count, then every layer's record.
+    void Write(Core::File& file) const;
+    // Reads new layers and, only when the whole record was read and checked,
+    // replaces the engine's layers with them, as if it had been reset first;
+    // the serial counters continue from the stored ones. On failure (the
+    // file failed) the layers, the serial counters and the sub-step bound are
+    // those before the call.
+    bool Read(Core::File& file);
 
     std::int32_t GetLayerCount() const { return static_cast<std::int32_t>(layers_.size()); }
     // Null for an index outside the list.

@@ -69,6 +69,8 @@ std::int32_t CollisionLayer::AddObject(MainCollisionObject* object, const Math::
     case kKindStaticLineSegment:
         return StoreStaticLineSegment(
             std::unique_ptr<StaticCollisionLineSegment>(static_cast<StaticCollisionLineSegment*>(object)));
+    case kKindTileMap:
+        return StoreTileMap(std::unique_ptr<TileMap>(static_cast<TileMap*>(object)), position);
     default:
         return 0;
     }
@@ -93,6 +95,14 @@ std::int32_t CollisionLayer::AddObjectCopy(std::int32_t kind, std::int32_t table
     case kKindStaticLineSegment: {
         const StaticCollisionLineSegment* source = staticLineSegments_.Get(tablePosition);
         return source ? StoreStaticLineSegment(std::make_unique<StaticCollisionLineSegment>(*source)) : 0;
+    }
+    case kKindTileMap: {
+        const TileMap* source = tileMaps_.Get(tablePosition);
+        if (!source)
+            return 0;
+        auto copy = std::make_unique<TileMap>(*source);
+        copy->SetUserData(userData);
+        return StoreTileMap(std::move(copy), position);
     }
     default:
         return 0;
@@ -130,6 +140,14 @@ std::int32_t CollisionLayer::StoreStaticLineSegment(std::unique_ptr<StaticCollis
     if (stored.GetGeometry())
         PlaceStaticLineSegment(tablePosition, *stored.GetGeometry());
     return CollisionObjectId::Pack(kStaticLineSegmentBand + tablePosition, layerNumber_, stored.GetZCollision());
+}
+
+std::int32_t CollisionLayer::StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position)
+{
+    TileMap& stored = *map;
+    stored.SetPosition(position);
+    const std::int32_t tablePosition = tileMaps_.Append(std::move(map));
+    return CollisionObjectId::Pack(kTileMapBand + tablePosition, layerNumber_, stored.GetZCollision());
 }
 
 void CollisionLayer::PlaceStaticCircle(std::int32_t tablePosition, const Math::Circle2D& circle)
@@ -197,6 +215,11 @@ void CollisionLayer::RemoveStaticLineSegment(std::int32_t tablePosition)
     staticLineSegments_.Remove(tablePosition);
 }
 
+void CollisionLayer::RemoveTileMap(std::int32_t tablePosition)
+{
+    tileMaps_.Remove(tablePosition);
+}
+
 void CollisionLayer::ClearStaticObjects()
 {
     staticCircles_.Reset();
@@ -204,15 +227,18 @@ void CollisionLayer::ClearStaticObjects()
     partition_.ClearStaticObjects();
 }
 
-void CollisionLayer::Update(float)
+void CollisionLayer::Update(float dt)
 {
     dynamicObjects_.ForEach([](std::int32_t, DynamicObject& object) { object.PrepareFrame(); });
+    tileMaps_.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
     PlaceDynamicObjects();
     FormPairs();
     TestPairs();
     dynamicObjects_.ForEach([this](std::int32_t, DynamicObject& object) {
-        if (object.currentFrame)
-            TestStatics(object);
+        if (!object.currentFrame)
+            return;
+        TestStatics(object);
+        TestTileMaps(object);
     });
     dynamicObjects_.ForEach([](std::int32_t, DynamicObject& object) {
         if (object.currentFrame)
@@ -323,6 +349,16 @@ void CollisionLayer::TestStatics(DynamicObject& object)
             }
         }
     }
+}
+
+void CollisionLayer::TestTileMaps(DynamicObject& object)
+{
+    // Moving or not, and whatever its collision type.
+    tileMaps_.ForEach([&](std::int32_t, TileMap& map) {
+        if (object.GetCanCollid(map.GetZCollision())
+            && RectanglesOverlap(map.GetCurrentBoundingRectangle(), object.sweptBoundingRectangle))
+            map.Collide(object, layerNumber_);
+    });
 }
 
 } // namespace Collision2D

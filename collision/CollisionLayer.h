@@ -6,10 +6,15 @@
 #include "collision/LayerTable.h"
 #include "collision/StaticCollisionCircle.h"
 #include "collision/StaticCollisionLineSegment.h"
+#include "collision/TileMap.h"
 #include "core/Base.h"
 #include "math/Vector2D.h"
 
 #include <cstdint>
+
+namespace Core {
+class File;
+}
 
 namespace Collision2D {
 
@@ -19,9 +24,10 @@ class MainCollisionObject;
 inline constexpr std::int32_t kDynamicObjectTableStep = 25;
 inline constexpr std::int32_t kStaticTableStep = 10;
 
-// One independent collision space: owns the moving objects and static shapes
-// added to it, spreads them over a uniform grid and, once per frame, lets the
-// pair and static tests write the results of the objects that share a cell.
+// One independent collision space: owns the moving objects, static shapes and
+// tile maps added to it, spreads them over a uniform grid and, once per frame,
+// lets the pair, static and tile tests write the results of the objects that
+// share a cell or a map.
 class CollisionLayer : public Core::Base
 {
 public:
@@ -50,14 +56,25 @@ public:
     void RemoveDynamicObject(std::int32_t tablePosition);
     void RemoveStaticCircle(std::int32_t tablePosition);
     void RemoveStaticLineSegment(std::int32_t tablePosition);
+    void RemoveTileMap(std::int32_t tablePosition);
     // Destroys every static and leaves empty static tables and cell lists, so
     // a later update, save or add still works.
     void ClearStaticObjects();
 
-    // The frame: prepare the moving objects, place them in the grid, pair
-    // those that share a cell, test the pairs and the statics, commit the
-    // poses. dt is the frame time in seconds.
+    // The frame: prepare the moving objects, animate the tile maps, place
+    // the objects in the grid, pair those that share a cell, test the pairs,
+    // the statics and the tile maps, commit the poses. dt is the frame time in
+    // seconds.
     void Update(float dt);
+
+    // The layer record: free lists, tables, counters, rectangle, point, grid.
+    void Write(Core::File& file) const;
+    // Replaces the whole layer only when the record was read and checked.
+    // The engine-wide counters and sub-step bound the records carry are set
+    // as they are read; the caller restores them after a failure.
+    bool Read(Core::File& file);
+    // Smallest layer record: empty free lists and tables and a one-cell grid.
+    static constexpr int kMinStreamSize = 190;
 
     DynamicObject* GetDynamicObject(std::int32_t tablePosition) const { return dynamicObjects_.Get(tablePosition); }
     StaticCollisionCircle* GetStaticCircle(std::int32_t tablePosition) const { return staticCircles_.Get(tablePosition); }
@@ -65,6 +82,7 @@ public:
     {
         return staticLineSegments_.Get(tablePosition);
     }
+    TileMap* GetTileMap(std::int32_t tablePosition) const { return tileMaps_.Get(tablePosition); }
     // Next table positions (1 when none was ever added).
     std::int32_t GetCirclesNumber() const { return staticCircles_.GetNext(); }
     std::int32_t GetLineSegmentsNumber() const { return staticLineSegments_.GetNext(); }
@@ -72,6 +90,7 @@ public:
     const LayerTable<DynamicObject>& GetDynamicObjects() const { return dynamicObjects_; }
     const LayerTable<StaticCollisionCircle>& GetStaticCircles() const { return staticCircles_; }
     const LayerTable<StaticCollisionLineSegment>& GetStaticLineSegments() const { return staticLineSegments_; }
+    const LayerTable<TileMap>& GetTileMaps() const { return tileMaps_; }
     LayerPartition& GetPartition() { return partition_; }
     const LayerPartition& GetPartition() const { return partition_; }
     std::uint8_t GetLayerNumber() const { return layerNumber_; }
@@ -85,6 +104,7 @@ private:
                                     bool setOwnZ);
     std::int32_t StoreStaticCircle(std::unique_ptr<StaticCollisionCircle> circle);
     std::int32_t StoreStaticLineSegment(std::unique_ptr<StaticCollisionLineSegment> segment);
+    std::int32_t StoreTileMap(std::unique_ptr<TileMap> map, const Math::Vector2D& position);
     void PlaceStaticCircle(std::int32_t tablePosition, const Math::Circle2D& circle);
     void PlaceStaticLineSegment(std::int32_t tablePosition, const Math::LineSegment2D& segment);
 
@@ -92,10 +112,12 @@ private:
     void FormPairs();
     void TestPairs();
     void TestStatics(DynamicObject& object);
+    void TestTileMaps(DynamicObject& object);
 
     LayerTable<DynamicObject> dynamicObjects_{kDynamicObjectTableStep};
     LayerTable<StaticCollisionCircle> staticCircles_{kStaticTableStep};
     LayerTable<StaticCollisionLineSegment> staticLineSegments_{kStaticTableStep};
+    LayerTable<TileMap> tileMaps_{kStaticTableStep};
     std::uint8_t layerNumber_;
     LayerPartition partition_;
 };

@@ -7,6 +7,7 @@
 
 struct lua_State;
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -38,23 +39,31 @@ constexpr bool IsValidStoredStep(std::int32_t step)
 
 // Appending to a result buffer: the caller filled the entry at count; the
 // count moves on and, when it reaches the buffer size, the buffer grows by a
-// fixed step so the entry at the count always exists.
+// fixed step so the entry at the count always exists. A buffer read from a
+// stream holds only the entries up to its count (its size is a number no
+// stored byte stands behind), so its entries catch up step by step, never
+// beyond the buffer size.
 template <typename Record>
 void AdvanceBuffer(std::vector<Record>& entries, std::int32_t& count, std::int32_t& bufferSize,
                    std::int32_t step)
 {
     ++count;
-    if (count >= bufferSize) {
-        // Exactly one step more: fixed-step growth, never doubling.
-        entries.reserve(entries.size() + static_cast<std::size_t>(step));
-        entries.resize(entries.size() + static_cast<std::size_t>(step));
+    if (count >= bufferSize)
         bufferSize += step;
+    if (static_cast<std::size_t>(count) >= entries.size()) {
+        // At most one step more: fixed-step growth, never doubling.
+        const std::size_t size =
+            std::min(entries.size() + static_cast<std::size_t>(step), static_cast<std::size_t>(bufferSize));
+        entries.reserve(size);
+        entries.resize(size);
     }
 }
 
-// Reads count stored records into a new buffer of bufferSize default entries,
-// after checking that the pair is usable and that the records fit in what is
-// left. out changes only when everything was read.
+// Reads count stored records into a new buffer, after checking that the pair
+// is usable and that the records fit in what is left. The buffer holds the
+// read entries and the default one at the count; the rest of its size is
+// made when it is reached, so a stream cannot make the reader allocate far
+// beyond its own length. out changes only when everything was read.
 template <typename Record>
 bool ReadRecordBuffer(Core::File& file, std::int32_t bufferSize, std::int32_t count, int minBytesEach,
                       std::vector<Record>& out);
@@ -243,7 +252,7 @@ bool ReadRecordBuffer(Core::File& file, std::int32_t bufferSize, std::int32_t co
     }
     if (!file.CheckCount(count, minBytesEach))
         return false;
-    std::vector<Record> entries(static_cast<std::size_t>(bufferSize));
+    std::vector<Record> entries(static_cast<std::size_t>(count) + 1);
     for (std::int32_t i = 0; i < count; ++i) {
         if (!entries[static_cast<std::size_t>(i)].Read(file))
             return false;

@@ -16,11 +16,6 @@ namespace Collision2D {
 
 namespace {
 
-Math::Vector2D Rotate(const Math::Vector2D& p, float degrees)
-{
-    return Math::Matrix2D::Rotation(degrees).TransformPoint(p);
-}
-
 // A shape's geometry in one variant; a variant never set reads as the default
 // geometry rather than as nothing.
 template <typename Shape>
@@ -353,7 +348,12 @@ void DynamicObject::AddPair(std::int32_t partner)
 
 Math::Vector2D DynamicObject::GetTransformAt(const Math::Vector2D& p, float t) const
 {
-    return Rotate(p, oldOrientation + t * deltaOrientation) + (oldPosition + t * deltaPosition);
+    return GetPoseAt(t).Apply(p);
+}
+
+PoseTransform DynamicObject::GetPoseAt(float t) const
+{
+    return {Math::Matrix2D::Rotation(oldOrientation + t * deltaOrientation), oldPosition + t * deltaPosition};
 }
 
 KelRect DynamicObject::GetBoundingRectangleAt(float t) const
@@ -368,12 +368,22 @@ KelRect DynamicObject::GetBoundingRectangleAt(float t) const
 
 Math::Vector2D DynamicObject::ApplyMotion(const Math::Vector2D& p, float d) const
 {
-    return Rotate(p, d * deltaOrientation) + d * deltaPosition;
+    return GetMotion(d).Apply(p);
 }
 
 Math::Vector2D DynamicObject::ApplyReverseMotion(const Math::Vector2D& p, float d) const
 {
-    return Rotate(p, -d * deltaOrientation) - d * deltaPosition;
+    return GetReverseMotion(d).Apply(p);
+}
+
+PoseTransform DynamicObject::GetMotion(float d) const
+{
+    return {Math::Matrix2D::Rotation(d * deltaOrientation), d * deltaPosition};
+}
+
+PoseTransform DynamicObject::GetReverseMotion(float d) const
+{
+    return {Math::Matrix2D::Rotation(-d * deltaOrientation), -(d * deltaPosition)};
 }
 
 void DynamicObject::Write(Core::File& file) const

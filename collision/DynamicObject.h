@@ -6,6 +6,7 @@
 #include "core/Base.h"
 #include "math/Circle2D.h"
 #include "math/LineSegment2D.h"
+#include "math/Matrix2D.h"
 #include "math/Vector2D.h"
 
 #include <array>
@@ -34,6 +35,15 @@ inline constexpr std::uint8_t kMaximumDynamicZ = 254;
 inline constexpr std::int32_t kPairStep = 5;
 // Longest stored list and largest stored partner table a stream may ask for.
 inline constexpr std::int32_t kMaximumStoredListLength = 65536;
+
+// A pose of a moving object as one transform: Rot p + offset.
+struct PoseTransform
+{
+    Math::Vector2D Apply(const Math::Vector2D& p) const { return rotation.TransformPoint(p) + offset; }
+
+    Math::Matrix2D rotation;
+    Math::Vector2D offset;
+};
 
 // The collision body of a moving game object inside one layer: where it was at
 // the start of the frame and where it is at the end, which frame of its actor
@@ -114,6 +124,8 @@ public:
     // Interpolated transforms; none of them uses center.
     // Rot(oldOrientation + t deltaOrientation) p + oldPosition + t deltaPosition.
     Math::Vector2D GetTransformAt(const Math::Vector2D& p, float t) const;
+    // The same transform of time t, built once to place many points at t.
+    PoseTransform GetPoseAt(float t) const;
     // The frame's local rectangle placed at the pose of time t (0 at the old
     // pose, 1 at the new one): the rectangle test's candidate at t.
     KelRect GetBoundingRectangleAt(float t) const;
@@ -121,6 +133,9 @@ public:
     Math::Vector2D ApplyMotion(const Math::Vector2D& p, float d) const;
     // Rot(-d deltaOrientation) p - d deltaPosition.
     Math::Vector2D ApplyReverseMotion(const Math::Vector2D& p, float d) const;
+    // The two motions as transforms, built once to move many points by d.
+    PoseTransform GetMotion(float d) const;
+    PoseTransform GetReverseMotion(float d) const;
 
     // Pair tests. The layer number goes into the ids of the records.
     // Rectangles moved over the sub-steps of the pair; a BRECT_C on both at
@@ -139,9 +154,31 @@ public:
     // contacts.
     void CollideStaticLineSegment(const StaticCollisionLineSegment& segment, std::uint8_t layer);
     void CollideStaticCircle(const StaticCollisionCircle& circle, std::uint8_t layer);
-    // A moving object against one static shape, over its sub-steps.
+    // A moving object against one static shape, over its sub-steps: one
+    // record of up to four contacts at the earliest time found.
     void CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment, std::uint8_t layer);
     void CollideStaticCircleInterpolated(const StaticCollisionCircle& circle, std::uint8_t layer);
+    // Swept tests of sub-step i (1 to n, dt = 1 / n) when only this object
+    // moved: its shapes against the other's, which stand at their old pose.
+    // The contacts go to this object's current pair record, at the earliest
+    // fraction s of the sub-step (shared by the four tests of the sub-step),
+    // and the last one to the other's; true on any contact.
+    bool TestSegmentsSegmentsOneInterpolated(DynamicObject& other, float dt, float i, float& s);
+    bool TestSegmentsCirclesOneInterpolated(DynamicObject& other, float dt, float i, float& s);
+    bool TestCirclesSegmentsOneInterpolated(DynamicObject& other, float dt, float i, float& s);
+    bool TestCirclesCirclesOneInterpolated(DynamicObject& other, float dt, float i, float& s);
+    // Swept tests of sub-step i of the pair's n sub-steps when both objects
+    // moved: each object records its own contacts at its own fraction, and a
+    // contact only one of them found is handed to the other. The fractions and
+    // hit flags come in the order (this object, other); the hit flags are
+    // only ever set.
+    void TestSegmentsSegmentsInterpolated(DynamicObject& other, float dt, float i, float& sA, float& sB,
+                                          std::int32_t n, bool& hitA, bool& hitB);
+    // This object's segments against the other's circles.
+    void TestSegmentsCirclesInterpolated(DynamicObject& other, float dt, float i, float& sS, float& sD,
+                                         std::int32_t n, bool& hitS, bool& hitD);
+    void TestCirclesCirclesInterpolated(DynamicObject& other, float dt, float i, float& sA, float& sB, bool& hitA,
+                                        bool& hitB);
 
     // The fields a saved game keeps, in a fixed order. The actor, the frame
     // pointers, center, the rectangles other than boundingRectangle and the

@@ -6,8 +6,10 @@
 
 #include "collision/CollisionFrame.h"
 #include "collision/CollisionObjectId.h"
+#include "collision/ContactRecording.h"
 #include "collision/StaticCollisionCircle.h"
 #include "collision/StaticCollisionLineSegment.h"
+#include "collision/SweptGeometry.h"
 #include "math/Classification.h"
 
 #include <algorithm>
@@ -17,12 +19,6 @@ namespace Collision2D {
 namespace {
 
 using namespace Math::Classification;
-
-enum class ShapeKind
-{
-    Circle,
-    LineSegment,
-};
 
 constexpr ShapeKind KindOf(const Math::Circle2D*)
 {
@@ -43,22 +39,14 @@ struct ShapeContact
     Math::Vector2D normal;
 };
 
-Math::Vector2D Unit(Math::Vector2D v)
-{
-    v.Normalize();
-    return v;
-}
-
 Math::Vector2D LeftNormal(const Math::LineSegment2D& s)
 {
-    const Math::Vector2D u = Unit(s.Direction());
-    return {-u.y, u.x};
+    return Perp(Unit(s.Direction()));
 }
 
 Math::Vector2D RightNormal(const Math::LineSegment2D& s)
 {
-    const Math::Vector2D u = Unit(s.Direction());
-    return {u.y, -u.x};
+    return -LeftNormal(s);
 }
 
 // Points for the codes that mean contact; false for every other code.
@@ -137,49 +125,14 @@ std::uint32_t UserIdOf(const CollisionFrame& frame, ShapeKind kind, std::size_t 
     return kind == ShapeKind::Circle ? frame.circles[i]->GetUserId() : frame.lineSegments[i]->GetUserId();
 }
 
-std::uint32_t* OwnShapeIds(ContactRecord& record, ShapeKind own)
-{
-    return own == ShapeKind::Circle ? record.myCircleUserId : record.myLineSegmentUserId;
-}
-
-// The contact record of a pair record that a touch of the other's shape of
-// this kind goes into, and moving past it.
-ContactRecord& CurrentContact(DGEO_C& pair, ShapeKind touched)
-{
-    if (touched == ShapeKind::Circle)
-        return pair.circles[static_cast<std::size_t>(pair.currentCirclesNumber)];
-    return pair.lineSegments[static_cast<std::size_t>(pair.currentLineSegmentsNumber)];
-}
-
-void AdvanceContact(DGEO_C& pair, ShapeKind touched)
-{
-    if (touched == ShapeKind::Circle)
-        pair.AdvanceCircles();
-    else
-        pair.AdvanceLineSegments();
-}
-
 // One record on each object for one touching pair of shapes; the other object
 // gets the same points with the normal turned round.
 void RecordPairContact(DGEO_C& aPair, ShapeKind aKind, std::uint32_t aId, DGEO_C& bPair, ShapeKind bKind,
                        std::uint32_t bId, const ShapeContact& contact)
 {
     ContactRecord& a = CurrentContact(aPair, bKind);
-    ContactRecord& b = CurrentContact(bPair, aKind);
-    a.numberOfIntersectedPoints = contact.count;
-    b.numberOfIntersectedPoints = contact.count;
-    for (int k = 0; k < contact.count; ++k) {
-        a.contactPoint[k] = contact.points[k];
-        b.contactPoint[k] = contact.points[k];
-        a.normal[k] = contact.normal;
-        b.normal[k] = -contact.normal;
-    }
-    a.penetrationDistance = 0.0f;
-    b.penetrationDistance = 0.0f;
-    a.userId = bId;
-    OwnShapeIds(a, aKind)[0] = aId;
-    b.userId = aId;
-    OwnShapeIds(b, bKind)[0] = bId;
+    WritePairContact(a, contact.points, contact.count, contact.normal, 0.0f, bId, aKind, aId);
+    MirrorContact(a, aKind, CurrentContact(bPair, aKind), bKind);
     AdvanceContact(aPair, bKind);
     AdvanceContact(bPair, aKind);
 }
@@ -216,13 +169,7 @@ bool TestShapePairs(DynamicObject& a, const std::vector<AGeometry>& aWorld, Dyna
 // once it is full, further contacts overwrite the last slots.
 void AddStaticContacts(ContactRecord& record, const ShapeContact& contact, ShapeKind own, std::uint32_t ownId)
 {
-    record.numberOfIntersectedPoints = std::min(record.numberOfIntersectedPoints + contact.count, kContactSlots);
-    for (int k = 0; k < contact.count; ++k) {
-        const int slot = record.numberOfIntersectedPoints - contact.count + k;
-        record.contactPoint[slot] = contact.points[k];
-        record.normal[slot] = contact.normal;
-        OwnShapeIds(record, own)[slot] = ownId;
-    }
+    AppendStaticContacts(record, contact.points, contact.count, contact.normal, own, ownId);
     record.penetrationDistance = 0.0f;
 }
 
@@ -257,11 +204,9 @@ bool RecordStaticContacts(const DynamicObject& object, const StaticShape& shape,
     const bool byCircles = AddShapesTouching(*object.currentFrame, object.oldCircles, *shape.GetGeometry(), record);
     if (!bySegments && !byCircles)
         return false;
-    record.id = CollisionObjectId::Pack(shape.GetSerialNumber() + band, layer, shape.GetZCollision());
+    NameStatic(record, shape, band, layer);
     record.contactPosition = object.oldPosition;
     record.contactOrientation = object.oldOrientation;
-    record.userId = shape.GetUserId();
-    record.otherUserData = shape.GetUserData();
     return true;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/File.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -7,14 +10,20 @@
 
 namespace Collision2D {
 
+// Largest table capacity a stream may ask for: it allocates without stored
+// bytes behind it.
+inline constexpr std::int32_t kMaximumStoredTableCapacity = 65536;
+
 // A layer's table of one kind of object: positions count from 1 (0 means no
 // object), an empty entry is null, and the table grows by a fixed step so the
 // entry at the next position always exists. Removed positions are kept, in
-// order, on a free list.
+// order, on a free list; every empty entry below the next position is on it.
 template <typename T>
 class LayerTable
 {
 public:
+    using FreePositions = std::deque<std::int32_t>;
+
     explicit LayerTable(std::int32_t step)
         : step_(step)
         , entries_(static_cast<std::size_t>(step))
@@ -86,7 +95,90 @@ public:
 
     std::int32_t GetNext() const { return next_; }
     std::int32_t GetCapacity() const { return static_cast<std::int32_t>(entries_.size()); }
-    const std::deque<std::int32_t>& GetFreePositions() const { return free_; }
+    const FreePositions& GetFreePositions() const { return free_; }
+
+    // Stream form, in two parts as the layer record orders them: the free
+    // list (count, then each position), and later the capacity, the next
+    // position and the record of every stored object in position order.
+    void WriteFreePositions(Core::File& file) const
+    {
+        file.WriteInt32(static_cast<std::int32_t>(free_.size()));
+        for (std::int32_t position : free_)
+            file.WriteInt32(position);
+    }
+
+    void WriteEntries(Core::File& file) const
+    {
+        file.WriteInt32(GetCapacity());
+        file.WriteInt32(next_);
+        ForEach([&](std::int32_t, const T& object) { object.Write(file); });
+    }
+
+    // The free list is checked against the table when ReadEntries knows its
+    // next position.
+    static bool ReadFreePositions(Core::File& file, FreePositions& free)
+    {
+        std::int32_t count = 0;
+        if (!file.ReadInt32(count) || !file.CheckCount(count, 4))
+            return false;
+        FreePositions read(static_cast<std::size_t>(count));
+        for (std::int32_t& position : read)
+            file.ReadInt32(position);
+        if (file.HasFailed())
+            return false;
+        free = std::move(read);
+        return true;
+    }
+
+    // Replaces the table with a stored one: a new object read by its Read for
+    // every position not on the free list, each also passing
+    // accept(position, object). False, the file failed and the table as it
+    // was, for a table or free list that does not fit together, a record of
+    // at least minRecordSize bytes each that cannot all be there, or any
+    // record that fails.
+    template <typename Accept>
+    bool ReadEntries(Core::File& file, FreePositions free, int minRecordSize, Accept accept)
+    {
+        std::int32_t capacity = 0;
+        std::int32_t next = 0;
+        file.ReadInt32(capacity);
+        file.ReadInt32(next);
+        if (file.HasFailed())
+            return false;
+        std::vector<bool> isFree(next >= 1 && next < capacity ? static_cast<std::size_t>(next) : 0, false);
+        bool fits = next >= 1 && next < capacity && capacity <= kMaximumStoredTableCapacity
+            && free.size() < static_cast<std::size_t>(std::max(next, 1));
+        for (std::int32_t position : free) {
+            if (!fits || position < 1 || position >= next || isFree[static_cast<std::size_t>(position)]) {
+                fits = false;
+                break;
+            }
+            isFree[static_cast<std::size_t>(position)] = true;
+        }
+        if (!fits) {
+            file.MarkFailed();
+            return false;
+        }
+        if (!file.CheckCount(next - 1 - static_cast<std::int64_t>(free.size()), minRecordSize))
+            return false;
+        std::vector<std::unique_ptr<T>> entries(static_cast<std::size_t>(capacity));
+        for (std::int32_t position = 1; position < next; ++position) {
+            if (isFree[static_cast<std::size_t>(position)])
+                continue;
+            auto object = std::make_unique<T>();
+            if (!object->Read(file))
+                return false;
+            if (!accept(position, *object)) {
+                file.MarkFailed();
+                return false;
+            }
+            entries[static_cast<std::size_t>(position)] = std::move(object);
+        }
+        entries_ = std::move(entries);
+        next_ = next;
+        free_ = std::move(free);
+        return true;
+    }
 
 private:
     std::int32_t step_;

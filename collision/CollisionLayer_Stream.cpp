@@ -1,0 +1,113 @@
+#include "collision/CollisionLayer.h"
+
+#include "collision/EngineSettings.h"
+#include "core/File.h"
+
+#include <cmath>
+
+namespace Collision2D {
+
+namespace {
+
+// Smallest stored record of each kind, for the count checks.
+constexpr int kMinDynamicObjectRecord = 458;
+constexpr int kMinStaticCircleRecord = 30;
+constexpr int kMinStaticLineSegmentRecord = 34;
+
+bool IsFinite(const Math::Vector2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool HasFiniteGeometry(const StaticCollisionCircle& circle)
+{
+    const Math::Circle2D* geometry = circle.GetGeometry();
+    return geometry && IsFinite(geometry->center) && std::isfinite(geometry->radius);
+}
+
+bool HasFiniteGeometry(const StaticCollisionLineSegment& segment)
+{
+    const Math::LineSegment2D* geometry = segment.GetGeometry();
+    return geometry && IsFinite(geometry->a) && IsFinite(geometry->b);
+}
+
+// Every stored static has finite geometry: the tests compute with it.
+constexpr auto kFiniteStatic = [](std::int32_t, const auto& shape) { return HasFiniteGeometry(shape); };
+// A tile map checks its own record.
+constexpr auto kAnyTileMap = [](std::int32_t, const TileMap&) { return true; };
+
+} // namespace
+
+void CollisionLayer::Write(Core::File& file) const
+{
+    dynamicObjects_.WriteFreePositions(file);
+    staticCircles_.WriteFreePositions(file);
+    staticLineSegments_.WriteFreePositions(file);
+    tileMaps_.WriteFreePositions(file);
+    dynamicObjects_.WriteEntries(file);
+    staticCircles_.WriteEntries(file);
+    staticLineSegments_.WriteEntries(file);
+    tileMaps_.WriteEntries(file);
+    file.WriteByte(layerSerialCounter);
+    file.WriteByte(layerNumber_);
+    layerRectangle.Write(file);
+    Math::WriteVector2D(file, layerPoint);
+    partition_.Write(file);
+}
+
+bool CollisionLayer::Read(Core::File& file)
+{
+    LayerTable<DynamicObject>::FreePositions freeMoving;
+    LayerTable<StaticCollisionCircle>::FreePositions freeCircles;
+    LayerTable<StaticCollisionLineSegment>::FreePositions freeSegments;
+    LayerTable<TileMap>::FreePositions freeTileMaps;
+    if (!LayerTable<DynamicObject>::ReadFreePositions(file, freeMoving)
+        || !LayerTable<StaticCollisionCircle>::ReadFreePositions(file, freeCircles)
+        || !LayerTable<StaticCollisionLineSegment>::ReadFreePositions(file, freeSegments)
+        || !LayerTable<TileMap>::ReadFreePositions(file, freeTileMaps))
+        return false;
+
+    // A moving object's index is its table position: results and partner
+    // lists name objects by it.
+    LayerTable<DynamicObject> moving{kDynamicObjectTableStep};
+    LayerTable<StaticCollisionCircle> circles{kStaticTableStep};
+    LayerTable<StaticCollisionLineSegment> segments{kStaticTableStep};
+    LayerTable<TileMap> tileMaps{kStaticTableStep};
+    if (!moving.ReadEntries(file, std::move(freeMoving), kMinDynamicObjectRecord,
+                            [](std::int32_t position, const DynamicObject& object) { return object.index == position; })
+        || !circles.ReadEntries(file, std::move(freeCircles), kMinStaticCircleRecord, kFiniteStatic)
+        || !segments.ReadEntries(file, std::move(freeSegments), kMinStaticLineSegmentRecord, kFiniteStatic)
+        || !tileMaps.ReadEntries(file, std::move(freeTileMaps), TileMap::kMinStreamSize, kAnyTileMap))
+        return false;
+
+    std::uint8_t counter = 0;
+    std::uint8_t number = 0;
+    KelRect rectangle;
+    Math::Vector2D point;
+    LayerPartition partition;
+    file.ReadByte(counter);
+    file.ReadByte(number);
+    rectangle.Read(file);
+    Math::ReadVector2D(file, point);
+    if (file.HasFailed() || !partition.Read(file))
+        return false;
+    // Objects are placed in the grid by dividing by its cell size.
+    if (partition.GetRows() < 1 || partition.GetColumns() < 1 || !std::isfinite(partition.GetCellSize())
+        || partition.GetCellSize() <= 0.0f) {
+        file.MarkFailed();
+        return false;
+    }
+
+    dynamicObjects_ = std::move(moving);
+    staticCircles_ = std::move(circles);
+    staticLineSegments_ = std::move(segments);
+    tileMaps_ = std::move(tileMaps);
+    layerSerialCounter = counter;
+    layerNumber_ = number;
+    layerRectangle = rectangle;
+    layerPoint = point;
+    partition_ = std::move(partition);
+    return true;
+}
+
+} // namespace Collision2D

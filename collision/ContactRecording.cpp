@@ -1,0 +1,76 @@
+#include "collision/ContactRecording.h"
+
+#include <algorithm>
+
+namespace Collision2D {
+
+std::uint32_t* OwnShapeIds(ContactRecord& record, ShapeKind own)
+{
+    return own == ShapeKind::Circle ? record.myCircleUserId : record.myLineSegmentUserId;
+}
+
+const std::uint32_t* OwnShapeIds(const ContactRecord& record, ShapeKind own)
+{
+    return own == ShapeKind::Circle ? record.myCircleUserId : record.myLineSegmentUserId;
+}
+
+ContactRecord& CurrentContact(DGEO_C& pair, ShapeKind touched)
+{
+    if (touched == ShapeKind::Circle)
+        return pair.circles[static_cast<std::size_t>(pair.currentCirclesNumber)];
+    return pair.lineSegments[static_cast<std::size_t>(pair.currentLineSegmentsNumber)];
+}
+
+void AdvanceContact(DGEO_C& pair, ShapeKind touched)
+{
+    if (touched == ShapeKind::Circle)
+        pair.AdvanceCircles();
+    else
+        pair.AdvanceLineSegments();
+}
+
+void SetOwnShape(ContactRecord& record, int slot, ShapeKind own, std::uint32_t ownId)
+{
+    const ShapeKind other = own == ShapeKind::Circle ? ShapeKind::LineSegment : ShapeKind::Circle;
+    OwnShapeIds(record, own)[slot] = ownId;
+    OwnShapeIds(record, other)[slot] = kNoOwnShape;
+}
+
+void AppendStaticContacts(ContactRecord& record, const Math::Vector2D* points, int count,
+                          const Math::Vector2D& normal, ShapeKind own, std::uint32_t ownId)
+{
+    record.numberOfIntersectedPoints = std::min(record.numberOfIntersectedPoints + count, kContactSlots);
+    for (int k = 0; k < count; ++k) {
+        const int slot = record.numberOfIntersectedPoints - count + k;
+        record.contactPoint[slot] = points[k];
+        record.normal[slot] = normal;
+        SetOwnShape(record, slot, own, ownId);
+    }
+}
+
+void WritePairContact(ContactRecord& record, const Math::Vector2D* points, int count, const Math::Vector2D& normal,
+                      float depth, std::uint32_t otherId, ShapeKind own, std::uint32_t ownId)
+{
+    record.numberOfIntersectedPoints = count;
+    for (int k = 0; k < count; ++k) {
+        record.contactPoint[k] = points[k];
+        record.normal[k] = normal;
+    }
+    record.penetrationDistance = std::max(depth, 0.0f);
+    record.userId = otherId;
+    SetOwnShape(record, 0, own, ownId);
+}
+
+void MirrorContact(const ContactRecord& giver, ShapeKind giverOwn, ContactRecord& receiver, ShapeKind receiverOwn)
+{
+    receiver.numberOfIntersectedPoints = giver.numberOfIntersectedPoints;
+    for (int k = 0; k < giver.numberOfIntersectedPoints; ++k) {
+        receiver.contactPoint[k] = giver.contactPoint[k];
+        receiver.normal[k] = -giver.normal[k];
+    }
+    receiver.penetrationDistance = giver.penetrationDistance;
+    receiver.userId = OwnShapeIds(giver, giverOwn)[0];
+    SetOwnShape(receiver, 0, receiverOwn, giver.userId);
+}
+
+} // namespace Collision2D

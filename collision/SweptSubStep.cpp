@@ -1,0 +1,97 @@
+#include "collision/SweptSubStep.h"
+
+#include "collision/CollisionFrame.h"
+
+#include <algorithm>
+
+namespace Collision2D {
+
+std::size_t SegmentCount(const DynamicObject& object)
+{
+    if (!object.currentFrame)
+        return 0;
+    return std::min({object.currentFrame->lineSegments.size(), object.frameLineSegments.size(),
+                     object.oldLineSegments.size()});
+}
+
+std::size_t CircleCount(const DynamicObject& object)
+{
+    if (!object.currentFrame)
+        return 0;
+    return std::min({object.currentFrame->circles.size(), object.frameCircles.size(), object.oldCircles.size()});
+}
+
+std::uint32_t SegmentUserId(const DynamicObject& object, std::size_t k)
+{
+    return object.currentFrame->lineSegments[k]->GetUserId();
+}
+
+std::uint32_t CircleUserId(const DynamicObject& object, std::size_t k)
+{
+    return object.currentFrame->circles[k]->GetUserId();
+}
+
+SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step)
+    : SubStepShapes(object, step, object.GetPoseAt(step.t0), object.GetPoseAt(step.t1), object.GetPoseAt(1.0f))
+{
+}
+
+SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step, const PoseTransform& start,
+                             const PoseTransform& end, const PoseTransform& frameEnd)
+    : object_(object)
+    , step_(step)
+    , start_(start)
+    , end_(end)
+    , frameEnd_(frameEnd)
+{
+}
+
+SubStepMotion SubStepShapes::Motion(const Math::Vector2D& p1, std::int32_t n) const
+{
+    const float rest = static_cast<float>(n) - step_.index;
+    return {&object_,           StartPosition(),    p1, object_.GetReverseMotion(step_.dt), step_.dt,
+            rest * step_.dt, (rest + 1.0f) * step_.dt};
+}
+
+MovingSegment SubStepShapes::Segment(std::size_t k)
+{
+    const Math::LineSegment2D& local = *object_.frameLineSegments[k];
+    MovingSegment segment;
+    segment.start = step_.index == 1.0f ? object_.oldLineSegments[k]
+                                         : Math::LineSegment2D(start_.Apply(local.a), start_.Apply(local.b));
+    segment.end = Math::LineSegment2D(end_.Apply(local.a), end_.Apply(local.b));
+    segment.frameEnd = Math::LineSegment2D(frameEnd_.Apply(local.a), frameEnd_.Apply(local.b));
+    object_.subStepLineSegments[k].a = segment.end.a;
+    object_.subStepLineSegments[k].b = segment.end.b;
+    return segment;
+}
+
+MovingCircle SubStepShapes::Circle(std::size_t k)
+{
+    const Math::Circle2D& local = *object_.frameCircles[k];
+    MovingCircle circle;
+    circle.start = step_.index == 1.0f ? object_.oldCircles[k].center : start_.Apply(local.center);
+    circle.end = end_.Apply(local.center);
+    circle.radius = local.radius;
+    circle.frameEnd = frameEnd_.Apply(local.center);
+    // Only the centre of a sub-step entry is ever written.
+    object_.subStepCircles[k].center = circle.end;
+    circle.subStepRadius = object_.subStepCircles[k].radius;
+    circle.sweptDepthCentre = circle.frameEnd;
+    circle.overlapDepthCentre = object_.oldCircles[k].center;
+    return circle;
+}
+
+Math::Vector2D SubStepShapes::CentreAtStart(std::size_t k) const
+{
+    return start_.Apply(object_.frameCircles[k]->center);
+}
+
+void SetPairContactPose(DynamicObject& object, float time)
+{
+    DGEO_C& pair = object.collisionResults.geometries.Current();
+    pair.contactPosition = object.GetTransformAt({}, time);
+    pair.contactOrientation = object.deltaOrientation * time + object.oldOrientation;
+}
+
+} // namespace Collision2D
