@@ -60,30 +60,16 @@ function(kel_add_layer name)
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
   if(test_sources)
     set(test_target ${name}_tests)
-    add_executable(${test_target} ${test_sources})
-    target_link_libraries(${test_target} PRIVATE ${lib} kel_test_support GTest::gtest GTest::gmock)
-    set(discovery_filter "")
+    set(test_libs ${lib})
+    set(filter "")
     if(ARG_GL_TESTS)
-      target_link_libraries(${test_target} PRIVATE kel_gl_test_support)
-      set(discovery_filter TEST_FILTER "-${KEL_GL_SPECIAL_SUITES}")
+      list(APPEND test_libs kel_gl_test_support)
+      set(filter "-${KEL_GL_SPECIAL_SUITES}")
       list(APPEND ARG_ENVIRONMENT SDL_VIDEODRIVER=offscreen)
     endif()
-    gtest_discover_tests(${test_target}
-      DISCOVERY_MODE PRE_TEST
-      TEST_LIST ${test_target}_TESTS
-      ${discovery_filter}
-      PROPERTIES LABELS ${name}
-                 TIMEOUT ${KEL_TEST_TIMEOUT})
-    # gtest_discover_tests splits list-valued properties into separate
-    # arguments, so all but the first variable would be lost: the
-    # environment is set by a script CTest runs after the discovery.
+    kel_add_test_binary(${test_target} LABEL ${name} SOURCES ${test_sources} LIBS ${test_libs}
+                        ENVIRONMENT ${ARG_ENVIRONMENT} TEST_FILTER "${filter}")
     set(environment ${KEL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
-    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${test_target}_environment.cmake)
-    file(WRITE ${environment_script}
-         "if(${test_target}_TESTS)\n"
-         "  set_tests_properties(\${${test_target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
-         "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
     if(ARG_GL_TESTS)
       kel_add_xvfb_test(${name}_x11 LABEL ${name} COMMAND ${test_target} --gtest_filter=X11*)
       kel_add_gl_variant_test(${name}_no_npot ${test_target} ${name} "NoNpot*"
@@ -92,6 +78,36 @@ function(kel_add_layer name)
         "${environment};MESA_EXTENSION_MAX_YEAR=1997")
     endif()
   endif()
+endfunction()
+
+# kel_add_test_binary(<target> LABEL <label> SOURCES <files>... LIBS <libraries>...
+#                     [ENVIRONMENT <VAR=value>...] [TEST_FILTER <gtest filter>])
+# A GoogleTest binary with the shared test main; each of its tests becomes a
+# CTest entry labelled <label>, with the shared environment plus ENVIRONMENT.
+function(kel_add_test_binary target)
+  cmake_parse_arguments(ARG "" "LABEL;TEST_FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} kel_test_support GTest::gtest GTest::gmock)
+  set(discovery_filter "")
+  if(ARG_TEST_FILTER)
+    set(discovery_filter TEST_FILTER "${ARG_TEST_FILTER}")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    TEST_LIST ${target}_TESTS
+    ${discovery_filter}
+    PROPERTIES LABELS ${ARG_LABEL}
+               TIMEOUT ${KEL_TEST_TIMEOUT})
+  # gtest_discover_tests splits list-valued properties into separate
+  # arguments, so all but the first variable would be lost: the
+  # environment is set by a script CTest runs after the discovery.
+  set(environment ${KEL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
+  set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+  file(WRITE ${environment_script}
+       "if(${target}_TESTS)\n"
+       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
 
 # The suites of a GL layer that do not run in the ordinary headless entries.
@@ -105,17 +121,19 @@ function(kel_add_gl_variant_test entry target layer filter environment)
     LABELS ${layer} TIMEOUT ${KEL_TEST_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
-# kel_add_fuzz_target(<name> LAYER <layer> [LIBS <extra libraries>...])
+# kel_add_fuzz_target(<name> LAYER <layer> [LIBS <extra libraries>...]
+#                     [SEEDS <further seed folders or files>...])
 # Always builds fuzz_<name>_replay, which runs the target over its seed corpus
-# as a CTest entry; with KEL_FUZZ=ON under clang also the libFuzzer binary.
+# (and SEEDS, such as generated resources) as a CTest entry; with KEL_FUZZ=ON
+# under clang also the libFuzzer binary.
 function(kel_add_fuzz_target name)
-  cmake_parse_arguments(ARG "" "LAYER" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAYER" "LIBS;SEEDS" ${ARGN})
   kel_library_name(${ARG_LAYER} lib)
   set(src ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.cpp)
   add_executable(fuzz_${name}_replay ${src} ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
   target_link_libraries(fuzz_${name}_replay PRIVATE ${lib} ${ARG_LIBS})
   add_test(NAME fuzz_${name}_replay
-           COMMAND fuzz_${name}_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+           COMMAND fuzz_${name}_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name} ${ARG_SEEDS})
   set_tests_properties(fuzz_${name}_replay PROPERTIES
     LABELS "${ARG_LAYER};fuzz" TIMEOUT ${KEL_TEST_TIMEOUT}
     ENVIRONMENT "${KEL_TEST_ENVIRONMENT}")

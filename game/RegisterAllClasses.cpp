@@ -1,9 +1,11 @@
 #include "game/RegisterAllClasses.h"
 
+#include "engine/RegisterClasses.h"
 #include "physics/RegisterClasses.h"
 
 void RegisterAllClasses()
 {
-    // The highest layer's function calls those of the layers below it.
+    // The highest layers' functions call those of the layers below them.
+    Engine::RegisterClasses();
     Physics2D::RegisterClasses();
 }

@@ -18,6 +18,31 @@ class IBufferObject;
 class ITexture;
 class Light;
 class Surface;
+class AlphaBlendingState;
+class AlphaTestingState;
+class ColorMaskState;
+class CullingState;
+class DepthBufferState;
+class DitheringState;
+class FillingState;
+class FogState;
+class LightingState;
+class LineState;
+class Material;
+class NormalizeNormalsState;
+class PointState;
+class ScissorState;
+class ShadingState;
+class StencilBufferState;
+class TextureUnit0State;
+class TextureUnit1State;
+class TextureUnit2State;
+class TextureUnit3State;
+class TextureUnit4State;
+class TextureUnit5State;
+class TextureUnit6State;
+class TextureUnit7State;
+class TriangleOffsetState;
 
 // Sizes of the renderer's tables. Indices outside them are caller errors.
 constexpr int kTextureUnitSlots = 32;
@@ -31,6 +56,63 @@ constexpr int kVertexStreams = 16;
 class IRenderer : public Core::Object
 {
 public:
+    // Render states, one setter and one getter per kind. A setter stores
+    // every field as the renderer's current state of the kind and sends them
+    // all to OpenGL, whatever was sent before; a getter copies the current
+    // state out without asking OpenGL. A texture unit's setter sends nothing
+    // while no texture is bound on the unit it acts on.
+    virtual void SetMaterial(const Material& state) = 0;
+    virtual void SetNormalizeNormalsState(const NormalizeNormalsState& state) = 0;
+    virtual void SetLightingState(const LightingState& state) = 0;
+    virtual void SetTextureUnit7State(const TextureUnit7State& state) = 0;
+    virtual void SetTextureUnit6State(const TextureUnit6State& state) = 0;
+    virtual void SetTextureUnit5State(const TextureUnit5State& state) = 0;
+    virtual void SetTextureUnit4State(const TextureUnit4State& state) = 0;
+    virtual void SetTextureUnit3State(const TextureUnit3State& state) = 0;
+    virtual void SetTextureUnit2State(const TextureUnit2State& state) = 0;
+    virtual void SetTextureUnit1State(const TextureUnit1State& state) = 0;
+    virtual void SetTextureUnit0State(const TextureUnit0State& state) = 0;
+    virtual void SetLineState(const LineState& state) = 0;
+    virtual void SetPointState(const PointState& state) = 0;
+    virtual void SetDitheringState(const DitheringState& state) = 0;
+    virtual void SetTriangleOffsetState(const TriangleOffsetState& state) = 0;
+    virtual void SetStencilBufferState(const StencilBufferState& state) = 0;
+    virtual void SetDepthBufferState(const DepthBufferState& state) = 0;
+    virtual void SetShadingState(const ShadingState& state) = 0;
+    virtual void SetFillingState(const FillingState& state) = 0;
+    virtual void SetFogState(const FogState& state) = 0;
+    virtual void SetCullingState(const CullingState& state) = 0;
+    virtual void SetAlphaTestingState(const AlphaTestingState& state) = 0;
+    virtual void SetAlphaBlendingState(const AlphaBlendingState& state) = 0;
+    virtual void SetScissorState(const ScissorState& state) = 0;
+    virtual void SetColorMaskState(const ColorMaskState& state) = 0;
+
+    virtual void GetMaterial(Material& state) const = 0;
+    virtual void GetNormalizeNormalsState(NormalizeNormalsState& state) const = 0;
+    virtual void GetLightingState(LightingState& state) const = 0;
+    virtual void GetTextureUnit7State(TextureUnit7State& state) const = 0;
+    virtual void GetTextureUnit6State(TextureUnit6State& state) const = 0;
+    virtual void GetTextureUnit5State(TextureUnit5State& state) const = 0;
+    virtual void GetTextureUnit4State(TextureUnit4State& state) const = 0;
+    virtual void GetTextureUnit3State(TextureUnit3State& state) const = 0;
+    virtual void GetTextureUnit2State(TextureUnit2State& state) const = 0;
+    virtual void GetTextureUnit1State(TextureUnit1State& state) const = 0;
+    virtual void GetTextureUnit0State(TextureUnit0State& state) const = 0;
+    virtual void GetLineState(LineState& state) const = 0;
+    virtual void GetPointState(PointState& state) const = 0;
+    virtual void GetDitheringState(DitheringState& state) const = 0;
+    virtual void GetTriangleOffsetState(TriangleOffsetState& state) const = 0;
+    virtual void GetStencilBufferState(StencilBufferState& state) const = 0;
+    virtual void GetDepthBufferState(DepthBufferState& state) const = 0;
+    virtual void GetShadingState(ShadingState& state) const = 0;
+    virtual void GetFillingState(FillingState& state) const = 0;
+    virtual void GetFogState(FogState& state) const = 0;
+    virtual void GetCullingState(CullingState& state) const = 0;
+    virtual void GetAlphaTestingState(AlphaTestingState& state) const = 0;
+    virtual void GetAlphaBlendingState(AlphaBlendingState& state) const = 0;
+    virtual void GetScissorState(ScissorState& state) const = 0;
+    virtual void GetColorMaskState(ColorMaskState& state) const = 0;
+
     // Selects the unit and binds the texture there (null unbinds).
     virtual void SetTexture(int unit, ITexture* texture) = 0;
     virtual ITexture* GetTexture(int unit) const = 0;
@@ -125,5 +207,10 @@ public:
 Core::SmartPointer<IRenderer> CreateRenderer(const RendererSettings& settings);
 // The process's renderer, or null.
 Core::SmartPointer<IRenderer> GetRenderer();
+// Makes renderer the process's renderer (null: none), as CreateRenderer does
+// with the OpenGL one; for renderers made another way, such as a recording
+// one. The pointer holds no reference: whoever installs a renderer takes it
+// out again before the renderer goes.
+void SetCurrentRenderer(IRenderer* renderer);
 
 } // namespace Renderer

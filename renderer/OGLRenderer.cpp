@@ -18,7 +18,7 @@ namespace Renderer {
 
 namespace {
 
-OGLRenderer* instance = nullptr;
+IRenderer* current = nullptr;
 
 bool IsIndex(int index, int size)
 {
@@ -136,8 +136,8 @@ OGLRenderer::OGLRenderer(const RendererSettings& settings)
 
 OGLRenderer::~OGLRenderer()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (current == this)
+        current = nullptr;
     // Textures still held afterwards find no registry and leave nothing to
     // delete: their names go with the context.
     DestroyTextureRegistry();
@@ -520,18 +520,24 @@ void OGLRenderer::SelectTextureUnit(int unit)
 Core::SmartPointer<IRenderer> CreateRenderer(const RendererSettings& settings)
 {
     auto* renderer = new OGLRenderer(settings);
-    instance = renderer;
+    current = renderer;
     return Core::SmartPointer<IRenderer>(renderer);
 }
 
 Core::SmartPointer<IRenderer> GetRenderer()
 {
-    return Core::SmartPointer<IRenderer>(instance);
+    return Core::SmartPointer<IRenderer>(current);
+}
+
+void SetCurrentRenderer(IRenderer* renderer)
+{
+    current = renderer;
 }
 
 bool IsExtensionSupported(const std::string& name)
 {
-    return instance && HasExtension(instance->GetGLExtensions(), name);
+    const auto* renderer = dynamic_cast<const OGLRenderer*>(current);
+    return renderer && HasExtension(renderer->GetGLExtensions(), name);
 }
 
 } // namespace Renderer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SmartPointer.h"
+#include "renderer/CurrentStates.h"
 #include "renderer/DrawSurfaceCommand.h"
 #include "renderer/IBufferObject.h"
 #include "renderer/IRenderer.h"
@@ -34,6 +35,58 @@ public:
     ~OGLRenderer() override;
     OGLRenderer(const OGLRenderer&) = delete;
     OGLRenderer& operator=(const OGLRenderer&) = delete;
+
+    void SetMaterial(const Material& state) override;
+    void SetNormalizeNormalsState(const NormalizeNormalsState& state) override;
+    void SetLightingState(const LightingState& state) override;
+    void SetTextureUnit7State(const TextureUnit7State& state) override;
+    void SetTextureUnit6State(const TextureUnit6State& state) override;
+    void SetTextureUnit5State(const TextureUnit5State& state) override;
+    void SetTextureUnit4State(const TextureUnit4State& state) override;
+    void SetTextureUnit3State(const TextureUnit3State& state) override;
+    void SetTextureUnit2State(const TextureUnit2State& state) override;
+    void SetTextureUnit1State(const TextureUnit1State& state) override;
+    void SetTextureUnit0State(const TextureUnit0State& state) override;
+    void SetLineState(const LineState& state) override;
+    void SetPointState(const PointState& state) override;
+    void SetDitheringState(const DitheringState& state) override;
+    void SetTriangleOffsetState(const TriangleOffsetState& state) override;
+    void SetStencilBufferState(const StencilBufferState& state) override;
+    void SetDepthBufferState(const DepthBufferState& state) override;
+    void SetShadingState(const ShadingState& state) override;
+    void SetFillingState(const FillingState& state) override;
+    void SetFogState(const FogState& state) override;
+    void SetCullingState(const CullingState& state) override;
+    void SetAlphaTestingState(const AlphaTestingState& state) override;
+    void SetAlphaBlendingState(const AlphaBlendingState& state) override;
+    void SetScissorState(const ScissorState& state) override;
+    void SetColorMaskState(const ColorMaskState& state) override;
+
+    void GetMaterial(Material& state) const override { state = states_.material; }
+    void GetNormalizeNormalsState(NormalizeNormalsState& state) const override { state = states_.normalizeNormals; }
+    void GetLightingState(LightingState& state) const override { state = states_.lighting; }
+    void GetTextureUnit7State(TextureUnit7State& state) const override { state = states_.textureUnit7; }
+    void GetTextureUnit6State(TextureUnit6State& state) const override { state = states_.textureUnit6; }
+    void GetTextureUnit5State(TextureUnit5State& state) const override { state = states_.textureUnit5; }
+    void GetTextureUnit4State(TextureUnit4State& state) const override { state = states_.textureUnit4; }
+    void GetTextureUnit3State(TextureUnit3State& state) const override { state = states_.textureUnit3; }
+    void GetTextureUnit2State(TextureUnit2State& state) const override { state = states_.textureUnit2; }
+    void GetTextureUnit1State(TextureUnit1State& state) const override { state = states_.textureUnit1; }
+    void GetTextureUnit0State(TextureUnit0State& state) const override { state = states_.textureUnit0; }
+    void GetLineState(LineState& state) const override { state = states_.line; }
+    void GetPointState(PointState& state) const override { state = states_.point; }
+    void GetDitheringState(DitheringState& state) const override { state = states_.dithering; }
+    void GetTriangleOffsetState(TriangleOffsetState& state) const override { state = states_.triangleOffset; }
+    void GetStencilBufferState(StencilBufferState& state) const override { state = states_.stencilBuffer; }
+    void GetDepthBufferState(DepthBufferState& state) const override { state = states_.depthBuffer; }
+    void GetShadingState(ShadingState& state) const override { state = states_.shading; }
+    void GetFillingState(FillingState& state) const override { state = states_.filling; }
+    void GetFogState(FogState& state) const override { state = states_.fog; }
+    void GetCullingState(CullingState& state) const override { state = states_.culling; }
+    void GetAlphaTestingState(AlphaTestingState& state) const override { state = states_.alphaTesting; }
+    void GetAlphaBlendingState(AlphaBlendingState& state) const override { state = states_.alphaBlending; }
+    void GetScissorState(ScissorState& state) const override { state = states_.scissor; }
+    void GetColorMaskState(ColorMaskState& state) const override { state = states_.colorMask; }
 
     void SetTexture(int unit, ITexture* texture) override;
     ITexture* GetTexture(int unit) const override;
@@ -131,9 +184,12 @@ private:
     void LoadModelView();
     void FillWGLExtensions();
     void WriteInformationFile() const;
-    // The 2D pass of Present around the queued commands.
-    void BeginRasterPass();
-    void EndRasterPass();
+    // The 2D pass of Present around the queued commands, with the depth test
+    // and depth writes off; Begin answers the depth state that End puts back.
+    DepthBufferState BeginRasterPass();
+    void EndRasterPass(const DepthBufferState& saved);
+    // The texture-unit setters' one algorithm, for unit 0 to 7.
+    void SendTextureUnit(int unit, const TexturingState& state);
 
     RendererSettings settings_;
     bool multitexture_ = false;
@@ -162,6 +218,7 @@ private:
     int drawLast_ = 0;
     PrimitiveType primitiveType_ = PrimitiveType::Triangles;
     Math::Color color_{0.0f, 0.0f, 0.0f, 1.0f};
+    CurrentStates states_;
     std::array<Core::SmartPointer<Light>, kLights> lights_;
     std::vector<Core::SmartPointer<RasterCommand>> rasterCommands_;
     Math::Vector4D texGenPlane_;

@@ -23,16 +23,16 @@ constexpr std::array<GLenum, 4> kUnpackParameters = {GL_UNPACK_ALIGNMENT, GL_UNP
 void OGLRenderer::Present()
 {
     if (!rasterCommands_.empty()) {
-        BeginRasterPass();
+        const DepthBufferState saved = BeginRasterPass();
         for (const Core::SmartPointer<RasterCommand>& command : rasterCommands_)
             command->Execute(this);
-        EndRasterPass();
+        EndRasterPass(saved);
         rasterCommands_.clear();
     }
     context_->SwapBuffers();
 }
 
-void OGLRenderer::BeginRasterPass()
+DepthBufferState OGLRenderer::BeginRasterPass()
 {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -41,10 +41,20 @@ void OGLRenderer::BeginRasterPass()
     glPushMatrix();
     glLoadIdentity();
     gluOrtho2D(0.0, viewport_.width, 0.0, viewport_.height);
+
+    // Copies go over the frame, whatever depth it holds, and leave no depth.
+    DepthBufferState saved;
+    GetDepthBufferState(saved);
+    DepthBufferState off = saved;
+    off.Enabled = false;
+    off.WriteEnabled = false;
+    SetDepthBufferState(off);
+    return saved;
 }
 
-void OGLRenderer::EndRasterPass()
+void OGLRenderer::EndRasterPass(const DepthBufferState& saved)
 {
+    SetDepthBufferState(saved);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

@@ -1,0 +1,134 @@
+#include "engine/RenderingApplication.h"
+
+#include "core/ThreadManager.h"
+#include "renderer/RendererSettings.h"
+
+namespace Engine {
+
+namespace {
+
+RenderingApplication* current = nullptr;
+
+// A locked frame sleeps while more than this remains of its period and
+// yields for the rest: sleeping holds no core, yielding ends the frame on
+// time.
+constexpr double kSleepMarginMilliseconds = 2.0;
+
+} // namespace
+
+RenderingApplication::RenderingApplication(const ApplicationParameters& parameters)
+    : window_(parameters.width, parameters.height)
+{
+    current = this;
+    FontCache::SetInstance(&fontCache_);
+    upTime_.Start();
+
+    if (parameters.fullScreen) {
+        window_.SetBorder(false);
+        window_.SetPosition(0, 0);
+        window_.SetClientSize(parameters.width, parameters.height);
+        window_.SetTopMost(true);
+    }
+    window_.SetSizable(false);
+    window_.SetMaximizeBox(false);
+    window_.SetVisible(true);
+    window_.SetOnClose([this](PAL::Window*, bool*) { OnClose(); });
+
+    mouse_ = Input::CreateMouse();
+    mouse_->SetWindow(&window_);
+    keyboard_ = Input::CreateKeyboard();
+
+    Renderer::RendererSettings settings(parameters.width, parameters.height);
+    settings.refreshRate = parameters.refreshRate;
+    settings.samples = parameters.multisampleCount;
+    settings.window = &window_;
+    settings.fullScreen = parameters.fullScreen;
+    settings.vSync = parameters.verticalSync;
+    renderer_ = Renderer::CreateRenderer(settings);
+}
+
+RenderingApplication::~RenderingApplication()
+{
+    fontCache_.Clear();
+    if (FontCache::GetInstance() == &fontCache_)
+        FontCache::SetInstance(nullptr);
+    if (current == this)
+        current = nullptr;
+}
+
+RenderingApplication* RenderingApplication::GetInstance()
+{
+    return current;
+}
+
+void RenderingApplication::BeginFrame()
+{
+    frameTime_.Start();
+}
+
+void RenderingApplication::EndFrame()
+{
+    renderer_->Present();
+    if (frameRateLocked_) {
+        for (;;) {
+            const double remaining = framePeriod_ - frameTime_.GetElapsedTime();
+            if (remaining <= 0.0)
+                break;
+            if (remaining > kSleepMarginMilliseconds)
+                PAL::ThreadManager::Sleep(1);
+            else
+                Idle();
+        }
+    }
+    currentFrameRate_ = 1000.0 / frameTime_.GetElapsedTime();
+    frameTime_.Reset();
+}
+
+void RenderingApplication::Idle()
+{
+    PAL::ThreadManager::Sleep(0);
+}
+
+void RenderingApplication::SetDesiredFrameRate(double rate)
+{
+    if (rate <= 0.0)
+        return;
+    desiredFrameRate_ = rate;
+    framePeriod_ = 1000.0 / rate;
+}
+
+void RenderingApplication::SetVSync(bool on)
+{
+    renderer_->SetVSync(on);
+}
+
+bool RenderingApplication::IsVSync() const
+{
+    return renderer_->GetVSync();
+}
+
+void RenderingApplication::SetFullScreen(bool fullScreen)
+{
+    if (renderer_->GetSettings().fullScreen != fullScreen)
+        renderer_->ToggleFullScreen();
+}
+
+bool RenderingApplication::IsFullScreen() const
+{
+    return renderer_->GetSettings().fullScreen;
+}
+
+void RenderingApplication::ToggleFullScreen()
+{
+    renderer_->ToggleFullScreen();
+}
+
+void RenderingApplication::OnClose()
+{
+    // The window posts its own quit request after this; the loop ends at the
+    // first and ignores the second.
+    if (Application* application = Application::GetInstance())
+        application->Exit();
+}
+
+} // namespace Engine

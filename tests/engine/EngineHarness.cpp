@@ -1,0 +1,66 @@
+#include "tests/engine/EngineHarness.h"
+
+#include "core/Core.h"
+#include "renderer/ScissorState.h"
+#include "tests/support/TestEnvironment.h"
+
+
+namespace KelTest {
+
+namespace {
+
+Core::SmartPointer<Engine::RenderingApplication>& Application()
+{
+    static Core::SmartPointer<Engine::RenderingApplication> application;
+    return application;
+}
+
+} // namespace
+
+Engine::RenderingApplication& TestApplication()
+{
+    static bool started = false;
+    if (!started) {
+        started = true;
+        Core::Initialize();
+        AtTearDown([] {
+            ReleaseTestApplication();
+            Core::Shutdown();
+        });
+    }
+    Core::SmartPointer<Engine::RenderingApplication>& application = Application();
+    if (!application)
+        application = new Engine::RenderingApplication(TestApplicationParameters());
+    return *application;
+}
+
+Renderer::IRenderer& TestRenderer()
+{
+    return *TestApplication().GetRenderer();
+}
+
+void ReleaseTestApplication()
+{
+    Application() = nullptr;
+}
+
+RecordingRenderer* CurrentRecordingRenderer(int width, int height)
+{
+    auto* renderer = new RecordingRenderer(width, height);
+    renderer->MakeCurrent();
+    return renderer;
+}
+
+void EngineGLTest::SetUp()
+{
+    Renderer::IRenderer& renderer = TestRenderer();
+    renderer.SetWorldMatrix(Math::Matrix4x4::Identity());
+    renderer.SetViewMatrix(Math::Matrix4x4::Identity());
+    renderer.SetProjectionMatrix(Math::Matrix4x4::Identity());
+    renderer.SetTextureMatrix(0, Math::Matrix4x4::Identity());
+    renderer.SetViewport({0, 0, kTestWindowSide, kTestWindowSide, 0.0f, 1.0f});
+    renderer.SetScissorState(Renderer::ScissorState());
+    renderer.ClearColorBuffer({0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+} // namespace KelTest

@@ -1,0 +1,164 @@
+// The render queue drawing for real into the shared 64 x 64 window.
+#include "renderer/PredefinedEffects.h"
+#include "renderer/RenderQueue.h"
+#include "tests/renderer/GLQueries.h"
+#include "tests/renderer/NeutralStates.h"
+#include "tests/renderer/StateFields.h"
+#include "tests/renderer/TestTextures.h"
+#include "tests/support/GLHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Renderer;
+using KelTest::Rgb;
+
+constexpr int kSide = KelTest::kGLWindowSide;
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+// Window pixels as world units, over blue with the depth buffer clear.
+class RenderQueueDrawing : public KelTest::GLTest
+{
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        RendererTest::SendNeutralStates(Renderer());
+        queue_.SetRenderer(&Renderer());
+        Renderer().SetProjectionMatrix(Math::Matrix4x4::Ortho2D(0.0f, kSide, 0.0f, kSide));
+        Renderer().Clear({0.0f, 0.0f, 1.0f, 1.0f}, 1.0f, 0);
+    }
+
+    void TearDown() override { RendererTest::SendNeutralStates(Renderer()); }
+
+    // A sprite quad of texture scaled to width x height at (x, y).
+    static RenderItem Sprite(ITexture* texture, float x, float y, float width, float height)
+    {
+        RenderItem item;
+        item.spriteQuad = true;
+        item.meshRangeIndex = 0;
+        item.texture = texture;
+        item.worldMatrix = Math::Matrix4x4::Translation(x, y, 0.0f) * Math::Matrix4x4::Scale(width, height, 1.0f);
+        return item;
+    }
+
+    // A screen-space quad from (x0, y0) to (x1, y1) in window pixels.
+    static void SetCorners(Engine::TextRenderContext& context, float x0, float y0, float x1, float y1)
+    {
+        context.corners = {{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}};
+        context.texCoords = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    }
+
+    void Flush()
+    {
+        queue_.Flush();
+        queue_.Clear();
+    }
+
+    static Rgb At(int x, int y) { return KelTest::ReadPixelRGB(x, y); }
+
+    KelTest::TemporaryFolder folder_;
+    RenderQueue queue_;
+};
+
+TEST_F(RenderQueueDrawing, HalfOpaqueSpriteBlendsOverTheFrame)
+{
+    const Core::SmartPointer<ITexture> red = RendererTest::MakeSolidTexture(folder_, "red", 1, 255, 0, 0);
+    RenderItem sprite = Sprite(red.Get(), 32.0f, 32.0f, 32.0f, 32.0f);
+    sprite.color = {1.0f, 1.0f, 1.0f, 0.5f};
+    queue_.Add(sprite);
+    Flush();
+    EXPECT_RGB_NEAR(At(32, 32), (Rgb{127, 0, 128}));
+    EXPECT_RGB_NEAR(At(10, 32), kBlue);
+}
+
+// The HUD camera maps one unit at z = 0 to one pixel around the window's
+// centre, whatever camera the scene had.
+TEST_F(RenderQueueDrawing, HudUnitIsOnePixel)
+{
+    const Core::SmartPointer<ITexture> white = RendererTest::MakeSolidTexture(folder_, "white", 1, 255, 255, 255);
+    RenderItem hud = Sprite(white.Get(), 0.0f, 0.0f, 10.0f, 10.0f);
+    hud.hud = true;
+    queue_.Add(hud);
+    Flush();
+    for (int i = 27; i <= 36; ++i) {
+        EXPECT_RGB_NEAR(At(i, 32), kWhite) << i;
+        EXPECT_RGB_NEAR(At(32, i), kWhite) << i;
+    }
+    for (int outside : {26, 37}) {
+        EXPECT_RGB_NEAR(At(outside, 32), kBlue) << outside;
+        EXPECT_RGB_NEAR(At(32, outside), kBlue) << outside;
+    }
+}
+
+// The background covers exactly its rectangle with its texture, untinted by
+// the context's colour.
+TEST_F(RenderQueueDrawing, BackgroundCoversItsRectangle)
+{
+    Engine::TextRenderContext background;
+    SetCorners(background, 8.0f, 8.0f, 40.0f, 24.0f);
+    background.color = {1.0f, 0.0f, 0.0f, 0.2f};
+    background.texture = RendererTest::MakeSolidTexture(folder_, "green", 2, 0, 255, 0);
+    queue_.AddTextRenderContext(background);
+    Flush();
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{8, 8}, {39, 8}, {8, 23}, {39, 23}, {24, 16}})
+        EXPECT_RGB_NEAR(At(x, y), kGreen) << x << ", " << y;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{7, 8}, {40, 8}, {8, 7}, {8, 24}, {39, 24}})
+        EXPECT_RGB_NEAR(At(x, y), kBlue) << x << ", " << y;
+}
+
+// Every pass gives back the view, projection, viewport and scissor it found.
+TEST_F(RenderQueueDrawing, PassesLeaveTheRendererAsTheyFoundIt)
+{
+    const Math::Matrix4x4 view = Math::Matrix4x4::Translation(1.0f, 2.0f, 3.0f);
+    const Math::Matrix4x4 projection = Math::Matrix4x4::Ortho2D(0.0f, 80.0f, 0.0f, 70.0f);
+    const ViewportRect viewport{4, 5, 50, 51, 0.0f, 1.0f};
+    ScissorState scissor;
+    scissor.X = 2;
+    scissor.Y = 3;
+    scissor.Width = 60;
+    scissor.Height = 61;
+    scissor.Enabled = true;
+    Renderer().SetViewMatrix(view);
+    Renderer().SetProjectionMatrix(projection);
+    Renderer().SetViewport(viewport);
+    Renderer().SetScissorState(scissor);
+
+    const Core::SmartPointer<ITexture> green = RendererTest::MakeSolidTexture(folder_, "green", 1, 0, 255, 0);
+    Engine::TextRenderContext background;
+    SetCorners(background, 4.0f, 5.0f, 20.0f, 20.0f);
+    background.texture = green;
+    queue_.AddTextRenderContext(background);
+    RenderItem sprite = Sprite(green.Get(), 30.0f, 30.0f, 4.0f, 4.0f);
+    queue_.Add(sprite);
+    sprite.hud = true;
+    queue_.Add(sprite);
+    const Core::SmartPointer<Engine::TextRenderContext> screenItem(new Engine::TextRenderContext());
+    SetCorners(*screenItem, 56.0f, 56.0f, 62.0f, 62.0f);
+    screenItem->effect = CreateTexturedEffect();
+    screenItem->texture = green;
+    screenItem->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    queue_.AddScreenObject(screenItem.Get());
+
+    Flush();
+    queue_.DrawScreenObjects();
+    // Drawn over the whole window, outside the viewport and the scissor.
+    EXPECT_RGB_NEAR(At(59, 59), kGreen);
+    EXPECT_TRUE(queue_.GetScreenObjects().empty());
+
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(Renderer().GetViewMatrix().m[i], view.m[i]);
+        EXPECT_EQ(Renderer().GetProjectionMatrix().m[i], projection.m[i]);
+    }
+    EXPECT_EQ(Renderer().GetViewport(), viewport);
+    ScissorState back;
+    Renderer().GetScissorState(back);
+    EXPECT_EQ(RendererTest::Fields(back), RendererTest::Fields(scissor));
+    EXPECT_TRUE(RendererTest::IsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(RendererTest::GetInts(GL_SCISSOR_BOX, 4), (std::vector<GLint>{2, 3, 60, 61}));
+}
+
+} // namespace

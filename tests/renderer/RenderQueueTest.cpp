@@ -1,0 +1,398 @@
+// What the render queue keeps, drops and draws, and in which order, through a
+// recording renderer.
+#include "renderer/ParticleEffect.h"
+#include "renderer/PredefinedEffects.h"
+#include "renderer/RenderQueue.h"
+#include "renderer/ViewportPassSource.h"
+#include "tests/renderer/FakeTexture.h"
+#include "tests/support/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Renderer;
+using KelTest::RecordingRenderer;
+
+class TestPassSource : public ViewportPassSource
+{
+public:
+    std::int32_t GetViewportCount() const override { return count; }
+    std::int32_t GetCurrentViewportIndex() const override { return index; }
+
+    std::int32_t count = 1;
+    std::int32_t index = 0;
+};
+
+// The id an item carries as its x translation, read back from a matrix.
+int IdOf(const Math::Matrix4x4& world)
+{
+    return static_cast<int>(world.m[12]);
+}
+
+RenderItem Item(int id, float z = 0.0f)
+{
+    RenderItem item;
+    item.worldMatrix = Math::Matrix4x4::Translation(static_cast<float>(id), 0.0f, z);
+    return item;
+}
+
+class RenderQueueTest : public ::testing::Test
+{
+protected:
+    RenderQueueTest()
+        : renderer_(new RecordingRenderer())
+        , queue_(std::in_place)
+        , mesh_(new Engine::Mesh())
+        , opaqueEffect_(CreateTexturedEffect())
+    {
+        renderer_->MakeCurrent();
+        queue_->SetRenderer(renderer_.Get());
+        mesh_->vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+        mesh_->indices = {0, 1, 2};
+        mesh_->AddRange({0, 2, -1, false});
+        mesh_->AddRange({0, 2, -1, true});
+        mesh_->AddRange({0, 2, -1, false});
+        mesh_->AddRange({0, 2, -1, false});
+    }
+
+    ~RenderQueueTest() override { SetViewportPassSource(nullptr); }
+
+    RenderItem MeshItem(int id, int range, Effect* effect)
+    {
+        RenderItem item = Item(id);
+        item.mesh = mesh_;
+        item.meshRangeIndex = range;
+        item.effect = effect;
+        return item;
+    }
+
+    RenderItem SpriteItem(int id, bool hud)
+    {
+        RenderItem item = Item(id);
+        item.spriteQuad = true;
+        item.hud = hud;
+        item.meshRangeIndex = 0;
+        return item;
+    }
+
+    void Frame()
+    {
+        renderer_->ClearRecords();
+        queue_->Flush();
+        queue_->Clear();
+    }
+
+    // The ids of the items drawn, in order.
+    std::vector<int> DrawnIds() const
+    {
+        std::vector<int> ids;
+        for (const RecordingRenderer::DrawRecord& draw : renderer_->GetDraws())
+            ids.push_back(IdOf(draw.world));
+        return ids;
+    }
+
+    Core::SmartPointer<RecordingRenderer> renderer_;
+    std::optional<RenderQueue> queue_;
+    Core::SmartPointer<Engine::Mesh> mesh_;
+    Core::SmartPointer<Effect> opaqueEffect_;
+    TestPassSource source_;
+};
+
+struct HudRow
+{
+    std::string name;
+    // Null: no source.
+    bool withSource;
+    std::int32_t count;
+    std::int32_t index;
+    bool kept;
+};
+
+TEST_F(RenderQueueTest, HudItemsLiveOnlyInTheLastViewport)
+{
+    const std::vector<HudRow> rows = {
+        {"first of two", true, 2, 0, false},
+        {"second of two", true, 2, 1, true},
+        {"one viewport", true, 1, 0, true},
+        {"no source", false, 0, 0, true},
+    };
+    for (const HudRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        source_.count = row.count;
+        source_.index = row.index;
+        SetViewportPassSource(row.withSource ? &source_ : nullptr);
+        RenderItem sprite = SpriteItem(7, true);
+        queue_->Add(sprite);
+        RenderItem particle = MeshItem(8, 0, opaqueEffect_.Get());
+        particle.hud = true;
+        particle.particle = true;
+        queue_->Add(particle);
+        ASSERT_EQ(queue_->GetHudItems().size(), row.kept ? 2u : 0u);
+        if (row.kept) {
+            EXPECT_EQ(queue_->GetHudItems()[0].effect.Get(), queue_->GetSpriteEffect());
+            EXPECT_EQ(queue_->GetHudItems()[1].effect.Get(), queue_->GetParticleEffect());
+        }
+        EXPECT_TRUE(queue_->GetBlendedItems().empty());
+        Frame();
+        // Drawn by the HUD pass, then emptied.
+        EXPECT_EQ(DrawnIds(), row.kept ? (std::vector<int>{7, 8}) : std::vector<int>{});
+        EXPECT_TRUE(queue_->GetHudItems().empty());
+    }
+}
+
+// The HUD list is drawn and emptied only in the last viewport: a flush and
+// clear of another viewport leave it alone.
+TEST_F(RenderQueueTest, HudListWaitsForTheLastViewport)
+{
+    source_.count = 2;
+    source_.index = 1;
+    SetViewportPassSource(&source_);
+    RenderItem sprite = SpriteItem(7, true);
+    queue_->Add(sprite);
+    source_.index = 0;
+    Frame();
+    EXPECT_TRUE(renderer_->GetDraws().empty());
+    EXPECT_EQ(queue_->GetHudItems().size(), 1u);
+    source_.index = 1;
+    Frame();
+    ASSERT_EQ(DrawnIds(), std::vector<int>{7});
+
+    // The HUD camera: one unit at z = 0 covers one pixel of the 64 x 64
+    // window, over the whole window.
+    const RecordingRenderer::DrawRecord& draw = renderer_->GetDraws()[0];
+    const Math::Matrix4x4 projection = Math::Matrix4x4::Perspective(45.0f, 1.0f, 1.0f, 10000.0f);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(draw.projection.m[i], projection.m[i]);
+    EXPECT_NEAR(draw.view.m[14], -32.0 / std::tan(22.5 * 3.14159265358979 / 180.0), 1e-3);
+    EXPECT_FALSE(draw.states.scissor.Enabled);
+    EXPECT_EQ(draw.states.scissor.Width, 64);
+}
+
+struct MeshRow
+{
+    std::string name;
+    int range;
+    bool transparentEffect;
+    bool particle;
+    bool blended;
+};
+
+TEST_F(RenderQueueTest, MeshItemsGoByRangeAndEffect)
+{
+    const Core::SmartPointer<Effect> transparent = CreateBlendedEffect();
+    const std::vector<MeshRow> rows = {
+        {"opaque range and effect", 0, false, false, false},
+        {"transparent range", 1, false, false, true},
+        {"transparent effect", 0, true, false, true},
+        // Taken before the particle effect, which is transparent, replaces
+        // the item's.
+        {"particle with an opaque effect", 0, false, true, false},
+        {"missing range", -1, false, false, false},
+    };
+    for (const MeshRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        queue_->Clear();
+        RenderItem item = MeshItem(1, row.range, row.transparentEffect ? transparent.Get() : opaqueEffect_.Get());
+        item.particle = row.particle;
+        queue_->Add(item);
+        const std::vector<RenderItem>& list = row.blended ? queue_->GetBlendedItems() : queue_->GetOpaqueItems();
+        const std::vector<RenderItem>& other = row.blended ? queue_->GetOpaqueItems() : queue_->GetBlendedItems();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_TRUE(other.empty());
+        EXPECT_EQ(list[0].effect.Get(), row.particle ? queue_->GetParticleEffect() : item.effect.Get());
+    }
+}
+
+TEST_F(RenderQueueTest, SpriteQuadsTakeTheQueuesEffectAndQuad)
+{
+    RenderItem sprite = SpriteItem(1, false);
+    sprite.effect = opaqueEffect_;
+    queue_->Add(sprite);
+    // The caller's item is changed too.
+    EXPECT_EQ(sprite.effect.Get(), queue_->GetSpriteEffect());
+    EXPECT_EQ(sprite.mesh.Get(), queue_->GetUnitQuad());
+    ASSERT_EQ(queue_->GetBlendedItems().size(), 1u);
+    EXPECT_EQ(queue_->GetBlendedItems()[0].mesh.Get(), queue_->GetUnitQuad());
+}
+
+// Without a mesh only points and lines are kept; they draw with the queue's
+// point and line effects.
+TEST_F(RenderQueueTest, ItemsWithoutMeshArePointsOrLines)
+{
+    const Core::SmartPointer<ITexture> lineTexture(new RendererTest::FakeTexture());
+    const Core::SmartPointer<ITexture> pointTexture(new RendererTest::FakeTexture());
+    queue_->GetLineEffect()->SetTexture(1, lineTexture.Get());
+    queue_->GetPointEffect()->SetTexture(1, pointTexture.Get());
+    const float vertices[6] = {0, 0, 0, 1, 1, 0};
+    for (PrimitiveType type : {PrimitiveType::Triangles, PrimitiveType::TriangleStrip, PrimitiveType::LineStrip,
+                               PrimitiveType::Points, PrimitiveType::Lines}) {
+        RenderItem item = Item(static_cast<int>(type));
+        item.primitiveType = type;
+        item.vertexArray = vertices;
+        item.vertexCount = 2;
+        item.effect = opaqueEffect_;
+        queue_->Add(item);
+    }
+    ASSERT_EQ(queue_->GetBlendedItems().size(), 2u);
+    EXPECT_TRUE(queue_->GetOpaqueItems().empty());
+    Frame();
+    const std::vector<RecordingRenderer::DrawRecord>& draws = renderer_->GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].type, PrimitiveType::Points);
+    EXPECT_EQ(draws[0].texture0, pointTexture.Get());
+    EXPECT_EQ(draws[1].type, PrimitiveType::Lines);
+    EXPECT_EQ(draws[1].texture0, lineTexture.Get());
+    for (const RecordingRenderer::DrawRecord& draw : draws) {
+        EXPECT_EQ(draw.operation, "Draw");
+        EXPECT_EQ(draw.count, 2);
+        EXPECT_EQ(draw.vertices, vertices);
+        // The line and point effects' white, blending on.
+        EXPECT_TRUE(draw.states.alphaBlending.Enabled);
+    }
+    EXPECT_EQ(renderer_->GetVertexArray(), nullptr);
+}
+
+TEST_F(RenderQueueTest, ScreenItemsNeedTheirReferences)
+{
+    Engine::TextRenderContext background;
+    queue_->AddTextRenderContext(background);
+    EXPECT_TRUE(queue_->GetBackgrounds().empty());
+    EXPECT_FALSE(background.effect);
+    background.texture = new RendererTest::FakeTexture();
+    queue_->AddTextRenderContext(background);
+    ASSERT_EQ(queue_->GetBackgrounds().size(), 1u);
+    EXPECT_EQ(background.effect.Get(), queue_->GetBackgroundEffect());
+    EXPECT_EQ(queue_->GetBackgrounds()[0].effect.Get(), queue_->GetBackgroundEffect());
+
+    const Core::SmartPointer<Engine::TextRenderContext> screenItem(new Engine::TextRenderContext());
+    queue_->AddScreenObject(screenItem.Get());
+    EXPECT_TRUE(queue_->GetScreenObjects().empty());
+    // An effect is enough; the texture may be missing.
+    screenItem->effect = opaqueEffect_;
+    queue_->AddScreenObject(screenItem.Get());
+    EXPECT_EQ(queue_->GetScreenObjects().size(), 1u);
+}
+
+TEST_F(RenderQueueTest, BlendedItemsDrawBackToFrontKeepingTies)
+{
+    const float vertices[3] = {0, 0, 0};
+    for (const auto& [id, z] : std::vector<std::pair<int, float>>{{1, 5.0f}, {2, -2.0f}, {3, 5.0f}}) {
+        RenderItem item = Item(id, z);
+        item.primitiveType = PrimitiveType::Points;
+        item.vertexArray = vertices;
+        item.vertexCount = 1;
+        queue_->Add(item);
+    }
+    Frame();
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{2, 1, 3}));
+}
+
+// A depth that is not a number (a broken matrix) sorts last and keeps the
+// sort sound.
+TEST_F(RenderQueueTest, BlendedItemWithoutDepthDrawsLast)
+{
+    const float vertices[3] = {0, 0, 0};
+    for (const auto& [id, z] : std::vector<std::pair<int, float>>{{1, std::nanf("")}, {2, 3.0f}, {3, -1.0f}}) {
+        RenderItem item = Item(id, z);
+        item.primitiveType = PrimitiveType::Points;
+        item.vertexArray = vertices;
+        item.vertexCount = 1;
+        queue_->Add(item);
+    }
+    Frame();
+    EXPECT_EQ(DrawnIds(), (std::vector<int>{3, 2, 1}));
+}
+
+// Items without an effect first, then grouped by effect and mesh, the range
+// index compared unsigned so the default -1 comes last.
+TEST_F(RenderQueueTest, OpaqueItemsGroupByEffectMeshAndRange)
+{
+    const Core::SmartPointer<Effect> laterEffect = CreateTexturedEffect();
+    const std::vector<RenderItem> items = {
+        MeshItem(1, -1, opaqueEffect_.Get()), MeshItem(2, 3, opaqueEffect_.Get()),
+        MeshItem(3, 0, laterEffect.Get()),   MeshItem(4, 2, nullptr),
+        MeshItem(5, 0, opaqueEffect_.Get()),
+    };
+    for (RenderItem item : items)
+        queue_->Add(item);
+    ASSERT_EQ(queue_->GetOpaqueItems().size(), items.size());
+    Frame();
+    std::vector<int> order;
+    for (const Math::Matrix4x4& world : renderer_->GetWorldMatrices())
+        order.push_back(IdOf(world));
+    EXPECT_EQ(order, (std::vector<int>{4, 5, 2, 1, 3}));
+}
+
+// An item whose effect is missing, or has no technique or pass, is drawn
+// with the renderer's states as they are.
+TEST_F(RenderQueueTest, ItemsWithoutDrawingEffectAreDrawnWithoutStates)
+{
+    // Not the last viewport: no HUD pass with its scissor state.
+    source_.count = 2;
+    SetViewportPassSource(&source_);
+    const Core::SmartPointer<Effect> empty(new Effect());
+    for (Effect* effect : {static_cast<Effect*>(nullptr), empty.Get()}) {
+        RenderItem item = MeshItem(1, 0, effect);
+        queue_->Add(item);
+        Frame();
+        EXPECT_EQ(DrawnIds(), std::vector<int>{1});
+        for (std::string_view call : renderer_->GetCalls())
+            EXPECT_FALSE(call.ends_with("State")) << call;
+    }
+}
+
+// A particle item that draws with another effect (a sprite quad, or a point)
+// keeps that effect's blending; the particle effect is not touched.
+TEST_F(RenderQueueTest, ParticleFactorsGoOnlyToTheParticleEffect)
+{
+    const float vertices[3] = {0, 0, 0};
+    RenderItem sprite = SpriteItem(1, false);
+    RenderItem point = Item(2, 1.0f);
+    point.primitiveType = PrimitiveType::Points;
+    point.vertexArray = vertices;
+    point.vertexCount = 1;
+    RenderItem particle = MeshItem(3, 0, opaqueEffect_.Get());
+    particle.worldMatrix.m[14] = 2.0f;
+    for (RenderItem* item : {&sprite, &point, &particle}) {
+        item->particle = true;
+        item->sourceFactor = BlendFactor::One;
+        item->destinationFactor = BlendFactor::One;
+        queue_->Add(*item);
+    }
+    Frame();
+    // The particle mesh item with its opaque effect is drawn with the
+    // opaque items, first.
+    const std::vector<RecordingRenderer::DrawRecord>& draws = renderer_->GetDraws();
+    ASSERT_EQ(DrawnIds(), (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(draws[0].states.alphaBlending.SourceFactor, BlendFactor::One);
+    EXPECT_EQ(draws[0].states.alphaBlending.DestinationFactor, BlendFactor::One);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_TRUE(draws[i].states.alphaBlending.Enabled);
+        EXPECT_EQ(draws[i].states.alphaBlending.SourceFactor, BlendFactor::SrcAlpha);
+        EXPECT_EQ(draws[i].states.alphaBlending.DestinationFactor, BlendFactor::OneMinusSrcAlpha);
+    }
+    // The defaults came back after each item.
+    EXPECT_EQ(renderer_->GetStates().alphaBlending.SourceFactor, BlendFactor::SrcAlpha);
+}
+
+TEST_F(RenderQueueTest, TheLastQueueBuiltIsCurrentUntilItGoes)
+{
+    EXPECT_EQ(RenderQueue::GetInstance(), &*queue_);
+    {
+        const RenderQueue newer;
+        EXPECT_EQ(RenderQueue::GetInstance(), &newer);
+    }
+    // The newer queue took the pointer with it.
+    EXPECT_EQ(RenderQueue::GetInstance(), nullptr);
+    const RenderQueue newest;
+    queue_.reset();
+    EXPECT_EQ(RenderQueue::GetInstance(), &newest);
+}
+
+} // namespace
