@@ -2,6 +2,7 @@
 // is stored as a font's glyph file and loaded; the font must hold exactly the
 // stored fields when the file holds them all, and nothing otherwise.
 #include "engine/BitmapFont.h"
+#include "tests/fuzz/InputFolder.h"
 
 #include <bit>
 #include <cmath>
@@ -13,29 +14,6 @@
 #include <string>
 
 namespace {
-
-// A folder of its own for the input file, removed at exit.
-class InputFolder
-{
-public:
-    InputFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kel-fuzz-font-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-    }
-    ~InputFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::uint32_t UInt32At(const uint8_t* data, std::size_t at)
 {
@@ -58,7 +36,7 @@ void Require(bool condition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const InputFolder folder;
+    static const InputFolder folder("kel-fuzz-font");
     const std::string path = folder.Path() + "/input";
     std::FILE* file = std::fopen((path + ".fbf").c_str(), "wb");
     if (!file)

@@ -2,6 +2,7 @@
 // can replace. Each input is tried under every ending the surface tells
 // apart, so it meets the PNG, BMP and JPEG decoders and the raw reader.
 #include "renderer/Surface.h"
+#include "tests/fuzz/InputFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,36 +11,9 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-
-// A folder of its own for the input files, removed at exit.
-class InputFolder
-{
-public:
-    InputFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kel-fuzz-surface-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-    }
-    ~InputFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const InputFolder folder;
+    static const InputFolder folder("kel-fuzz-surface");
     for (const char* ending : {".png", ".bmp", ".jpg", ".raw"}) {
         const std::string path = folder.Path() + "/input" + ending;
         std::FILE* file = std::fopen(path.c_str(), "wb");
