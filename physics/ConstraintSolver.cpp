@@ -7,16 +7,6 @@
 
 namespace Physics2D {
 
-namespace {
-
-// The sum of a Jacobian half (three components) times a body vector.
-float DotHalf(const float* jacobian, const float* vector)
-{
-    return jacobian[0] * vector[0] + jacobian[1] * vector[1] + jacobian[2] * vector[2];
-}
-
-} // namespace
-
 void ConstraintSolver::SetMode(std::uint8_t mode)
 {
     mode_ = mode;
@@ -32,11 +22,10 @@ bool ConstraintSolver::ReserveRows(std::uint32_t rowCount)
     rowCapacity_ = rowCount;
     const std::size_t rows = rowCount;
     jacobian_ = std::vector<float>(rows * kJacobianWidth);
-    inverseMassJacobian_ = std::vector<float>(rows * kJacobianWidth);
     rowRecords_ = std::vector<RowRecord>(rows);
-    for (std::vector<float>* array : {&bias_, &softness_, &factor_, &rhs_, &lowerBound_, &upperBound_, &lambda_})
+    for (std::vector<float>* array : {&bias_, &softness_, &lowerBound_, &upperBound_, &lambda_})
         *array = std::vector<float>(rows);
-    rowVectors_ = std::vector<float*>(rows * 2);
+    sweepRows_ = std::vector<SweepRow>(rows);
     return true;
 }
 
@@ -51,7 +40,6 @@ void ConstraintSolver::Prepare(std::uint32_t rowCount, std::uint32_t bodyCount)
     if (rowCount != 0) {
         const std::size_t rows = rowCount;
         std::fill_n(jacobian_.begin(), rows * kJacobianWidth, 0.0f);
-        std::fill_n(inverseMassJacobian_.begin(), rows * kJacobianWidth, 0.0f);
         for (std::vector<float>* array : {&bias_, &softness_, &lowerBound_, &upperBound_})
             std::fill_n(array->begin(), rows, 0.0f);
         for (std::size_t row = 0; row < rows; ++row) {
@@ -75,7 +63,7 @@ void ConstraintSolver::ComputeRightHandSides()
     const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         if (mode_ == 1) {
-            rhs_[row] = inverseStep * bias_[row];
+            sweepRows_[row].rhs = inverseStep * bias_[row];
             continue;
         }
         const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
@@ -92,15 +80,16 @@ void ConstraintSolver::ComputeRightHandSides()
             inverseStep * b.GetAngularVelocityInRadians() + massB.GetInverseInertia() * b.GetTorque(),
         };
         const float jq = j[0] * q[0] + j[1] * q[1] + j[2] * q[2] + j[3] * q[3] + j[4] * q[4] + j[5] * q[5];
-        rhs_[row] = inverseStep * bias_[row] - jq;
+        sweepRows_[row].rhs = inverseStep * bias_[row] - jq;
     }
 }
 
-void ConstraintSolver::ApplyToBodies(std::uint32_t row, float amount)
+inline void ConstraintSolver::ApplyToBodies(const SweepRow& row, float amount)
 {
-    const float* m = &inverseMassJacobian_[std::size_t{row} * kJacobianWidth];
-    float* first = rowVectors_[2 * std::size_t{row}];
-    float* second = rowVectors_[2 * std::size_t{row} + 1];
+    // One half after the other: a row with one body on both sides adds both.
+    const float* m = row.inverseMassJacobian;
+    float* first = row.first;
+    float* second = row.second;
     first[0] += amount * m[0];
     first[1] += amount * m[1];
     first[2] += amount * m[2];
@@ -117,15 +106,15 @@ void ConstraintSolver::Solve()
     ComputeRightHandSides();
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        const std::size_t first = std::size_t{row} * kJacobianWidth;
+        SweepRow& sweep = sweepRows_[row];
         const RowRecord& record = rowRecords_[row];
-        rowVectors_[2 * std::size_t{row}] = record.body1->GetSolverVector();
-        rowVectors_[2 * std::size_t{row} + 1] = record.body2->GetSolverVector();
+        sweep.first = record.body1->GetSolverVector();
+        sweep.second = record.body2->GetSolverVector();
         softness_[row] = inverseStep * softness_[row];
         const MassProperties& massA = record.body1->GetMassProperties();
         const MassProperties& massB = record.body2->GetMassProperties();
-        const float* j = &jacobian_[first];
-        float* m = &inverseMassJacobian_[first];
+        const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
+        float* m = sweep.inverseMassJacobian;
         m[0] = massA.GetInverseMass() * j[0];
         m[1] = massA.GetInverseMass() * j[1];
         m[2] = massA.GetInverseInertia() * j[2];
@@ -137,49 +126,73 @@ void ConstraintSolver::Solve()
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         if (warmStart_) {
             lambda_[row] = kWarmStartFactor * lambda_[row];
-            ApplyToBodies(row, lambda_[row]);
+            ApplyToBodies(sweepRows_[row], lambda_[row]);
         } else {
             lambda_[row] = 0.0f;
         }
     }
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        const std::size_t first = std::size_t{row} * kJacobianWidth;
-        float* j = &jacobian_[first];
-        const float* m = &inverseMassJacobian_[first];
+        SweepRow& sweep = sweepRows_[row];
+        const RowRecord& record = rowRecords_[row];
+        float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
+        const float* m = sweep.inverseMassJacobian;
         const float diagonal = j[0] * m[0] + j[1] * m[1] + j[2] * m[2] + j[3] * m[3] + j[4] * m[4] + j[5] * m[5]
                              + softness_[row];
         const float factor = diagonal == 0.0f ? 0.0f : relaxation_ / diagonal;
-        for (int k = 0; k < kJacobianWidth; ++k)
+        for (int k = 0; k < kJacobianWidth; ++k) {
             j[k] *= factor;
-        rhs_[row] *= factor;
-        factor_[row] = softness_[row] * factor;
+            sweep.jacobian[k] = j[k];
+        }
+        sweep.rhs *= factor;
+        sweep.factor = softness_[row] * factor;
+        sweep.lambda = lambda_[row];
+        sweep.lowerBound = lowerBound_[row];
+        sweep.upperBound = upperBound_[row];
+        sweep.coefficient = record.coefficient;
+        sweep.dependentRow = record.dependentRow;
     }
 
+    Sweep();
+
+    for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        const SweepRow& sweep = sweepRows_[row];
+        lambda_[row] = sweep.lambda;
+        lowerBound_[row] = sweep.lowerBound;
+        upperBound_[row] = sweep.upperBound;
+    }
+}
+
+void ConstraintSolver::Sweep()
+{
+    // The hot loop of the engine: each row is read into a local copy once and
+    // its value and bounds written back.
+    SweepRow* const rows = sweepRows_.data();
+    SweepRow* const end = rows + rowCount_;
     for (std::uint32_t iteration = 0; iteration < iterations_; ++iteration) {
-        for (std::uint32_t row = 0; row < rowCount_; ++row) {
-            const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
-            const float* first = rowVectors_[2 * std::size_t{row}];
-            const float* second = rowVectors_[2 * std::size_t{row} + 1];
-            float delta = rhs_[row] - lambda_[row] * factor_[row];
-            delta -= DotHalf(j, first);
-            delta -= DotHalf(j + 3, second);
-            const std::int32_t dependent = rowRecords_[row].dependentRow;
-            if (dependent >= 0) {
-                upperBound_[row] = lambda_[static_cast<std::size_t>(dependent)] * rowRecords_[row].coefficient;
-                lowerBound_[row] = -upperBound_[row];
+        for (SweepRow* row = rows; row != end; ++row) {
+            SweepRow r = *row;
+            float delta = r.rhs - r.lambda * r.factor;
+            delta -= r.jacobian[0] * r.first[0] + r.jacobian[1] * r.first[1] + r.jacobian[2] * r.first[2];
+            delta -= r.jacobian[3] * r.second[0] + r.jacobian[4] * r.second[1] + r.jacobian[5] * r.second[2];
+            if (r.dependentRow >= 0) {
+                r.upperBound = rows[r.dependentRow].lambda * r.coefficient;
+                r.lowerBound = -r.upperBound;
             }
-            const float value = lambda_[row] + delta;
-            if (lowerBound_[row] > value) {
-                delta = lowerBound_[row] - lambda_[row];
-                lambda_[row] = lowerBound_[row];
-            } else if (value > upperBound_[row]) {
-                delta = upperBound_[row] - lambda_[row];
-                lambda_[row] = upperBound_[row];
+            const float value = r.lambda + delta;
+            if (r.lowerBound > value) {
+                delta = r.lowerBound - r.lambda;
+                r.lambda = r.lowerBound;
+            } else if (value > r.upperBound) {
+                delta = r.upperBound - r.lambda;
+                r.lambda = r.upperBound;
             } else {
-                lambda_[row] = value;
+                r.lambda = value;
             }
-            ApplyToBodies(row, delta);
+            row->lambda = r.lambda;
+            row->lowerBound = r.lowerBound;
+            row->upperBound = r.upperBound;
+            ApplyToBodies(r, delta);
         }
     }
 }

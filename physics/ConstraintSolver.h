@@ -82,21 +82,39 @@ public:
     void Read(Core::File& file);
 
 private:
+    // What the sweeps read and write of one row, packed so that a sweep walks
+    // one array: the scaled Jacobian, the inverse-mass Jacobian, the scaled
+    // right-hand side, softness times the factor, the row value, its bounds
+    // and dependent row, and the two body vectors.
+    struct SweepRow
+    {
+        float jacobian[kJacobianWidth];
+        float inverseMassJacobian[kJacobianWidth];
+        float rhs;
+        float factor;
+        float lambda;
+        float lowerBound;
+        float upperBound;
+        float coefficient;
+        std::int32_t dependentRow;
+        float* first;
+        float* second;
+    };
+
     void ComputeRightHandSides();
-    void ApplyToBodies(std::uint32_t row, float amount);
+    static void ApplyToBodies(const SweepRow& row, float amount);
+    // The projected Gauss-Seidel sweeps over the packed rows.
+    void Sweep();
 
     std::uint32_t iterations_ = kDefaultIterations;
     bool warmStart_ = false;
     float relaxation_ = 1.0f;
     std::vector<float> jacobian_;
-    std::vector<float> inverseMassJacobian_;
     std::uint32_t rowCount_ = 0;
     std::uint32_t rowCapacity_ = 0;
     std::vector<RowRecord> rowRecords_;
     std::vector<float> bias_;
     std::vector<float> softness_;
-    std::vector<float> factor_;
-    std::vector<float> rhs_;
     std::vector<float> lowerBound_;
     std::vector<float> upperBound_;
     std::vector<float> lambda_;
@@ -105,8 +123,8 @@ private:
     std::uint32_t bodyCount_ = 0;
     std::uint32_t bodyCapacity_ = 0;
     std::uint8_t mode_ = 0;
-    // Each row's two body vectors, looked up once per solve.
-    std::vector<float*> rowVectors_;
+    // The working rows of a solve; grown with the other row arrays.
+    std::vector<SweepRow> sweepRows_;
 };
 
 } // namespace Physics2D
