@@ -2,6 +2,7 @@
 // buffered, so what Present drew is still there to read after its swap.
 #include "renderer/Surface.h"
 #include "tests/support/GLHarness.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -45,13 +46,10 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        std::FILE* file = std::fopen(path_.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        const std::string bytes = ColumnsFile();
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        surface_ = new Renderer::Surface(path_);
-        std::remove(path_.c_str());
+        // A folder per test process: the suite's cases run in parallel.
+        const KelTest::TemporaryFolder folder;
+        folder.WriteFile("present-columns.raw", ColumnsFile());
+        surface_ = new Renderer::Surface(folder.Path() + "/present-columns.raw");
         ASSERT_EQ(surface_->GetWidth(), kSurfaceWidth);
     }
 
@@ -63,7 +61,6 @@ protected:
 
     static Rgb At(int x, int y) { return KelTest::ReadPixelRGB(x, y); }
 
-    const std::string path_ = ::testing::TempDir() + "present-columns.raw";
     Core::SmartPointer<Renderer::Surface> surface_;
 };
 
