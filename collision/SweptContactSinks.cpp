@@ -4,30 +4,40 @@
 
 namespace Collision2D {
 
-StaticRecordSink::StaticRecordSink(ContactRecord& record, float thickness)
-    : record_(record)
+EarliestContactSink::EarliestContactSink(float& held, float thickness)
+    : fraction(held)
 {
     runningMinimum = thickness;
 }
 
-void StaticRecordSink::Record(float at, const SweptContact& contact)
+void EarliestContactSink::Record(float at, const SweptContact& contact)
 {
     hit = true;
     if (fraction < at)
         return;
+    Keep(at, contact);
+}
+
+void EarliestContactSink::RecordImmediate(const SweptContact& contact)
+{
+    hit = true;
+    Keep(1.0f, contact);
+}
+
+void EarliestContactSink::Keep(float at, const SweptContact& contact)
+{
     const bool replace = fraction > at;
     if (replace)
         fraction = at;
     Write(replace, contact);
 }
 
-void StaticRecordSink::RecordImmediate(const SweptContact& contact)
+// The base holds a reference to earliest_ before it is initialised; it is
+// only read once construction is over.
+StaticRecordSink::StaticRecordSink(ContactRecord& record, float thickness)
+    : EarliestContactSink(earliest_, thickness)
+    , record_(record)
 {
-    hit = true;
-    const bool replace = fraction > 1.0f;
-    if (replace)
-        fraction = 1.0f;
-    Write(replace, contact);
 }
 
 void StaticRecordSink::Write(bool replace, const SweptContact& contact)
@@ -39,32 +49,11 @@ void StaticRecordSink::Write(bool replace, const SweptContact& contact)
 }
 
 PairRecordSink::PairRecordSink(DGEO_C& pair, ShapeKind touched, ShapeKind own, float& fraction, float thickness)
-    : pair(pair)
+    : EarliestContactSink(fraction, thickness)
+    , pair(pair)
     , touched(touched)
     , own(own)
-    , fraction(fraction)
 {
-    runningMinimum = thickness;
-}
-
-void PairRecordSink::Record(float at, const SweptContact& contact)
-{
-    hit = true;
-    if (fraction < at)
-        return;
-    const bool replace = fraction > at;
-    if (replace)
-        fraction = at;
-    Write(replace, contact);
-}
-
-void PairRecordSink::RecordImmediate(const SweptContact& contact)
-{
-    hit = true;
-    const bool replace = fraction > 1.0f;
-    if (replace)
-        fraction = 1.0f;
-    Write(replace, contact);
 }
 
 void PairRecordSink::Write(bool replace, const SweptContact& contact)
