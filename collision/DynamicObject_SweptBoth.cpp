@@ -10,6 +10,32 @@
 
 namespace Collision2D {
 
+namespace {
+
+// The two sinks of one test call between two moving objects: A's shapes are
+// of kind `kindA` and touch B's, of kind `kindB`, and the other way round.
+struct PairSinks
+{
+    PairSinks(DynamicObject& objectA, ShapeKind kindA, float& sA, DynamicObject& objectB, ShapeKind kindB, float& sB)
+        : a(objectA.GetCollisionResults().geometries.Current(), kindB, kindA, sA, objectA.GetCollisionThickness())
+        , b(objectB.GetCollisionResults().geometries.Current(), kindA, kindB, sB, objectB.GetCollisionThickness())
+    {
+    }
+
+    // Ends the call and reports what each object hit.
+    void Close(bool& hitA, bool& hitB)
+    {
+        ClosePairTest(a, b);
+        hitA = hitA || a.hit;
+        hitB = hitB || b.hit;
+    }
+
+    PairRecordSink a;
+    PairRecordSink b;
+};
+
+} // namespace
+
 void DynamicObject::TestSegmentsSegmentsInterpolated(DynamicObject& other, float dt, float i, float& sA, float& sB,
                                                      std::int32_t n, bool& hitA, bool& hitB)
 {
@@ -20,10 +46,9 @@ void DynamicObject::TestSegmentsSegmentsInterpolated(DynamicObject& other, float
     other.subStepPosition = theirs.EndPosition();
     const SubStepMotion myMotion = mine.Motion(subStepPosition, n);
     const SubStepMotion theirMotion = theirs.Motion(other.subStepPosition, n);
-    PairRecordSink a(collisionResults.geometries.Current(), ShapeKind::LineSegment, ShapeKind::LineSegment, sA,
-                     collisionThickness);
-    PairRecordSink b(other.collisionResults.geometries.Current(), ShapeKind::LineSegment, ShapeKind::LineSegment, sB,
-                     other.collisionThickness);
+    PairSinks sinks(*this, ShapeKind::LineSegment, sA, other, ShapeKind::LineSegment, sB);
+    PairRecordSink& a = sinks.a;
+    PairRecordSink& b = sinks.b;
     for (std::size_t k = 0; k < SegmentCount(*this); ++k) {
         const MovingSegment segmentA = mine.Segment(k);
         a.ownId = SegmentUserId(*this, k);
@@ -39,9 +64,7 @@ void DynamicObject::TestSegmentsSegmentsInterpolated(DynamicObject& other, float
                                            ImmediateAxis::FixedNormal, SlideDepth::FromFixedEnd, b);
         }
     }
-    ClosePairTest(a, b);
-    hitA = hitA || a.hit;
-    hitB = hitB || b.hit;
+    sinks.Close(hitA, hitB);
 }
 
 void DynamicObject::TestSegmentsCirclesInterpolated(DynamicObject& other, float dt, float i, float& sS, float& sD,
@@ -55,10 +78,9 @@ void DynamicObject::TestSegmentsCirclesInterpolated(DynamicObject& other, float 
     const SubStepMotion segmentMotion = segments.Motion(subStepPosition, n);
     const SubStepMotion circleMotion = circles.Motion(other.subStepPosition, n);
     // The segment owner touches circles, the circle owner segments.
-    PairRecordSink s(collisionResults.geometries.Current(), ShapeKind::Circle, ShapeKind::LineSegment, sS,
-                     collisionThickness);
-    PairRecordSink d(other.collisionResults.geometries.Current(), ShapeKind::LineSegment, ShapeKind::Circle, sD,
-                     other.collisionThickness);
+    PairSinks sinks(*this, ShapeKind::LineSegment, sS, other, ShapeKind::Circle, sD);
+    PairRecordSink& s = sinks.a;
+    PairRecordSink& d = sinks.b;
     for (std::size_t k = 0; k < SegmentCount(*this); ++k) {
         const Math::LineSegment2D segment = segments.Segment(k).end;
         s.ownId = SegmentUserId(*this, k);
@@ -72,9 +94,7 @@ void DynamicObject::TestSegmentsCirclesInterpolated(DynamicObject& other, float 
                 SweepCircleAgainstSegment(circle, FixedSegment(segment, circleMotion), d);
         }
     }
-    ClosePairTest(s, d);
-    hitS = hitS || s.hit;
-    hitD = hitD || d.hit;
+    sinks.Close(hitS, hitD);
 }
 
 void DynamicObject::TestCirclesCirclesInterpolated(DynamicObject& other, float dt, float i, float& sA, float& sB,
@@ -83,10 +103,9 @@ void DynamicObject::TestCirclesCirclesInterpolated(DynamicObject& other, float d
     const SubStep step(dt, i);
     SubStepShapes mine(*this, step);
     SubStepShapes theirs(other, step);
-    PairRecordSink a(collisionResults.geometries.Current(), ShapeKind::Circle, ShapeKind::Circle, sA,
-                     collisionThickness);
-    PairRecordSink b(other.collisionResults.geometries.Current(), ShapeKind::Circle, ShapeKind::Circle, sB,
-                     other.collisionThickness);
+    PairSinks sinks(*this, ShapeKind::Circle, sA, other, ShapeKind::Circle, sB);
+    PairRecordSink& a = sinks.a;
+    PairRecordSink& b = sinks.b;
     for (std::size_t k = 0; k < CircleCount(*this); ++k) {
         // Depths of this object's swept contacts are measured from its centre
         // at the start of the sub-step, the other's from its centre at the end.
@@ -104,9 +123,7 @@ void DynamicObject::TestCirclesCirclesInterpolated(DynamicObject& other, float d
                 SweepCircleAgainstCircle(circleB, Math::Circle2D(circleA.end, circleA.subStepRadius), b);
         }
     }
-    ClosePairTest(a, b);
-    hitA = hitA || a.hit;
-    hitB = hitB || b.hit;
+    sinks.Close(hitA, hitB);
 }
 
 } // namespace Collision2D
