@@ -1,7 +1,5 @@
 #include "core/ScriptHandleTable.h"
 
-#include <new>
-
 namespace Core {
 
 constinit std::mutex ScriptHandleTable::lock_;

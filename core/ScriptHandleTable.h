@@ -9,10 +9,11 @@
 
 namespace Core {
 
-// Slots of objects that have been pushed to a script (see ScriptHandle). Looking a number up
-// takes no lock, as every script call does it; giving and freeing slots take
-// the table's lock, as objects die on any thread. Slots live in segments that
-// never move or go away, so a look-up never meets freed memory.
+// Slots of the objects that have been pushed to a script (see ScriptHandle).
+// Looking a number up takes no lock, as every script call does it; giving
+// and freeing slots take the table's lock, as objects die on any thread.
+// Slots live in segments that never move or go away, so a look-up never
+// meets freed memory. A freed slot is given again first.
 class ScriptHandleTable
 {
 public:

@@ -343,6 +343,21 @@ TEST_F(ScriptBinding, PushesShareOneMetatablePerClassName)
     EXPECT_EQ(plain.GetReferenceCount(), 0);
 }
 
+// A second table under a class name already in use: its objects get the
+// first table's metatable, whose rows must still check their class.
+class Impostor : public Core::Object
+{
+public:
+    void PushToScript(lua_State* state) override;
+};
+
+constexpr BindingTable kImpostorTable{"Widget", kUnrelatedMethods};
+
+void Impostor::PushToScript(lua_State* state)
+{
+    Core::PushObject(state, this, kImpostorTable);
+}
+
 TEST_F(ScriptBinding, RefusedSelvesAreScriptErrors)
 {
     Widget widget;
@@ -356,6 +371,12 @@ TEST_F(ScriptBinding, RefusedSelvesAreScriptErrors)
     EXPECT_TRUE(Fails("f(io.stdout)", "got userdata"));
     EXPECT_TRUE(Fails("a.GetCount(b)", "got Unrelated"));
     EXPECT_EQ(state.Run("assert(b:GetCount() == 42 and a:GetCount() == 0)"), "");
+
+    // Under the first table's metatable, an object of another class is
+    // refused all the same.
+    Impostor impostor;
+    SetGlobal("i", &impostor);
+    EXPECT_TRUE(Fails("i:SetCount(4)", "Widget:SetCount: self must be a Widget"));
 }
 
 TEST_F(ScriptBinding, DestroyedObjectsAreRefusedEvenWhenTheirAddressIsReused)
@@ -437,32 +458,6 @@ TEST_F(ScriptBinding, HandlesStayUniqueAndAreFoundWithoutALockWhileAnotherThread
         later.push_back(std::make_unique<Widget>());
         EXPECT_EQ(handles.count(later.back()->GetScriptHandle()), 0u);
     }
-}
-
-// A second table under a class name already in use: its objects get the
-// first table's metatable, whose rows must still check their class.
-class Impostor : public Core::Object
-{
-public:
-    void PushToScript(lua_State* state) override;
-};
-
-constexpr BindingTable kImpostorTable{"Widget", kUnrelatedMethods};
-
-void Impostor::PushToScript(lua_State* state)
-{
-    Core::PushObject(state, this, kImpostorTable);
-}
-
-TEST_F(ScriptBinding, AnObjectPushedWithAnotherTableOfTheSameNameIsCheckedByClass)
-{
-    Widget widget;
-    Impostor impostor;
-    SetGlobal("w", &widget);
-    SetGlobal("i", &impostor);
-    EXPECT_EQ(state.Run("w:SetCount(3)"), "");
-    EXPECT_TRUE(Fails("i:SetCount(4)", "Widget:SetCount: self must be a Widget"));
-    EXPECT_EQ(widget.count, 3);
 }
 
 TEST_F(ScriptBinding, RaisingRowsUnwindAndStdExceptionsBecomeScriptErrors)
