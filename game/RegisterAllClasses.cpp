@@ -1,11 +1,11 @@
 #include "game/RegisterAllClasses.h"
 
-#include "engine/RegisterClasses.h"
+#include "gui/RegisterClasses.h"
 #include "physics/RegisterClasses.h"
 
 void RegisterAllClasses()
 {
     // The highest layers' functions call those of the layers below them.
-    Engine::RegisterClasses();
+    GUI::RegisterClasses();
     Physics2D::RegisterClasses();
 }
