@@ -28,6 +28,7 @@ constexpr float kMaximumMasterVolume = 10.0f;
 
 Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel)
     : Engine::RenderingApplication(parameters)
+    , hud_(std::make_unique<GUI::HUD>())
 {
     instance = this;
     levelFactory_ = factory;
@@ -56,6 +57,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
 
 Game::~Game()
 {
+    hud_.reset();
     network_.reset();
     sound_.reset();
     physics_ = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/SceneGraph.h"
 #include "framework/KelNet.h"
 #include "framework/LevelFactory.h"
+#include "gui/HUD.h"
 #include "physics/PhysicsEngine.h"
 
 #include <cstdint>
@@ -30,7 +31,8 @@ class Level;
 class Game : public Engine::RenderingApplication
 {
 public:
-    // The application part from the parameters, then the engines. A starting
+    // The application part from the parameters, then the HUD and the
+    // engines. A starting
     // level at or above the factory's level count becomes 0. No level exists
     // yet.
     Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel);
@@ -71,6 +73,7 @@ public:
     void ReleaseCollisionAssets();
 
 private:
+    std::unique_ptr<GUI::HUD> hud_;
     Core::SmartPointer<LevelFactory> levelFactory_;
     Core::SmartPointer<Engine::SceneGraph> sceneGraph_;
     std::unique_ptr<Collision2D::CollisionEngine> collision_;

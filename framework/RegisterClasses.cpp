@@ -1,15 +1,15 @@
 #include "framework/RegisterClasses.h"
 
-#include "engine/RegisterClasses.h"
 #include "framework/GameObject.h"
 #include "framework/Layer.h"
+#include "gui/RegisterClasses.h"
 #include "physics/RegisterClasses.h"
 
 namespace Kelvane {
 
 void RegisterClasses()
 {
-    Engine::RegisterClasses();
+    GUI::RegisterClasses();
     Physics2D::RegisterClasses();
     GameObject::Register();
     Layer::Register();
