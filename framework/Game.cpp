@@ -4,6 +4,7 @@
 #include "collision/CollisionEngine.h"
 #include "core/Clock.h"
 #include "core/String.h"
+#include "gui/HUD.h"
 #include "platform/FileSystem.h"
 #include "sound/SoundEngine.h"
 

@@ -6,7 +6,6 @@
 #include "engine/SceneGraph.h"
 #include "framework/KelNet.h"
 #include "framework/LevelFactory.h"
-#include "gui/HUD.h"
 #include "physics/PhysicsEngine.h"
 
 #include <cstdint>
@@ -15,6 +14,10 @@
 #include <vector>
 
 class SoundEngine;
+
+namespace GUI {
+class HUD;
+}
 
 namespace Collision2D {
 class CollisionActor;

@@ -194,11 +194,13 @@ private:
     // the old pose.
     void MoveTo(const Math::Vector2D& position, bool oldPose);
     void TurnTo(float degrees, bool oldPose);
+    // The body's pose becomes the object's, as its new or its old pose.
+    static void TakeBodyPose(const Physics2D::RigidBody* body, GameObject* object, bool oldPose);
     // The object's body in the game's physics engine, or null.
     Physics2D::RigidBody* GetRigidBody() const;
     // Leaves the support's list and forgets the support.
     void UnlinkFromParent();
-    // Frees the mounted objects and leaves the support.
+    // Lets go of the mounted objects and leaves the support.
     void UnlinkMounts();
     // The collision id while the object holds its collision object: a
     // released object's slot may belong to another object by now.

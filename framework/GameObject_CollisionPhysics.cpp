@@ -186,20 +186,20 @@ bool GameObject::RemoveAllForces()
 
 void GameObject::OnRigidBodyUpdate(Physics2D::RigidBody* body, void* object)
 {
-    auto* owner = static_cast<GameObject*>(object);
-    if (!body || !owner)
-        return;
-    owner->SetPosition(body->GetPosition());
-    owner->SetRotationAngle(body->GetOrientation());
+    TakeBodyPose(body, static_cast<GameObject*>(object), false);
 }
 
 void GameObject::OnRigidBodyPostCollision(Physics2D::RigidBody* body, void* object)
 {
-    auto* owner = static_cast<GameObject*>(object);
-    if (!body || !owner)
+    TakeBodyPose(body, static_cast<GameObject*>(object), true);
+}
+
+void GameObject::TakeBodyPose(const Physics2D::RigidBody* body, GameObject* object, bool oldPose)
+{
+    if (!body || !object)
         return;
-    owner->SetOldPosition(body->GetPosition());
-    owner->SetOldRotationAngle(body->GetOrientation());
+    object->MoveTo(body->GetPosition(), oldPose);
+    object->TurnTo(body->GetOrientation(), oldPose);
 }
 
 void GameObject::SetRigidBodyCallbacks(const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies)

@@ -7,6 +7,7 @@
 #include "sound/SoundEngine.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/PlatformHandlers.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ TEST_F(GameConstruction, OwnsReadyEnginesAndNoLevel)
     ASSERT_NE(Game().GetSoundEngine(), nullptr);
     EXPECT_TRUE(Game().GetSoundEngine()->IsInitialised());
     EXPECT_EQ(alGetInteger(AL_DISTANCE_MODEL), AL_INVERSE_DISTANCE_CLAMPED);
+    // No resource of the game's folder is needed to start: nothing is reported.
+    EXPECT_TRUE(KelTest::RecordedMessageBoxes().empty());
 }
 
 TEST_F(GameConstruction, StartingLevelOutsideTheFactoryBecomesTheFirst)

@@ -7,10 +7,6 @@ namespace KelTest {
 Engine::ApplicationParameters GameParameters()
 {
     Engine::ApplicationParameters parameters;
-    parameters.width = 800;
-    parameters.height = 600;
-    parameters.refreshRate = 60;
-    parameters.multisampleCount = 0;
     parameters.fullScreen = false;
     parameters.verticalSync = false;
     return parameters;

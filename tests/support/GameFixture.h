@@ -20,8 +20,8 @@
 // own as the executable's folder.
 namespace KelTest {
 
-// The game's start parameters: 800 x 600, windowed, 60 Hz, no multisampling,
-// no VSync.
+// The game's start parameters: the defaults (800 x 600, 60 Hz, no
+// multisampling), windowed, no VSync.
 Engine::ApplicationParameters GameParameters();
 
 // Knows level names and their count; builds no level.
