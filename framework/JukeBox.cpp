@@ -1,6 +1,5 @@
 #include "framework/JukeBox.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "framework/Game.h"
 #include "sound/SoundData.h"
@@ -80,11 +79,6 @@ JukeBox::~JukeBox()
 {
     for (const auto& playlist : playlists_)
         playlist->ClearOwner();
-}
-
-void JukeBox::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &JukeBox::Create);
 }
 
 void JukeBox::SeedShuffle(unsigned seed)

@@ -1,6 +1,5 @@
 #include "framework/Sound.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "core/String.h"
 #include "framework/Game.h"
@@ -55,11 +54,6 @@ Sound::Sound(const std::string& fileName, std::int32_t mode, float intensity, bo
 Sound::~Sound()
 {
     ReleaseSource();
-}
-
-void Sound::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Sound::Create);
 }
 
 void Sound::Load(const std::string& fileName, std::int32_t mode, float intensity, bool looping, float split,

@@ -4,12 +4,14 @@
 // list, Ogg Vorbis files encoded with libvorbisenc, and a temporary folder
 // to put them in.
 
+#include "tests/support/WaitUntil.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SoundFixtures {
@@ -68,13 +70,7 @@ void SetOggSampleRate(Bytes& file, std::uint32_t rate);
 template <class Done>
 bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(2000))
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return KelTest::WaitUntil(std::move(done), limit);
 }
 
 // A folder under the system's temporary folder, removed with its content.
