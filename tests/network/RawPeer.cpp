@@ -25,10 +25,10 @@ sockaddr_in ToSystem(const Network::SocketAddress& address)
     return system;
 }
 
-int OpenBound(int type)
+int OpenBound(int type, int port = 0)
 {
     const int descriptor = socket(AF_INET, type | SOCK_CLOEXEC, 0);
-    const sockaddr_in local = ToSystem(Loopback(0));
+    const sockaddr_in local = ToSystem(Loopback(port));
     if (descriptor >= 0 && bind(descriptor, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
         close(descriptor);
         return -1;
@@ -178,7 +178,7 @@ RawStream RawListener::Accept(int timeoutMs)
     return RawStream(accept4(descriptor_, nullptr, nullptr, SOCK_CLOEXEC));
 }
 
-RawDatagram::RawDatagram() : RawSocket(OpenBound(SOCK_DGRAM))
+RawDatagram::RawDatagram(int port) : RawSocket(OpenBound(SOCK_DGRAM, port))
 {
 }
 

@@ -67,8 +67,8 @@ public:
 class RawDatagram : public RawSocket
 {
 public:
-    // Bound to 127.0.0.1, any port.
-    RawDatagram();
+    // Bound to 127.0.0.1 and port (0: any).
+    explicit RawDatagram(int port = 0);
     bool SendTo(const Network::SocketAddress& destination, const Bytes& bytes);
     // One datagram within timeoutMs; false when none came.
     bool Receive(Bytes& out, int timeoutMs);
