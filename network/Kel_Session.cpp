@@ -420,8 +420,13 @@ void Kel_Session::Wake()
 bool Kel_Session::OnEvent(NetworkEvent& event)
 {
     const bool result = callback_ ? callback_(&event) : true;
-    if (event.kind == kMessageReceived && result)
-        FreeMessage(event);
+    if (event.kind != kMessageReceived)
+        return result;
+    // A callback answering false has taken the message over: the event lets
+    // go of it, so a later FreeEvents cannot free it a second time.
+    if (!result)
+        event.message = nullptr;
+    FreeMessage(event);
     return result;
 }
 

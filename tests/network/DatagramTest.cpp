@@ -102,9 +102,9 @@ TEST(DatagramTest, AThousandMixedFramesArriveIntactBothWays)
     const SocketAddress serverAddress = server.OpenDatagram(4);
     const SocketAddress clientAddress = client.OpenDatagram(5);
     constexpr int kFrames = 1000;
-    // In windows, so no socket buffer overflows: datagrams may be dropped
-    // by the kernel, but none of these should be.
-    constexpr int kWindow = 25;
+    // In windows well inside a socket's receive buffer, so the kernel has no
+    // reason to drop any of them, however late the reader.
+    constexpr int kWindow = 8;
     for (int start = 0; start < kFrames; start += kWindow) {
         for (int i = start; i < start + kWindow; ++i) {
             const Bytes payload = MakePayload(i, static_cast<std::size_t>(i * 7919 % 8000));

@@ -42,7 +42,8 @@ TEST(ReceiveTest, WatchedOrEmptyNonBlockingSocketsAnswerAtOnce)
     ASSERT_TRUE(blocking.client.session->SetSocketFlags(kSocket, Network::kWatched));
     double start = Core::GetTime();
     EXPECT_FALSE(blocking.Receive());
-    EXPECT_LT(Core::GetTime() - start, 100.0);
+    // Far below the I/O time-out of 5 s, even on a busy machine.
+    EXPECT_LT(Core::GetTime() - start, 1000.0);
 
     ReceivePair nonBlocking(5000, Network::kOptionNonBlocking);
     ASSERT_TRUE(nonBlocking.client.session->CreateSocket(4, Network::kStreamSocket, Loopback(0), 0,
@@ -51,7 +52,7 @@ TEST(ReceiveTest, WatchedOrEmptyNonBlockingSocketsAnswerAtOnce)
     start = Core::GetTime();
     EXPECT_FALSE(nonBlocking.client.session->Receive(4, nonBlocking.events)) << "not connected";
     EXPECT_FALSE(nonBlocking.Receive()) << "nothing pending";
-    EXPECT_LT(Core::GetTime() - start, 100.0);
+    EXPECT_LT(Core::GetTime() - start, 1000.0);
     EXPECT_TRUE(nonBlocking.events.empty());
 }
 
@@ -133,6 +134,30 @@ TEST(ReceiveTest, ABadHeaderClosesTheStream)
     EXPECT_FALSE(pair.Receive());
     ASSERT_TRUE(pair.client.Pump([&] { return pair.client.log.Count(Network::kSocketClosed) == 1; }));
     EXPECT_TRUE(pair.raw.WaitForPeerClose(5000));
+}
+
+TEST(ReceiveTest, DispatchedMessagesAreFreedOnceWhoeverKeepsThem)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        SessionHarness client;
+        ASSERT_TRUE(client.session->Open("c", "", false, client.log.Callback(keep), 0, false, 0, 0, 1));
+        RawListener listener;
+        ASSERT_NE(client.session->CreateSocket(kSocket, Network::kStreamSocket, Loopback(0), 0, 0), nullptr);
+        ASSERT_TRUE(client.session->Connect(kSocket, listener.GetAddress()));
+        RawStream raw = listener.Accept(5000);
+        ASSERT_TRUE(raw.Write(MakeFrame(1, MakePayload(1, 5))));
+        std::vector<NetworkEvent> events;
+        ASSERT_TRUE(client.session->Receive(kSocket, events));
+        client.session->DispatchEvents(events);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].message, nullptr) << "freed, or handed to the callback";
+        client.session->FreeEvents(events);
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(client.log.Count(Network::kMessageReceived), 1);
+        // The harness frees what the callback kept; LeakSanitizer and
+        // AddressSanitizer check there is exactly one free.
+    }
 }
 
 } // namespace

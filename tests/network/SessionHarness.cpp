@@ -2,6 +2,7 @@
 
 #include "core/Stopwatch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <string>
@@ -62,7 +63,9 @@ std::vector<SeenEvent> EventLog::OfKind(int kind) const
 
 int EventLog::Count(int kind) const
 {
-    return static_cast<int>(OfKind(kind).size());
+    std::lock_guard guard(lock_);
+    return static_cast<int>(
+        std::count_if(events_.begin(), events_.end(), [kind](const SeenEvent& event) { return event.kind == kind; }));
 }
 
 std::vector<std::uint8_t*> EventLog::TakeKept()

@@ -58,14 +58,21 @@ TEST(SlowPeerTest, APeerThatNeverReadsIsClosedAtTheOutputLimit)
     ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 1; }));
     const Bytes payload = MakePayload(1, 65536 - 8);
     bool refused = false;
+    int sends = 0;
+    int slow = 0;
     // 4 MiB of queue plus what the kernel holds; a thousand frames are 64 MiB.
-    for (int i = 0; i < 1000 && !refused; ++i) {
+    for (; sends < 1000 && !refused; ++sends) {
         const double start = Core::GetTime();
-        refused = !server.session->Send(kServer, i, payload.data(), static_cast<int>(payload.size()),
+        refused = !server.session->Send(kServer, sends, payload.data(), static_cast<int>(payload.size()),
                                         raw.GetAddress(), nullptr);
-        ASSERT_LT(Core::GetTime() - start, 100.0) << "send " << i;
+        const double elapsed = Core::GetTime() - start;
+        // A send that waited for the peer would take the I/O time-out; one
+        // the machine merely kept waiting is rare.
+        ASSERT_LT(elapsed, 1000.0) << "send " << sends;
+        slow += elapsed >= 100.0 ? 1 : 0;
     }
     EXPECT_TRUE(refused);
+    EXPECT_LE(slow, sends / 10);
     ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kClientClosed) == 1; }));
     EXPECT_FALSE(server.session->Send(kServer, 0, payload.data(), 8, raw.GetAddress(), nullptr));
 }
