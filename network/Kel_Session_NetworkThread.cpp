@@ -40,8 +40,11 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
     self->receiveBuffer_.resize(kReceiveBuffer);
     // The check of the stop request is made under the list lock, at the top
     // of each pass.
+    // Kept across passes: an idle pass allocates nothing.
+    std::vector<PollEntry> entries;
+    std::vector<pollfd> descriptors;
     for (;;) {
-        std::vector<PollEntry> entries;
+        entries.clear();
         {
             std::unique_lock lock(self->listLock_);
             if (!thread->IsRunning())
@@ -51,7 +54,7 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
             self->CollectSendJobs(thread, entries);
             self->CollectSockets(entries);
         }
-        std::vector<pollfd> descriptors{{self->wakeDescriptor_, POLLIN, 0}};
+        descriptors.assign(1, {self->wakeDescriptor_, POLLIN, 0});
         for (const PollEntry& entry : entries)
             descriptors.push_back({entry.record->descriptor, entry.events, 0});
         if (poll(descriptors.data(), descriptors.size(), static_cast<int>(self->selectTimeoutMs_)) <= 0)
