@@ -196,6 +196,10 @@ private:
     static void NetworkRoutine(PAL::Thread* thread);
     void RunPass(PAL::Thread* thread);
     void ProcessCloseRequests(PAL::Thread* thread);
+    // Polls the job's target for writing, marking its entry; without a
+    // target the job fails with an event of failedKind and is dropped.
+    void PollOrFail(PAL::Thread* thread, std::vector<Job>& jobs, std::vector<Job>::iterator& job,
+                    SocketRecord* target, int failedKind, bool PollEntry::*mark, std::vector<PollEntry>& entries);
     void CollectConnectJobs(PAL::Thread* thread, std::vector<PollEntry>& entries);
     void CollectSendJobs(PAL::Thread* thread, std::vector<PollEntry>& entries);
     void CollectSockets(std::vector<PollEntry>& entries);

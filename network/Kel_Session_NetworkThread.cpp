@@ -137,28 +137,35 @@ void Kel_Session::ProcessCloseRequests(PAL::Thread* thread)
     }
 }
 
+void Kel_Session::PollOrFail(PAL::Thread* thread, std::vector<Job>& jobs, std::vector<Job>::iterator& job,
+                             SocketRecord* target, int failedKind, bool PollEntry::*mark,
+                             std::vector<PollEntry>& entries)
+{
+    if (target == nullptr) {
+        NetworkEvent failed = MakeEvent(failedKind, job->event.socketId, 0, job->event.address, true);
+        Post(failed, thread);
+        job = jobs.erase(job);
+        return;
+    }
+    PollEntry& entry = EntryFor(entries, target);
+    entry.events |= POLLOUT;
+    entry.*mark = true;
+    ++job;
+}
+
 void Kel_Session::CollectConnectJobs(PAL::Thread* thread, std::vector<PollEntry>& entries)
 {
     for (auto job = connectJobs_.begin(); job != connectJobs_.end();) {
         SocketRecord* record = FindLiveLocked(job->event.socketId);
-        bool waiting = false;
-        if (record != nullptr && record->connecting) {
-            waiting = true;
-        } else if (record != nullptr && IsDestinationAllowed(job->event.address)) {
-            const int error = SocketCalls::StartConnect(record->descriptor, job->event.address);
-            waiting = error == 0 || error == EINPROGRESS || SocketCalls::IsWouldBlock(error);
-            record->connecting = waiting;
+        if (record != nullptr && !record->connecting) {
+            const int error = IsDestinationAllowed(job->event.address)
+                                  ? SocketCalls::StartConnect(record->descriptor, job->event.address)
+                                  : EACCES;
+            record->connecting = error == 0 || error == EINPROGRESS || SocketCalls::IsWouldBlock(error);
         }
-        if (!waiting) {
-            NetworkEvent failed = MakeEvent(kConnectResult, job->event.socketId, 0, job->event.address, true);
-            Post(failed, thread);
-            job = connectJobs_.erase(job);
-            continue;
-        }
-        PollEntry& entry = EntryFor(entries, record);
-        entry.events |= POLLOUT;
-        entry.connecting = true;
-        ++job;
+        // A connect under way stays queued until it completes.
+        PollOrFail(thread, connectJobs_, job, record != nullptr && record->connecting ? record : nullptr,
+                   kConnectResult, &PollEntry::connecting, entries);
     }
 }
 
@@ -178,16 +185,7 @@ void Kel_Session::CollectSendJobs(PAL::Thread* thread, std::vector<PollEntry>& e
             else if (!record->connected || !destination.Equals(record->peer))
                 target = nullptr;
         }
-        if (target == nullptr) {
-            NetworkEvent failed = MakeEvent(kSendDone, job->event.socketId, 0, destination, true);
-            Post(failed, thread);
-            job = sendJobs_.erase(job);
-            continue;
-        }
-        PollEntry& entry = EntryFor(entries, target);
-        entry.events |= POLLOUT;
-        entry.sendJob = true;
-        ++job;
+        PollOrFail(thread, sendJobs_, job, target, kSendDone, &PollEntry::sendJob, entries);
     }
 }
 

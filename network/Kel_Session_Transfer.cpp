@@ -93,14 +93,16 @@ bool Kel_Session::SendOnStream(SocketRecord& record, const std::uint8_t* header,
             record.output.Append(payload + payloadWritten, static_cast<std::size_t>(length) - payloadWritten);
         }
         while (!broken && wait && !record.output.IsEmpty()) {
+            if (SocketCalls::WaitFor(record.descriptor, true, Remaining(deadline)) != SocketCalls::Wait::Ready) {
+                broken = true;
+                break;
+            }
             const ssize_t count =
-                SocketCalls::WaitFor(record.descriptor, true, Remaining(deadline)) == SocketCalls::Wait::Ready
-                    ? SocketCalls::SendBytes(record.descriptor, record.output.GetData(), record.output.GetSize())
-                    : -1;
+                SocketCalls::SendBytes(record.descriptor, record.output.GetData(), record.output.GetSize());
             if (count >= 0)
                 record.output.Consume(static_cast<std::size_t>(count));
             else
-                broken = !SocketCalls::IsWouldBlock(errno) || Remaining(deadline) == 0;
+                broken = !SocketCalls::IsWouldBlock(errno);
         }
         broken = broken || static_cast<std::int64_t>(record.output.GetSize()) > limits.maxOutputBytes;
         if (broken)

@@ -96,26 +96,19 @@ TEST(BroadcastTest, CloseEndsTheBroadcastBeforeClosingItsSocket)
 
 TEST(GuardTest, BroadcastsBeyondLoopbackAreRefusedWithoutASocket)
 {
-    SettingsChange change([](Network::TrafficSettings& settings) { settings.broadcastDestination = "192.168.1.255"; });
-    SessionHarness harness;
-    ASSERT_TRUE(harness.Open());
-    const std::uint8_t payload[1] = {1};
-    EXPECT_FALSE(harness.session->StartBroadcast(3000, 1, 20, 0, payload, 1, 0));
-    SocketAddress address;
-    EXPECT_FALSE(harness.session->GetSocketAddress(Network::kBroadcastSocketId, address));
-    EXPECT_EQ(harness.log.Count(Network::kSocketCreated), 0);
-}
-
-TEST(GuardTest, WithoutASettingTheScopeRuleIsGuardedToo)
-{
-    SettingsChange change([](Network::TrafficSettings& settings) { settings.broadcastDestination.clear(); });
-    SessionHarness harness;
-    ASSERT_TRUE(harness.Open());
-    const std::uint8_t payload[1] = {1};
-    // Scope 0 means 255.255.255.255.
-    EXPECT_FALSE(harness.session->StartBroadcast(3000, 0, 20, 0, payload, 1, 0));
-    SocketAddress address;
-    EXPECT_FALSE(harness.session->GetSocketAddress(Network::kBroadcastSocketId, address));
+    // A destination set beyond loopback, and the scope rule's 255.255.255.255.
+    const std::pair<const char*, int> cases[] = {{"192.168.1.255", 1}, {"", 0}};
+    for (const auto& [destination, scope] : cases) {
+        SCOPED_TRACE(destination);
+        SettingsChange change([&](Network::TrafficSettings& settings) { settings.broadcastDestination = destination; });
+        SessionHarness harness;
+        ASSERT_TRUE(harness.Open());
+        const std::uint8_t payload[1] = {1};
+        EXPECT_FALSE(harness.session->StartBroadcast(3000, scope, 20, 0, payload, 1, 0));
+        SocketAddress address;
+        EXPECT_FALSE(harness.session->GetSocketAddress(Network::kBroadcastSocketId, address));
+        EXPECT_EQ(harness.log.Count(Network::kSocketCreated), 0);
+    }
 }
 
 TEST(GuardTest, DestinationsBeyondLoopbackAreRefused)
