@@ -116,7 +116,7 @@ void Kel_Session::CloseAllSockets()
         std::unique_lock lock(listLock_);
         for (auto* list : {&sockets_, &clients_}) {
             for (const std::unique_ptr<SocketRecord>& record : *list) {
-                record->removed = true;
+                record->MarkRemoved();
                 all.push_back(record.get());
             }
         }
@@ -124,11 +124,11 @@ void Kel_Session::CloseAllSockets()
     // No use can be taken any more. A caller blocked on a socket is woken by
     // its shutdown; every holder lets go within the I/O time-out.
     for (SocketRecord* record : all) {
-        if (record->uses.load() > 0)
+        if (record->GetUses() > 0)
             SocketCalls::Shutdown(record->descriptor);
     }
     const auto released = [&all] {
-        return std::all_of(all.begin(), all.end(), [](SocketRecord* record) { return record->uses.load() == 0; });
+        return std::all_of(all.begin(), all.end(), [](SocketRecord* record) { return record->GetUses() == 0; });
     };
     {
         std::unique_lock lock(stateLock_);
@@ -137,7 +137,7 @@ void Kel_Session::CloseAllSockets()
     std::unique_lock lock(listLock_);
     for (auto* list : {&sockets_, &clients_}) {
         for (std::unique_ptr<SocketRecord>& record : *list) {
-            if (record->uses.load() > 0) {
+            if (record->GetUses() > 0) {
                 // Still in a caller's hands: leaking it beats freeing it
                 // under that caller.
                 record.release();
@@ -317,7 +317,7 @@ bool Kel_Session::CloseClient(int listeningId, const SocketAddress& peer, bool w
 
 void Kel_Session::RequestCloseLocked(SocketRecord& record, std::shared_ptr<bool> done)
 {
-    record.removed = true;
+    record.MarkRemoved();
     Job request{MakeEvent(kCloseRequest, record.id, record.serial, record.peer), {}, std::move(done)};
     request.event.flag = record.accepted ? 1 : 0;
     closeRequests_.push_back(std::move(request));
@@ -327,7 +327,7 @@ void Kel_Session::RequestClose(SocketRecord& record)
 {
     {
         std::unique_lock lock(listLock_);
-        if (record.removed.load())
+        if (record.IsRemoved())
             return;
         RequestCloseLocked(record, nullptr);
     }
@@ -376,7 +376,7 @@ bool Kel_Session::SetSocketFlags(int id, int flags)
 SocketRecord* Kel_Session::FindLiveLocked(int id) const
 {
     for (const std::unique_ptr<SocketRecord>& record : sockets_) {
-        if (record->id == id && !record->removed.load())
+        if (record->id == id && !record->IsRemoved())
             return record.get();
     }
     return nullptr;
@@ -387,7 +387,7 @@ SocketRecord* Kel_Session::FindClientLocked(int listeningId, const SocketAddress
     // The last match: a client that reconnected from the same address is
     // the newer record.
     for (auto record = clients_.rbegin(); record != clients_.rend(); ++record) {
-        if ((*record)->id == listeningId && !(*record)->removed.load() && (*record)->peer.Equals(peer))
+        if ((*record)->id == listeningId && !(*record)->IsRemoved() && (*record)->peer.Equals(peer))
             return record->get();
     }
     return nullptr;
@@ -401,9 +401,9 @@ Kel_Session::RecordUse Kel_Session::UseLive(int id)
 
 void Kel_Session::ReleaseUse(SocketRecord& record)
 {
-    if (record.uses.fetch_sub(1) != 1 || !record.removed.load())
+    if (!record.ReleaseUse())
         return;
-    // A close is waiting for this record.
+    // A close is waiting for this record, which may be gone already.
     {
         std::lock_guard guard(stateLock_);
         stateChanged_.notify_all();

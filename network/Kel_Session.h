@@ -126,7 +126,7 @@ private:
         {
             if (record_ == nullptr)
                 return;
-            ++record_->uses;
+            record_->AddUse();
             connected = record_->connected;
             listening = record_->listening;
             peer = record_->peer;

@@ -38,7 +38,7 @@ bool Kel_Session::StartBroadcast(int port, int scope, unsigned periodMs, int mes
         record = FindLiveLocked(kBroadcastSocketId);
         if (record != nullptr) {
             record->peer = destination;
-            ++record->uses;
+            record->AddUse();
         }
     }
     std::unique_lock lock(broadcastLock_);

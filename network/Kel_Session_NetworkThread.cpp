@@ -120,7 +120,7 @@ void Kel_Session::ProcessCloseRequests(PAL::Thread* thread)
         auto& list = request->event.flag != 0 ? clients_ : sockets_;
         auto found = std::find_if(list.begin(), list.end(),
                                   [serial](const std::unique_ptr<SocketRecord>& record) { return record->serial == serial; });
-        if (found != list.end() && (*found)->uses.load() > 0) {
+        if (found != list.end() && (*found)->GetUses() > 0) {
             ++request;
             continue;
         }
@@ -196,7 +196,7 @@ void Kel_Session::CollectSockets(std::vector<PollEntry>& entries)
     const bool full = dispatcher_.IsFull();
     for (const auto* list : {&sockets_, &clients_}) {
         for (const std::unique_ptr<SocketRecord>& record : *list) {
-            if (record->removed.load())
+            if (record->IsRemoved())
                 continue;
             short events = record->outputPending.load() ? POLLOUT : 0;
             // An unconnected stream that does not listen reports a hang-up at
@@ -218,7 +218,7 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
         return;
     std::unique_lock lock(listLock_);
     const auto count = std::count_if(clients_.begin(), clients_.end(), [&listening](const auto& client) {
-        return client->id == listening.id && !client->removed.load();
+        return client->id == listening.id && !client->IsRemoved();
     });
     if (descriptor < 0 || count >= GetLimits().maxAcceptedClients) {
         SocketCalls::CloseDescriptor(descriptor);

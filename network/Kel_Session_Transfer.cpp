@@ -218,7 +218,7 @@ bool Kel_Session::ReceiveClients(int listeningId, bool blocking, double deadline
     {
         std::shared_lock lock(listLock_);
         for (const std::unique_ptr<SocketRecord>& client : clients_) {
-            if (client->id == listeningId && !client->removed.load())
+            if (client->id == listeningId && !client->IsRemoved())
                 clients.emplace_back(this, client.get());
         }
     }

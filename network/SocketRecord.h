@@ -45,6 +45,16 @@ public:
     bool IsNonBlocking() const { return (options & kOptionNonBlocking) != 0; }
     bool IsWatched() const { return (flags.load() & kWatched) != 0; }
 
+    // A removed record is invisible to lookups; the mark is set under the
+    // list lock and read anywhere.
+    void AddUse() { useState_.fetch_add(1); }
+    // True when this was the last use of a removed record: a close waits
+    // for it. The record may be freed as soon as this returns.
+    bool ReleaseUse() { return useState_.fetch_sub(1) == (kRemovedMark | 1); }
+    void MarkRemoved() { useState_.fetch_or(kRemovedMark); }
+    bool IsRemoved() const { return (useState_.load() & kRemovedMark) != 0; }
+    std::uint32_t GetUses() const { return useState_.load() & ~kRemovedMark; }
+
     int descriptor = -1;
     const int type;
     const int id;
@@ -53,17 +63,22 @@ public:
     std::atomic<int> flags;
     const int options;
     SocketAddress localAddress;
-    std::atomic<int> uses{0};
     bool accepted = false;
 
     // Guarded by the list lock.
     bool listening = false;
     bool connecting = false;
     bool connected = false;
-    // Set under the list lock; read anywhere.
-    std::atomic<bool> removed{false};
     SocketAddress peer;
 
+private:
+    // The uses in the low bits and the removed mark in the top one, so that
+    // letting go of the last use learns in the same step whether a close
+    // waits, without touching the record again.
+    static constexpr std::uint32_t kRemovedMark = 1u << 31;
+    std::atomic<std::uint32_t> useState_{0};
+
+public:
     // Stream reception, whoever reads: the network thread or Receive.
     std::mutex receiveLock;
     FrameAssembler assembler;

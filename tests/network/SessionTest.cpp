@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <iterator>
 #include <thread>
@@ -147,7 +148,7 @@ TEST(SessionTest, CloseSocketWithWaitWaitsForABlockedReceive)
     const SocketAddress address = harness.OpenDatagram(7, 0, 0);
     BlockedReceive receive(*harness.session, 7);
     ASSERT_TRUE(receive.IsBlocked());
-    double closed = 0.0;
+    std::atomic<double> closed{0.0};
     std::thread closer([&] {
         EXPECT_TRUE(harness.session->CloseSocket(7, true));
         closed = Core::GetTime();
@@ -155,11 +156,11 @@ TEST(SessionTest, CloseSocketWithWaitWaitsForABlockedReceive)
     RawDatagram peer;
     // The close cannot finish while the Receive holds the socket; the frame
     // ends the Receive, and only then the close.
-    EXPECT_FALSE(WaitUntil([&] { return closed != 0.0; }, 100.0));
+    EXPECT_FALSE(WaitUntil([&] { return closed.load() != 0.0; }, 100.0));
     ASSERT_TRUE(peer.SendTo(address, MakeFrame(1, {})));
     EXPECT_TRUE(receive.Result());
     closer.join();
-    EXPECT_GE(closed, receive.GetEndTime());
+    EXPECT_GE(closed.load(), receive.GetEndTime());
 }
 
 TEST(SessionTest, CyclesLeaveNoDescriptorBehind)
