@@ -216,6 +216,12 @@ TEST(DispatcherTest, AConnectStillQueuedRefusesAnotherAndFailsWhenItsSocketGoes)
     }
     ASSERT_NE(hanging, -1);
     EXPECT_FALSE(harness.session->Connect(hanging, full.GetAddress()));
+    // A blocking connect to the same queue gives up after the I/O time-out.
+    harness.SetLimits([](Network::SessionLimits& limits) { limits.ioTimeoutMs = 200; });
+    ASSERT_NE(harness.session->CreateSocket(20, Network::kStreamSocket, Loopback(0), 0, 0), nullptr);
+    const double start = Core::GetTime();
+    EXPECT_FALSE(harness.session->Connect(20, full.GetAddress()));
+    EXPECT_GE(Core::GetTime() - start, 190.0);
     const int before = harness.log.Count(Network::kConnectResult);
     ASSERT_TRUE(harness.session->CloseSocket(hanging, false));
     ASSERT_TRUE(harness.Pump([&] { return harness.log.Count(Network::kConnectResult) == before + 1; }));

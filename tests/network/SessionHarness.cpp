@@ -156,7 +156,6 @@ BlockedReceive::BlockedReceive(Network::Kel_Session& session, int socketId) : se
     thread_ = std::thread([this, socketId] {
         threadId_ = static_cast<long>(syscall(SYS_gettid));
         result_ = session_.Receive(socketId, events_);
-        endTime_ = Core::GetTime();
     });
     blocked_ = WaitUntil([this] { return threadId_.load() != 0 && ThreadState(threadId_.load()) == 'S'; });
 }

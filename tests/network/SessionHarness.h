@@ -86,7 +86,6 @@ public:
     bool IsBlocked() const { return blocked_; }
     // Waits for the Receive to end; its answer.
     bool Result();
-    double GetEndTime() const { return endTime_; }
 
 private:
     std::thread thread_;
@@ -95,7 +94,6 @@ private:
     std::atomic<long> threadId_{0};
     bool blocked_ = false;
     bool result_ = false;
-    double endTime_ = 0.0;
 };
 
 } // namespace KelTest

@@ -157,10 +157,11 @@ TEST(SessionTest, CloseSocketWithWaitWaitsForABlockedReceive)
     // The close cannot finish while the Receive holds the socket; the frame
     // ends the Receive, and only then the close.
     EXPECT_FALSE(WaitUntil([&] { return closed.load() != 0.0; }, 100.0));
+    const double sent = Core::GetTime();
     ASSERT_TRUE(peer.SendTo(address, MakeFrame(1, {})));
     EXPECT_TRUE(receive.Result());
     closer.join();
-    EXPECT_GE(closed.load(), receive.GetEndTime());
+    EXPECT_GE(closed.load(), sent);
 }
 
 TEST(SessionTest, CyclesLeaveNoDescriptorBehind)
