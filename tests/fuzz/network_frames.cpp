@@ -1,9 +1,11 @@
 // Frames come from any peer on the network. The input's first byte gives how
 // many chunk sizes follow (1 to 8), each byte one size (1 to 256); the rest
 // is the stream, fed to the assembler in chunks of those sizes in turn, and
-// then checked whole as one datagram.
+// then checked whole as one datagram, and read as the address record that
+// player and session records carry.
 #include "network/FrameAssembler.h"
 #include "network/NetworkMessageHeader.h"
+#include "network/SocketAddress.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::optional<std::int32_t> datagram = Network::CheckDatagram(stream, length);
     if (datagram && (*datagram < Network::kHeaderBytes || static_cast<std::size_t>(*datagram) > length))
+        __builtin_trap();
+
+    Network::SocketAddress address;
+    if (address.FromBytes(stream, length) && address.GetText().empty())
         __builtin_trap();
     return 0;
 }
