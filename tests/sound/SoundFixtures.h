@@ -60,15 +60,20 @@ Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved);
 // of an Ogg Vorbis file, with the page's checksum.
 void SetOggSampleRate(Bytes& file, std::uint32_t rate);
 
-// Polls until done() holds or the limit has passed; whether it held.
+// Polls until done() holds or the limit has passed; whether it held. A step
+// of 0 only yields between polls, to catch a state that holds briefly.
 template <class Done>
-bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(2000))
+bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(2000),
+               std::chrono::milliseconds step = std::chrono::milliseconds(2))
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (step.count() == 0)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(step);
     }
     return true;
 }

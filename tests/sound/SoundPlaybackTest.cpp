@@ -111,11 +111,13 @@ TEST_F(PlaybackTest, StreamPlaysToItsEndAndIsReadyAgain)
 
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.Play(source));
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }));
+    // Polled without a pause: the source must be rewound by the time it
+    // reports itself inactive, not a moment later.
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }, milliseconds(2000), milliseconds(0)));
+    EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
     // All six chunks were played: the backend cannot play faster than real
     // time.
     EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(250));
-    EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
     EXPECT_EQ(SourceValue(source, AL_BUFFERS_QUEUED), 2);
 
     ASSERT_TRUE(engine.Play(source));
