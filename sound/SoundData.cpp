@@ -473,8 +473,9 @@ long SoundData::FillBuffer(ALuint buffer)
 {
     std::uint32_t bytes = 0;
     ReadChunk(bytes);
-    if (bytes == 0)
-        return 0;
+    // Even an empty chunk is uploaded: a buffer that never got a format
+    // cannot be queued with the others, so a sound shorter than its ring
+    // would never play.
     ClearOpenALError();
     alBufferData(buffer, alFormat, decodeBuffer.data(), static_cast<ALsizei>(bytes), static_cast<ALsizei>(sampleRate));
     return OpenALSucceeded() ? static_cast<long>(bytes) : -1;

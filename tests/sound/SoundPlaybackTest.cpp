@@ -128,6 +128,30 @@ TEST_F(PlaybackTest, StreamPlaysToItsEndAndIsReadyAgain)
     EXPECT_EQ(NextChunk(*data), Slice(samples, 2 * chunk, chunk));
 }
 
+TEST_F(PlaybackTest, StreamShorterThanItsBuffersPlaysAndIsReadyAgain)
+{
+    // Fewer chunks than buffers: the last buffers get no sound at the load.
+    const struct {
+        double seconds;
+        unsigned buffers;
+    } cases[] = {{0.03, 2}, {0.08, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buffers);
+        SoundData* data = engine.LoadStreamed(folder.Write("short.wav", PcmWav(2, 44100, 16, Seconds(c.seconds))),
+                                              0.05f, c.buffers);
+        ASSERT_NE(data, nullptr);
+        SoundSource* source = engine.AcquireSource(data, false, false);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->GetKind(), SoundSourceStreamed);
+        for (int play = 0; play < 2; ++play) {
+            ASSERT_TRUE(engine.Play(source));
+            ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }));
+            EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
+        }
+        EXPECT_TRUE(engine.ReleaseSource(source));
+    }
+}
+
 TEST_F(PlaybackTest, StopInTheMiddleRewindsTheStream)
 {
     const Bytes samples = Seconds(1.0);
