@@ -209,6 +209,9 @@ int SoundData::OpenWav(const std::string& path)
         Reset();
         return BadFormat;
     }
+    // A file cut in the middle of a frame keeps its whole frames: OpenAL
+    // takes no part of one.
+    dataSize -= dataSize % blockAlign;
     duration = static_cast<double>(dataSize) / bytesPerSecond;
     container = Wav;
     const int chosen = ChooseFormat();

@@ -177,6 +177,21 @@ TEST_F(EngineTest, StaticLoadSplitsIntoIntroAndLoop)
     EXPECT_EQ(engine.GetCacheSize(), 5u);
 }
 
+TEST_F(EngineTest, WavCutMidFrameLoadsItsWholeFrames)
+{
+    // The data chunk claims 1001 frames; the file ends three bytes into the
+    // last one.
+    Bytes file = WavFile({{"fmt ", FormatBody(tagPcm, 2, 44100, 16)}, {"data", Pattern(4004)}});
+    file.resize(file.size() - 3);
+    const std::string name = folder.Write("cut.wav", file);
+    SoundData* data = engine.LoadStatic(name, 0.0f);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetDataSize(), 4000u);
+    ASSERT_EQ(data->GetBuffers().size(), 1u);
+    EXPECT_EQ(BufferSize(data->GetBuffers()[0]), 4000);
+    EXPECT_NE(engine.LoadStreamed(name, 0.001f, 2), nullptr);
+}
+
 TEST_F(EngineTest, StreamedLoadFillsAtLeastTwoBuffers)
 {
     const std::string file = folder.Write("stream.wav", PcmWav(1, 22050, 16, Pattern(44100))); // 1 s
@@ -244,14 +259,16 @@ TEST_F(EngineTest, CacheMatchesExactNameAndSplit)
 TEST_F(EngineTest, FailedLoadsLeaveNothingBehind)
 {
     const std::string wav = folder.Write("ok.wav", PcmWav(1, 22050, 16, Pattern(4000)));
-    // Half a frame of 16-bit stereo: OpenAL refuses the upload.
-    const std::string ragged = folder.Write("ragged.wav", PcmWav(2, 22050, 16, Pattern(4002)));
+    // A sample rate of 0: OpenAL refuses the upload.
+    Bytes noRate = FormatBody(tagPcm, 2, 22050, 16);
+    Put32(noRate, 4, 0);
+    const std::string noRateFile = folder.Write("norate.wav", WavFile({{"fmt ", noRate}, {"data", Pattern(4000)}}));
     const std::string bad = folder.Write("bad.wav", Pattern(100));
     const std::string missing = folder.PathOf("missing.wav");
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(engine.LoadStatic(missing, 0.0f), nullptr);
     EXPECT_EQ(engine.LoadStatic(bad, 0.5f), nullptr);
-    EXPECT_EQ(engine.LoadStatic(ragged, 0.0f), nullptr);
+    EXPECT_EQ(engine.LoadStatic(noRateFile, 0.0f), nullptr);
     EXPECT_EQ(engine.LoadStreamed(missing, 0.5f, 2), nullptr);
     EXPECT_EQ(engine.LoadStreamed(wav, 0.0f, 2), nullptr);
     EXPECT_EQ(engine.LoadStreamed(wav, -1.0f, 2), nullptr);
@@ -259,7 +276,7 @@ TEST_F(EngineTest, FailedLoadsLeaveNothingBehind)
     EXPECT_EQ(engine.LoadAuto(bad, 0x40000), nullptr);
     EXPECT_EQ(engine.GetSoundDataCount(), 0u);
     EXPECT_EQ(engine.GetCacheSize(), 0u);
-    EXPECT_EQ(engine.FindCached(ragged, 0.0f), nullptr);
+    EXPECT_EQ(engine.FindCached(noRateFile, 0.0f), nullptr);
 }
 
 TEST_F(EngineTest, StopAndFreeAllEmptiesEveryList)
