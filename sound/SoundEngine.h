@@ -96,7 +96,8 @@ public:
     SoundData* LoadAuto(const Core::String& name, unsigned threshold);
     // The data cached under exactly this name (case matters) and split.
     SoundData* FindCached(const Core::String& name, float split) const;
-    // Frees every loaded sound and empties the cache.
+    // Frees every loaded sound and empties the cache; the sources that
+    // played one are stopped and keep no data.
     void FreeAllSoundData();
 
     bool IsInitialised() const { return initialised; }

@@ -152,6 +152,30 @@ TEST_F(PlaybackTest, StreamShorterThanItsBuffersPlaysAndIsReadyAgain)
     }
 }
 
+TEST_F(PlaybackTest, FreeingTheDataDetachesTheSourcesThatPlayIt)
+{
+    SoundData* stream = engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.05f, 2);
+    ASSERT_NE(stream, nullptr);
+    SoundSource* source = engine.AcquireSource(stream, false, true);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(engine.Play(source));
+
+    engine.FreeAllSoundData();
+    EXPECT_EQ(source->GetSoundData(), nullptr);
+    EXPECT_EQ(source->GetKind(), SoundSourceNone);
+    EXPECT_FALSE(engine.IsActive(source));
+    EXPECT_EQ(SourceValue(source, AL_BUFFERS_QUEUED), 0);
+
+    // A short sound played after the free ends only through an update pass,
+    // which visits the other source too.
+    SoundData* blip = engine.LoadStatic(folder.Write("blip.wav", PcmWav(2, 44100, 16, Seconds(0.01))), 0.0f);
+    ASSERT_NE(blip, nullptr);
+    SoundSource* marker = engine.AcquireSource(blip, false, false);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(engine.Play(marker));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsActive(marker); }));
+}
+
 TEST_F(PlaybackTest, StopInTheMiddleRewindsTheStream)
 {
     const Bytes samples = Seconds(1.0);
