@@ -80,6 +80,21 @@ bool SameId(const std::uint8_t* bytes, const char* id)
     return true;
 }
 
+// Whether every link of a chained file has the first link's channels and
+// rate. The whole file is uploaded in one format, so a link in another
+// layout would play as noise or at the wrong speed. A file the decoder cannot
+// seek reports its first link for every index.
+bool HasOneLayout(const VorbisFileTable& table, OggVorbis_File* stream, const vorbis_info& first)
+{
+    for (int link = 1;; ++link) {
+        const vorbis_info* info = table.ov_info(stream, link);
+        if (info == nullptr || info == &first)
+            return true;
+        if (info->channels != first.channels || info->rate != first.rate)
+            return false;
+    }
+}
+
 } // namespace
 
 SoundData::SoundData() = default;
@@ -246,7 +261,7 @@ int SoundData::OpenOgg(const std::string& path)
     oggInfo = table.ov_info(oggStream, -1);
     const ogg_int64_t frames = table.ov_pcm_total(oggStream, -1);
     if (oggInfo == nullptr || oggInfo->channels <= 0 || oggInfo->rate < 1 || oggInfo->rate > maximumOggRate
-        || frames < 0 || frames > static_cast<ogg_int64_t>(UINT32_MAX / (2u * static_cast<unsigned>(oggInfo->channels)))) {
+        || !HasOneLayout(table, oggStream, *oggInfo) || frames < 0 || frames > static_cast<ogg_int64_t>(UINT32_MAX / (2u * static_cast<unsigned>(oggInfo->channels)))) {
         CloseOgg();
         Reset();
         return BadFormat;

@@ -53,8 +53,9 @@ std::vector<float> Sine(std::size_t frames, double rate, double frequency, doubl
 std::vector<float> Interleave(const std::vector<std::vector<float>>& channels);
 
 // An Ogg Vorbis file of the interleaved samples; it decodes to exactly
-// interleaved.size() / channels frames.
-Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved);
+// interleaved.size() / channels frames. Files of different serial numbers
+// put one after the other make a chained file.
+Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved, int serial = 1);
 
 // Rewrites the sample rate in the identification header on the first page
 // of an Ogg Vorbis file, with the page's checksum.
