@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace SoundFixtures;
@@ -128,6 +129,49 @@ TEST_F(EngineTest, ListenerAndSourceSettersKeepOnlyAcceptedValues)
     ALfloat sourceGain = 0.0f;
     alGetSourcef(source->GetName(), AL_GAIN, &sourceGain);
     EXPECT_EQ(sourceGain, 0.25f);
+}
+
+TEST_F(EngineTest, SettersRefuseWhatIsNotAFiniteValueInTheirRange)
+{
+    SoundData* data = engine.LoadStatic(folder.Write("a.wav", PcmWav(1, 22050, 16, Pattern(2000))), 0.0f);
+    ASSERT_NE(data, nullptr);
+    SoundSource* source = engine.AcquireSource(data, false, false);
+    ASSERT_NE(source, nullptr);
+
+    // Each setter with the getter of what it stored and the lowest value it
+    // takes; positions take every finite value.
+    const float lowest = -std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        std::function<bool(float)> set;
+        std::function<float()> get;
+        float minimum;
+    } setters[] = {
+        {"listener gain", [&](float v) { return engine.SetListenerGain(v); }, [&] { return engine.GetListenerGain(); }, 0.0f},
+        {"listener position", [&](float v) { return engine.SetListenerPosition({1.0f, v, 2.0f}); },
+         [&] { return engine.GetListenerPosition().y; }, lowest},
+        {"volume", [&](float v) { return source->SetVolume(v); }, [&] { return source->GetVolume(); }, 0.0f},
+        {"pitch", [&](float v) { return source->SetPitch(v); }, [&] { return source->GetPitch(); }, 0.0f},
+        {"reference distance", [&](float v) { return source->SetReferenceDistance(v); },
+         [&] { return source->GetReferenceDistance(); }, 0.0f},
+        {"position", [&](float v) { return source->SetPosition({v, 1.0f, 2.0f}); },
+         [&] { return source->GetPosition().x; }, lowest},
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), infinity, -infinity, 0.0f, -1.0f, 1e30f, 0.5f};
+    for (const auto& setter : setters) {
+        for (float value : values) {
+            SCOPED_TRACE(std::string(setter.name) + " " + std::to_string(value));
+            const float before = setter.get();
+            const bool accepted = std::isfinite(value) && value >= setter.minimum;
+            EXPECT_EQ(setter.set(value), accepted);
+            if (accepted)
+                EXPECT_EQ(setter.get(), value);
+            else
+                EXPECT_EQ(setter.get(), before);
+            EXPECT_EQ(alGetError(), AL_NO_ERROR);
+        }
+    }
 }
 
 TEST_F(EngineTest, NullSourceAnswersFalse)
