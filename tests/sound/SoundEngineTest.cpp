@@ -371,10 +371,17 @@ TEST_F(EngineTest, ReleaseSourceOnlyFreesListedSources)
 
 TEST(SoundEngineShutdown, EndsTheThreadWithoutWaitingForItsPeriod)
 {
+    TempFolder folder;
     SoundEngine engine;
     ASSERT_TRUE(engine.Init(-1, 1000));
-    // Let the thread reach its first sleep.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Only an update pass clears the playing flag of a sound that has ended:
+    // once it has, the thread has begun its long sleep.
+    SoundData* blip = engine.LoadStatic(folder.Write("blip.wav", PcmWav(1, 22050, 16, Pattern(40))), 0.0f);
+    ASSERT_NE(blip, nullptr);
+    SoundSource* source = engine.AcquireSource(blip, false, false);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(engine.Play(source));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }));
     const auto start = std::chrono::steady_clock::now();
     engine.Shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));

@@ -64,7 +64,7 @@ void SetOggSampleRate(Bytes& file, std::uint32_t rate);
 // Polls until done() holds or the limit has passed; whether it held. A step
 // of 0 only yields between polls, to catch a state that holds briefly.
 template <class Done>
-bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(2000),
+bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000),
                std::chrono::milliseconds step = std::chrono::milliseconds(2))
 {
     const auto end = std::chrono::steady_clock::now() + limit;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace SoundFixtures;
 using std::chrono::milliseconds;
@@ -40,12 +41,6 @@ Bytes Slice(const Bytes& bytes, std::size_t start, std::size_t count)
 } // namespace
 
 class PlaybackTest : public EngineTest {
-protected:
-    // Polls the OpenAL state of a source.
-    bool WaitForValue(const SoundSource* source, ALenum parameter, ALint value, milliseconds limit = milliseconds(2000))
-    {
-        return WaitUntil([&] { return SourceValue(source, parameter) == value; }, limit);
-    }
 };
 
 TEST_F(PlaybackTest, StaticSourcePlaysPausesAndEnds)
@@ -186,8 +181,7 @@ TEST_F(PlaybackTest, StopInTheMiddleRewindsTheStream)
     ASSERT_NE(source, nullptr);
 
     ASSERT_TRUE(engine.Play(source));
-    const auto start = std::chrono::steady_clock::now();
-    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(300); });
+    ASSERT_TRUE(WaitForMixed(0.3));
     EXPECT_TRUE(engine.IsActive(source));
     ASSERT_TRUE(engine.Stop(source));
     EXPECT_FALSE(engine.IsActive(source));
@@ -205,10 +199,10 @@ TEST_F(PlaybackTest, LoopingStreamKeepsPlaying)
     SoundSource* source = engine.AcquireSource(data, false, true);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
-    const auto start = std::chrono::steady_clock::now();
-    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(1000); }, milliseconds(1500));
+    // Three times the sound's length.
+    ASSERT_TRUE(WaitForMixed(1.0));
     EXPECT_TRUE(engine.IsActive(source));
-    EXPECT_TRUE(WaitUntil([&] { return engine.IsPlaying(source); }, milliseconds(200)));
+    EXPECT_TRUE(WaitUntil([&] { return engine.IsPlaying(source); }));
     EXPECT_TRUE(engine.Stop(source));
 }
 
@@ -225,8 +219,8 @@ TEST_F(PlaybackTest, IntroThenLoopRepeatsTheLoopPart)
     ASSERT_TRUE(WaitUntil([&] {
         return SourceValue(source, AL_BUFFERS_QUEUED) == 1 && SourceValue(source, AL_LOOPING) == AL_TRUE;
     }));
-    const auto start = std::chrono::steady_clock::now();
-    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(300); });
+    // Three times the loop part's length.
+    ASSERT_TRUE(WaitForMixed(0.3));
     EXPECT_TRUE(engine.IsPlaying(source));
 
     // Without looping both parts play once; the playing flag stays set.
@@ -250,19 +244,28 @@ namespace {
         if (!engine.Init(-1, 10))
             std::exit(2);
         SoundData* sounds[] = {
+            engine.LoadStatic(folder.Write("intro.wav", PcmWav(2, 44100, 16, Seconds(0.2))), 0.5f),
             engine.LoadStatic(folder.Write("static.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.0f),
-            engine.LoadStatic(folder.Write("intro.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.5f),
             engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.05f, 3),
             engine.LoadStreamed(folder.Write("stream.ogg", EncodeOgg(1, 22050, Sine(22050, 22050, 440, 0.5))), 0.05f,
                                 2),
         };
+        std::vector<SoundSource*> sources;
         for (SoundData* sound : sounds) {
             SoundSource* source = sound != nullptr ? engine.AcquireSource(sound, false, true) : nullptr;
             if (source == nullptr || !engine.Play(source))
                 std::exit(3);
+            sources.push_back(source);
         }
-        // A few passes of the update thread.
-        std::this_thread::sleep_for(milliseconds(100));
+        // The update thread has been at work once it has moved the looping
+        // intro source on to its loop part; by then the streams were refilled.
+        const auto introDone = [&] {
+            ALint queued = 0;
+            alGetSourcei(sources[0]->GetName(), AL_BUFFERS_QUEUED, &queued);
+            return queued == 1;
+        };
+        if (!WaitUntil(introDone))
+            std::exit(4);
     }
     std::exit(0);
 }
