@@ -4,10 +4,10 @@
 // list, Ogg Vorbis files encoded with libvorbisenc, and a temporary folder
 // to put them in.
 
-#include <chrono>
+#include "tests/support/WaitUntil.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,23 +61,8 @@ Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved, 
 // of an Ogg Vorbis file, with the page's checksum.
 void SetOggSampleRate(Bytes& file, std::uint32_t rate);
 
-// Polls until done() holds or the limit has passed; whether it held. A step
-// of 0 only yields between polls, to catch a state that holds briefly.
-template <class Done>
-bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000),
-               std::chrono::milliseconds step = std::chrono::milliseconds(2))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        if (step.count() == 0)
-            std::this_thread::yield();
-        else
-            std::this_thread::sleep_for(step);
-    }
-    return true;
-}
+// Every wait polls the state it waits for, with a bound.
+using KelTest::WaitUntil;
 
 // A folder under the system's temporary folder, removed with its content.
 class TempFolder {
