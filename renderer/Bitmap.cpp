@@ -72,14 +72,23 @@ bool PaletteCoversPixels(std::FILE* stream)
     const auto headerBytes = static_cast<std::int32_t>(LittleEndian(&header[14], 4));
     const bool os2 = headerBytes == kOs2HeaderBytes;
     const std::uint8_t* sizes = &header[18];
-    const std::int64_t width = os2 ? LittleEndian(sizes, 2) : static_cast<std::int32_t>(LittleEndian(sizes, 4));
-    const std::int64_t height =
-        std::abs(os2 ? std::int64_t{LittleEndian(sizes + 2, 2)} : static_cast<std::int32_t>(LittleEndian(sizes + 4, 4)));
-    const std::uint32_t bits = LittleEndian(sizes + (os2 ? 6 : 10), 2);
+    // OS/2 sizes are unsigned 16-bit; Windows ones signed 32-bit, a negative
+    // height storing the rows top to bottom.
+    const int sizeBytes = os2 ? 2 : 4;
+    const auto readSize = [&](const std::uint8_t* bytes) -> std::int64_t {
+        const std::uint32_t value = LittleEndian(bytes, sizeBytes);
+        return os2 ? std::int64_t{value} : std::int64_t{static_cast<std::int32_t>(value)};
+    };
+    const std::int64_t width = readSize(sizes);
+    const std::int64_t height = std::abs(readSize(sizes + sizeBytes));
+    const std::uint32_t bits = LittleEndian(sizes + 2 * sizeBytes + 2, 2);
     if (bits != 1 && bits != 4 && bits != 8)
         return true;
-    // The decoder's own count, to the letter.
-    const std::int32_t entries = os2 ? (offset - kFileHeaderBytes - 24) / 3 : (offset - kFileHeaderBytes - headerBytes) >> 2;
+    // The decoder's own count, to the letter: for OS/2 it takes 24 header
+    // bytes off where there are 12.
+    constexpr int kDecoderOs2HeaderBytes = 24;
+    const std::int32_t entries = os2 ? (offset - kFileHeaderBytes - kDecoderOs2HeaderBytes) / 3
+                                     : (offset - kFileHeaderBytes - headerBytes) >> 2;
     if (entries == 0 || entries > kMaxPaletteEntries || entries >= (1 << bits) || width <= 0 || TooLarge(width, height))
         return true;
     if (entries < 0 || std::fseek(stream, offset, SEEK_SET) != 0)

@@ -261,7 +261,8 @@ int SoundData::OpenOgg(const std::string& path)
     oggInfo = table.ov_info(oggStream, -1);
     const ogg_int64_t frames = table.ov_pcm_total(oggStream, -1);
     if (oggInfo == nullptr || oggInfo->channels <= 0 || oggInfo->rate < 1 || oggInfo->rate > maximumOggRate
-        || !HasOneLayout(table, oggStream, *oggInfo) || frames < 0 || frames > static_cast<ogg_int64_t>(UINT32_MAX / (2u * static_cast<unsigned>(oggInfo->channels)))) {
+        || !HasOneLayout(table, oggStream, *oggInfo) || frames < 0
+        || frames > static_cast<ogg_int64_t>(UINT32_MAX / (2u * static_cast<unsigned>(oggInfo->channels)))) {
         CloseOgg();
         Reset();
         return BadFormat;

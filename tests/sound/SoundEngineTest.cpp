@@ -147,7 +147,8 @@ TEST_F(EngineTest, SettersRefuseWhatIsNotAFiniteValueInTheirRange)
         std::function<float()> get;
         float minimum;
     } setters[] = {
-        {"listener gain", [&](float v) { return engine.SetListenerGain(v); }, [&] { return engine.GetListenerGain(); }, 0.0f},
+        {"listener gain", [&](float v) { return engine.SetListenerGain(v); },
+         [&] { return engine.GetListenerGain(); }, 0.0f},
         {"listener position", [&](float v) { return engine.SetListenerPosition({1.0f, v, 2.0f}); },
          [&] { return engine.GetListenerPosition().y; }, lowest},
         {"volume", [&](float v) { return source->SetVolume(v); }, [&] { return source->GetVolume(); }, 0.0f},
