@@ -3,6 +3,7 @@
 #include "engine/RegisterClasses.h"
 #include "gui/Cursor.h"
 #include "gui/CursorManager.h"
+#include "gui/GuiImage.h"
 
 namespace GUI {
 
@@ -11,6 +12,7 @@ void RegisterClasses()
     Engine::RegisterClasses();
     Cursor::Register();
     CursorManager::Register();
+    GuiImage::Register();
 }
 
 } // namespace GUI

@@ -30,6 +30,9 @@ class GuiTest : public ::testing::Test
 protected:
     static constexpr KelTest::Rgb kClearColor{0, 0, 255};
 
+    // The environment exists before the fixture's members are made.
+    GuiTest() { Queue(); }
+
     void SetUp() override;
     void TearDown() override;
 
