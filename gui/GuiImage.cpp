@@ -147,19 +147,19 @@ void GuiImage::SetFrame(std::int32_t index)
 
 void GuiImage::SetWidth(float width)
 {
-    if (width == width_ || !std::isfinite(width))
-        return;
-    width_ = width;
-    Layout();
-    PlaceCells();
-    dirty_ = true;
+    Resize(width_, width);
 }
 
 void GuiImage::SetHeight(float height)
 {
-    if (height == height_ || !std::isfinite(height))
+    Resize(height_, height);
+}
+
+void GuiImage::Resize(float& side, float value)
+{
+    if (value == side || !std::isfinite(value))
         return;
-    height_ = height;
+    side = value;
     Layout();
     PlaceCells();
     dirty_ = true;

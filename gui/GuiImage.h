@@ -108,6 +108,8 @@ private:
     void LoadTexture();
     void MakeItems();
     bool HasFrame(std::int32_t index) const;
+    // width_ or height_ to value, re-laid.
+    void Resize(float& side, float value);
 
     std::string name_;
     std::array<TRectangle, kCellCount> cells_;

@@ -53,20 +53,9 @@ struct CellPlace
     float left, bottom, width, height;
 };
 
-class GuiImageTest : public GuiTest
+class GuiImageTest : public HudTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        hud_ = std::make_unique<GUI::HUD>();
-    }
-    void TearDown() override
-    {
-        hud_.reset();
-        GuiTest::TearDown();
-    }
-
     // A skin of a 64 by 32 grey picture and the given ".gui" bytes; its path.
     std::string WriteSkin(const std::string& name, const std::string& guiBytes) const
     {
@@ -86,7 +75,6 @@ protected:
     }
 
     KelTest::TemporaryFolder folder_;
-    std::unique_ptr<GUI::HUD> hud_;
 };
 
 TEST_F(GuiImageTest, NineCellsKeepTheirBorders)

@@ -37,20 +37,9 @@ std::vector<std::uint8_t> StoredString(const std::string& text)
     return bytes;
 }
 
-class HudStreamTest : public GuiTest
+class HudStreamTest : public HudTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        hud_ = std::make_unique<GUI::HUD>();
-    }
-    void TearDown() override
-    {
-        hud_.reset();
-        GuiTest::TearDown();
-    }
-
     std::vector<std::uint8_t> Saved()
     {
         Core::MemoryFile file;
@@ -71,8 +60,6 @@ protected:
         const std::vector<PAL::ScreenPoint>& moves = Source().GetCursorMoves();
         return moves.empty() ? PAL::ScreenPoint{-1, -1} : moves.back();
     }
-
-    std::unique_ptr<GUI::HUD> hud_;
 };
 
 TEST_F(HudStreamTest, SaveClearLoadRestoresTheState)
