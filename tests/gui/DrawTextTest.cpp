@@ -1,6 +1,7 @@
 #include "gui/Graphics.h"
 #include "tests/engine/FontFixtures.h"
 #include "tests/gui/GuiEnvironment.h"
+#include "tests/renderer/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,20 @@ TEST_F(DrawTextTest, TheItemTakesColourOpacityDepthAndTheFontsPage)
     EXPECT_EQ(item_->depth, 3.0f);
     EXPECT_EQ(item_->texture.Get(), font_->GetTexture().Get());
     EXPECT_EQ(item_->effect.Get(), graphics_.GetEffect());
+}
+
+TEST_F(DrawTextTest, TheQueueDrawsTheGlyphQuads)
+{
+    RendererTest::WriteSolidPng(folder_.Path() + "/paged.png", 256, 256, 255, 255, 255);
+    const Core::SmartPointer<Engine::BitmapFont> paged(
+        new Engine::BitmapFont(EngineTest::WriteFont(folder_, "paged", EvenFont())));
+    graphics_.SetColor({1, 1, 0, 1});
+    graphics_.DrawText(*item_, 10, 20, "a", paged.Get());
+    GUI::Graphics::SubmitString(*item_);
+    Queue().DrawScreenObjects();
+    // The quad stands at (8, 20), 16 by 16.
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(15, 27), (KelTest::Rgb{255, 255, 0}));
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(30, 27), kClearColor);
 }
 
 } // namespace

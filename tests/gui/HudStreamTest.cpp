@@ -120,6 +120,17 @@ TEST_F(HudStreamTest, BrokenStreamsLeaveTheHudCleared)
     std::memset(huge.data(), 0xFF, 4);
     EXPECT_TRUE(Load(huge, huge.size()));
     EXPECT_FALSE(hud_->IsLoading());
+
+    // No control exists that a reference could name.
+    Core::MemoryFile withControl;
+    for (int list = 0; list < 4; ++list)
+        withControl.WriteUInt32(0);
+    withControl.WriteObject(nullptr);
+    const Core::SmartPointer<GUI::Cursor> stranger(new GUI::Cursor());
+    withControl.WriteObject(stranger.Get());
+    const std::vector<std::uint8_t> control = Bytes(withControl);
+    EXPECT_TRUE(Load(control, control.size()));
+    EXPECT_EQ(hud_->GetActiveForm(), nullptr);
 }
 
 TEST_F(HudStreamTest, StoredMousePositionsWarpIntoTheWindow)
