@@ -2,6 +2,7 @@
 
 #include "engine/RegisterClasses.h"
 #include "gui/Cursor.h"
+#include "gui/Control.h"
 #include "gui/CursorManager.h"
 #include "gui/GuiImage.h"
 
@@ -13,6 +14,7 @@ void RegisterClasses()
     Cursor::Register();
     CursorManager::Register();
     GuiImage::Register();
+    Control::Register();
 }
 
 } // namespace GUI
