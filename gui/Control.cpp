@@ -15,12 +15,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace GUI {
 
 namespace {
 
 constexpr int kMouseButtons = 3;
+
+std::uint64_t creations = 0;
+
+// Every control alive, by creation number.
+std::map<std::uint64_t, Control*>& LiveControls()
+{
+    static std::map<std::uint64_t, Control*> controls;
+    return controls;
+}
 
 // The first of buttons 0 to 2 for which test holds, or -1.
 template <typename Test>
@@ -63,12 +73,15 @@ Control::Control(const Math::Vector2D& position, float width, float height)
     , textItem_(new Engine::StringRenderContext())
     , width_(width)
     , height_(height)
+    , creationNumber_(++creations)
 {
+    LiveControls().emplace(creationNumber_, this);
     UpdateRectangles();
 }
 
 Control::~Control()
 {
+    LiveControls().erase(creationNumber_);
     for (const Core::SmartPointer<Control>& child : children_) {
         if (child->parent_ == this)
             child->parent_ = nullptr;
@@ -517,6 +530,32 @@ std::vector<Control*> Control::GetSingleReferences() const
 }
 
 // Lifetime.
+
+std::uint64_t Control::GetCreationCount()
+{
+    return creations;
+}
+
+std::vector<Core::SmartPointer<Control>> Control::GetControlsCreatedSince(std::uint64_t count)
+{
+    std::vector<Core::SmartPointer<Control>> made;
+    const auto& live = LiveControls();
+    for (auto entry = live.upper_bound(count); entry != live.end(); ++entry)
+        made.emplace_back(entry->second);
+    return made;
+}
+
+void Control::DropLinks()
+{
+    children_.clear();
+    removedChildren_.clear();
+    tabList_.clear();
+    childToRaise_ = nullptr;
+    userData_ = nullptr;
+    parent_ = nullptr;
+    lastAddedChild_ = nullptr;
+    rememberedChild_ = nullptr;
+}
 
 void Control::Destroy()
 {

@@ -205,6 +205,13 @@ public:
     const std::vector<Core::SmartPointer<Control>>& GetRemovedChildren() const { return removedChildren_; }
     std::vector<Control*> GetSingleReferences() const;
 
+    // For a tree read from a stream and then refused: the controls made
+    // since a creation count, and dropping every reference a control holds,
+    // so that a stored cycle is freed with the rest.
+    static std::uint64_t GetCreationCount();
+    static std::vector<Core::SmartPointer<Control>> GetControlsCreatedSince(std::uint64_t count);
+    void DropLinks();
+
     ControlEvent OnClick;
     ControlEvent OnDoubleClick;
     ControlEvent OnCustomEvent;
@@ -291,6 +298,8 @@ private:
     // Not stored: set once the destruction was asked for, and once done.
     bool destroyRequested_ = false;
     bool destroyed_ = false;
+    // Not stored: the control's place in the creation order.
+    std::uint64_t creationNumber_;
 };
 
 } // namespace GUI

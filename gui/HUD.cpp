@@ -322,6 +322,7 @@ void HUD::Save(Core::File& file)
 void HUD::Load(Core::File& file)
 {
     loading_ = true;
+    const std::uint64_t creationsBefore = Control::GetCreationCount();
     std::vector<Core::SmartPointer<Control>> forms = ReadControls(file);
     std::vector<Core::SmartPointer<Control>> closingForms = ReadControls(file);
     const std::vector<Core::SmartPointer<Control>> registry = ReadControls(file);
@@ -355,6 +356,9 @@ void HUD::Load(Core::File& file)
             file.MarkFailed();
     }
     if (file.HasFailed()) {
+        // A refused tree may hold itself in a cycle; nothing read stays.
+        for (const Core::SmartPointer<Control>& control : Control::GetControlsCreatedSince(creationsBefore))
+            control->DropLinks();
         Clear();
         graphics_->Reset();
         cursorManager_->SetCursor(nullptr);

@@ -90,6 +90,15 @@ protected:
             Frame(kDt);
     }
 
+    // Down in one frame, up in the next.
+    static void PressKey(int engineKey)
+    {
+        Source().SetEngineKey(engineKey, true);
+        Step();
+        Source().SetEngineKey(engineKey, false);
+        Step();
+    }
+
     Core::SmartPointer<GUI::Control> form_;
     Core::SmartPointer<GUI::Control> child_;
     Recorder recorder_;
