@@ -6,6 +6,7 @@
 #include "engine/FontCache.h"
 #include "gui/Graphics.h"
 #include "gui/HUD.h"
+#include "gui/RadioButton.h"
 #include "gui/ResourcePaths.h"
 #include "math/FloatStream.h"
 #include "platform/EngineKeyTable.h"
@@ -88,6 +89,12 @@ Control::~Control()
     }
     if (HUD* hud = HUD::GetInstance())
         hud->UnregisterControl(this);
+}
+
+bool Control::IsHudLoading()
+{
+    const HUD* hud = HUD::GetInstance();
+    return hud && hud->IsLoading();
 }
 
 void Control::Register()
@@ -750,6 +757,7 @@ void Control::Update(float dt)
 
     if (firstUpdatePending_) {
         FocusFirst();
+        RadioButton::CheckFirstOf(*this);
         firstUpdatePending_ = false;
     }
 

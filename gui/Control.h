@@ -229,6 +229,15 @@ public:
 protected:
     // The mouse state of this update, for derived controls.
     const Math::Vector2D& GetMousePosition() const { return mousePosition_; }
+    // The size without Resized.
+    void StoreSize(float width, float height)
+    {
+        width_ = width;
+        height_ = height;
+    }
+    // True while the HUD reads a saved state: a derived control made then
+    // gets only its control part, which Read fills.
+    static bool IsHudLoading();
 
 private:
     bool IsAncestorOrSelf(const Control* control) const;

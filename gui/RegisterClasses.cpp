@@ -2,9 +2,11 @@
 
 #include "engine/RegisterClasses.h"
 #include "gui/Cursor.h"
+#include "gui/Button.h"
 #include "gui/Control.h"
 #include "gui/CursorManager.h"
 #include "gui/GuiImage.h"
+#include "gui/RadioButton.h"
 
 namespace GUI {
 
@@ -15,6 +17,8 @@ void RegisterClasses()
     CursorManager::Register();
     GuiImage::Register();
     Control::Register();
+    Button::Register();
+    RadioButton::Register();
 }
 
 } // namespace GUI
