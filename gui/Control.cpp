@@ -692,9 +692,12 @@ void Control::MouseDownHandling()
     const int button = FirstButton([](const Input::Mouse& mouse, int b) { return mouse.IsDown(b); });
     if (button < 0)
         return;
-    // A press outside the modal form raises nothing.
-    if (!PassesModalTest())
+    // A press outside the modal form raises nothing; the modal form flashes.
+    if (!PassesModalTest()) {
+        if (HUD* hud = HUD::GetInstance())
+            hud->FlashModalForm();
         return;
+    }
     pressedInside_ = true;
     MouseEvent event = MakeEvent(button);
     MouseDown(&event);

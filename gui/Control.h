@@ -203,7 +203,7 @@ public:
     // the single references (parent, last-added, remembered, to raise).
     const std::vector<Core::SmartPointer<Control>>& GetChildren() const { return children_; }
     const std::vector<Core::SmartPointer<Control>>& GetRemovedChildren() const { return removedChildren_; }
-    std::vector<Control*> GetSingleReferences() const;
+    virtual std::vector<Control*> GetSingleReferences() const;
 
     // For a tree read from a stream and then refused: the controls made
     // since a creation count, and dropping every reference a control holds,
@@ -229,6 +229,13 @@ public:
 protected:
     // The mouse state of this update, for derived controls.
     const Math::Vector2D& GetMousePosition() const { return mousePosition_; }
+    void SetClientRectangle(const NRectangle& rectangle) { clientRectangle_ = rectangle; }
+    // No tab entry has the focus.
+    void ResetTabs()
+    {
+        currentTab_ = -1;
+        previousTab_ = -1;
+    }
     // The size without Resized.
     void StoreSize(float width, float height)
     {

@@ -34,21 +34,24 @@ bool Lists(const List& list, const Control* control)
     return std::any_of(list.begin(), list.end(), [control](const auto& entry) { return &*entry == control; });
 }
 
-void WriteControls(Core::File& file, const std::vector<Core::SmartPointer<Control>>& list)
+template <typename T>
+void WriteControls(Core::File& file, const std::vector<Core::SmartPointer<T>>& list)
 {
     file.WriteUInt32(static_cast<std::uint32_t>(list.size()));
-    for (const Core::SmartPointer<Control>& control : list)
+    for (const Core::SmartPointer<T>& control : list)
         file.WriteObject(control.Get());
 }
 
-std::vector<Core::SmartPointer<Control>> ReadControls(Core::File& file)
+// A count, then that many references to objects of class T, none null.
+template <typename T>
+std::vector<Core::SmartPointer<T>> ReadControls(Core::File& file)
 {
-    std::vector<Core::SmartPointer<Control>> list;
+    std::vector<Core::SmartPointer<T>> list;
     std::uint32_t count = 0;
     if (!file.ReadUInt32(count) || !file.CheckCount(count, 1))
         return list;
     for (std::uint32_t i = 0; i < count && !file.HasFailed(); ++i) {
-        Control* control = file.ReadObjectAs<Control>();
+        T* control = file.ReadObjectAs<T>();
         if (!control)
             file.MarkFailed();
         list.emplace_back(control);
@@ -62,9 +65,9 @@ std::vector<Core::SmartPointer<Control>> ReadControls(Core::File& file)
 class Forest
 {
 public:
-    explicit Forest(const std::vector<Core::SmartPointer<Control>>& forms)
+    explicit Forest(const std::vector<Core::SmartPointer<Form>>& forms)
     {
-        for (const Core::SmartPointer<Control>& form : forms)
+        for (const Core::SmartPointer<Form>& form : forms)
             valid_ = valid_ && Visit(*form, nullptr);
         for (const Control* control : members_)
             valid_ = valid_ && ReferencesStayInPlace(*control);
@@ -155,21 +158,21 @@ void HUD::Update(float dt)
         const auto found =
             std::find_if(forms_.begin(), forms_.end(), [front](const auto& form) { return form.Get() == front; });
         if (found != forms_.end()) {
-            const Core::SmartPointer<Control> moved = *found;
+            const Core::SmartPointer<Form> moved = *found;
             forms_.erase(found);
             forms_.push_back(moved);
         }
     }
 
     // Forms added by a handler update from the next frame.
-    const std::vector<Core::SmartPointer<Control>> forms = forms_;
-    for (const Core::SmartPointer<Control>& form : forms)
+    const std::vector<Core::SmartPointer<Form>> forms = forms_;
+    for (const Core::SmartPointer<Form>& form : forms)
         form->ResetDepth();
-    for (const Core::SmartPointer<Control>& form : forms) {
+    for (const Core::SmartPointer<Form>& form : forms) {
         form->Update(dt);
         form->PerFrame(dt);
     }
-    for (const Core::SmartPointer<Control>& form : forms)
+    for (const Core::SmartPointer<Form>& form : forms)
         form->UpdateRectangles();
 
     cursorManager_->Update(dt);
@@ -193,12 +196,13 @@ void HUD::Draw()
         queue->DrawScreenObjects();
 }
 
-void HUD::AddForm(Control* form)
+void HUD::AddForm(Form* form)
 {
     if (!form || form->GetParent() || Lists(forms_, form))
         return;
     forms_.emplace_back(form);
     RegisterControl(form);
+    form->Added();
     form->Activate();
 }
 
@@ -235,9 +239,9 @@ void HUD::ForgetControl(Control* control)
     }
 }
 
-Control* HUD::FindFormByName(const std::string& name) const
+Form* HUD::FindFormByName(const std::string& name) const
 {
-    for (const Core::SmartPointer<Control>& form : forms_) {
+    for (const Core::SmartPointer<Form>& form : forms_) {
         if (form->GetName() == name)
             return form.Get();
     }
@@ -249,6 +253,13 @@ void HUD::SetModalForm(Control* form)
     frontForm_ = form;
     activeForm_ = form;
     modalForm_ = form;
+}
+
+void HUD::FlashModalForm()
+{
+    auto* modal = dynamic_cast<Form*>(modalForm_);
+    if (modal && modal == activeForm_ && !modal->IsFlashing())
+        modal->StartFlash();
 }
 
 Control* HUD::HitTest() const
@@ -287,13 +298,15 @@ void HUD::Clear()
     for (Control** pointer : ControlPointers())
         *pointer = nullptr;
     // Releasing may destroy controls, which leave the (empty) registry.
-    std::vector<Core::SmartPointer<Control>> released[] = {std::move(closingForms_), std::move(forms_),
-                                                           std::move(destroyQueue_)};
+    std::vector<Core::SmartPointer<Control>> closing = std::move(closingForms_);
+    std::vector<Core::SmartPointer<Form>> forms = std::move(forms_);
+    std::vector<Core::SmartPointer<Control>> doomed = std::move(destroyQueue_);
     closingForms_.clear();
     forms_.clear();
     destroyQueue_.clear();
-    for (auto& list : released)
-        list.clear();
+    closing.clear();
+    forms.clear();
+    doomed.clear();
     ShowSystemCursor(false);
     if (Renderer::RenderQueue* queue = Renderer::RenderQueue::GetInstance())
         queue->ClearScreenObjects();
@@ -323,10 +336,10 @@ void HUD::Load(Core::File& file)
 {
     loading_ = true;
     const std::uint64_t creationsBefore = Control::GetCreationCount();
-    std::vector<Core::SmartPointer<Control>> forms = ReadControls(file);
-    std::vector<Core::SmartPointer<Control>> closingForms = ReadControls(file);
-    const std::vector<Core::SmartPointer<Control>> registry = ReadControls(file);
-    std::vector<Core::SmartPointer<Control>> destroyQueue = ReadControls(file);
+    std::vector<Core::SmartPointer<Form>> forms = ReadControls<Form>(file);
+    std::vector<Core::SmartPointer<Control>> closingForms = ReadControls<Control>(file);
+    const std::vector<Core::SmartPointer<Control>> registry = ReadControls<Control>(file);
+    std::vector<Core::SmartPointer<Control>> destroyQueue = ReadControls<Control>(file);
     const Core::SmartPointer<Cursor> defaultCursor(file.ReadObjectAs<Cursor>());
     std::array<Core::SmartPointer<Control>, kControlPointers> pointers;
     for (Core::SmartPointer<Control>& pointer : pointers)

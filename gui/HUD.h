@@ -5,6 +5,7 @@
 #include "gui/Control.h"
 #include "gui/Cursor.h"
 #include "gui/CursorManager.h"
+#include "gui/Form.h"
 #include "gui/Graphics.h"
 
 #include <array>
@@ -62,10 +63,9 @@ public:
     float NextDepth() { return depthCounter_ += 1.0f; }
     float GetDepthCounter() const { return depthCounter_; }
 
-    // A top-level control: appended to the forms and the registry, then
-    // activated. Nothing for none, a control with a parent or a listed
-    // form.
-    void AddForm(Control* form);
+    // Appended to the forms and the registry, told it was added, then
+    // activated. Nothing for none, a form with a parent or a listed form.
+    void AddForm(Form* form);
     // The form leaves the registry and the remembered pointers now and the
     // forms at the next update.
     void CloseForm(Control* form);
@@ -76,9 +76,11 @@ public:
     void UnregisterControl(Control* control);
     // Clears every remembered pointer to the control.
     void ForgetControl(Control* control);
-    Control* FindFormByName(const std::string& name) const;
+    Form* FindFormByName(const std::string& name) const;
     // The front, active and modal form at once.
     void SetModalForm(Control* form);
+    // The modal form flashes when it is the active form and does not yet.
+    void FlashModalForm();
     // The topmost enabled, visible control under the mouse, or none.
     Control* HitTest() const;
     // The enabled, visible top-level control of the greatest depth.
@@ -86,7 +88,7 @@ public:
 
     int GetFormCount() const { return static_cast<int>(forms_.size()); }
     // index below GetFormCount; 0 is the bottom form.
-    Control* GetForm(int index) const { return forms_.at(static_cast<std::size_t>(index)).Get(); }
+    Form* GetForm(int index) const { return forms_.at(static_cast<std::size_t>(index)).Get(); }
     const std::vector<Control*>& GetControls() const { return controls_; }
 
     Control* GetActiveForm() const { return activeForm_; }
@@ -123,7 +125,7 @@ private:
     // Shows or hides the system pointer, remembering which.
     void ShowSystemCursor(bool show);
 
-    std::vector<Core::SmartPointer<Control>> forms_;
+    std::vector<Core::SmartPointer<Form>> forms_;
     std::vector<Core::SmartPointer<Control>> closingForms_;
     std::vector<Control*> controls_;
     std::vector<Core::SmartPointer<Control>> destroyQueue_;

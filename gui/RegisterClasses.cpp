@@ -5,6 +5,7 @@
 #include "gui/Button.h"
 #include "gui/Control.h"
 #include "gui/CursorManager.h"
+#include "gui/Form.h"
 #include "gui/GuiImage.h"
 #include "gui/RadioButton.h"
 
@@ -18,6 +19,7 @@ void RegisterClasses()
     GuiImage::Register();
     Control::Register();
     Button::Register();
+    Form::Register();
     RadioButton::Register();
 }
 

@@ -49,7 +49,7 @@ const std::set<std::string> kNotBuiltYet = [] {
     std::erase_if(names, [](const std::string& name) {
         return name == "Object" || name.starts_with("Physics2D::") || name.starts_with("Engine::") ||
                name == "GUI::Cursor" || name == "GUI::CursorManager" || name == "GUI::GuiImage" || name == "GUI::Control" ||
-               name == "GUI::Button" || name == "GUI::RadioButton";
+               name == "GUI::Button" || name == "GUI::RadioButton" || name == "GUI::Form";
     });
     return names;
 }();
@@ -58,7 +58,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 49u);
+    EXPECT_EQ(kNotBuiltYet.size(), 48u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

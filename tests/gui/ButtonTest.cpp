@@ -27,7 +27,7 @@ protected:
     }
 
     std::int32_t Frame() const { return button_->GetSkinImage()->GetFrame(); }
-    // The button stands at (200, 120) on the screen.
+    // The button stands at (208, 128) on the screen.
     void Hover()
     {
         MouseTo(230, 130);
@@ -115,7 +115,7 @@ TEST_F(ButtonTest, AReloadedSkinStandsAtTheOriginUntilPlaced)
     button_->SetSkinName("DefaultFormSkin");
     EXPECT_EQ(button_->GetSkinImage()->GetPosition(), (Math::Vector2D{0, 0}));
     button_->UpdatePosition();
-    EXPECT_EQ(button_->GetSkinImage()->GetPosition(), (Math::Vector2D{200, 120}));
+    EXPECT_EQ(button_->GetSkinImage()->GetPosition(), (Math::Vector2D{208, 128}));
 }
 
 class RadioButtonTest : public ControlTest
@@ -170,7 +170,7 @@ TEST_F(RadioButtonTest, TheFirstUpdateChecksTheFirstAndClicksMoveTheCheck)
 TEST_F(RadioButtonTest, AFocusedCheckedOneShowsItsFocusedFrameAfterTheMouseLeaves)
 {
     Step();
-    MouseTo(225, 205);
+    MouseTo(233, 213);
     Step(2);
     SetButton(0, true);
     Step();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Control.h"
+#include "gui/Form.h"
 #include "tests/gui/GuiEnvironment.h"
 
 #include <string>
@@ -67,8 +68,8 @@ private:
     std::vector<std::string> log_;
 };
 
-// A top-level control F at (100, 100), 256 by 256, added to the HUD, holding
-// C: 64 by 64 at (20, 20), so at (120, 120) on the screen.
+// A form F at (100, 100), 256 by 256, added to the HUD, holding C: 64 by 64
+// at (20, 20) of F's client area, so at (128, 128) on the screen.
 class ControlTest : public HudTest
 {
 protected:
@@ -77,7 +78,8 @@ protected:
     void SetUp() override
     {
         HudTest::SetUp();
-        form_ = new GUI::Control({100, 100}, 256, 256);
+        form_ = new GUI::Form();
+        form_->SetPosition({100, 100});
         child_ = new GUI::Control({20, 20}, 64, 64);
         form_->AddControl(child_.Get());
         hud_->AddForm(form_.Get());
@@ -99,7 +101,7 @@ protected:
         Step();
     }
 
-    Core::SmartPointer<GUI::Control> form_;
+    Core::SmartPointer<GUI::Form> form_;
     Core::SmartPointer<GUI::Control> child_;
     Recorder recorder_;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -22,7 +23,8 @@ std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file)
 
 TEST_F(ControlTest, SaveClearLoadKeepsTheTrees)
 {
-    const SmartPointer<Control> second = new Control({300, 300}, 100, 100);
+    const SmartPointer<GUI::Form> second = new GUI::Form();
+    second->SetPosition({300, 300});
     const SmartPointer<Control> button = new Control({10, 10}, 30, 20);
     second->SetName("second");
     button->SetName("button");
@@ -48,12 +50,12 @@ TEST_F(ControlTest, SaveClearLoadKeepsTheTrees)
     hud_->Load(in);
     ASSERT_FALSE(in.HasFailed());
     ASSERT_EQ(hud_->GetFormCount(), 2);
-    Control* form = hud_->GetForm(0);
-    ASSERT_EQ(form->GetChildCount(), 1);
-    Control* child = form->GetChild(0);
-    EXPECT_EQ(child->GetName(), "child");
+    GUI::Form* form = hud_->GetForm(0);
+    ASSERT_EQ(form->GetChildCount(), 2);
+    Control* child = form->FindChild("child");
+    ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetParent(), form);
-    EXPECT_FALSE(child->GetOuterRectangle() != GUI::NRectangle(120, 120, 64, 64));
+    EXPECT_FALSE(child->GetOuterRectangle() != GUI::NRectangle(128, 128, 64, 64));
     EXPECT_EQ(child->GetChildCount(), 1);
     Control* loadedSecond = hud_->FindFormByName("second");
     ASSERT_NE(loadedSecond, nullptr);
@@ -61,7 +63,7 @@ TEST_F(ControlTest, SaveClearLoadKeepsTheTrees)
     EXPECT_EQ(hud_->GetHoveredControl(), child);
     ASSERT_NE(hud_->GetFocusedControl(), nullptr);
     EXPECT_EQ(hud_->GetFocusedControl()->GetName(), focusedName);
-    EXPECT_EQ(hud_->GetControls().size(), 5u);
+    EXPECT_EQ(hud_->GetControls().size(), 7u);
     EXPECT_EQ(form->GetTabList().size(), 1u);
     EXPECT_EQ(form->GetTabList()[0], child);
     EXPECT_EQ(hud_->FindFormByName("")->GetName(), "");
@@ -85,11 +87,13 @@ public:
     // Controls by id; 0 is none.
     struct Stored
     {
-        Stored(std::vector<int> children = {}, int parent = 0, int lastAdded = 0, std::vector<int> tabList = {})
+        Stored(std::vector<int> children = {}, int parent = 0, int lastAdded = 0, std::vector<int> tabList = {},
+               bool form = false)
             : children(std::move(children))
             , parent(parent)
             , lastAdded(lastAdded)
             , tabList(std::move(tabList))
+            , form(form)
         {
         }
 
@@ -97,6 +101,8 @@ public:
         int parent;
         int lastAdded;
         std::vector<int> tabList;
+        // Stored as a form, without images or close button.
+        bool form;
     };
 
     void Add(int id, Stored control) { controls_[id] = std::move(control); }
@@ -138,11 +144,15 @@ private:
             file.WriteByte(0);
             return;
         }
+        const Stored& control = controls_.at(id);
         file.WriteByte(1);
-        Core::WriteString(file, "GUI::Control");
+        Core::WriteString(file, control.form ? "GUI::Form" : "GUI::Control");
         file.WriteUInt32(static_cast<std::uint32_t>(id));
-        if (written_.insert(id).second)
-            Data(file, controls_.at(id), id);
+        if (!written_.insert(id).second)
+            return;
+        Data(file, control, id);
+        if (control.form)
+            FormData(file);
     }
 
     void Data(Core::File& file, const Stored& control, int id)
@@ -188,6 +198,20 @@ private:
         Reference(file, 0);
     }
 
+    static void FormData(Core::File& file)
+    {
+        for (int i = 0; i < 5; ++i)
+            file.WriteObject(nullptr);
+        Core::WriteString(file, "");
+        for (int i = 0; i < 5; ++i)
+            file.WriteBool(i == 3);
+        for (const float value : {0.0f, 0.0f, 32.0f, 8.0f, 8.0f, 8.0f, 0.5f, 0.5f, 0.5f, 1.0f})
+            file.WriteFloat(value);
+        file.WriteBool(false);
+        file.WriteFloat(0);
+        file.WriteFloat(0);
+    }
+
     std::map<int, Stored> controls_;
     std::set<int> written_;
 };
@@ -218,8 +242,10 @@ TEST_F(ControlTest, HostileTreesFailTheLoadAndLeaveAWorkingHud)
     const int live = Core::Object::GetLiveObjectCount();
     for (const Case& c : cases) {
         TreeWriter writer;
-        for (const auto& [id, control] : c.controls)
+        for (auto [id, control] : c.controls) {
+            control.form = std::find(c.forms.begin(), c.forms.end(), id) != c.forms.end();
             writer.Add(id, control);
+        }
         const std::vector<std::uint8_t> bytes = writer.Hud(c.forms, c.registry, c.hovered);
         {
             Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
@@ -237,9 +263,9 @@ TEST_F(ControlTest, HostileTreesFailTheLoadAndLeaveAWorkingHud)
     EXPECT_LE(Core::Object::GetLiveObjectCount(), live) << "a refused tree stayed alive";
 
     // Still working.
-    const SmartPointer<Control> fresh = new Control({0, 0}, 50, 50);
+    const SmartPointer<GUI::Form> fresh = new GUI::Form();
     hud_->AddForm(fresh.Get());
-    MouseTo(10, 10);
+    MouseTo(100, 100);
     Step(2);
     EXPECT_EQ(hud_->GetHoveredControl(), fresh.Get());
 }
@@ -258,7 +284,7 @@ TEST_F(ControlTest, CountsAndPrefixesFailTheLoad)
     }
     // The form's child count: after the forms' count, the form's reference
     // (flag, name, id) and its position and rectangles.
-    const std::size_t childCount = 4 + 1 + 4 + 12 + 4 + 8 + 64;
+    const std::size_t childCount = 4 + 1 + 4 + 9 + 4 + 8 + 64;
     for (std::size_t i = 0; i < 4; ++i)
         bytes[childCount + i] = 0xFF;
     Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));

@@ -22,7 +22,8 @@ SmartPointer<Control> MakeControl(float x, float y, float side = 32)
 
 TEST_F(ControlTest, TheLaterOfTwoOverlappingFormsIsHoveredAndAPressRaisesTheRearOne)
 {
-    const SmartPointer<Control> front = MakeControl(150, 150, 100);
+    const SmartPointer<GUI::Form> front = new GUI::Form();
+    front->SetPosition({150, 150});
     hud_->AddForm(front.Get());
     MouseTo(160, 160);
     Step(2);
@@ -108,7 +109,7 @@ TEST_F(ControlTest, APressedControlWithoutTabStopMovesTheFocusToItsIndex)
     loose->SetTabIndex(1);
     Step();
     ASSERT_EQ(hud_->GetFocusedControl(), child_.Get());
-    MouseTo(285, 125);
+    MouseTo(295, 135);
     Step(2);
     SetButton(0, true);
     Step();
@@ -158,7 +159,7 @@ TEST_F(ControlTest, AChildOutsideItsParentIsNeverHovered)
     MouseTo(410, 410);
     Step(2);
     EXPECT_NE(hud_->GetHoveredControl(), outside.Get());
-    EXPECT_FALSE(child_->GetOuterRectangle() != GUI::NRectangle(120, 120, 64, 64));
+    EXPECT_FALSE(child_->GetOuterRectangle() != GUI::NRectangle(128, 128, 64, 64));
 }
 
 TEST_F(ControlTest, AddControlRefusesCyclesAndMovesAChild)
@@ -173,11 +174,12 @@ TEST_F(ControlTest, AddControlRefusesCyclesAndMovesAChild)
     form_->AddControl(grandchild.Get());
     EXPECT_EQ(child_->GetChildCount(), 0);
     EXPECT_EQ(grandchild->GetParent(), form_.Get());
-    EXPECT_EQ(form_->GetChildCount(), 2);
+    // The close button, C and the moved grandchild.
+    EXPECT_EQ(form_->GetChildCount(), 3);
     EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), grandchild.Get()), 1);
-    // One depth each: the form, the child and the moved grandchild.
+    // One depth each.
     Step();
-    EXPECT_EQ(hud_->GetDepthCounter(), 3.0f);
+    EXPECT_EQ(hud_->GetDepthCounter(), 4.0f);
 }
 
 TEST_F(ControlTest, DestroyingTakesTheSubtreeOutOnce)
@@ -191,14 +193,16 @@ TEST_F(ControlTest, DestroyingTakesTheSubtreeOutOnce)
     EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), grandchild.Get()), 0);
     EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), child_.Get()), 0);
     Step();
-    EXPECT_EQ(form_->GetChildCount(), 0);
+    // The close button stays.
+    EXPECT_EQ(form_->GetChildCount(), 1);
     EXPECT_EQ(Core::Object::GetLiveObjectCount(), live);
 }
 
 TEST_F(ControlTest, AFormAndItsChildDestroyedTogetherInEitherOrder)
 {
     for (const bool childFirst : {true, false}) {
-        const SmartPointer<Control> form = MakeControl(400, 100, 100);
+        const SmartPointer<GUI::Form> form = new GUI::Form();
+        form->SetPosition({400, 100});
         const SmartPointer<Control> child = MakeControl(10, 10);
         form->AddControl(child.Get());
         hud_->AddForm(form.Get());
@@ -229,7 +233,7 @@ TEST_F(ControlTest, ASaveAfterAChildLeftNamesNoDepartedControl)
     hud_->Load(in);
     ASSERT_FALSE(in.HasFailed());
     ASSERT_EQ(hud_->GetFormCount(), 1);
-    EXPECT_EQ(hud_->GetForm(0)->GetChildCount(), 1);
+    EXPECT_EQ(hud_->GetForm(0)->GetChildCount(), 2);
 }
 
 } // namespace
