@@ -33,6 +33,9 @@ public:
 
     static Core::Object* Create() { return new Button(); }
     static void Register();
+    // As "Button".
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     const char* GetClassName() const override { return kClassName; }
     int GetSize() const override { return static_cast<int>(sizeof(Button)); }
     // The control, the five frames and the state, the skin image.

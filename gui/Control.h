@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace Core::Script {
+struct BindingTable;
+}
+
 namespace GUI {
 
 class Control;
@@ -59,6 +63,9 @@ public:
 
     static Core::Object* Create() { return new Control(); }
     static void Register();
+    // As "Control".
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     const char* GetClassName() const override { return kClassName; }
     int GetSize() const override { return static_cast<int>(sizeof(Control)); }
     // Controls are never cloned.

@@ -26,6 +26,9 @@ public:
 
     static Core::Object* Create() { return new Form(); }
     static void Register();
+    // As "Form".
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     const char* GetClassName() const override { return kClassName; }
     int GetSize() const override { return static_cast<int>(sizeof(Form)); }
     void Write(Core::File& file) override;
@@ -74,8 +77,13 @@ public:
     void SetLeftBorderWidth(float width);
     void SetRightBorderWidth(float width);
     float GetCaptionHeight() const { return captionHeight_; }
+    float GetBottomBorderHeight() const { return bottomBorderHeight_; }
+    float GetLeftBorderWidth() const { return leftBorderWidth_; }
+    float GetRightBorderWidth() const { return rightBorderWidth_; }
     void SetShowOnlyControls(bool on);
+    bool GetShowOnlyControls() const { return showOnlyControls_; }
     void SetCloseButtonVisible(bool visible);
+    bool GetCloseButtonVisible() const { return closeButtonVisible_; }
     void SetInactiveModulationColor(const Math::Color& color) { inactiveModulationColor_ = color; }
     const Math::Color& GetInactiveModulationColor() const { return inactiveModulationColor_; }
     // Closing, then Destroy.

@@ -39,6 +39,9 @@ public:
 
     // The HUD, or null while none exists.
     static HUD* GetInstance();
+    // As "HUD", borrowed: the game owns the HUD.
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
 
     // One GUI frame: the system pointer shows only while the mouse is
     // outside the window; closed forms leave; the forms update (raising

@@ -20,6 +20,9 @@ public:
 
     static Core::Object* Create() { return new RadioButton(); }
     static void Register();
+    // As "RadioButton".
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     const char* GetClassName() const override { return kClassName; }
     int GetSize() const override { return static_cast<int>(sizeof(RadioButton)); }
     // The control, the skin image, the checked flag.
