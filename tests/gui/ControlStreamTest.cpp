@@ -1,4 +1,5 @@
 #include "core/MemoryFile.h"
+#include "gui/ResourcePaths.h"
 #include "tests/gui/ControlFixtures.h"
 
 #include <gtest/gtest.h>
@@ -88,12 +89,13 @@ public:
     struct Stored
     {
         Stored(std::vector<int> children = {}, int parent = 0, int lastAdded = 0, std::vector<int> tabList = {},
-               bool form = false)
+               bool form = false, std::string text = "")
             : children(std::move(children))
             , parent(parent)
             , lastAdded(lastAdded)
             , tabList(std::move(tabList))
             , form(form)
+            , text(std::move(text))
         {
         }
 
@@ -103,6 +105,8 @@ public:
         std::vector<int> tabList;
         // Stored as a form, without images or close button.
         bool form;
+        // Stored as the font name and, for a form, the picture.
+        std::string text;
     };
 
     void Add(int id, Stored control) { controls_[id] = std::move(control); }
@@ -152,7 +156,7 @@ private:
             return;
         Data(file, control, id);
         if (control.form)
-            FormData(file);
+            FormData(file, control.text);
     }
 
     void Data(Core::File& file, const Stored& control, int id)
@@ -177,8 +181,9 @@ private:
         for (int i = 0; i < 5; ++i)
             file.WriteBool(i < 3);
         file.WriteInt32(0);
-        for (int i = 0; i < 3; ++i)
-            Core::WriteString(file, "");
+        Core::WriteString(file, "");
+        Core::WriteString(file, control.text);
+        Core::WriteString(file, "");
         file.WriteFloat(0);
         file.WriteInt32(2);
         file.WriteInt32(-1);
@@ -198,11 +203,11 @@ private:
         Reference(file, 0);
     }
 
-    static void FormData(Core::File& file)
+    static void FormData(Core::File& file, const std::string& picture)
     {
         for (int i = 0; i < 5; ++i)
             file.WriteObject(nullptr);
-        Core::WriteString(file, "");
+        Core::WriteString(file, picture);
         for (int i = 0; i < 5; ++i)
             file.WriteBool(i == 3);
         for (const float value : {0.0f, 0.0f, 32.0f, 8.0f, 8.0f, 8.0f, 0.5f, 0.5f, 0.5f, 1.0f})
@@ -268,6 +273,24 @@ TEST_F(ControlTest, HostileTreesFailTheLoadAndLeaveAWorkingHud)
     MouseTo(100, 100);
     Step(2);
     EXPECT_EQ(hud_->GetHoveredControl(), fresh.Get());
+}
+
+TEST_F(ControlTest, StoredNamesOnlyNameFilesInTheirFolders)
+{
+    TreeWriter writer;
+    writer.Add(1, TreeWriter::Stored({}, 0, 0, {}, true, "..\\..\\x.png"));
+    writer.Add(2, TreeWriter::Stored({}, 0, 0, {}, true, "../../x"));
+    const std::vector<std::uint8_t> bytes = writer.Hud({1, 2}, {1, 2}, 0);
+    Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
+    hud_->Load(in);
+    ASSERT_FALSE(in.HasFailed());
+    ASSERT_EQ(hud_->GetFormCount(), 2);
+    EXPECT_EQ(hud_->GetForm(0)->GetPictureName(), GUI::GetSkinFilePath("x.png"));
+    EXPECT_EQ(hud_->GetForm(1)->GetFontName(), "x");
+    ASSERT_NE(hud_->GetForm(1)->GetFont(), nullptr);
+    EXPECT_EQ(hud_->GetForm(1)->GetFont()->GetPath(), GUI::GetFontPath("x"));
+    // Loaded without images or close button, they draw nothing and work.
+    Step(2);
 }
 
 TEST_F(ControlTest, CountsAndPrefixesFailTheLoad)

@@ -236,5 +236,54 @@ TEST_F(ControlTest, ASaveAfterAChildLeftNamesNoDepartedControl)
     EXPECT_EQ(hud_->GetForm(0)->GetChildCount(), 2);
 }
 
+TEST_F(ControlTest, ANegativeTabIndexNeverReachesOutsideTheTabList)
+{
+    const SmartPointer<Control> second = MakeControl(100, 20);
+    form_->AddControl(second.Get());
+    Step();
+    child_->SetTabIndex(-5);
+    MouseTo(150, 150);
+    Step(2);
+    SetButton(0, true);
+    Step();
+    SetButton(0, false);
+    PressKey(Input::EngineKey::kTab);
+    EXPECT_NE(hud_->GetFocusedControl(), nullptr);
+}
+
+TEST_F(ControlTest, AControlTwoLevelsInsideTheModalFormFailsTheModalTest)
+{
+    const SmartPointer<Control> grandchild = MakeControl(0, 0);
+    child_->AddControl(grandchild.Get());
+    form_->SetModal(true);
+    EXPECT_TRUE(form_->PassesModalTest());
+    EXPECT_TRUE(child_->PassesModalTest());
+    EXPECT_FALSE(grandchild->PassesModalTest());
+}
+
+TEST_F(ControlTest, ControlsAddedByAHandlerUpdateFromTheNextFrame)
+{
+    struct Adder
+    {
+        GUI::HUD* hud;
+        Control* parent;
+        SmartPointer<GUI::Form> form{new GUI::Form()};
+        SmartPointer<Control> control{MakeControl(0, 0)};
+        void Add(Control*)
+        {
+            hud->AddForm(form.Get());
+            parent->AddControl(control.Get());
+        }
+    } adder{hud_.get(), form_.Get()};
+    child_->OnMouseEnter.Add(&adder, &Adder::Add);
+    MouseTo(150, 150);
+    Step(2);
+    EXPECT_EQ(adder.form->GetDepth(), 0.0f);
+    EXPECT_EQ(adder.control->GetDepth(), 0.0f);
+    Step();
+    EXPECT_GT(adder.form->GetDepth(), 0.0f);
+    EXPECT_GT(adder.control->GetDepth(), 0.0f);
+}
+
 } // namespace
 } // namespace GuiTest

@@ -142,5 +142,28 @@ TEST_F(FormPixels, TheActiveFormShowsItsColoursAndTheInactiveOneItsOwn)
     EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(228, 340), (KelTest::Rgb{129, 169, 232}));
 }
 
+TEST_F(FormPixels, ButtonsShowTheirStates)
+{
+    std::vector<SmartPointer<GUI::Button>> buttons;
+    child_->SetTabStop(false);
+    child_->SetVisible(false);
+    for (const float x : {20.0f, 120.0f}) {
+        buttons.emplace_back(new GUI::Button());
+        buttons.back()->SetPosition({x, 100});
+        buttons.back()->SetControlSize(75, 25);
+        form_->AddControl(buttons.back().Get());
+    }
+    Step(2);
+    hud_->Draw();
+    // The centres: global (128 + 37, 208 + 12) and (228 + 37, 208 + 12).
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(165, 220), (KelTest::Rgb{200, 212, 240}));
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(265, 220), (KelTest::Rgb{212, 208, 200}));
+    MouseTo(265, 220);
+    Step(3);
+    hud_->Draw();
+    // Left of the cursor, which hangs down and right from the mouse.
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(245, 215), (KelTest::Rgb{232, 228, 220}));
+}
+
 } // namespace
 } // namespace GuiTest
