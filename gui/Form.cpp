@@ -248,8 +248,9 @@ void Form::SetPicture(const std::string& fileName)
     pictureItem_ = new Engine::TextRenderContext();
 }
 
-void Form::Relayout()
+void Form::SetBorder(float Form::*border, float value)
 {
+    this->*border = value;
     SetPosition(GetPosition());
     SizeImages();
     SizeCloseButton();
@@ -259,26 +260,22 @@ void Form::Relayout()
 
 void Form::SetCaptionHeight(float height)
 {
-    captionHeight_ = height;
-    Relayout();
+    SetBorder(&Form::captionHeight_, height);
 }
 
 void Form::SetBottomBorderHeight(float height)
 {
-    bottomBorderHeight_ = height;
-    Relayout();
+    SetBorder(&Form::bottomBorderHeight_, height);
 }
 
 void Form::SetLeftBorderWidth(float width)
 {
-    leftBorderWidth_ = width;
-    Relayout();
+    SetBorder(&Form::leftBorderWidth_, width);
 }
 
 void Form::SetRightBorderWidth(float width)
 {
-    rightBorderWidth_ = width;
-    Relayout();
+    SetBorder(&Form::rightBorderWidth_, width);
 }
 
 void Form::MouseDown(MouseEvent* event)

@@ -97,8 +97,8 @@ public:
 
 private:
     void CloseClicked(Control* button);
-    // The border setters' common tail.
-    void Relayout();
+    // What every border setter does: store, then lay the form out again.
+    void SetBorder(float Form::*border, float value);
     // The frame colour of this frame, the flash advanced by dt.
     Math::Color FrameColor(float dt);
     void DrawPicture(float depth);
