@@ -107,6 +107,8 @@ public:
         bool form;
         // Stored as the font name and, for a form, the picture.
         std::string text;
+        // A form's close button, by id.
+        int closeButton = 0;
     };
 
     void Add(int id, Stored control) { controls_[id] = std::move(control); }
@@ -156,7 +158,7 @@ private:
             return;
         Data(file, control, id);
         if (control.form)
-            FormData(file, control.text);
+            FormData(file, control);
     }
 
     void Data(Core::File& file, const Stored& control, int id)
@@ -203,11 +205,12 @@ private:
         Reference(file, 0);
     }
 
-    static void FormData(Core::File& file, const std::string& picture)
+    void FormData(Core::File& file, const Stored& form)
     {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 4; ++i)
             file.WriteObject(nullptr);
-        Core::WriteString(file, picture);
+        Reference(file, form.closeButton);
+        Core::WriteString(file, form.text);
         for (int i = 0; i < 5; ++i)
             file.WriteBool(i == 3);
         for (const float value : {0.0f, 0.0f, 32.0f, 8.0f, 8.0f, 8.0f, 0.5f, 0.5f, 0.5f, 1.0f})
@@ -243,12 +246,15 @@ TEST_F(ControlTest, HostileTreesFailTheLoadAndLeaveAWorkingHud)
         {"a registry entry outside the forms", {{1, {}}, {2, {}}}, {1}, {2}, 0},
         {"a tab entry that is no child", {{1, {{2}, 0, 0, {3}}}, {2, {{}, 1}}, {3, {}}}, {1}, {}, 0},
         {"a last-added control that is no child", {{1, {{}, 0, 2}}, {2, {}}}, {1}, {}, 0},
+        {"a plain control as close button", {{1, {{2}}}, {2, {{}, 1}}}, {1}, {}, 0},
     };
     const int live = Core::Object::GetLiveObjectCount();
     for (const Case& c : cases) {
         TreeWriter writer;
         for (auto [id, control] : c.controls) {
             control.form = std::find(c.forms.begin(), c.forms.end(), id) != c.forms.end();
+            if (std::string(c.what) == "a plain control as close button" && id == 1)
+                control.closeButton = 2;
             writer.Add(id, control);
         }
         const std::vector<std::uint8_t> bytes = writer.Hud(c.forms, c.registry, c.hovered);

@@ -117,8 +117,13 @@ TEST_F(ControlTest, AModalFormLetsNoOtherFormReactAndFlashes)
     Step();
     EXPECT_TRUE(recorder_.Take().empty());
     EXPECT_TRUE(modal->IsFlashing());
-    // 0.8 s later it is over.
-    Step(17);
+    // A press during the flash does not restart it: 0.8 s after the first
+    // it is over.
+    Step(6);
+    SetButton(0, true);
+    Step();
+    SetButton(0, false);
+    Step(10);
     EXPECT_FALSE(modal->IsFlashing());
 }
 
