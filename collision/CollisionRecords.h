@@ -164,6 +164,11 @@ public:
     std::int32_t deltaBuffer = kResultBufferStep;
     std::int32_t buffer_LineSegments = kResultBufferStep;
     std::int32_t buffer_Circles = kResultBufferStep;
+    // Working state of a swept test, never streamed: the indices of the
+    // records of each kind that the other object of the pair handed over in
+    // the current sub-step, withdrawn when that object's contact moves earlier.
+    std::vector<std::int32_t> handedLineSegments;
+    std::vector<std::int32_t> handedCircles;
 };
 
 // A tile-map cell touched by an object.

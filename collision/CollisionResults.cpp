@@ -1,5 +1,6 @@
 #include "collision/CollisionResults.h"
 
+#include "collision/ContactRecording.h"
 #include "core/File.h"
 
 namespace Collision2D {
@@ -45,6 +46,7 @@ void CollisionResults::Clear()
         }
         geometry.currentLineSegmentsNumber = 0;
         geometry.currentCirclesNumber = 0;
+        ForgetHandedContacts(geometry);
     }
     geometries.count = 0;
     for (CIR_C& circle : circles.entries)

@@ -1,6 +1,9 @@
 #include "collision/ContactRecording.h"
 
 #include <algorithm>
+#include <cassert>
+#include <functional>
+#include <vector>
 
 namespace Collision2D {
 
@@ -27,6 +30,47 @@ void AdvanceContact(DGEO_C& pair, ShapeKind touched)
         pair.AdvanceCircles();
     else
         pair.AdvanceLineSegments();
+}
+
+namespace {
+
+std::vector<std::int32_t>& HandedOf(DGEO_C& pair, ShapeKind touched)
+{
+    return touched == ShapeKind::Circle ? pair.handedCircles : pair.handedLineSegments;
+}
+
+template <typename Record>
+void Drop(std::vector<Record>& records, std::int32_t& count, std::vector<std::int32_t>& handed)
+{
+    // From the last, so the indices still to drop stay where they are.
+    std::sort(handed.begin(), handed.end(), std::greater<>());
+    for (std::int32_t index : handed) {
+        assert(index < count);
+        const auto first = records.begin() + index;
+        std::rotate(first, first + 1, records.begin() + count);
+        --count;
+    }
+    handed.clear();
+}
+
+} // namespace
+
+void NoteHandedContact(DGEO_C& pair, ShapeKind touched)
+{
+    const std::int32_t index = touched == ShapeKind::Circle ? pair.currentCirclesNumber : pair.currentLineSegmentsNumber;
+    HandedOf(pair, touched).push_back(index);
+}
+
+void DropHandedContacts(DGEO_C& pair)
+{
+    Drop(pair.circles, pair.currentCirclesNumber, pair.handedCircles);
+    Drop(pair.lineSegments, pair.currentLineSegmentsNumber, pair.handedLineSegments);
+}
+
+void ForgetHandedContacts(DGEO_C& pair)
+{
+    pair.handedCircles.clear();
+    pair.handedLineSegments.clear();
 }
 
 void SetOwnShape(ContactRecord& record, int slot, ShapeKind own, std::uint32_t ownId)

@@ -26,6 +26,14 @@ const std::uint32_t* OwnShapeIds(const ContactRecord& record, ShapeKind own);
 ContactRecord& CurrentContact(DGEO_C& pair, ShapeKind touched);
 void AdvanceContact(DGEO_C& pair, ShapeKind touched);
 
+// Contacts a pair record received from the other object (MirrorContact into
+// its current record): noted when handed over; dropped, with the later
+// records moving down, when the contact they copy gave way to an earlier one
+// of that object; forgotten when the counts start again.
+void NoteHandedContact(DGEO_C& pair, ShapeKind touched);
+void DropHandedContacts(DGEO_C& pair);
+void ForgetHandedContacts(DGEO_C& pair);
+
 // Names the recording object's own shape in slot `slot`; the other kind's id
 // of that slot says "none", so a slot written again in the same frame never
 // keeps the id of the contact it replaced.

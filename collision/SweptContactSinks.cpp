@@ -62,7 +62,9 @@ void PairRecordSink::Write(bool replace, const SweptContact& contact)
         // An earlier contact: everything held so far is later, of either kind.
         pair.currentCirclesNumber = 0;
         pair.currentLineSegmentsNumber = 0;
+        ForgetHandedContacts(pair);
         wrote = false;
+        replaced = true;
     } else if (wrote) {
         AdvanceContact(pair, touched);
     }
@@ -74,6 +76,13 @@ void PairRecordSink::Write(bool replace, const SweptContact& contact)
 void PairRecordSink::MirrorInto(DGEO_C& receiver) const
 {
     MirrorContact(CurrentContact(pair, touched), own, CurrentContact(receiver, own), touched);
+    NoteHandedContact(receiver, own);
+}
+
+void PairRecordSink::WithdrawReplacedFrom(DGEO_C& receiver) const
+{
+    if (replaced)
+        DropHandedContacts(receiver);
 }
 
 void PairRecordSink::Advance()
@@ -115,6 +124,8 @@ void HandOverAndAdvance(PairRecordSink& giver, PairRecordSink& receiver)
 
 void ClosePairTest(PairRecordSink& a, PairRecordSink& b)
 {
+    a.WithdrawReplacedFrom(b.pair);
+    b.WithdrawReplacedFrom(a.pair);
     HandOverUnapproached(a, b);
     HandOverUnapproached(b, a);
     HandOverAndAdvance(b, a);
