@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes it holds for the program.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -250,8 +258,10 @@ struct SmallEngine
     static constexpr std::size_t kMovingNext = 32;
     static constexpr std::size_t kMovingRecord = 36;
     // The grid header: origin, width, height, rows, columns, cell size; then
-    // 24 empty cells of 88 bytes.
-    static std::size_t GridHeader(const Bytes& bytes) { return bytes.size() - 24 * 88 - 28; }
+    // 24 cells of 88 bytes, the first also listing the static circle and the
+    // static segment (4 bytes each).
+    static constexpr std::size_t kCells = 24;
+    static std::size_t GridHeader(const Bytes& bytes) { return bytes.size() - kCells * 88 - 2 * 4 - 28; }
 
     explicit SmallEngine(const std::function<void(CollisionEngine&)>& before)
     {
@@ -432,6 +442,75 @@ TEST_F(CollisionStreams, TileMapRecordChecks)
     const Bytes never = KelTest::BytesOf([](Core::File& f) { TileMap().Write(f); });
     Core::MemoryFile neverFile(never.data(), static_cast<int>(never.size()));
     EXPECT_TRUE(TileMap().Read(neverFile));
+}
+
+// Bytes the process holds on the heap now.
+std::size_t HeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+std::int32_t ReadAt(const Bytes& bytes, std::size_t offset)
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof(value));
+    return value;
+}
+
+TEST_F(CollisionStreams, StoredCapacitiesTakeMemoryOnlyAsEntriesArrive)
+{
+    // The small engine with every stored capacity at its largest: the moving
+    // table, the moving object's frame lists and partner table, and the three
+    // id lists of every grid cell. A few kilobytes of stream must not make
+    // tens of megabytes of empty entries.
+    const auto prepared = [](std::int32_t partners) {
+        return [partners](CollisionEngine& e) {
+            DynamicObject& moving = *e.GetLayer(0)->GetDynamicObject(1);
+            moving.PrepareFrame();
+            for (std::int32_t partner = 1; partner <= partners; ++partner)
+                moving.AddPair(partner);
+        };
+    };
+    SmallEngine plain(prepared(0));
+    SmallEngine partnered(prepared(5));
+    // The partner capacity is where the two first differ; the frame list
+    // lengths come before it, past the rectangle (16 bytes), three flags, the
+    // sub-step count, 255 z flags and four cell bounds.
+    const auto differs = std::mismatch(plain.bytes.begin(), plain.bytes.end(), partnered.bytes.begin());
+    const auto partnerCapacity = static_cast<std::size_t>(differs.first - plain.bytes.begin());
+    ASSERT_EQ(ReadAt(plain.bytes, partnerCapacity), kPairStep);
+    const std::size_t frameLengths = partnerCapacity - 16 - 3 - 4 - 255 - 16 - 12;
+    ASSERT_EQ(ReadAt(plain.bytes, frameLengths), 4);
+
+    Bytes bytes = plain.bytes;
+    Patch(bytes, SmallEngine::kMovingCapacity, kMaximumStoredTableCapacity);
+    for (std::size_t list = 0; list < 3; ++list)
+        Patch(bytes, frameLengths + 4 * list, kMaximumStoredListLength);
+    Patch(bytes, partnerCapacity, kMaximumStoredListLength);
+    // Each cell: three lists (capacity, count, the ids), then four borders.
+    std::size_t at = SmallEngine::GridHeader(bytes) + 28;
+    for (std::size_t cell = 0; cell < SmallEngine::kCells; ++cell) {
+        for (int list = 0; list < 3; ++list) {
+            Patch(bytes, at, kMaximumStoredCellList);
+            at += 8 + 4 * static_cast<std::size_t>(ReadAt(bytes, at + 4));
+        }
+        at += 64;
+    }
+    ASSERT_EQ(at, bytes.size());
+
+    CollisionEngine read;
+    const std::size_t before = HeapBytes();
+    ASSERT_TRUE(ReadInto(read, bytes));
+    EXPECT_LT(HeapBytes() - before, std::size_t{1} << 20);
+    const CollisionLayer& layer = *read.GetLayer(0);
+    EXPECT_EQ(layer.GetDynamicObjects().GetCapacity(), kMaximumStoredTableCapacity);
+    EXPECT_EQ(layer.GetDynamicObject(1)->GetPairCapacity(), kMaximumStoredListLength);
+    EXPECT_EQ(layer.GetPartition().GetPartitionCell(0, 0).staticCircles.GetCapacity(), kMaximumStoredCellList);
+    EXPECT_EQ(Written(read), bytes);
 }
 
 TEST_F(CollisionStreams, StoredBufferSizesAllocateOnlyWhatIsReached)
