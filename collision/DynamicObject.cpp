@@ -5,6 +5,7 @@
 #include "collision/CollisionAnimation.h"
 #include "collision/CollisionFrame.h"
 #include "collision/EngineSettings.h"
+#include "collision/FiniteValues.h"
 #include "collision/FlipVariants.h"
 #include "core/File.h"
 #include "math/Matrix2D.h"
@@ -187,9 +188,49 @@ DynamicObject::DynamicObject(const DynamicObject& source)
 
 DynamicObject::~DynamicObject() = default;
 
+namespace {
+
+// Stores value unless it is not finite.
+template <typename Value>
+void SetFinite(Value& field, const Value& value)
+{
+    if (IsFinite(value))
+        field = value;
+}
+
+} // namespace
+
+void DynamicObject::SetPosition(const Math::Vector2D& p)
+{
+    SetFinite(position, p - center);
+}
+
+void DynamicObject::SetOldPosition(const Math::Vector2D& p)
+{
+    SetFinite(oldPosition, p - center);
+}
+
+void DynamicObject::SetOrientation(float degrees)
+{
+    SetFinite(orientation, degrees);
+}
+
+void DynamicObject::SetOldOrientation(float degrees)
+{
+    SetFinite(oldOrientation, degrees);
+}
+
+void DynamicObject::SetCollisionThickness(float value)
+{
+    SetFinite(collisionThickness, value);
+}
+
 void DynamicObject::SetCenter(const Math::Vector2D& c)
 {
-    position = position + center - c;
+    const Math::Vector2D moved = position + center - c;
+    if (!AreFinite(moved, c))
+        return;
+    position = moved;
     center = c;
 }
 
@@ -496,7 +537,14 @@ bool DynamicObject::Read(Core::File& file)
         file.ReadInt32(partner);
     file.ReadByte(collisionType);
     file.ReadFloat(collisionThickness);
-    if (file.HasFailed() || !collisionResults.Read(file) || !file.ReadBool(boundingRectangleCheckingTileMap))
+    if (file.HasFailed())
+        return false;
+    // What the setters keep finite.
+    if (!AreFinite(oldPosition, position, oldOrientation, orientation, collisionThickness)) {
+        file.MarkFailed();
+        return false;
+    }
+    if (!collisionResults.Read(file) || !file.ReadBool(boundingRectangleCheckingTileMap))
         return false;
 
     pairs = std::move(readPairs);

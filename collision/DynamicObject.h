@@ -73,10 +73,12 @@ public:
     static const Core::Script::BindingTable& GetScriptTable();
 
     // Pose and selection.
-    void SetPosition(const Math::Vector2D& p) { position = p - center; }
-    void SetOldPosition(const Math::Vector2D& p) { oldPosition = p - center; }
-    void SetOrientation(float degrees) { orientation = degrees; }
-    void SetOldOrientation(float degrees) { oldOrientation = degrees; }
+    // The pose setters change nothing when the value (a position less the
+    // center) is not finite: the stream refuses it.
+    void SetPosition(const Math::Vector2D& p);
+    void SetOldPosition(const Math::Vector2D& p);
+    void SetOrientation(float degrees);
+    void SetOldOrientation(float degrees);
     // Moves the pivot without moving the object: position + center stays put.
     void SetCenter(const Math::Vector2D& c);
     // The old pose becomes the new one, so the next sweep starts where the
@@ -93,7 +95,8 @@ public:
     bool GetUpdateOnIdle() const { return updateOnIdle; }
     void SetCollisionType(std::uint8_t value) { collisionType = value; }
     std::uint8_t GetCollisionType() const { return collisionType; }
-    void SetCollisionThickness(float value) { collisionThickness = value; }
+    // NaN and infinities change nothing.
+    void SetCollisionThickness(float value);
     float GetCollisionThickness() const { return collisionThickness; }
     void SetBoundingRectangleCheckingTileMap(bool value) { boundingRectangleCheckingTileMap = value; }
     bool GetBoundingRectangleCheckingTileMap() const { return boundingRectangleCheckingTileMap; }

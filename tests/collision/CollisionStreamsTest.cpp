@@ -54,6 +54,20 @@ void PatchFloat(Bytes& bytes, std::size_t offset, float value)
     std::memcpy(bytes.data() + offset, &value, sizeof(value));
 }
 
+// A float no stream of these tests holds otherwise.
+constexpr float kMarker = 1234.5f;
+
+// Replaces the one occurrence of a float in the bytes.
+void ReplaceFloat(Bytes& bytes, float from, float to)
+{
+    std::uint8_t pattern[sizeof(float)];
+    std::memcpy(pattern, &from, sizeof(from));
+    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(found, bytes.end());
+    ASSERT_EQ(std::search(found + 1, bytes.end(), std::begin(pattern), std::end(pattern)), bytes.end());
+    PatchFloat(bytes, static_cast<std::size_t>(found - bytes.begin()), to);
+}
+
 // The engine-wide values a read may change.
 struct EngineValues
 {
@@ -342,10 +356,18 @@ TEST_F(CollisionStreams, DamagedStreamsChangeNothing)
         {"cells without a dimension", map([](TileMap& m) { m.Load(KelTest::TileMapLayout(2, 2, 0)); }), nullptr},
         {"current frame beyond the frames", map([](TileMap& m) { m.GetTile(0)->currentFrame = 1; }), nullptr},
         {"tile index beyond the tiles", map([](TileMap& m) { m.GetCell(0, 1)->myTileIndex = 1; }), nullptr},
-        {"tile-map position NaN", map([nan](TileMap& m) { m.SetPosition({nan, 0}); }), nullptr},
-        {"tile-map rectangle infinite",
-         map([](TileMap& m) { m.SetBoundingRectangle(KelRect(std::numeric_limits<float>::infinity(), 0, 0, 0)); }),
-         nullptr},
+        // The setters refuse what the reader refuses: a marker value is
+        // written and then replaced in the bytes.
+        {"tile-map position NaN", map([](TileMap& m) { m.SetPosition({kMarker, 0}); }),
+         [nan](Bytes& b) { ReplaceFloat(b, kMarker, nan); }},
+        {"tile-map rectangle infinite", map([](TileMap& m) { m.SetBoundingRectangle(KelRect(kMarker, 0, 0, 0)); }),
+         [](Bytes& b) { ReplaceFloat(b, kMarker, std::numeric_limits<float>::infinity()); }},
+        {"moving position NaN", moving([](DynamicObject& o) { o.SetPosition({kMarker, 0}); }),
+         [nan](Bytes& b) { ReplaceFloat(b, kMarker, nan); }},
+        {"moving orientation infinite", moving([](DynamicObject& o) { o.SetOrientation(kMarker); }),
+         [](Bytes& b) { ReplaceFloat(b, kMarker, -std::numeric_limits<float>::infinity()); }},
+        {"moving thickness NaN", moving([](DynamicObject& o) { o.SetCollisionThickness(kMarker); }),
+         [nan](Bytes& b) { ReplaceFloat(b, kMarker, nan); }},
         // Grid.
         {"no rows and no columns", nullptr, [](Bytes& b) {
              Patch(b, SmallEngine::GridHeader(b) + 16, 0);
