@@ -129,6 +129,10 @@ public:
     // User ids of the recording object's own shapes, per contact point.
     std::uint32_t myCircleUserId[kContactSlots];
     std::uint32_t myLineSegmentUserId[kContactSlots];
+    // Working state of the pair tests, never streamed: the record is a copy
+    // the other object of the pair handed over, withdrawn when the contact it
+    // copies gives way to an earlier one.
+    bool handed = false;
 };
 
 // The recording object touched a circle.
@@ -164,11 +168,6 @@ public:
     std::int32_t deltaBuffer = kResultBufferStep;
     std::int32_t buffer_LineSegments = kResultBufferStep;
     std::int32_t buffer_Circles = kResultBufferStep;
-    // Working state of a swept test, never streamed: the indices of the
-    // records of each kind that the other object of the pair handed over in
-    // the current sub-step, withdrawn when that object's contact moves earlier.
-    std::vector<std::int32_t> handedLineSegments;
-    std::vector<std::int32_t> handedCircles;
 };
 
 // A tile-map cell touched by an object.

@@ -1,6 +1,5 @@
 #include "collision/CollisionResults.h"
 
-#include "collision/ContactRecording.h"
 #include "core/File.h"
 
 namespace Collision2D {
@@ -46,7 +45,6 @@ void CollisionResults::Clear()
         }
         geometry.currentLineSegmentsNumber = 0;
         geometry.currentCirclesNumber = 0;
-        ForgetHandedContacts(geometry);
     }
     geometries.count = 0;
     for (CIR_C& circle : circles.entries)

@@ -1,8 +1,6 @@
 #include "collision/ContactRecording.h"
 
 #include <algorithm>
-#include <cassert>
-#include <functional>
 #include <vector>
 
 namespace Collision2D {
@@ -34,43 +32,20 @@ void AdvanceContact(DGEO_C& pair, ShapeKind touched)
 
 namespace {
 
-std::vector<std::int32_t>& HandedOf(DGEO_C& pair, ShapeKind touched)
-{
-    return touched == ShapeKind::Circle ? pair.handedCircles : pair.handedLineSegments;
-}
-
 template <typename Record>
-void Drop(std::vector<Record>& records, std::int32_t& count, std::vector<std::int32_t>& handed)
+void DropHanded(std::vector<Record>& records, std::int32_t& count)
 {
-    // From the last, so the indices still to drop stay where they are.
-    std::sort(handed.begin(), handed.end(), std::greater<>());
-    for (std::int32_t index : handed) {
-        assert(index < count);
-        const auto first = records.begin() + index;
-        std::rotate(first, first + 1, records.begin() + count);
-        --count;
-    }
-    handed.clear();
+    const auto first = records.begin();
+    const auto kept = std::remove_if(first, first + count, [](const Record& record) { return record.handed; });
+    count = static_cast<std::int32_t>(kept - first);
 }
 
 } // namespace
 
-void NoteHandedContact(DGEO_C& pair, ShapeKind touched)
-{
-    const std::int32_t index = touched == ShapeKind::Circle ? pair.currentCirclesNumber : pair.currentLineSegmentsNumber;
-    HandedOf(pair, touched).push_back(index);
-}
-
 void DropHandedContacts(DGEO_C& pair)
 {
-    Drop(pair.circles, pair.currentCirclesNumber, pair.handedCircles);
-    Drop(pair.lineSegments, pair.currentLineSegmentsNumber, pair.handedLineSegments);
-}
-
-void ForgetHandedContacts(DGEO_C& pair)
-{
-    pair.handedCircles.clear();
-    pair.handedLineSegments.clear();
+    DropHanded(pair.circles, pair.currentCirclesNumber);
+    DropHanded(pair.lineSegments, pair.currentLineSegmentsNumber);
 }
 
 void SetOwnShape(ContactRecord& record, int slot, ShapeKind own, std::uint32_t ownId)
@@ -103,6 +78,7 @@ void WritePairContact(ContactRecord& record, const Math::Vector2D* points, int c
     record.penetrationDistance = std::max(depth, 0.0f);
     record.userId = otherId;
     SetOwnShape(record, 0, own, ownId);
+    record.handed = false;
 }
 
 void MirrorContact(const ContactRecord& giver, ShapeKind giverOwn, ContactRecord& receiver, ShapeKind receiverOwn)
@@ -115,6 +91,7 @@ void MirrorContact(const ContactRecord& giver, ShapeKind giverOwn, ContactRecord
     receiver.penetrationDistance = giver.penetrationDistance;
     receiver.userId = OwnShapeIds(giver, giverOwn)[0];
     SetOwnShape(receiver, 0, receiverOwn, giver.userId);
+    receiver.handed = true;
 }
 
 } // namespace Collision2D

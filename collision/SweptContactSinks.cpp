@@ -62,7 +62,6 @@ void PairRecordSink::Write(bool replace, const SweptContact& contact)
         // An earlier contact: everything held so far is later, of either kind.
         pair.currentCirclesNumber = 0;
         pair.currentLineSegmentsNumber = 0;
-        ForgetHandedContacts(pair);
         wrote = false;
         replaced = true;
     } else if (wrote) {
@@ -76,7 +75,6 @@ void PairRecordSink::Write(bool replace, const SweptContact& contact)
 void PairRecordSink::MirrorInto(DGEO_C& receiver) const
 {
     MirrorContact(CurrentContact(pair, touched), own, CurrentContact(receiver, own), touched);
-    NoteHandedContact(receiver, own);
 }
 
 void PairRecordSink::WithdrawReplacedFrom(DGEO_C& receiver) const

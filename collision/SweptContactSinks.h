@@ -66,8 +66,7 @@ public:
 
     // Copies the contact this call wrote last into the other object's current
     // record of the kind of this object's own shapes (the receiver touched
-    // them), seen from the other object, and notes it there as handed over.
-    // Only after this call wrote one.
+    // them), seen from the other object. Only after this call wrote one.
     void MirrorInto(DGEO_C& receiver) const;
     // Withdraws from the other object's pair record what this object handed
     // it earlier in the sub-step, when this call replaced the contact those
