@@ -64,7 +64,8 @@ void Force::Read(Core::File& file)
     file.ReadFloat(timeToLive_);
     Math::ReadVector2D(file, evaluatedForce_);
     file.ReadFloat(evaluatedTorque_);
-    if (!AreFinite(position_, vector_, localPoint_, arm_, time_, timeToLive_, evaluatedForce_, evaluatedTorque_))
+    // What the constructors and setters give; the rest is worked out anew.
+    if (!AreFinite(position_, vector_, time_, timeToLive_))
         file.MarkFailed();
 }
 

@@ -294,7 +294,8 @@ void RigidBody::Read(Core::File& file)
     const bool hasIntegrators = IsFreeBodyIntegrator(velocityIntegrator) && IsFreeBodyIntegrator(positionIntegrator)
                                 && velocityIntegrator != positionIntegrator;
     const bool hasNone = !velocityIntegrator && !positionIntegrator;
-    if (!AreFinite(force_, torque_, velocity_, angularVelocity_, position_, orientation_) || !IsFinite(fullTurn)
+    // The values the setters keep finite; the summed force is worked out anew.
+    if (!AreFinite(velocity_, angularVelocity_, position_, orientation_) || !IsFinite(fullTurn)
         || fullTurn <= 0.0f || !(hasIntegrators || (hasNone && kind == static_cast<std::uint32_t>(kNoIntegrator)))) {
         file.MarkFailed();
         return;
