@@ -47,8 +47,10 @@ public:
     {
         const std::int32_t position = next_;
         const auto entry = static_cast<std::size_t>(position);
-        if (entry == entries_.size())
-            entries_.resize(std::min(entries_.size() + static_cast<std::size_t>(step_), static_cast<std::size_t>(capacity_)));
+        if (entry == entries_.size()) {
+            const std::size_t grown = entries_.size() + static_cast<std::size_t>(step_);
+            entries_.resize(std::min(grown, static_cast<std::size_t>(capacity_)));
+        }
         entries_[entry] = std::move(object);
         ++next_;
         if (next_ == capacity_)

@@ -568,8 +568,9 @@ bool ReadReferences(Core::File& file, std::vector<Core::SmartPointer<T>>& list, 
 bool AreValidClassWideValues(const PhysicsEngine::ClassWideValues& v)
 {
     return AreFinite(v.plusInfinity, v.simulationStep, v.simulationInverseStep, v.epsilon)
-           && PhysicsEngine::IsValidScale(v.scale) && PhysicsEngine::IsValidMaximumSimulationStep(v.maximumSimulationStep)
-           && v.epsilon >= 0.0f && v.plusInfinity > 0.0f;
+           && PhysicsEngine::IsValidScale(v.scale)
+           && PhysicsEngine::IsValidMaximumSimulationStep(v.maximumSimulationStep) && v.epsilon >= 0.0f
+           && v.plusInfinity > 0.0f;
 }
 
 } // namespace

@@ -49,7 +49,8 @@ constexpr const char* kRows[] = {
 
 // NaN, both infinities, 0, negative, huge (finite as a double, infinite as a
 // float), huge and finite, and a denormal whose inverse is infinite.
-constexpr const char* kValues[] = {"0/0", "math.huge", "-math.huge", "0", "-1", "1e39", "-1e39", "1e30", "-1e30", "1e-45"};
+constexpr const char* kValues[] = {"0/0",   "math.huge", "-math.huge", "0",     "-1",
+                                   "1e39",  "-1e39",     "1e30",       "-1e30", "1e-45"};
 
 bool IsFiniteBody(const RigidBody& body)
 {
