@@ -6,12 +6,10 @@
 
 #include "tests/support/WaitUntil.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace SoundFixtures {
@@ -59,19 +57,16 @@ Bytes Pcm(const std::vector<float>& samples, std::uint16_t bits);
 std::vector<float> Interleave(const std::vector<std::vector<float>>& channels);
 
 // An Ogg Vorbis file of the interleaved samples; it decodes to exactly
-// interleaved.size() / channels frames.
-Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved);
+// interleaved.size() / channels frames. Files of different serial numbers
+// put one after the other make a chained file.
+Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved, int serial = 1);
 
 // Rewrites the sample rate in the identification header on the first page
 // of an Ogg Vorbis file, with the page's checksum.
 void SetOggSampleRate(Bytes& file, std::uint32_t rate);
 
-// Polls until done() holds or the limit has passed; whether it held.
-template <class Done>
-bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(2000))
-{
-    return KelTest::WaitUntil(std::move(done), limit);
-}
+// Every wait polls the state it waits for, with a bound.
+using KelTest::WaitUntil;
 
 // A folder under the system's temporary folder, removed with its content.
 class TempFolder {
