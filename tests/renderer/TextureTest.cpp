@@ -1,6 +1,6 @@
 #include "renderer/TextureOGL.h"
 #include "renderer/TextureRegistry.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/TemporaryFolder.h"
 
