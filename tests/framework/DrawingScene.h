@@ -51,14 +51,19 @@ public:
 
     static Engine::SceneGraph* Scene() { return Kelvane::Game::GetInstance()->GetSceneGraph(); }
 
-    // The layers' passes and transforms, the scene updated, the viewport
-    // drawn; pixels are read before anything presents.
+    // The layers' passes (ticks included) and transforms, then Draw.
     void Frame(float dt = 0.0f)
     {
         for (Kelvane::Layer* layer : {contentLayer.Get(), cameraLayer.Get()}) {
             layer->Update(dt);
             layer->UpdateTransforms();
         }
+        Draw(dt);
+    }
+    // The scene updated and the viewport drawn, without ticking any object;
+    // pixels are read before anything presents.
+    void Draw(float dt = 0.0f)
+    {
         Scene()->UpdateScene(dt);
         Scene()->viewportCount = 1;
         Scene()->currentViewportIndex = 0;
