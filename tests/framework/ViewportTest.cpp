@@ -48,7 +48,8 @@ protected:
         Core::MemoryFile file;
         file.WriteByte(1);
         Core::WriteString(file, Viewport::kClassName);
-        file.WriteUInt32(1);
+        // Far from the ids the file gives the objects written after.
+        file.WriteUInt32(1000);
         Core::WriteString(file, "main");
         file.WriteObject(camera);
         for (std::int32_t value : {1, 2, 30, 40})
