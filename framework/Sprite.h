@@ -9,6 +9,8 @@
 #include "math/Color.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,11 @@ private:
     void SetRenderSprite(const std::vector<Core::SmartPointer<Engine::SpriteAnimation>>& animations);
     void UpdateCollisionDisplay(const Collision2D::DynamicObject& object);
     void ShowCollisionData(const Collision2D::DynamicObject& object);
+    // Shows each shape with a display of the list, placed by place(display,
+    // shape); displays on their way out are dropped first. The number shown.
+    template <typename Display, typename Shape, typename Place>
+    std::int32_t ShowShapes(std::vector<Core::SmartPointer<Display>>& displays, std::span<const Shape> shapes,
+                            Place place);
     void ShowBoundingRectangle(const Collision2D::DynamicObject& object);
     // The display object in slot, made and added to the layer when the slot
     // holds none or one that is on its way out; shown in color.

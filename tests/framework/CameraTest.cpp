@@ -1,7 +1,6 @@
 #include "core/MemoryFile.h"
 #include "core/SmartPointer.h"
 #include "framework/Camera.h"
-#include "framework/RegisterClasses.h"
 #include "math/Matrix4x4.h"
 #include "math/Vector3D.h"
 #include "tests/support/GameFixture.h"
@@ -23,7 +22,6 @@ protected:
     void SetUp() override
     {
         KelTest::GameTest::SetUp();
-        Kelvane::RegisterClasses();
         // A new keyboard reads keys once it has seen them all up.
         Game().GetKeyboard()->Update();
     }

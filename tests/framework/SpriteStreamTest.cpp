@@ -9,7 +9,6 @@
 #include "framework/Circle.h"
 #include "framework/Layer.h"
 #include "framework/Line.h"
-#include "framework/RegisterClasses.h"
 #include "framework/Sprite.h"
 #include "framework/SpriteAnimation.h"
 #include "tests/framework/DrawingScene.h"
@@ -30,12 +29,6 @@ using Kelvane::SpriteAnimation;
 class SpriteStreams : public FrameworkTesting::DrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        DrawingTest::SetUp();
-        Kelvane::RegisterClasses();
-    }
-
     static std::vector<std::uint8_t> Written(Core::Object* object)
     {
         Core::MemoryFile file;

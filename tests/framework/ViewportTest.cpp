@@ -2,7 +2,6 @@
 #include "core/SmartPointer.h"
 #include "core/String.h"
 #include "framework/Camera.h"
-#include "framework/RegisterClasses.h"
 #include "framework/Sprite.h"
 #include "framework/Viewport.h"
 #include "math/Color.h"
@@ -27,12 +26,6 @@ using KelTest::ReadPixelRGB;
 class Viewports : public FrameworkTesting::DrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        DrawingTest::SetUp();
-        Kelvane::RegisterClasses();
-    }
-
     // The whole window green, then the viewport drawn.
     static void DrawOverGreen(Viewport& viewport)
     {

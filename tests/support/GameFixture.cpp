@@ -1,6 +1,7 @@
 #include "tests/support/GameFixture.h"
 
 #include "framework/Camera.h"
+#include "framework/RegisterClasses.h"
 #include "platform/FileSystem.h"
 
 namespace KelTest {
@@ -53,6 +54,8 @@ void GameTest::SetUp()
     const Engine::ApplicationParameters parameters = GameParameters();
     input_.SetClientArea({0, 0, parameters.width, parameters.height});
     input_.Install();
+    // Streams of the tests create the framework's classes by name.
+    Kelvane::RegisterClasses();
     // The listener and the camera flight are shared by the whole run.
     Kelvane::Camera::ResetProcessWideState();
     BuildGame(0);
