@@ -22,6 +22,9 @@ namespace Kelvane {
 
 class Viewport;
 
+// The collision actor index of a sprite without an actor.
+inline constexpr std::int32_t kNoCollisionActor = -1;
+
 // The animated, textured game object: a render sprite played from a list of
 // animations under the object's scene node. Its collision frame follows the
 // picture shown, and it can show its collision shapes and bounding rectangle
@@ -93,8 +96,8 @@ class Sprite : public GameObject
     // without a viewport or camera, or when it lies wholly outside.
     bool IsInViewport(const Viewport* viewport) const;
 
-    // Index in the game's registered collision actors; -1 is none and shows
-    // no collision display.
+    // Index in the game's registered collision actors; kNoCollisionActor
+    // shows no collision display.
     void SetCollisionActorIndex(int index) { collisionActorIndex_ = index; }
     int GetCollisionActorIndex() const { return collisionActorIndex_; }
     // On: the next ticks show the collision object's current segments and
@@ -137,7 +140,7 @@ private:
     Display& ShownDisplay(Core::SmartPointer<Display>& slot, const Math::Color& color);
 
     Core::SmartPointer<Engine::Sprite> renderSprite_;
-    std::int32_t collisionActorIndex_ = -1;
+    std::int32_t collisionActorIndex_ = kNoCollisionActor;
     // Counted: the layer owns the display objects and any code may destroy
     // them.
     std::vector<Core::SmartPointer<Line>> segmentDisplays_;

@@ -111,7 +111,7 @@ void Sprite::SetVisibleBoundingRectangle(bool visible)
 
 void Sprite::UpdateCollisionDisplay(const Collision2D::DynamicObject& object)
 {
-    if (collisionActorIndex_ == -1)
+    if (collisionActorIndex_ == kNoCollisionActor)
         return;
     if (showCollisionData_)
         ShowCollisionData(object);
