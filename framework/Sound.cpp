@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "core/String.h"
+#include "framework/Camera.h"
 #include "framework/Game.h"
 #include "framework/Layer.h"
 #include "sound/SoundData.h"
@@ -33,13 +34,6 @@ float LayerDepth(const GameObject* object)
 {
     const Layer* layer = object ? object->GetLayer() : nullptr;
     return layer ? layer->GetZOrder() : 0.0f;
-}
-
-// The camera the sound listener follows; cameras are not built yet, so
-// none listens.
-const GameObject* ListenerCamera()
-{
-    return nullptr;
 }
 
 } // namespace
@@ -194,7 +188,7 @@ void Sound::Tick(float dt)
         return;
     source_->SetReferenceDistance(intensity_);
     if (mode_ != kNonPositional) {
-        const float depth = LayerDepth(mode_ == kAtListenerDepth ? ListenerCamera() : this);
+        const float depth = LayerDepth(mode_ == kAtListenerDepth ? Camera::GetActiveListener() : this);
         source_->SetPosition({GetPositionX(), GetPositionY(), depth});
     }
     if (!engine->IsActive(source_))

@@ -1,7 +1,7 @@
 #include "gui/Graphics.h"
 #include "tests/engine/FontFixtures.h"
 #include "tests/gui/GuiEnvironment.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 

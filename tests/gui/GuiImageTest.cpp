@@ -4,7 +4,7 @@
 #include "gui/HUD.h"
 #include "gui/ResourcePaths.h"
 #include "tests/gui/GuiEnvironment.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "renderer/PredefinedEffects.h"
 #include "renderer/TextureRegistry.h"
 #include "tests/gui/GuiEnvironment.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <GL/gl.h>
