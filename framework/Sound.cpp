@@ -188,7 +188,10 @@ void Sound::Tick(float dt)
         return;
     source_->SetReferenceDistance(intensity_);
     if (mode_ != kNonPositional) {
-        const float depth = LayerDepth(mode_ == kAtListenerDepth ? Camera::GetActiveListener() : this);
+        const GameObject* depthFrom = this;
+        if (mode_ == kAtListenerDepth)
+            depthFrom = Camera::GetActiveListener();
+        const float depth = LayerDepth(depthFrom);
         source_->SetPosition({GetPositionX(), GetPositionY(), depth});
     }
     if (!engine->IsActive(source_))
