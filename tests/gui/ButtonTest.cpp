@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,22 +93,46 @@ TEST_F(ButtonTest, RefreshSkinShowsNewFramesAtOnce)
     EXPECT_EQ(Frame(), 4);
 }
 
-TEST_F(ButtonTest, TheCaptionIsCentredInTheCentreCellAndMovedRight)
+TEST_F(ButtonTest, TheCaptionStartsInTheCentreCellAndIsClippedToIt)
 {
-    button_->SetText("OK");
-    Step();
-    const GUI::NRectangle& cell = button_->GetSkinImage()->GetCentreCell();
-    Engine::BitmapFont* font = button_->GetFont();
-    ASSERT_NE(font, nullptr);
-    float width = 0;
-    float height = 0;
-    font->GetTextExtent("OK", width, height);
-    Engine::Glyph glyph;
-    font->GetGlyph('O', glyph);
-    const float penX = cell.left + (cell.width - width) / 2 + 2;
-    const auto& vertices = button_->GetTextItem()->vertices;
-    ASSERT_FALSE(vertices.empty());
-    EXPECT_FLOAT_EQ(vertices[0].x, penX + static_cast<float>(glyph.spacing) - std::ceil(glyph.cellOffset));
+    // The button's right end passes F's client area at x 200.
+    const struct
+    {
+        const char* text;
+        float x;
+    } cases[] = {{"OK", 100}, {"A caption far wider than its button", 100}, {"A caption far wider than its button", 200}};
+    for (const auto& c : cases) {
+        button_->SetPosition({c.x, 20});
+        button_->SetText(c.text);
+        Step();
+        const GUI::NRectangle& cell = button_->GetSkinImage()->GetCentreCell();
+        GUI::NRectangle clip;
+        GUI::NRectangle::Intersect(clip, cell, form_->GetVisibleClientRectangle());
+        Engine::BitmapFont* font = button_->GetFont();
+        ASSERT_NE(font, nullptr);
+        float width = 0;
+        float height = 0;
+        font->GetTextExtent(c.text, width, height);
+        Engine::Glyph glyph;
+        font->GetGlyph(static_cast<unsigned char>(c.text[0]), glyph);
+        // Centred when narrower than the cell, else from its left edge; then
+        // 2 pixels right.
+        const float penX = cell.left + std::max(0.0f, (cell.width - width) / 2) + 2;
+        const auto& vertices = button_->GetTextItem()->vertices;
+        ASSERT_FALSE(vertices.empty()) << c.text;
+        EXPECT_FLOAT_EQ(vertices[0].x,
+                        std::max(clip.left, penX + static_cast<float>(glyph.spacing) - std::ceil(glyph.cellOffset)))
+            << c.text;
+        float right = vertices[0].x;
+        for (const Math::Vector3D& vertex : vertices) {
+            EXPECT_GE(vertex.x, clip.left) << c.text;
+            EXPECT_LE(vertex.x, clip.GetRight()) << c.text;
+            right = std::max(right, vertex.x);
+        }
+        if (width > cell.width) {
+            EXPECT_FLOAT_EQ(right, clip.GetRight()) << c.text;
+        }
+    }
 }
 
 TEST_F(ButtonTest, AReloadedSkinStandsAtTheOriginUntilPlaced)

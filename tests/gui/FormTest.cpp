@@ -127,6 +127,32 @@ TEST_F(ControlTest, AModalFormLetsNoOtherFormReactAndFlashes)
     EXPECT_FALSE(modal->IsFlashing());
 }
 
+TEST_F(ControlTest, TheModalFlashAlternatesEveryTenthOfASecond)
+{
+    const SmartPointer<Form> modal(new Form());
+    modal->SetPosition({450, 100});
+    hud_->AddForm(modal.Get());
+    modal->SetModal(true);
+    MouseTo(150, 150);
+    Step(2);
+    const auto caption = [&modal] { return modal->GetCaptionImage()->GetColor().g; };
+    const float normal = modal->GetModulationColor().g;
+    const float inactive = modal->GetInactiveModulationColor().g;
+    ASSERT_NE(normal, inactive);
+    EXPECT_EQ(caption(), normal);
+
+    // Frame k after the press on C (k = 1 is the press's own update) shows
+    // the inactive colour for k / 2 even: 1, 4 and 5, 8 and 9, ... A second
+    // press at frame 6 changes nothing; frame 16, 0.8 s on, ends the flash.
+    for (int k = 1; k <= 17; ++k) {
+        SetButton(0, k == 1 || k == 6);
+        Step();
+        const bool flashing = k < 16;
+        EXPECT_EQ(modal->IsFlashing(), flashing) << k;
+        EXPECT_EQ(caption(), flashing && (k / 2) % 2 == 0 ? inactive : normal) << k;
+    }
+}
+
 class FormPixels : public ControlTest
 {
 };
