@@ -192,6 +192,29 @@ TEST_F(RadioButtonTest, TheFirstUpdateChecksTheFirstAndClicksMoveTheCheck)
     EXPECT_FALSE(radios_[0]->IsChecked());
 }
 
+TEST_F(RadioButtonTest, DisabledOnesShowTheirFramesAndIgnoreClicks)
+{
+    Step();
+    ASSERT_TRUE(radios_[0]->IsChecked());
+    changed_.clear();
+    for (const auto& radio : radios_)
+        radio->SetEnabled(false);
+    EXPECT_EQ(FrameOf(0), 7);
+    EXPECT_EQ(FrameOf(1), 2);
+    // A click on the second: it stands at (228, 208) on the screen.
+    MouseTo(234, 214);
+    Step(2);
+    SetButton(0, true);
+    Step();
+    SetButton(0, false);
+    Step();
+    EXPECT_FALSE(radios_[1]->IsChecked());
+    EXPECT_TRUE(radios_[0]->IsChecked());
+    EXPECT_EQ(FrameOf(0), 7);
+    EXPECT_EQ(FrameOf(1), 2);
+    EXPECT_TRUE(changed_.empty());
+}
+
 TEST_F(RadioButtonTest, AFocusedCheckedOneShowsItsFocusedFrameAfterTheMouseLeaves)
 {
     Step();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,27 @@ TEST_F(ControlTest, TheCaptionDragsTheFormAndTheClientAreaDoesNot)
     SetButton(0, true);
     Step();
     EXPECT_FALSE(form_->IsDragging());
+}
+
+TEST_F(ControlTest, AFormShowingOnlyItsControlsQueuesOnlyTheirItems)
+{
+    const SmartPointer<GUI::Button> button(new GUI::Button());
+    form_->AddControl(button.Get());
+    for (const bool only : {false, true}) {
+        form_->SetShowOnlyControls(only);
+        Step();
+        Queue().ClearScreenObjects();
+        Step();
+        // Each control's items lie at its depth and up to 0.1 above it.
+        const auto itemsOf = [](const GUI::Control& control) {
+            return std::count_if(Queued().begin(), Queued().end(), [&control](const auto& item) {
+                return item->GetDepth() >= control.GetDepth() && item->GetDepth() < control.GetDepth() + 0.5f;
+            });
+        };
+        EXPECT_EQ(itemsOf(*form_) > 0, !only) << only;
+        EXPECT_EQ(itemsOf(*form_->GetCloseButton()) > 0, !only) << only;
+        EXPECT_GT(itemsOf(*button), 0) << only;
+    }
 }
 
 TEST_F(ControlTest, TheCloseButtonDestroysTheForm)
