@@ -256,10 +256,14 @@ TEST_F(ControlTest, DestroyingTakesTheSubtreeOutOnce)
 
 TEST_F(ControlTest, AFormAndItsChildDestroyedTogetherInEitherOrder)
 {
+    // Counted without the drawing items queued by the updates.
+    Step();
+    Queue().ClearScreenObjects();
+    const int live = Core::Object::GetLiveObjectCount();
     for (const bool childFirst : {true, false}) {
         const SmartPointer<GUI::Form> form = new GUI::Form();
         form->SetPosition({400, 100});
-        const SmartPointer<Control> child = MakeControl(10, 10);
+        const SmartPointer<Control> child = new GUI::Button();
         form->AddControl(child.Get());
         hud_->AddForm(form.Get());
         Step();
@@ -272,24 +276,35 @@ TEST_F(ControlTest, AFormAndItsChildDestroyedTogetherInEitherOrder)
         EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), form.Get()), 0);
         EXPECT_EQ(hud_->GetFormCount(), 1) << childFirst;
     }
+    Queue().ClearScreenObjects();
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), live);
 }
 
 TEST_F(ControlTest, ASaveAfterAChildLeftNamesNoDepartedControl)
 {
-    const SmartPointer<Control> temporary = MakeControl(0, 0);
-    form_->AddControl(temporary.Get());
-    temporary->Destroy();
-    Step(2);
-    EXPECT_EQ(form_->GetLastAddedChild(), nullptr);
-    Core::MemoryFile file;
-    hud_->Save(file);
-    const Core::ByteBuffer& bytes = file.GetBuffer();
-    hud_->Clear();
-    Core::MemoryFile in(bytes.GetData(), bytes.GetSize());
-    hud_->Load(in);
-    ASSERT_FALSE(in.HasFailed());
-    ASSERT_EQ(hud_->GetFormCount(), 1);
-    EXPECT_EQ(hud_->GetForm(0)->GetChildCount(), 2);
+    // Saved while queued, while waiting in the removed children, and after.
+    for (const int steps : {0, 1, 2}) {
+        GUI::Form* form = hud_->GetForm(0);
+        const SmartPointer<Control> temporary = MakeControl(0, 0);
+        form->AddControl(temporary.Get());
+        temporary->Destroy();
+        Step(steps);
+        if (steps == 2) {
+            EXPECT_EQ(form->GetLastAddedChild(), nullptr);
+        }
+        Core::MemoryFile file;
+        hud_->Save(file);
+        const Core::ByteBuffer& bytes = file.GetBuffer();
+        hud_->Clear();
+        Core::MemoryFile in(bytes.GetData(), bytes.GetSize());
+        hud_->Load(in);
+        ASSERT_FALSE(in.HasFailed()) << steps;
+        // The loaded HUD finishes the destruction.
+        Step(2);
+        ASSERT_EQ(hud_->GetFormCount(), 1) << steps;
+        EXPECT_EQ(hud_->GetForm(0)->GetChildCount(), 2) << steps;
+        EXPECT_EQ(hud_->GetControls().size(), 3u) << steps;
+    }
 }
 
 TEST_F(ControlTest, NoPointerNamesAChildThatLeft)
