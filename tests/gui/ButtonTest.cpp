@@ -202,12 +202,7 @@ TEST_F(RadioButtonTest, DisabledOnesShowTheirFramesAndIgnoreClicks)
     EXPECT_EQ(FrameOf(0), 7);
     EXPECT_EQ(FrameOf(1), 2);
     // A click on the second: it stands at (228, 208) on the screen.
-    MouseTo(234, 214);
-    Step(2);
-    SetButton(0, true);
-    Step();
-    SetButton(0, false);
-    Step();
+    ClickAt(234, 214);
     EXPECT_FALSE(radios_[1]->IsChecked());
     EXPECT_TRUE(radios_[0]->IsChecked());
     EXPECT_EQ(FrameOf(0), 7);
@@ -218,12 +213,7 @@ TEST_F(RadioButtonTest, DisabledOnesShowTheirFramesAndIgnoreClicks)
 TEST_F(RadioButtonTest, AFocusedCheckedOneShowsItsFocusedFrameAfterTheMouseLeaves)
 {
     Step();
-    MouseTo(233, 213);
-    Step(2);
-    SetButton(0, true);
-    Step();
-    SetButton(0, false);
-    Step();
+    ClickAt(233, 213);
     ASSERT_TRUE(radios_[1]->IsChecked());
     ASSERT_TRUE(radios_[1]->IsFocused());
     MouseTo(50, 50);

@@ -181,12 +181,7 @@ TEST_F(ControlTest, FormsOfWidgetsComeBackFromASave)
     hud_->AddForm(modal.Get());
     Step();
     // The third radio button, clicked before M becomes modal.
-    MouseTo(154, 264);
-    Step(2);
-    SetButton(0, true);
-    Step();
-    SetButton(0, false);
-    Step();
+    ClickAt(154, 264);
     ASSERT_TRUE(radios[2]->IsChecked());
     ASSERT_TRUE(radios[2]->IsFocused());
     modal->SetModal(true);

@@ -310,12 +310,7 @@ TEST_F(ControlTest, ASaveAfterAChildLeftNamesNoDepartedControl)
 TEST_F(ControlTest, NoPointerNamesAChildThatLeft)
 {
     // The press makes C F's remembered child.
-    MouseTo(150, 150);
-    Step(2);
-    SetButton(0, true);
-    Step();
-    SetButton(0, false);
-    Step();
+    ClickAt(150, 150);
     ASSERT_EQ(form_->GetRememberedChild(), child_.Get());
     ASSERT_EQ(form_->GetLastAddedChild(), child_.Get());
     const SmartPointer<GUI::Form> other = new GUI::Form();
