@@ -44,6 +44,12 @@ TEST_F(ButtonTest, TheFrameFollowsTheVisualState)
     // The first update focused C, not the button.
     ASSERT_FALSE(button_->IsFocused());
     EXPECT_EQ(Frame(), 0);
+    // Leaving unfocused shows the normal frame.
+    Hover();
+    EXPECT_EQ(Frame(), 2);
+    MouseTo(50, 50);
+    Step(2);
+    EXPECT_EQ(Frame(), 0);
     Hover();
     EXPECT_EQ(Frame(), 2);
     SetButton(0, true);
