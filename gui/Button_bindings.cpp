@@ -8,10 +8,16 @@ namespace {
 
 using namespace ControlScriptRows;
 
-// The button's own rows come first; they reach its skin image through the
-// control's virtual operations.
+// The button's five own rows come first; they reach its skin image through
+// the control's virtual operations. The control's rows follow in their
+// order, except that "UpdatePosition" leads them.
 constexpr std::array kOwnMethods{
-    Row("SetModulationColor"), Row("SetPosition"), Row("SetOpacity"), Row("SetVisible"), Row("SetEnabled"),
+    Row("SetModulationColor"),
+    Row("SetPosition"),
+    Row("SetOpacity"),
+    Row("SetVisible"),
+    Row("SetEnabled"),
+    Row("UpdatePosition"),
 };
 
 constexpr auto kMethods =

@@ -5,6 +5,7 @@
 #include "core/String.h"
 #include "engine/FontCache.h"
 #include "gui/ResourcePaths.h"
+#include "gui/StoredControls.h"
 #include "math/FloatStream.h"
 
 #include <algorithm>
@@ -21,11 +22,8 @@ void Control::Write(Core::File& file)
     for (const NRectangle* rectangle :
          {&outerRectangle_, &clientRectangle_, &visibleOuterRectangle_, &visibleClientRectangle_})
         rectangle->Write(file);
-    for (const auto* list : {&children_, &removedChildren_}) {
-        file.WriteUInt32(static_cast<std::uint32_t>(list->size()));
-        for (const Core::SmartPointer<Control>& child : *list)
-            file.WriteObject(child.Get());
-    }
+    WriteControls(file, children_);
+    WriteControls(file, removedChildren_);
     file.WriteObject(parent_);
     file.WriteObject(lastAddedChild_);
     file.WriteObject(rememberedChild_);
@@ -59,30 +57,10 @@ void Control::Write(Core::File& file)
     file.WriteObject(childToRaise_.Get());
 }
 
-namespace {
-
-// count controls, none of them null.
-void ReadControls(Core::File& file, std::vector<Core::SmartPointer<Control>>& out)
-{
-    std::uint32_t count = 0;
-    if (!file.ReadUInt32(count) || !file.CheckCount(count, 1))
-        return;
-    for (std::uint32_t i = 0; i < count && !file.HasFailed(); ++i) {
-        Control* control = file.ReadObjectAs<Control>();
-        if (!control)
-            file.MarkFailed();
-        out.emplace_back(control);
-    }
-}
-
-} // namespace
-
 void Control::Read(Core::File& file)
 {
     Math::Vector2D position;
     std::array<NRectangle, 4> rectangles;
-    std::vector<Core::SmartPointer<Control>> children;
-    std::vector<Core::SmartPointer<Control>> removedChildren;
     std::string name = name_;
     Math::Color modulation;
     Math::Color textModulation;
@@ -105,8 +83,8 @@ void Control::Read(Core::File& file)
     Math::ReadVector2D(file, position);
     for (NRectangle& rectangle : rectangles)
         rectangle.Read(file);
-    ReadControls(file, children);
-    ReadControls(file, removedChildren);
+    std::vector<Core::SmartPointer<Control>> children = ReadControls<Control>(file);
+    std::vector<Core::SmartPointer<Control>> removedChildren = ReadControls<Control>(file);
     Control* parent = file.ReadObjectAs<Control>();
     Control* lastAdded = file.ReadObjectAs<Control>();
     Control* remembered = file.ReadObjectAs<Control>();
@@ -125,8 +103,7 @@ void Control::Read(Core::File& file)
     for (std::int32_t& mode : modes)
         file.ReadInt32(mode);
     const Core::SmartPointer<Core::Object> userData(file.ReadObject());
-    std::vector<Core::SmartPointer<Control>> tabEntries;
-    ReadControls(file, tabEntries);
+    const std::vector<Core::SmartPointer<Control>> tabEntries = ReadControls<Control>(file);
     Math::ReadFloats(file, size);
     Math::ReadVector2D(file, previousMouse);
     for (bool& flag : mouseFlags)

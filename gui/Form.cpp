@@ -22,7 +22,9 @@ constexpr std::int32_t kCaptionFrame = 0;
 constexpr std::int32_t kLeftFrame = 1;
 constexpr std::int32_t kRightFrame = 2;
 constexpr std::int32_t kBottomFrame = 3;
-// The flash: colour changes apart, and its whole length, in seconds.
+// The flash: colour changes apart, and its whole length, in seconds. A
+// change falls on the frame whose time reaches the mark: at frame times that
+// divide it, "exceeds" would hold each colour one frame too long.
 constexpr float kFlashToggle = 0.1f;
 constexpr float kFlashLength = 0.8f;
 
@@ -323,13 +325,13 @@ Math::Color Form::FrameColor(float dt)
     if (!active || !flashing_)
         return color;
     flashToggleTimer_ += dt;
-    if (flashToggleTimer_ > kFlashToggle) {
+    if (flashToggleTimer_ >= kFlashToggle) {
         flashToggleTimer_ = 0.0f;
         flashPhase_ = !flashPhase_;
     }
     color = flashPhase_ ? inactiveModulationColor_ : GetModulationColor();
     flashTimer_ += dt;
-    if (flashTimer_ > kFlashLength) {
+    if (flashTimer_ >= kFlashLength) {
         flashTimer_ = 0.0f;
         flashToggleTimer_ = 0.0f;
         color = GetModulationColor();

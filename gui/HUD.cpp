@@ -1,6 +1,7 @@
 #include "gui/HUD.h"
 
 #include "core/File.h"
+#include "gui/StoredControls.h"
 #include "platform/Mouse.h"
 #include "renderer/RenderQueue.h"
 
@@ -32,31 +33,6 @@ template <typename List>
 bool Lists(const List& list, const Control* control)
 {
     return std::any_of(list.begin(), list.end(), [control](const auto& entry) { return &*entry == control; });
-}
-
-template <typename T>
-void WriteControls(Core::File& file, const std::vector<Core::SmartPointer<T>>& list)
-{
-    file.WriteUInt32(static_cast<std::uint32_t>(list.size()));
-    for (const Core::SmartPointer<T>& control : list)
-        file.WriteObject(control.Get());
-}
-
-// A count, then that many references to objects of class T, none null.
-template <typename T>
-std::vector<Core::SmartPointer<T>> ReadControls(Core::File& file)
-{
-    std::vector<Core::SmartPointer<T>> list;
-    std::uint32_t count = 0;
-    if (!file.ReadUInt32(count) || !file.CheckCount(count, 1))
-        return list;
-    for (std::uint32_t i = 0; i < count && !file.HasFailed(); ++i) {
-        T* control = file.ReadObjectAs<T>();
-        if (!control)
-            file.MarkFailed();
-        list.emplace_back(control);
-    }
-    return list;
 }
 
 // A loaded tree, checked before the HUD takes it: every control reachable

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ TEST_F(ButtonTest, TheFrameFollowsTheVisualState)
     Step();
     // The first update focused C, not the button.
     ASSERT_FALSE(button_->IsFocused());
+    EXPECT_EQ(Frame(), 0);
+    // Leaving unfocused shows the normal frame.
+    Hover();
+    EXPECT_EQ(Frame(), 2);
+    MouseTo(50, 50);
+    Step(2);
     EXPECT_EQ(Frame(), 0);
     Hover();
     EXPECT_EQ(Frame(), 2);
@@ -92,22 +99,46 @@ TEST_F(ButtonTest, RefreshSkinShowsNewFramesAtOnce)
     EXPECT_EQ(Frame(), 4);
 }
 
-TEST_F(ButtonTest, TheCaptionIsCentredInTheCentreCellAndMovedRight)
+TEST_F(ButtonTest, TheCaptionStartsInTheCentreCellAndIsClippedToIt)
 {
-    button_->SetText("OK");
-    Step();
-    const GUI::NRectangle& cell = button_->GetSkinImage()->GetCentreCell();
-    Engine::BitmapFont* font = button_->GetFont();
-    ASSERT_NE(font, nullptr);
-    float width = 0;
-    float height = 0;
-    font->GetTextExtent("OK", width, height);
-    Engine::Glyph glyph;
-    font->GetGlyph('O', glyph);
-    const float penX = cell.left + (cell.width - width) / 2 + 2;
-    const auto& vertices = button_->GetTextItem()->vertices;
-    ASSERT_FALSE(vertices.empty());
-    EXPECT_FLOAT_EQ(vertices[0].x, penX + static_cast<float>(glyph.spacing) - std::ceil(glyph.cellOffset));
+    // The button's right end passes F's client area at x 200.
+    const struct
+    {
+        const char* text;
+        float x;
+    } cases[] = {{"OK", 100}, {"A caption far wider than its button", 100}, {"A caption far wider than its button", 200}};
+    for (const auto& c : cases) {
+        button_->SetPosition({c.x, 20});
+        button_->SetText(c.text);
+        Step();
+        const GUI::NRectangle& cell = button_->GetSkinImage()->GetCentreCell();
+        GUI::NRectangle clip;
+        GUI::NRectangle::Intersect(clip, cell, form_->GetVisibleClientRectangle());
+        Engine::BitmapFont* font = button_->GetFont();
+        ASSERT_NE(font, nullptr);
+        float width = 0;
+        float height = 0;
+        font->GetTextExtent(c.text, width, height);
+        Engine::Glyph glyph;
+        font->GetGlyph(static_cast<unsigned char>(c.text[0]), glyph);
+        // Centred when narrower than the cell, else from its left edge; then
+        // 2 pixels right.
+        const float penX = cell.left + std::max(0.0f, (cell.width - width) / 2) + 2;
+        const auto& vertices = button_->GetTextItem()->vertices;
+        ASSERT_FALSE(vertices.empty()) << c.text;
+        EXPECT_FLOAT_EQ(vertices[0].x,
+                        std::max(clip.left, penX + static_cast<float>(glyph.spacing) - std::ceil(glyph.cellOffset)))
+            << c.text;
+        float right = vertices[0].x;
+        for (const Math::Vector3D& vertex : vertices) {
+            EXPECT_GE(vertex.x, clip.left) << c.text;
+            EXPECT_LE(vertex.x, clip.GetRight()) << c.text;
+            right = std::max(right, vertex.x);
+        }
+        if (width > cell.width) {
+            EXPECT_FLOAT_EQ(right, clip.GetRight()) << c.text;
+        }
+    }
 }
 
 TEST_F(ButtonTest, AReloadedSkinStandsAtTheOriginUntilPlaced)
@@ -167,15 +198,28 @@ TEST_F(RadioButtonTest, TheFirstUpdateChecksTheFirstAndClicksMoveTheCheck)
     EXPECT_FALSE(radios_[0]->IsChecked());
 }
 
+TEST_F(RadioButtonTest, DisabledOnesShowTheirFramesAndIgnoreClicks)
+{
+    Step();
+    ASSERT_TRUE(radios_[0]->IsChecked());
+    changed_.clear();
+    for (const auto& radio : radios_)
+        radio->SetEnabled(false);
+    EXPECT_EQ(FrameOf(0), 7);
+    EXPECT_EQ(FrameOf(1), 2);
+    // A click on the second: it stands at (228, 208) on the screen.
+    ClickAt(234, 214);
+    EXPECT_FALSE(radios_[1]->IsChecked());
+    EXPECT_TRUE(radios_[0]->IsChecked());
+    EXPECT_EQ(FrameOf(0), 7);
+    EXPECT_EQ(FrameOf(1), 2);
+    EXPECT_TRUE(changed_.empty());
+}
+
 TEST_F(RadioButtonTest, AFocusedCheckedOneShowsItsFocusedFrameAfterTheMouseLeaves)
 {
     Step();
-    MouseTo(233, 213);
-    Step(2);
-    SetButton(0, true);
-    Step();
-    SetButton(0, false);
-    Step();
+    ClickAt(233, 213);
     ASSERT_TRUE(radios_[1]->IsChecked());
     ASSERT_TRUE(radios_[1]->IsFocused());
     MouseTo(50, 50);

@@ -92,6 +92,18 @@ protected:
             Frame(kDt);
     }
 
+    // Onto (x, y), hovered from the next update on, then the left button
+    // down in one frame and up in the next.
+    static void ClickAt(int x, int y)
+    {
+        MouseTo(x, y);
+        Step(2);
+        SetButton(0, true);
+        Step();
+        SetButton(0, false);
+        Step();
+    }
+
     // Down in one frame, up in the next.
     static void PressKey(int engineKey)
     {

@@ -1,5 +1,7 @@
 #include "core/MemoryFile.h"
+#include "gui/RadioButton.h"
 #include "gui/ResourcePaths.h"
+#include "renderer/TextureRegistry.h"
 #include "tests/gui/ControlFixtures.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,149 @@ TEST_F(ControlTest, SaveClearLoadKeepsTheTrees)
     SetButton(0, false);
     Step();
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"MouseDown(0)", "Click", "MouseClick", "MouseUp(0)"}));
+}
+
+// A cursor read from a stream asks for the empty image first; holding that
+// texture while a test loads many streams spares making it for each cursor.
+Core::SmartPointer<Renderer::ITexture> HoldBlankTexture()
+{
+    return Renderer::TextureRegistry::GetTexture("", true);
+}
+
+// Where a control stands in the HUD: the form's index, then the child
+// indices down to it; "-" for none.
+std::string PathOf(const GUI::HUD& hud, const Control* control)
+{
+    if (!control)
+        return "-";
+    std::string path;
+    for (; control->GetParent(); control = control->GetParent()) {
+        const auto& siblings = control->GetParent()->GetChildren();
+        const auto index =
+            std::find_if(siblings.begin(), siblings.end(), [control](const auto& c) { return c.Get() == control; }) -
+            siblings.begin();
+        path = "/" + std::to_string(index) + path;
+    }
+    for (int i = 0; i < hud.GetFormCount(); ++i) {
+        if (hud.GetForm(i) == control)
+            return std::to_string(i) + path;
+    }
+    return "?" + path;
+}
+
+std::string Describe(const GUI::NRectangle& r)
+{
+    std::ostringstream out;
+    out << "(" << r.left << " " << r.bottom << " " << r.width << " " << r.height << ")";
+    return out.str();
+}
+
+// A control and its subtree as text: what a save must bring back.
+std::string Describe(const GUI::HUD& hud, const Control& control)
+{
+    std::ostringstream out;
+    out << PathOf(hud, &control) << " " << control.GetClassName() << " '" << control.GetName() << "' '"
+        << control.GetText() << "' at " << control.GetPosition().x << "," << control.GetPosition().y
+        << Describe(control.GetOuterRectangle()) << Describe(control.GetClientRectangle())
+        << Describe(control.GetVisibleOuterRectangle()) << Describe(control.GetVisibleClientRectangle())
+        << " visible " << control.GetVisible() << " focused " << control.IsFocused() << " tab "
+        << control.GetTabIndex() << "/" << control.GetCurrentTab() << " remembered "
+        << PathOf(hud, control.GetRememberedChild()) << " tab list";
+    for (const Control* entry : control.GetTabList())
+        out << " " << PathOf(hud, entry);
+    if (const auto* skinned = dynamic_cast<const GUI::SkinnedControl*>(&control))
+        out << " frame " << skinned->GetSkinImage()->GetFrame() << " at " << skinned->GetSkinImage()->GetPosition().x;
+    if (const auto* button = dynamic_cast<const GUI::Button*>(&control))
+        out << " state " << button->GetState();
+    if (const auto* radio = dynamic_cast<const GUI::RadioButton*>(&control))
+        out << " checked " << radio->IsChecked();
+    if (const auto* form = dynamic_cast<const GUI::Form*>(&control))
+        out << " modal " << form->IsModal() << " close " << PathOf(hud, form->GetCloseButton());
+    out << "\n";
+    for (const auto& child : control.GetChildren())
+        out << Describe(hud, *child);
+    return out.str();
+}
+
+std::string Describe(const GUI::HUD& hud)
+{
+    std::string text;
+    for (int i = 0; i < hud.GetFormCount(); ++i)
+        text += Describe(hud, *hud.GetForm(i));
+    for (const Control* pointer : {hud.GetActiveForm(), hud.GetSelectedControl(), hud.GetFocusedControl(),
+                                   hud.GetPressedControl(), hud.GetHoveredControl(), hud.GetModalForm()})
+        text += " " + PathOf(hud, pointer);
+    return text + " registry " + std::to_string(hud.GetControls().size());
+}
+
+TEST_F(ControlTest, FormsOfWidgetsComeBackFromASave)
+{
+    // F: C, a button and three radio buttons; M, modal: a button.
+    const SmartPointer<GUI::Button> ok = new GUI::Button();
+    ok->SetName("ok");
+    ok->SetText("OK");
+    ok->SetPosition({100, 20});
+    ok->SetControlSize(75, 25);
+    form_->AddControl(ok.Get());
+    std::vector<SmartPointer<GUI::RadioButton>> radios;
+    for (int i = 0; i < 3; ++i) {
+        radios.emplace_back(new GUI::RadioButton());
+        radios.back()->SetPosition({20.0f * static_cast<float>(i), 150});
+        form_->AddControl(radios.back().Get());
+    }
+    const SmartPointer<GUI::Form> modal = new GUI::Form();
+    modal->SetName("modal");
+    modal->SetPosition({450, 100});
+    const SmartPointer<GUI::Button> cancel = new GUI::Button();
+    cancel->SetNormalFrame(3);
+    cancel->RefreshSkin();
+    modal->AddControl(cancel.Get());
+    hud_->AddForm(modal.Get());
+    Step();
+    // The third radio button, clicked before M becomes modal.
+    ClickAt(154, 264);
+    ASSERT_TRUE(radios[2]->IsChecked());
+    ASSERT_TRUE(radios[2]->IsFocused());
+    modal->SetModal(true);
+    Step();
+    const std::string before = Describe(*hud_);
+    Core::MemoryFile file;
+    hud_->Save(file);
+    const std::vector<std::uint8_t> bytes = Bytes(file);
+
+    // Every strict prefix fails and leaves the HUD cleared, with nothing it
+    // read left alive.
+    const auto blank = HoldBlankTexture();
+    int live = 0;
+    for (std::size_t count = 0; count < bytes.size(); ++count) {
+        Core::MemoryFile in(bytes.data(), static_cast<int>(count));
+        hud_->Load(in);
+        ASSERT_TRUE(in.HasFailed()) << count;
+        ASSERT_EQ(hud_->GetFormCount(), 0) << count;
+        ASSERT_TRUE(hud_->GetControls().empty()) << count;
+        if (count == 0)
+            live = Core::Object::GetLiveObjectCount();
+    }
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), live);
+
+    hud_->Clear();
+    Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
+    hud_->Load(in);
+    ASSERT_FALSE(in.HasFailed());
+    EXPECT_EQ(Describe(*hud_), before);
+
+    // The reloaded close button still closes its form.
+    GUI::Form* loaded = hud_->FindFormByName("modal");
+    ASSERT_NE(loaded, nullptr);
+    MouseTo(694, 344);
+    Step(2);
+    ASSERT_EQ(hud_->GetHoveredControl(), loaded->GetCloseButton());
+    SetButton(0, true);
+    Step();
+    SetButton(0, false);
+    Step(2);
+    EXPECT_EQ(hud_->GetFormCount(), 1);
+    EXPECT_EQ(hud_->FindFormByName("modal"), nullptr);
 }
 
 // Writes controls in the stored layout by hand, so that a test can store
@@ -305,6 +451,7 @@ TEST_F(ControlTest, CountsAndPrefixesFailTheLoad)
     Core::MemoryFile file;
     hud_->Save(file);
     std::vector<std::uint8_t> bytes = Bytes(file);
+    const auto blank = HoldBlankTexture();
     for (std::size_t count = 0; count < bytes.size(); count += 7) {
         Core::MemoryFile in(bytes.data(), static_cast<int>(count));
         hud_->Load(in);

@@ -89,6 +89,62 @@ TEST_F(ControlTest, TabWithOneFocusableChildKeepsItsFocus)
     EXPECT_EQ(form_->GetCurrentTab(), 0);
 }
 
+TEST_F(ControlTest, TabWithoutFocusableChildrenChangesNothing)
+{
+    child_->SetEnabled(false);
+    Step();
+    const Control* focused = hud_->GetFocusedControl();
+    PressKey(Input::EngineKey::kTab);
+    EXPECT_EQ(form_->GetCurrentTab(), -1);
+    EXPECT_EQ(hud_->GetFocusedControl(), focused);
+    EXPECT_FALSE(child_->IsFocused());
+}
+
+TEST_F(ControlTest, TabSkipsDisabledAndHiddenChildren)
+{
+    for (const bool hide : {false, true}) {
+        const SmartPointer<GUI::Form> form = new GUI::Form();
+        std::array<SmartPointer<Control>, 3> entries = {MakeControl(0, 0), MakeControl(40, 0), MakeControl(80, 0)};
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i]->SetTabIndex(static_cast<std::int32_t>(i));
+            form->AddControl(entries[i].Get());
+        }
+        if (hide)
+            entries[1]->SetVisible(false);
+        else
+            entries[1]->SetEnabled(false);
+        hud_->AddForm(form.Get());
+        Step();
+        ASSERT_EQ(hud_->GetFocusedControl(), entries[0].Get()) << hide;
+        for (const std::size_t expected : {2u, 0u}) {
+            PressKey(Input::EngineKey::kTab);
+            EXPECT_EQ(hud_->GetFocusedControl(), entries[expected].Get()) << hide;
+        }
+        form->Destroy();
+        Step();
+    }
+}
+
+TEST_F(ControlTest, TabIndicesLeftByDepartedEntriesAreNotRead)
+{
+    std::array<SmartPointer<Control>, 2> more = {MakeControl(100, 20), MakeControl(140, 20)};
+    for (const auto& control : more)
+        form_->AddControl(control.Get());
+    Step();
+    PressKey(Input::EngineKey::kTab);
+    PressKey(Input::EngineKey::kTab);
+    ASSERT_EQ(form_->GetCurrentTab(), 2);
+    for (auto& control : more) {
+        control->Destroy();
+        control = nullptr;
+    }
+    Step(2);
+    ASSERT_EQ(form_->GetTabList().size(), 1u);
+    PressKey(Input::EngineKey::kTab);
+    EXPECT_EQ(form_->GetCurrentTab(), 0);
+    EXPECT_EQ(hud_->GetFocusedControl(), child_.Get());
+}
+
 TEST_F(ControlTest, EnterClicksTheFocusedControlOnlyWhenAllowed)
 {
     Step();
@@ -200,10 +256,14 @@ TEST_F(ControlTest, DestroyingTakesTheSubtreeOutOnce)
 
 TEST_F(ControlTest, AFormAndItsChildDestroyedTogetherInEitherOrder)
 {
+    // Counted without the drawing items queued by the updates.
+    Step();
+    Queue().ClearScreenObjects();
+    const int live = Core::Object::GetLiveObjectCount();
     for (const bool childFirst : {true, false}) {
         const SmartPointer<GUI::Form> form = new GUI::Form();
         form->SetPosition({400, 100});
-        const SmartPointer<Control> child = MakeControl(10, 10);
+        const SmartPointer<Control> child = new GUI::Button();
         form->AddControl(child.Get());
         hud_->AddForm(form.Get());
         Step();
@@ -216,24 +276,60 @@ TEST_F(ControlTest, AFormAndItsChildDestroyedTogetherInEitherOrder)
         EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), form.Get()), 0);
         EXPECT_EQ(hud_->GetFormCount(), 1) << childFirst;
     }
+    Queue().ClearScreenObjects();
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), live);
 }
 
 TEST_F(ControlTest, ASaveAfterAChildLeftNamesNoDepartedControl)
 {
-    const SmartPointer<Control> temporary = MakeControl(0, 0);
-    form_->AddControl(temporary.Get());
-    temporary->Destroy();
-    Step(2);
+    // Saved while queued, while waiting in the removed children, and after.
+    for (const int steps : {0, 1, 2}) {
+        GUI::Form* form = hud_->GetForm(0);
+        const SmartPointer<Control> temporary = MakeControl(0, 0);
+        form->AddControl(temporary.Get());
+        temporary->Destroy();
+        Step(steps);
+        if (steps == 2) {
+            EXPECT_EQ(form->GetLastAddedChild(), nullptr);
+        }
+        Core::MemoryFile file;
+        hud_->Save(file);
+        const Core::ByteBuffer& bytes = file.GetBuffer();
+        hud_->Clear();
+        Core::MemoryFile in(bytes.GetData(), bytes.GetSize());
+        hud_->Load(in);
+        ASSERT_FALSE(in.HasFailed()) << steps;
+        // The loaded HUD finishes the destruction.
+        Step(2);
+        ASSERT_EQ(hud_->GetFormCount(), 1) << steps;
+        EXPECT_EQ(hud_->GetForm(0)->GetChildCount(), 2) << steps;
+        EXPECT_EQ(hud_->GetControls().size(), 3u) << steps;
+    }
+}
+
+TEST_F(ControlTest, NoPointerNamesAChildThatLeft)
+{
+    // The press makes C F's remembered child.
+    ClickAt(150, 150);
+    ASSERT_EQ(form_->GetRememberedChild(), child_.Get());
+    ASSERT_EQ(form_->GetLastAddedChild(), child_.Get());
+    const SmartPointer<GUI::Form> other = new GUI::Form();
+    hud_->AddForm(other.Get());
+    other->AddControl(child_.Get());
+    EXPECT_EQ(form_->GetRememberedChild(), nullptr);
     EXPECT_EQ(form_->GetLastAddedChild(), nullptr);
-    Core::MemoryFile file;
-    hud_->Save(file);
-    const Core::ByteBuffer& bytes = file.GetBuffer();
-    hud_->Clear();
-    Core::MemoryFile in(bytes.GetData(), bytes.GetSize());
-    hud_->Load(in);
-    ASSERT_FALSE(in.HasFailed());
-    ASSERT_EQ(hud_->GetFormCount(), 1);
-    EXPECT_EQ(hud_->GetForm(0)->GetChildCount(), 2);
+    EXPECT_TRUE(form_->GetTabList().empty());
+
+    // A control freed without being destroyed leaves the registry.
+    const std::size_t registered = hud_->GetControls().size();
+    {
+        const SmartPointer<GUI::Form> loose = new GUI::Form();
+        loose->AddControl(MakeControl(0, 0).Get());
+        EXPECT_EQ(hud_->GetControls().size(), registered + 2);
+    }
+    EXPECT_EQ(hud_->GetControls().size(), registered);
+    MouseTo(10, 10);
+    Step(2);
 }
 
 TEST_F(ControlTest, ANegativeTabIndexNeverReachesOutsideTheTabList)

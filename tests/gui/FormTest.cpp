@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,27 @@ TEST_F(ControlTest, TheCaptionDragsTheFormAndTheClientAreaDoesNot)
     EXPECT_FALSE(form_->IsDragging());
 }
 
+TEST_F(ControlTest, AFormShowingOnlyItsControlsQueuesOnlyTheirItems)
+{
+    const SmartPointer<GUI::Button> button(new GUI::Button());
+    form_->AddControl(button.Get());
+    for (const bool only : {false, true}) {
+        form_->SetShowOnlyControls(only);
+        Step();
+        Queue().ClearScreenObjects();
+        Step();
+        // Each control's items lie at its depth and up to 0.1 above it.
+        const auto itemsOf = [](const GUI::Control& control) {
+            return std::count_if(Queued().begin(), Queued().end(), [&control](const auto& item) {
+                return item->GetDepth() >= control.GetDepth() && item->GetDepth() < control.GetDepth() + 0.5f;
+            });
+        };
+        EXPECT_EQ(itemsOf(*form_) > 0, !only) << only;
+        EXPECT_EQ(itemsOf(*form_->GetCloseButton()) > 0, !only) << only;
+        EXPECT_GT(itemsOf(*button), 0) << only;
+    }
+}
+
 TEST_F(ControlTest, TheCloseButtonDestroysTheForm)
 {
     Recorder formRecorder;
@@ -125,6 +147,32 @@ TEST_F(ControlTest, AModalFormLetsNoOtherFormReactAndFlashes)
     SetButton(0, false);
     Step(10);
     EXPECT_FALSE(modal->IsFlashing());
+}
+
+TEST_F(ControlTest, TheModalFlashAlternatesEveryTenthOfASecond)
+{
+    const SmartPointer<Form> modal(new Form());
+    modal->SetPosition({450, 100});
+    hud_->AddForm(modal.Get());
+    modal->SetModal(true);
+    MouseTo(150, 150);
+    Step(2);
+    const auto caption = [&modal] { return modal->GetCaptionImage()->GetColor().g; };
+    const float normal = modal->GetModulationColor().g;
+    const float inactive = modal->GetInactiveModulationColor().g;
+    ASSERT_NE(normal, inactive);
+    EXPECT_EQ(caption(), normal);
+
+    // Frame k after the press on C (k = 1 is the press's own update) shows
+    // the inactive colour for k / 2 even: 1, 4 and 5, 8 and 9, ... A second
+    // press at frame 6 changes nothing; frame 16, 0.8 s on, ends the flash.
+    for (int k = 1; k <= 17; ++k) {
+        SetButton(0, k == 1 || k == 6);
+        Step();
+        const bool flashing = k < 16;
+        EXPECT_EQ(modal->IsFlashing(), flashing) << k;
+        EXPECT_EQ(caption(), flashing && (k / 2) % 2 == 0 ? inactive : normal) << k;
+    }
 }
 
 class FormPixels : public ControlTest

@@ -1,3 +1,4 @@
+#include "core/MemoryFile.h"
 #include "core/ScriptBinding.h"
 #include "gui/Button.h"
 #include "gui/Form.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace GuiTest {
 namespace {
@@ -39,6 +42,65 @@ TEST(GuiScriptTables, AreSoundAndHaveTheirRowCounts)
     EXPECT_STREQ(GUI::Form::GetScriptTable().methods[0].name, "Close");
     EXPECT_STREQ(GUI::Button::GetScriptTable().methods[0].name, "SetModulationColor");
     EXPECT_STREQ(GUI::RadioButton::GetScriptTable().methods[6].name, "SetChecked");
+}
+
+// The names of a table, in row order.
+std::vector<std::string> Names(const Core::Script::BindingTable& table)
+{
+    std::vector<std::string> names;
+    for (const Core::Script::MethodRow& row : table.methods)
+        names.emplace_back(row.name);
+    return names;
+}
+
+TEST(GuiScriptTables, ListTheirNamesInOrder)
+{
+    const std::vector<std::string> control = {
+        "SetPosition", "SetPositionX", "SetPositionY", "GetPosition", "GetPositionX", "GetPositionY",
+        "SetWidth", "GetWidth", "SetHeight", "GetHeight", "SetControlSize", "GetControlSize", "SetSkin", "GetSkin",
+        "SetText", "GetText", "SetVisible", "GetVisible", "SetFont", "GetFont", "SetModulationColor",
+        "GetModulationColor", "SetTextModulationColor", "GetTextModulationColor", "SetOpacity", "GetOpacity",
+        "SetEnabled", "GetEnabled", "SetName", "GetName", "SetTabStop", "GetTabStop", "SetTabIndex", "GetTabIndex",
+        "Destroy", "GetRectangle", "GetClientRectangle", "GetFocused", "SetUserData", "GetUserData", "AddControl",
+        "GetControl", "GetParent", "GetControlsCount", "UpdatePosition"};
+    // A derived table: its own names, then the control's without those
+    // named, in the control's order.
+    const auto derived = [&control](std::vector<std::string> own, const std::set<std::string>& without) {
+        for (const std::string& name : control) {
+            if (!without.contains(name))
+                own.push_back(name);
+        }
+        return own;
+    };
+    const struct
+    {
+        const Core::Script::BindingTable& table;
+        std::vector<std::string> names;
+    } tables[] = {
+        {GUI::HUD::GetScriptTable(), {"ShowCursor", "IsCursorVisible", "AddForm", "GetForm", "IsLoading"}},
+        {GUI::Control::GetScriptTable(), control},
+        {GUI::Form::GetScriptTable(),
+         derived({"Close", "SetPosition", "SetOpacity", "SetVisible", "SetModal", "GetModal", "SetShowOnlyControls",
+                  "GetShowOnlyControls", "SetPicture", "GetPicture", "SetInactiveModulationColor",
+                  "GetInactiveModulationColor", "SetCloseButtonVisible", "GetCloseButtonVisible", "SetCaptionHeight",
+                  "GetCaptionHeight", "SetBottomBorderHeight", "GetBottomBorderHeight", "SetLeftBorderWidth",
+                  "GetLeftBorderWidth", "SetRightBorderWidth", "GetRightBorderWidth"},
+                 {"SetPosition", "SetOpacity", "SetVisible", "UpdatePosition"})},
+        {GUI::NRectangle::GetScriptTable(),
+         {"LuaZeroize", "SetPosition", "GetPosition", "SetSize", "GetSize", "SetLeft", "GetLeft", "SetBottom",
+          "GetBottom", "SetWidth", "GetWidth", "SetHeight", "GetHeight", "GetRight", "GetTop", "IsInside", "IsValid",
+          "Translate", "Intersect"}},
+        // The button's five, then the control's with "UpdatePosition" first.
+        {GUI::Button::GetScriptTable(),
+         derived({"SetModulationColor", "SetPosition", "SetOpacity", "SetVisible", "SetEnabled", "UpdatePosition"},
+                 {"SetModulationColor", "SetPosition", "SetOpacity", "SetVisible", "SetEnabled", "UpdatePosition"})},
+        {GUI::RadioButton::GetScriptTable(),
+         derived({"UpdatePosition", "SetModulationColor", "SetPosition", "SetOpacity", "SetVisible", "SetEnabled",
+                  "SetChecked", "GetChecked"},
+                 {"UpdatePosition", "SetModulationColor", "SetPosition", "SetOpacity", "SetVisible", "SetEnabled"})},
+    };
+    for (const auto& t : tables)
+        EXPECT_EQ(Names(t.table), t.names) << t.table.className;
 }
 
 class ScriptTest : public ControlTest
@@ -135,6 +197,80 @@ TEST_F(ScriptTest, DerivedTablesAnswerTheControlsNames)
     Check("form:GetCaptionHeight() == 10 and form:GetModal() == false");
 }
 
+TEST_F(ScriptTest, OwnRowsOfButtonsReachTheirSkinImages)
+{
+    const SmartPointer<GUI::Button> button(new GUI::Button());
+    const SmartPointer<GUI::RadioButton> radio(new GUI::RadioButton());
+    const struct
+    {
+        const char* name;
+        GUI::SkinnedControl& control;
+        // The frame a disabled one shows, and where (30, 40) places it: a
+        // radio button has no (x, y) form and takes (0, 0).
+        std::int32_t disabledFrame;
+        Math::Vector2D placed;
+    } cases[] = {{"button", *button, 4, {138, 148}}, {"radio", *radio, 2, {108, 108}}};
+    for (const auto& c : cases) {
+        form_->AddControl(&c.control);
+        Global(c.name, c.control);
+        const std::string self = c.name;
+        Script((self + ":SetModulationColor({R = 1, G = 0.25, B = 1, A = 1})").c_str());
+        Script((self + ":SetOpacity(0.5); " + self + ":SetEnabled(false)").c_str());
+        Script((self + ":SetPosition(P(10, 20))").c_str());
+        const GUI::GuiImage& skin = *c.control.GetSkinImage();
+        EXPECT_EQ(skin.GetPosition(), (Math::Vector2D{118, 128})) << c.name;
+        Script((self + ":SetPosition(30, 40)").c_str());
+        EXPECT_EQ(skin.GetPosition(), c.placed) << c.name;
+        EXPECT_EQ(skin.GetColor().g, 0.25f) << c.name;
+        EXPECT_EQ(skin.GetOpacity(), 0.5f) << c.name;
+        Script((self + ":SetVisible(false)").c_str());
+        EXPECT_FALSE(skin.IsVisible()) << c.name;
+        Script((self + ":SetVisible(true)").c_str());
+        Step();
+        EXPECT_EQ(skin.GetFrame(), c.disabledFrame) << c.name;
+    }
+}
+
+TEST_F(ScriptTest, SettersWithoutArgumentsChangeNothing)
+{
+    const SmartPointer<GUI::Button> button(new GUI::Button());
+    const SmartPointer<GUI::RadioButton> radio(new GUI::RadioButton());
+    form_->AddControl(button.Get());
+    form_->AddControl(radio.Get());
+    Global("button", *button);
+    Global("radio", *radio);
+    Step();
+    const auto saved = [this] {
+        Core::MemoryFile file;
+        hud_->Save(file);
+        const Core::ByteBuffer& bytes = file.GetBuffer();
+        return std::vector<std::uint8_t>(bytes.GetData(), bytes.GetData() + bytes.GetSize());
+    };
+    const std::vector<std::uint8_t> before = saved();
+    const struct
+    {
+        const char* name;
+        const Core::Script::BindingTable& table;
+    } objects[] = {{"hud", GUI::HUD::GetScriptTable()},         {"form", GUI::Form::GetScriptTable()},
+                   {"c", GUI::Control::GetScriptTable()},       {"button", GUI::Button::GetScriptTable()},
+                   {"radio", GUI::RadioButton::GetScriptTable()}, {"r", GUI::NRectangle::GetScriptTable()}};
+    const std::set<std::string> storing = {"AddControl", "AddForm", "ShowCursor", "Translate"};
+    int calls = 0;
+    Script("r = c:GetRectangle()");
+    for (const auto& object : objects) {
+        for (const Core::Script::MethodRow& row : object.table.methods) {
+            const std::string name = row.name;
+            if (name.starts_with("Set") || storing.contains(name)) {
+                Script((std::string(object.name) + ":" + name + "()").c_str());
+                ++calls;
+            }
+        }
+    }
+    EXPECT_GT(calls, 90);
+    EXPECT_EQ(saved(), before);
+    Check("r:GetLeft() == 128 and r:GetBottom() == 128 and r:GetWidth() == 64 and r:GetHeight() == 64");
+}
+
 TEST_F(ScriptTest, HudRowsFindFormsAndShowTheCursor)
 {
     const SmartPointer<GUI::Form> named(new GUI::Form());
@@ -163,6 +299,11 @@ TEST_F(ScriptTest, RectanglesAreScriptOwnedValues)
     Check("r:GetLeft() == 1 and r:GetTop() == 2 and r:GetSize().Width == 0");
     Script("r:LuaZeroize()");
     Check("r:GetRight() == 0");
+    // A new value each time, which the collector takes once let go.
+    Script("weak = setmetatable({}, {__mode = 'v'}); weak[1] = r:Intersect(r, other); weak[1]:SetLeft(50)");
+    Check("r:GetLeft() == 0 and other:GetLeft() == 9.5 and weak[1] ~= r:Intersect(r, other)");
+    Script("collectgarbage(); collectgarbage()");
+    Check("weak[1] == nil");
     Script("r = nil; other = nil; collectgarbage()");
     // The child is untouched by its copies.
     EXPECT_FALSE(child_->GetOuterRectangle() != GUI::NRectangle(128, 128, 64, 64));
