@@ -27,6 +27,17 @@ const auto& VariantOf(const Shape& shape, Flip flip)
     return variant ? *variant : kMissing;
 }
 
+// The current entries of a work list: as many as the current frame has
+// shapes of that kind, within the list.
+template <typename Shape, typename Geometry>
+std::span<const Geometry> CurrentShapes(const CollisionFrame* frame,
+                                        std::vector<std::unique_ptr<Shape>> CollisionFrame::*shapes,
+                                        const std::vector<Geometry>& work)
+{
+    const std::size_t count = frame ? std::min((frame->*shapes).size(), work.size()) : 0;
+    return {work.data(), count};
+}
+
 // Appends copies of the unflipped shapes first to last - 1 to each of the
 // three work lists of their kind.
 template <typename Shape, typename Geometry>
@@ -331,6 +342,21 @@ Math::Vector2D DynamicObject::GetCurrentHotSpot(std::int32_t index) const
     if (entry >= currentHotSpots.size())
         return {};
     return currentHotSpots[entry];
+}
+
+std::span<const Math::LineSegment2D> DynamicObject::GetCurrentLineSegments() const
+{
+    return CurrentShapes(currentFrame, &CollisionFrame::lineSegments, currentLineSegments);
+}
+
+std::span<const Math::Circle2D> DynamicObject::GetCurrentCircles() const
+{
+    return CurrentShapes(currentFrame, &CollisionFrame::circles, currentCircles);
+}
+
+std::span<const Math::Vector2D> DynamicObject::GetCurrentHotSpots() const
+{
+    return CurrentShapes(currentFrame, &CollisionFrame::hotSpots, currentHotSpots);
 }
 
 void DynamicObject::AddPair(std::int32_t partner)

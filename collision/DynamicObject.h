@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Core {
@@ -115,6 +116,11 @@ public:
     CollisionResults& GetCollisionResults() { return collisionResults; }
     KelRect GetBoundingRectangle() const { return boundingRectangle; }
     KelRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
+    // The current frame's shapes at the new pose, in world coordinates; none
+    // without a current frame.
+    std::span<const Math::LineSegment2D> GetCurrentLineSegments() const;
+    std::span<const Math::Circle2D> GetCurrentCircles() const;
+    std::span<const Math::Vector2D> GetCurrentHotSpots() const;
     // Entry index (low 8 bits) of the current hot spots; (0, 0) past the list.
     Math::Vector2D GetCurrentHotSpot(std::int32_t index) const;
     // Records a partner to test this frame, once.

@@ -1,5 +1,6 @@
 #include "tests/support/GameFixture.h"
 
+#include "framework/Camera.h"
 #include "platform/FileSystem.h"
 
 namespace KelTest {
@@ -52,6 +53,8 @@ void GameTest::SetUp()
     const Engine::ApplicationParameters parameters = GameParameters();
     input_.SetClientArea({0, 0, parameters.width, parameters.height});
     input_.Install();
+    // The listener and the camera flight are shared by the whole run.
+    Kelvane::Camera::ResetProcessWideState();
     BuildGame(0);
 }
 
@@ -61,6 +64,7 @@ void GameTest::TearDown()
     PAL::SetExecutableDirectory(nullptr);
     folder_.reset();
     values_.Restore();
+    Kelvane::Camera::ResetProcessWideState();
 }
 
 void GameTest::BuildGame(unsigned startingLevel)
