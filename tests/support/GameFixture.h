@@ -17,6 +17,25 @@
 // gives as callables, and the fixture that runs them in a game harness.
 namespace KelTest {
 
+// A level whose hooks run the callables set, when set.
+class TestLevel : public Kelvane::Level
+{
+public:
+    void OnStart() override
+    {
+        if (onStart)
+            onStart();
+    }
+    void Update(float dt) override
+    {
+        if (onUpdate)
+            onUpdate(dt);
+    }
+
+    std::function<void()> onStart;
+    std::function<void(float)> onUpdate;
+};
+
 // Named levels; each is built by its builder (index given), or is an empty
 // Kelvane::Level without one.
 class TestLevelFactory : public Kelvane::LevelFactory
