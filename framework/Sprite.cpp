@@ -218,7 +218,7 @@ void Sprite::Read(Core::File& file)
     std::int32_t animation = 0;
     std::int32_t frame = 0;
     bool hud = false;
-    std::int32_t actorIndex = -1;
+    std::int32_t actorIndex = kNoCollisionActor;
     bool showCollisionData = false;
     bool showBoundingRectangle = false;
     std::int32_t segmentDisplayCount = 0;

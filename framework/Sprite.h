@@ -9,6 +9,8 @@
 #include "math/Color.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ class DynamicObject;
 namespace Kelvane {
 
 class Viewport;
+
+// The collision actor index of a sprite without an actor.
+inline constexpr std::int32_t kNoCollisionActor = -1;
 
 // The animated, textured game object: a render sprite played from a list of
 // animations under the object's scene node. Its collision frame follows the
@@ -91,8 +96,8 @@ class Sprite : public GameObject
     // without a viewport or camera, or when it lies wholly outside.
     bool IsInViewport(const Viewport* viewport) const;
 
-    // Index in the game's registered collision actors; -1 is none and shows
-    // no collision display.
+    // Index in the game's registered collision actors; kNoCollisionActor
+    // shows no collision display.
     void SetCollisionActorIndex(int index) { collisionActorIndex_ = index; }
     int GetCollisionActorIndex() const { return collisionActorIndex_; }
     // On: the next ticks show the collision object's current segments and
@@ -123,6 +128,11 @@ private:
     void SetRenderSprite(const std::vector<Core::SmartPointer<Engine::SpriteAnimation>>& animations);
     void UpdateCollisionDisplay(const Collision2D::DynamicObject& object);
     void ShowCollisionData(const Collision2D::DynamicObject& object);
+    // Shows each shape with a display of the list, placed by place(display,
+    // shape); displays on their way out are dropped first. The number shown.
+    template <typename Display, typename Shape, typename Place>
+    std::int32_t ShowShapes(std::vector<Core::SmartPointer<Display>>& displays, std::span<const Shape> shapes,
+                            Place place);
     void ShowBoundingRectangle(const Collision2D::DynamicObject& object);
     // The display object in slot, made and added to the layer when the slot
     // holds none or one that is on its way out; shown in color.
@@ -130,7 +140,7 @@ private:
     Display& ShownDisplay(Core::SmartPointer<Display>& slot, const Math::Color& color);
 
     Core::SmartPointer<Engine::Sprite> renderSprite_;
-    std::int32_t collisionActorIndex_ = -1;
+    std::int32_t collisionActorIndex_ = kNoCollisionActor;
     // Counted: the layer owns the display objects and any code may destroy
     // them.
     std::vector<Core::SmartPointer<Line>> segmentDisplays_;

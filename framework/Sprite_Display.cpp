@@ -33,6 +33,37 @@ void DestroyDisplays(std::vector<Core::SmartPointer<Display>>& displays)
 
 } // namespace
 
+template <typename Display>
+Display& Sprite::ShownDisplay(Core::SmartPointer<Display>& slot, const Math::Color& color)
+{
+    if (!slot || IsGone(*slot)) {
+        if constexpr (std::is_same_v<Display, Line>)
+            slot = new Line(Math::Vector2D(), Math::Vector2D());
+        else
+            slot = new Circle(0.0f);
+        slot->SetZOrder(GetZOrder() + kDisplayZOffset);
+        if (Layer* layer = GetLayer())
+            layer->AddGameObject(slot.Get());
+    }
+    slot->SetVisible(true);
+    slot->SetModulationColor(color);
+    return *slot;
+}
+
+template <typename Display, typename Shape, typename Place>
+std::int32_t Sprite::ShowShapes(std::vector<Core::SmartPointer<Display>>& displays, std::span<const Shape> shapes,
+                                Place place)
+{
+    std::erase_if(displays, [](const auto& display) { return IsGone(*display); });
+    // Displays beyond the shapes keep their last placement.
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        if (i == displays.size())
+            displays.emplace_back();
+        place(ShownDisplay(displays[i], collisionDataColor_), shapes[i]);
+    }
+    return static_cast<std::int32_t>(shapes.size());
+}
+
 void Sprite::Tick(float dt)
 {
     if (Collision2D::DynamicObject* object = GetCollisionObject()) {
@@ -80,7 +111,7 @@ void Sprite::SetVisibleBoundingRectangle(bool visible)
 
 void Sprite::UpdateCollisionDisplay(const Collision2D::DynamicObject& object)
 {
-    if (collisionActorIndex_ == -1)
+    if (collisionActorIndex_ == kNoCollisionActor)
         return;
     if (showCollisionData_)
         ShowCollisionData(object);
@@ -90,27 +121,16 @@ void Sprite::UpdateCollisionDisplay(const Collision2D::DynamicObject& object)
 
 void Sprite::ShowCollisionData(const Collision2D::DynamicObject& object)
 {
-    const auto segments = object.GetCurrentLineSegments();
-    std::erase_if(segmentDisplays_, [](const auto& line) { return IsGone(*line); });
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (i == segmentDisplays_.size())
-            segmentDisplays_.emplace_back();
-        Line& line = ShownDisplay(segmentDisplays_[i], collisionDataColor_);
-        line.SetStart(segments[i].a);
-        line.SetEnd(segments[i].b);
-    }
-    segmentDisplayCount_ = static_cast<std::int32_t>(segments.size());
-
-    const auto circles = object.GetCurrentCircles();
-    std::erase_if(circleDisplays_, [](const auto& circle) { return IsGone(*circle); });
-    for (std::size_t i = 0; i < circles.size(); ++i) {
-        if (i == circleDisplays_.size())
-            circleDisplays_.emplace_back();
-        Circle& circle = ShownDisplay(circleDisplays_[i], collisionDataColor_);
-        circle.SetRadius(circles[i].radius);
-        circle.SetPosition(circles[i].center);
-    }
-    circleDisplayCount_ = static_cast<std::int32_t>(circles.size());
+    segmentDisplayCount_ = ShowShapes(segmentDisplays_, object.GetCurrentLineSegments(),
+                                      [](Line& line, const Math::LineSegment2D& segment) {
+                                          line.SetStart(segment.a);
+                                          line.SetEnd(segment.b);
+                                      });
+    circleDisplayCount_ =
+        ShowShapes(circleDisplays_, object.GetCurrentCircles(), [](Circle& display, const Math::Circle2D& circle) {
+            display.SetRadius(circle.radius);
+            display.SetPosition(circle.center);
+        });
 }
 
 void Sprite::ShowBoundingRectangle(const Collision2D::DynamicObject& object)
@@ -126,23 +146,6 @@ void Sprite::ShowBoundingRectangle(const Collision2D::DynamicObject& object)
         line.SetStart(edges[i][0]);
         line.SetEnd(edges[i][1]);
     }
-}
-
-template <typename Display>
-Display& Sprite::ShownDisplay(Core::SmartPointer<Display>& slot, const Math::Color& color)
-{
-    if (!slot || IsGone(*slot)) {
-        if constexpr (std::is_same_v<Display, Line>)
-            slot = new Line(Math::Vector2D(), Math::Vector2D());
-        else
-            slot = new Circle(0.0f);
-        slot->SetZOrder(GetZOrder() + kDisplayZOffset);
-        if (Layer* layer = GetLayer())
-            layer->AddGameObject(slot.Get());
-    }
-    slot->SetVisible(true);
-    slot->SetModulationColor(color);
-    return *slot;
 }
 
 } // namespace Kelvane

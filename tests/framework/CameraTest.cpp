@@ -1,7 +1,6 @@
 #include "core/MemoryFile.h"
 #include "core/SmartPointer.h"
 #include "framework/Camera.h"
-#include "framework/RegisterClasses.h"
 #include "math/Matrix4x4.h"
 #include "math/Vector3D.h"
 #include "tests/support/GameFixture.h"
@@ -10,6 +9,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         KelTest::GameTest::SetUp();
-        Kelvane::RegisterClasses();
         // A new keyboard reads keys once it has seen them all up.
         Game().GetKeyboard()->Update();
     }
@@ -141,6 +140,7 @@ TEST_F(Cameras, StreamsKeepTheFieldOfViewAndTheListener)
 {
     const SmartPointer<Camera> camera = new Camera(45.0f);
     camera->SetFOV(70.0f);
+    camera->SetFOV(std::numeric_limits<float>::quiet_NaN());
     camera->SetName("camera0");
     Core::MemoryFile written;
     written.WriteObject(camera.Get());
@@ -162,18 +162,20 @@ TEST_F(Cameras, StreamsKeepTheFieldOfViewAndTheListener)
     EXPECT_FALSE(file.HasFailed());
     EXPECT_EQ(Camera::GetActiveListener(), nullptr);
 
-    // The released flag comes back: a released camera gives up no role.
+    // The released flag comes back: a released camera gives up no role, but
+    // its destruction does, so no pointer outlives it.
     Core::MemoryFile releasedWritten;
     releasedWritten.WriteObject(camera.Get());
     const auto& releasedBuffer = releasedWritten.GetBuffer();
-    Core::MemoryFile releasedFile(releasedBuffer.GetData(), releasedBuffer.GetSize());
-    const SmartPointer<Camera> released = releasedFile.ReadObjectAs<Camera>();
-    ASSERT_NE(released.Get(), nullptr);
-    const SmartPointer<Camera> listener = new Camera(45.0f);
-    listener->MakeActiveListener();
-    released->MakeActiveListener();
-    released->Release();
-    EXPECT_EQ(Camera::GetActiveListener(), released.Get());
+    {
+        Core::MemoryFile releasedFile(releasedBuffer.GetData(), releasedBuffer.GetSize());
+        const SmartPointer<Camera> released = releasedFile.ReadObjectAs<Camera>();
+        ASSERT_NE(released.Get(), nullptr);
+        released->MakeActiveListener();
+        released->Release();
+        EXPECT_EQ(Camera::GetActiveListener(), released.Get());
+    }
+    EXPECT_EQ(Camera::GetActiveListener(), nullptr);
 }
 
 TEST_F(Cameras, ListenerReferenceOfAnotherClassFailsTheRead)

@@ -2,7 +2,6 @@
 #include "core/SmartPointer.h"
 #include "framework/Circle.h"
 #include "framework/Line.h"
-#include "framework/RegisterClasses.h"
 #include "framework/Sprite.h"
 #include "tests/framework/DrawingScene.h"
 #include "tests/support/GLHarness.h"
@@ -93,7 +92,6 @@ TEST_F(Drawing, LookShowsAfterTheNextTick)
 
 TEST_F(Drawing, LinesAndCirclesReadBackAreDrawn)
 {
-    Kelvane::RegisterClasses();
     // A white line through the middle row of the window.
     const SmartPointer<Kelvane::Line> line = new Kelvane::Line({-200.0f, 0.5f}, {200.0f, 0.5f});
     const SmartPointer<Kelvane::Circle> circle = new Kelvane::Circle(50.0f);

@@ -4,7 +4,6 @@
 #include "framework/Camera.h"
 #include "framework/Circle.h"
 #include "framework/Line.h"
-#include "framework/RegisterClasses.h"
 #include "framework/Sprite.h"
 #include "framework/Viewport.h"
 #include "tests/support/GameFixture.h"
@@ -22,15 +21,7 @@ using Core::SmartPointer;
 using Kelvane::Circle;
 using Kelvane::Line;
 
-class LinesAndCircles : public KelTest::GameTest
-{
-protected:
-    void SetUp() override
-    {
-        KelTest::GameTest::SetUp();
-        Kelvane::RegisterClasses();
-    }
-};
+using LinesAndCircles = KelTest::GameTest;
 
 std::vector<std::uint8_t> Written(Core::Object* object)
 {

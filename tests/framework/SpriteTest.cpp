@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,7 @@ TEST_F(SpriteControls, SettingWhatIsSetChangesNothing)
     sprite->SetAnimationSpeed(-2.0f);
     EXPECT_EQ(sprite->GetAnimationSpeed(), 0.0f);
     sprite->SetAnimationSpeed(1.5f);
+    sprite->SetAnimationSpeed(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(sprite->GetAnimationSpeed(), 1.5f);
 
     sprite->Play(true);

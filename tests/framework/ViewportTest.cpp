@@ -2,7 +2,6 @@
 #include "core/SmartPointer.h"
 #include "core/String.h"
 #include "framework/Camera.h"
-#include "framework/RegisterClasses.h"
 #include "framework/Sprite.h"
 #include "framework/Viewport.h"
 #include "math/Color.h"
@@ -27,12 +26,6 @@ using KelTest::ReadPixelRGB;
 class Viewports : public FrameworkTesting::DrawingTest
 {
 protected:
-    void SetUp() override
-    {
-        DrawingTest::SetUp();
-        Kelvane::RegisterClasses();
-    }
-
     // The whole window green, then the viewport drawn.
     static void DrawOverGreen(Viewport& viewport)
     {
@@ -48,7 +41,8 @@ protected:
         Core::MemoryFile file;
         file.WriteByte(1);
         Core::WriteString(file, Viewport::kClassName);
-        file.WriteUInt32(1);
+        // Far from the ids the file gives the objects written after.
+        file.WriteUInt32(1000);
         Core::WriteString(file, "main");
         file.WriteObject(camera);
         for (std::int32_t value : {1, 2, 30, 40})

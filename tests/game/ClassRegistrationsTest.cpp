@@ -48,8 +48,8 @@ const std::set<std::string> kNotBuiltYet = [] {
     std::set<std::string> names(kRegisteredNames.begin(), kRegisteredNames.end());
     std::erase_if(names, [](const std::string& name) {
         return name == "Object" || name.starts_with("Physics2D::") || name.starts_with("Engine::") ||
-               name == "GUI::Cursor" || name == "GUI::CursorManager" || name == "Kelvane::GameObject" ||
-               name == "Kelvane::Layer" || name == "Kelvane::Level" || name == "Kelvane::Sprite" || name == "Kelvane::Camera" ||
+               name.starts_with("GUI::") || name == "Kelvane::GameObject" || name == "Kelvane::Layer" ||
+               name == "Kelvane::Level" || name == "Kelvane::Sprite" || name == "Kelvane::Camera" ||
                name == "Kelvane::Viewport" || name == "Kelvane::Line" || name == "Kelvane::Circle" ||
                name == "Kelvane::Text" || name == "Kelvane::Sound" || name == "Kelvane::JukeBox" ||
                name == "Kelvane::Playlist";
@@ -61,7 +61,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 41u);
+    EXPECT_EQ(kNotBuiltYet.size(), 36u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

@@ -2,6 +2,7 @@
 
 #include "framework/Camera.h"
 #include "framework/GameObject.h"
+#include "framework/RegisterClasses.h"
 #include "platform/FileSystem.h"
 #include "platform/MessagePump.h"
 #include "tests/support/ImageFixtures.h"
@@ -60,6 +61,8 @@ GameHarness::GameHarness(const GameCreator& creator)
             std::filesystem::create_directory_symlink(TestBinaryResources() / folder, resources / folder);
     }
     PAL::SetExecutableDirectory(folder_->Path().c_str());
+    // Streams of the tests create the framework's classes by name.
+    Kelvane::RegisterClasses();
 
     // Before any input object exists, so the game's keyboard and mouse read it.
     const Engine::ApplicationParameters parameters = GameParameters();
