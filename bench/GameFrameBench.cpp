@@ -53,13 +53,12 @@ Kelvane::Level* BuildTrack(unsigned index, const std::string& box, const std::st
 {
     const KelTest::Skeleton skeleton = KelTest::BuildSkeleton(index);
     for (int i = 0; i < kBoxes; ++i) {
-        KelTest::AddFallingBox(*skeleton.layer1, "box",
-                               box, {-360.0f + 24.0f * static_cast<float>(i), 80.0f * static_cast<float>(i % 3)},
-                               kHalfSide);
+        KelTest::AddFallingBox(*skeleton.layer1, "box", box,
+            {-360.0f + 24.0f * static_cast<float>(i), 80.0f * static_cast<float>(i % 3)}, kHalfSide);
     }
     for (int i = 0; i < kDecorations; ++i) {
         KelTest::AddSprite(*skeleton.layer1, "decoration", decoration,
-                           {-368.0f + 64.0f * static_cast<float>(i % 12), -200.0f + 48.0f * static_cast<float>(i / 12)});
+            {-368.0f + 64.0f * static_cast<float>(i % 12), -200.0f + 48.0f * static_cast<float>(i / 12)});
     }
     return skeleton.level;
 }

@@ -19,7 +19,8 @@ namespace {
 template <typename T>
 T* FindByName(const std::vector<Core::SmartPointer<T>>& list, const std::string& name)
 {
-    const auto found = std::find_if(list.begin(), list.end(), [&name](const auto& entry) { return entry->GetName() == name; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&name](const auto& entry) { return entry->GetName() == name; });
     return found == list.end() ? nullptr : found->Get();
 }
 
@@ -77,8 +78,8 @@ void Level::AddViewport(Viewport* viewport)
 
 bool Level::RemoveViewport(Viewport* viewport)
 {
-    const auto found =
-        std::find_if(viewports_.begin(), viewports_.end(), [viewport](const auto& entry) { return entry.Get() == viewport; });
+    const auto found = std::find_if(
+        viewports_.begin(), viewports_.end(), [viewport](const auto& entry) { return entry.Get() == viewport; });
     if (found == viewports_.end())
         return false;
     viewports_.erase(found);

@@ -49,7 +49,10 @@ protected:
         return object;
     }
 
-    static Collision2D::CollisionResults& Results(GameObject& object) { return *object.GetCollisionResults().GetResults(); }
+    static Collision2D::CollisionResults& Results(GameObject& object)
+    {
+        return *object.GetCollisionResults().GetResults();
+    }
 
     static void FillPoints(Collision2D::ContactRecord& record, int points, float penetration)
     {

@@ -4,6 +4,8 @@
 #include "framework/GameObject.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
+#include "gui/Form.h"
+#include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
 #include "sound/SoundEngine.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -77,11 +79,21 @@ protected:
 TEST_F(LevelSwitching, RequestsCompareWithTheLevelCount)
 {
     const std::vector<RequestCase> cases = {
-        {0, 3, Request::kNext, "", 1},      {2, 3, Request::kNext, "", -1},      {1, 3, Request::kPrevious, "", 0},
-        {0, 3, Request::kPrevious, "", -1}, {0, 3, Request::kLast, "", 2},      {0, 0, Request::kLast, "", -1},
-        {2, 3, Request::kFirst, "", 0},     {0, 0, Request::kFirst, "", -1},    {1, 3, Request::kRestart, "", 1},
-        {2, 2, Request::kRestart, "", -1},  {2, 3, Request::kStarting, "", 2},  {2, 2, Request::kStarting, "", -1},
-        {0, 3, Request::kLevel, "level1", 2}, {0, 3, Request::kLevel, "nope", -1}, {0, 2, Request::kLevel, "level1", -1},
+        {0, 3, Request::kNext, "", 1},
+        {2, 3, Request::kNext, "", -1},
+        {1, 3, Request::kPrevious, "", 0},
+        {0, 3, Request::kPrevious, "", -1},
+        {0, 3, Request::kLast, "", 2},
+        {0, 0, Request::kLast, "", -1},
+        {2, 3, Request::kFirst, "", 0},
+        {0, 0, Request::kFirst, "", -1},
+        {1, 3, Request::kRestart, "", 1},
+        {2, 2, Request::kRestart, "", -1},
+        {2, 3, Request::kStarting, "", 2},
+        {2, 2, Request::kStarting, "", -1},
+        {0, 3, Request::kLevel, "level1", 2},
+        {0, 3, Request::kLevel, "nope", -1},
+        {0, 2, Request::kLevel, "level1", -1},
     };
     for (const RequestCase& row : cases) {
         TestLevelFactory* factory = new TestLevelFactory(LevelNames());
@@ -169,7 +181,7 @@ TEST_F(LevelSwitching, ChangeRequestedByTheNewLevelsStartIsDropped)
     EXPECT_EQ(log, (std::vector<std::string>{"create 0", "reset", "create 1"}));
 }
 
-TEST_F(LevelSwitching, ChangeFreesTheSoundsAndIgnoresKeysHeldThrough)
+TEST_F(LevelSwitching, ChangeClearsTheHudFreesTheSoundsAndIgnoresKeysHeldThrough)
 {
     BuildGame(0, BuildingFactory());
     const SoundFixtures::Bytes wav =
@@ -182,11 +194,15 @@ TEST_F(LevelSwitching, ChangeFreesTheSoundsAndIgnoresKeysHeldThrough)
     ASSERT_NE(source, nullptr);
     sound.Play(source);
 
+    Game().GetHUD()->AddForm(new GUI::Form());
+    ASSERT_EQ(Game().GetHUD()->GetFormCount(), 1);
+
     Harness().Hold(Input::EngineKey::kLeft);
     Harness().Step(1);
     ASSERT_TRUE(Game().GetKeyboard()->IsPressed(Input::EngineKey::kLeft));
     Game().RestartLevel();
     Harness().Step(2);
+    EXPECT_EQ(Game().GetHUD()->GetFormCount(), 0);
     EXPECT_EQ(sound.FindCached(path, 0.0f), nullptr);
     EXPECT_FALSE(sound.ReleaseSource(source));
     EXPECT_FALSE(Game().GetKeyboard()->IsPressed(Input::EngineKey::kLeft));

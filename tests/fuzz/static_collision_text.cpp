@@ -12,13 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    Kelvane::ReadStaticCollision(in, {[](const Math::Vector2D& a, const Math::Vector2D& b, std::uint8_t, std::uint32_t) {
-                                          if (!std::isfinite(a.x + a.y + b.x + b.y))
-                                              std::abort();
-                                      },
-                                      [](const Math::Vector2D& centre, float radius, std::uint8_t, std::uint32_t) {
-                                          if (!std::isfinite(centre.x + centre.y + radius))
-                                              std::abort();
-                                      }});
+    Kelvane::ReadStaticCollision(in,
+        {[](const Math::Vector2D& a, const Math::Vector2D& b, std::uint8_t, std::uint32_t) {
+             if (!std::isfinite(a.x + a.y + b.x + b.y))
+                 std::abort();
+         },
+            [](const Math::Vector2D& centre, float radius, std::uint8_t, std::uint32_t) {
+                if (!std::isfinite(centre.x + centre.y + radius))
+                    std::abort();
+            }});
     return 0;
 }
