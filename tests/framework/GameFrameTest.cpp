@@ -92,19 +92,25 @@ TEST_F(GameFrame, EachPassSimulatesThePreviousPassesDuration)
 
 TEST_F(GameFrame, LevelChangeKeepsItsOwnTimeOutOfTheNextFrame)
 {
+    constexpr double kBuildTime = 50.0;
     auto* factory = LoggingFactory(2);
     BuildGame(0, factory);
     LogHooks();
     Game().SetFixedFrameTime(0.0);
     factory->onCreated = [](unsigned index) {
         if (index == 1)
-            WaitFor(50.0);
+            WaitFor(kBuildTime);
     };
     Harness().Step(2);
     Game().GoToNextLevel();
-    Harness().Step(2);
+    const double start = Core::GetTime();
+    Harness().Step(1);
+    const double changePass = Core::GetTime() - start;
+    Harness().Step(1);
     ASSERT_EQ(Game().GetCurrentLevelIndex(), 1u);
-    EXPECT_LT(dts.back(), 0.05f);
+    // The next frame's time is what the changing pass took after the build,
+    // however busy the machine.
+    EXPECT_LE(dts.back() * 1000.0, changePass - kBuildTime);
 }
 
 TEST_F(GameFrame, FixedFrameTimeIsEveryPassesTime)
