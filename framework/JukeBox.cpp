@@ -1,6 +1,5 @@
 #include "framework/JukeBox.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "framework/Game.h"
 #include "sound/SoundData.h"
@@ -80,11 +79,6 @@ JukeBox::~JukeBox()
 {
     for (const auto& playlist : playlists_)
         playlist->ClearOwner();
-}
-
-void JukeBox::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &JukeBox::Create);
 }
 
 void JukeBox::SeedShuffle(unsigned seed)
@@ -412,44 +406,30 @@ void JukeBox::Read(Core::File& file)
             playlists_.push_back(playlist);
     }
 
+    // A failed read leaves an object no one is handed: the fields are read
+    // in place.
     Playlist* current = file.ReadObjectAs<Playlist>();
-    std::int32_t currentTrack = -1;
-    std::int32_t repeatsDone = 0;
-    bool playing = false;
-    bool repeat = false;
-    bool shuffle = false;
-    float musicVolume = 1.0f;
-    float fadeTime = 0.0f;
-    float volumeStep = 0.0f;
-    float fadeOutStep = 0.0f;
-    float elapsed = 0.0f;
     bool wasPlaying = false;
-    file.ReadInt32(currentTrack);
-    file.ReadInt32(repeatsDone);
-    file.ReadBool(playing);
-    file.ReadBool(repeat);
-    file.ReadBool(shuffle);
-    for (float* value : {&musicVolume, &fadeTime, &volumeStep, &fadeOutStep, &elapsed})
+    file.ReadInt32(currentTrack_);
+    file.ReadInt32(repeatsDone_);
+    file.ReadBool(playing_);
+    file.ReadBool(repeat_);
+    file.ReadBool(shuffle_);
+    for (float* value : {&musicVolume_, &fadeTime_, &volumeStep_, &fadeOutStep_, &elapsed_})
         file.ReadFloat(*value);
     file.ReadBool(wasPlaying);
     const bool listed = !current || std::any_of(playlists_.begin(), playlists_.end(),
                                                    [&](const auto& playlist) { return playlist.Get() == current; });
-    if (!listed || !AllFinite({musicVolume, fadeTime, volumeStep, fadeOutStep, elapsed}) || musicVolume < 0.0f)
+    if (!listed || !AllFinite({musicVolume_, fadeTime_, volumeStep_, fadeOutStep_, elapsed_}) || musicVolume_ < 0.0f)
         file.MarkFailed();
     if (file.HasFailed())
         return;
     if (current)
         currentPlaylist_ = current;
-    currentTrack_ = currentPlaylist_ && currentPlaylist_->GetTrack(currentTrack) ? currentTrack : -1;
-    repeatsDone_ = std::max(repeatsDone, 0);
-    playing_ = playing;
-    repeat_ = repeat;
-    shuffle_ = shuffle;
-    musicVolume_ = musicVolume;
-    SetFadeTime(fadeTime);
-    volumeStep_ = volumeStep;
-    fadeOutStep_ = fadeOutStep;
-    elapsed_ = elapsed;
+    if (!currentPlaylist_ || !currentPlaylist_->GetTrack(currentTrack_))
+        currentTrack_ = -1;
+    repeatsDone_ = std::max(repeatsDone_, 0);
+    fadeTime_ = std::max(fadeTime_, 0.0f);
     if (wasPlaying)
         PlayMusic(currentTrack_);
 }

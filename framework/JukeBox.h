@@ -21,8 +21,8 @@ namespace Kelvane {
 // the previous one fading out.
 class JukeBox : public Core::Object
 {
-public:
-    static constexpr const char* kClassName = "Kelvane::JukeBox";
+    KEL_CREATABLE_CLASS(JukeBox, "Kelvane::JukeBox")
+
     // Decoded whole below this many bytes, streamed above.
     static constexpr unsigned kStreamThreshold = 0x40000;
 
@@ -36,11 +36,6 @@ public:
     // Releases the playlists. The sources stay with the sound engine: the
     // level stops the music first.
     ~JukeBox() override;
-
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(JukeBox)); }
-    static Core::Object* Create() { return new JukeBox(); }
-    static void Register();
 
     // The track names from "\resources" (or "\Resources") on, the
     // playlists, the play state and the volumes.

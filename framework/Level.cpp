@@ -1,6 +1,5 @@
 #include "framework/Level.h"
 
-#include "core/ClassRegistry.h"
 #include "framework/Camera.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
@@ -37,11 +36,6 @@ Level::Level() = default;
 Level::~Level()
 {
     Teardown();
-}
-
-void Level::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Level::Create);
 }
 
 void Level::OnStart() {}

@@ -20,8 +20,7 @@ class Viewport;
 // from it and override OnStart and Update.
 class Level : public Core::Object
 {
-public:
-    static constexpr const char* kClassName = "Kelvane::Level";
+    KEL_CREATABLE_CLASS(Level, "Kelvane::Level")
 
     Level();
     Level(const Level&) = delete;
@@ -29,10 +28,6 @@ public:
     // Tears the level down unless that was done.
     ~Level() override;
 
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(Level)); }
-    static Core::Object* Create() { return new Level(); }
-    static void Register();
 
     // The level's script hooks; a level without a script runs nothing.
     virtual void OnStart();

@@ -1,6 +1,5 @@
 #include "framework/Playlist.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "framework/JukeBox.h"
 #include "sound/SoundData.h"
@@ -13,11 +12,6 @@ Playlist::Playlist(const std::string& name, JukeBox* owner)
     : name_(name)
     , owner_(owner)
 {
-}
-
-void Playlist::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Playlist::Create);
 }
 
 bool Playlist::AddTrack(const std::string& fileName, std::int32_t repeatCount)

@@ -17,8 +17,8 @@ class JukeBox;
 // set once it has played in the current cycle.
 class Playlist : public Core::Object
 {
-public:
-    static constexpr const char* kClassName = "Kelvane::Playlist";
+    KEL_CREATABLE_CLASS(Playlist, "Kelvane::Playlist")
+
     // Most tracks a playlist holds: every track can then be drawn from the
     // shuffle's range.
     static constexpr std::size_t kMaxTracks = 32768;
@@ -38,11 +38,6 @@ public:
     Playlist(const std::string& name, JukeBox* owner);
     Playlist(const Playlist&) = delete;
     Playlist& operator=(const Playlist&) = delete;
-
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(Playlist)); }
-    static Core::Object* Create() { return new Playlist(); }
-    static void Register();
 
     // Name, owner, and each track's file name and repeat count.
     void Write(Core::File& file) override;

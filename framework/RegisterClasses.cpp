@@ -7,11 +7,11 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Line.h"
-#include "framework/Sprite.h"
-#include "framework/Viewport.h"
 #include "framework/Playlist.h"
 #include "framework/Sound.h"
+#include "framework/Sprite.h"
 #include "framework/Text.h"
+#include "framework/Viewport.h"
 #include "gui/RegisterClasses.h"
 #include "physics/RegisterClasses.h"
 

@@ -1,8 +1,8 @@
 #include "framework/Sound.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "core/String.h"
+#include "framework/Camera.h"
 #include "framework/Game.h"
 #include "framework/Layer.h"
 #include "sound/SoundData.h"
@@ -36,13 +36,6 @@ float LayerDepth(const GameObject* object)
     return layer ? layer->GetZOrder() : 0.0f;
 }
 
-// The camera the sound listener follows; cameras are not built yet, so
-// none listens.
-const GameObject* ListenerCamera()
-{
-    return nullptr;
-}
-
 } // namespace
 
 Sound::Sound() = default;
@@ -55,11 +48,6 @@ Sound::Sound(const std::string& fileName, std::int32_t mode, float intensity, bo
 Sound::~Sound()
 {
     ReleaseSource();
-}
-
-void Sound::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Sound::Create);
 }
 
 void Sound::Load(const std::string& fileName, std::int32_t mode, float intensity, bool looping, float split,
@@ -200,7 +188,10 @@ void Sound::Tick(float dt)
         return;
     source_->SetReferenceDistance(intensity_);
     if (mode_ != kNonPositional) {
-        const float depth = LayerDepth(mode_ == kAtListenerDepth ? ListenerCamera() : this);
+        const GameObject* depthFrom = this;
+        if (mode_ == kAtListenerDepth)
+            depthFrom = Camera::GetActiveListener();
+        const float depth = LayerDepth(depthFrom);
         source_->SetPosition({GetPositionX(), GetPositionY(), depth});
     }
     if (!engine->IsActive(source_))

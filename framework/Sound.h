@@ -15,8 +15,7 @@ namespace Kelvane {
 // source from its first Play until a tick finds it no longer active.
 class Sound : public GameObject
 {
-public:
-    static constexpr const char* kClassName = "Kelvane::Sound";
+    KEL_CREATABLE_CLASS(Sound, "Kelvane::Sound")
 
     // Where the source is placed.
     enum PositionalMode : std::int32_t {
@@ -43,10 +42,6 @@ public:
     // Gives the source back.
     ~Sound() override;
 
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(Sound)); }
-    static Core::Object* Create() { return new Sound(); }
-    static void Register();
     // A fresh sound of the same file and settings, sharing cached data, with
     // the name and position of this one; nothing else is copied.
     Core::Object* Clone() const override;

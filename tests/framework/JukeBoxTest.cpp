@@ -240,7 +240,11 @@ TEST_F(JukeBoxes, StreamRestoresPlaylistsAndPlaysAgain)
     jukeBox->SetFadeTime(1.5f);
     ASSERT_TRUE(jukeBox->PlayMusic(1));
 
-    const JukeBoxPointer read = ReadBack<JukeBox>(Written(jukeBox.Get()));
+    const auto bytes = Written(jukeBox.Get());
+    // No fade has started: the fade-out step, the fourth of the five floats
+    // before the playing byte, is written as 0.
+    EXPECT_EQ(FrameworkTesting::Bytes(bytes.end() - 9, bytes.end() - 5), (FrameworkTesting::Bytes{0, 0, 0, 0}));
+    const JukeBoxPointer read = ReadBack<JukeBox>(bytes);
     ASSERT_NE(read.Get(), nullptr);
     ASSERT_EQ(read->GetTrackData().size(), 2u);
     EXPECT_EQ(read->GetTrackData()[0]->GetName(), a);

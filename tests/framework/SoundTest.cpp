@@ -1,4 +1,5 @@
 #include "core/SmartPointer.h"
+#include "framework/Camera.h"
 #include "framework/Layer.h"
 #include "framework/Sound.h"
 #include "sound/SoundData.h"
@@ -158,6 +159,19 @@ TEST_F(Sounds, PositionalModesPlaceTheSource)
         EXPECT_EQ(position[2], row.z) << row.mode;
         layer.RemoveGameObject(sound.Get());
     }
+
+    // With a listening camera mode 1 lies at the depth of the camera's layer.
+    Kelvane::Layer cameraLayer(5.0f);
+    const Core::SmartPointer<Kelvane::Camera> camera = new Kelvane::Camera(45.0f);
+    ASSERT_TRUE(camera->IsActiveListener());
+    cameraLayer.AddGameObject(camera.Get());
+    const SoundPointer sound = Make(file, Sound::kAtListenerDepth);
+    layer.AddGameObject(sound.Get());
+    ASSERT_TRUE(sound->Play(false));
+    sound->Tick(0.0f);
+    float position[3] = {-1.0f, -1.0f, -1.0f};
+    alGetSourcefv(sound->GetSource()->GetName(), AL_POSITION, position);
+    EXPECT_EQ(position[2], 5.0f);
 }
 
 TEST_F(Sounds, DestroyStopsAndTheLayerTakesTheSourceBack)

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +60,15 @@ StatePointer Logged(const std::string& name, float minimumTime = 0.0f)
     return state;
 }
 
+// A (with its minimum time) going to B when the condition has held for
+// holdTime.
+MachinePointer AToB(Owner& owner, Kelvane::StateCondition<Owner> condition, float holdTime, float minimumTime = 0.0f)
+{
+    StatePointer a = Logged("A", minimumTime);
+    a->AddTransition(1, std::move(condition), holdTime);
+    return new Machine({a, Logged("B")}, 0, 0.0f, &owner);
+}
+
 void Steps(Machine& machine, int count, float dt = 0.25f)
 {
     for (int i = 0; i < count; ++i)
@@ -77,12 +88,10 @@ TEST(StateMachine, StepsThroughItsStatesAsItsTransitionsSay)
         {"hold time 0 fires on the first check in which the condition holds",
          [] {
              Owner owner;
-             StatePointer a = Logged("A");
-             a->AddTransition(1, &Owner::Go, 0.0f);
-             Machine machine({a, Logged("B")}, 0, 0.0f, &owner);
-             Steps(machine, 2);
+             const MachinePointer machine = AToB(owner, &Owner::Go, 0.0f);
+             Steps(*machine, 2);
              owner.go = true;
-             Steps(machine, 1);
+             Steps(*machine, 1);
              return owner.log;
          },
          {"enter A", "update A", "check", "update A", "check", "exit A", "enter B", "update B"}},
@@ -90,10 +99,7 @@ TEST(StateMachine, StepsThroughItsStatesAsItsTransitionsSay)
          [] {
              Owner owner;
              owner.go = true;
-             StatePointer a = Logged("A", 1.0f);
-             a->AddTransition(1, &Owner::Go, 0.5f);
-             Machine machine({a, Logged("B")}, 0, 0.0f, &owner);
-             Steps(machine, 6);
+             Steps(*AToB(owner, &Owner::Go, 0.5f, 1.0f), 6);
              return owner.log;
          },
          {"enter A", "update A", "update A", "update A", "update A", "check", "update A", "check", "exit A",
@@ -102,10 +108,7 @@ TEST(StateMachine, StepsThroughItsStatesAsItsTransitionsSay)
          [] {
              Owner owner;
              owner.script = {true, true, false, true, true, true};
-             StatePointer a = Logged("A");
-             a->AddTransition(1, &Owner::Scripted, 0.75f);
-             Machine machine({a, Logged("B")}, 0, 0.0f, &owner);
-             Steps(machine, 7);
+             Steps(*AToB(owner, &Owner::Scripted, 0.75f), 7);
              return owner.log;
          },
          {"enter A", "update A", "check", "update A", "check", "update A", "check", "update A", "check", "update A",
@@ -113,12 +116,10 @@ TEST(StateMachine, StepsThroughItsStatesAsItsTransitionsSay)
         {"the current state's own name leaves it and enters it again in the next step",
          [] {
              Owner owner;
-             StatePointer a = Logged("A");
-             a->AddTransition(1, &Owner::Go, 0.0f);
-             Machine machine({a, Logged("B")}, 0, 0.0f, &owner);
-             Steps(machine, 1);
-             machine.SetState("A");
-             Steps(machine, 1);
+             const MachinePointer machine = AToB(owner, &Owner::Go, 0.0f);
+             Steps(*machine, 1);
+             machine->SetState("A");
+             Steps(*machine, 1);
              return owner.log;
          },
          {"enter A", "update A", "exit A", "enter A", "update A"}},
@@ -173,12 +174,10 @@ TEST(StateMachine, StepsThroughItsStatesAsItsTransitionsSay)
          [] {
              Owner owner;
              owner.go = true;
-             StatePointer a = Logged("A", 0.5f);
-             a->AddTransition(1, &Owner::Go, 0.0f);
-             Machine machine({a, Logged("B")}, 0, 0.0f, &owner);
-             Steps(machine, 1);
-             machine.SetState("A");
-             Steps(machine, 3);
+             const MachinePointer machine = AToB(owner, &Owner::Go, 0.0f, 0.5f);
+             Steps(*machine, 1);
+             machine->SetState("A");
+             Steps(*machine, 3);
              return owner.log;
          },
          {"enter A", "update A", "exit A", "enter A", "update A", "update A", "check", "exit A", "enter B",
@@ -186,12 +185,9 @@ TEST(StateMachine, StepsThroughItsStatesAsItsTransitionsSay)
         {"ConditionTrue with hold 0 leaves in the update after the entry",
          [] {
              Owner owner;
-             StatePointer a = Logged("A");
-             a->AddTransition(1, Kelvane::ConditionTrue, 0.0f);
-             StatePointer b = Logged("B");
-             b->AddTransition(0, Kelvane::ConditionFalse, 0.0f);
-             Machine machine({a, b}, 0, 0.0f, &owner);
-             Steps(machine, 3);
+             const MachinePointer machine = AToB(owner, ConditionTrue, 0.0f);
+             machine->GetStates()[1]->AddTransition(0, Kelvane::ConditionFalse, 0.0f);
+             Steps(*machine, 3);
              return owner.log;
          },
          {"enter A", "update A", "exit A", "enter B", "update B", "update B"}},
@@ -234,15 +230,13 @@ TEST(StateMachine, StepsThroughItsStatesAsItsTransitionsSay)
 TEST(StateMachine, ResetReturnsToTheInitialState)
 {
     Owner owner;
-    StatePointer a = Logged("A");
-    a->AddTransition(1, ConditionTrue, 0.0f);
-    Machine machine({a, Logged("B")}, 0, 0.0f, &owner);
-    Steps(machine, 2);
-    EXPECT_EQ(machine.GetCurrentStateName(), "B");
-    machine.Reset(0.25f);
-    EXPECT_EQ(machine.GetCurrentStateIndex(), 0);
+    const MachinePointer machine = AToB(owner, ConditionTrue, 0.0f);
+    Steps(*machine, 2);
+    EXPECT_EQ(machine->GetCurrentStateName(), "B");
+    machine->Reset(0.25f);
+    EXPECT_EQ(machine->GetCurrentStateIndex(), 0);
     owner.log.clear();
-    Steps(machine, 1);
+    Steps(*machine, 1);
     EXPECT_EQ(owner.log, (std::vector<std::string>{"enter A", "update A"}));
 }
 
