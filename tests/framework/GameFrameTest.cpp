@@ -75,6 +75,25 @@ TEST_F(GameFrame, FirstPassBuildsAndStartsTheLevelAndSimulatesNothing)
     }
 }
 
+TEST_F(GameFrame, FactoryGivingNoLevelLeavesTheGameWithoutOne)
+{
+    auto* factory = new TestLevelFactory({"none", "some"}, {[](unsigned) { return nullptr; }});
+    BuildGame(0, factory);
+    LogHooks();
+    EXPECT_EQ(Harness().Step(3), 3);
+    EXPECT_EQ(Game().GetCurrentLevel(), nullptr);
+    EXPECT_TRUE(log.empty());
+
+    // Nor does a change to such a level run the rest of the frame.
+    factory->countOverride = 2;
+    BuildGame(1, factory);
+    Harness().Step(2);
+    ASSERT_NE(Game().GetCurrentLevel(), nullptr);
+    Game().GoToFirstLevel();
+    EXPECT_EQ(Harness().Step(3), 3);
+    EXPECT_EQ(Game().GetCurrentLevel(), nullptr);
+}
+
 TEST_F(GameFrame, EachPassSimulatesThePreviousPassesDuration)
 {
     BuildGame(0, LoggingFactory(1));
