@@ -37,9 +37,8 @@ class Game : public Engine::RenderingApplication
 {
 public:
     // The application part from the parameters, then the HUD and the
-    // engines. A starting
-    // level at or above the factory's level count becomes 0. No level exists
-    // yet.
+    // engines. A starting level at or above the factory's level count
+    // becomes 0. No level exists yet.
     Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel);
     // Frees whatever no shut-down has freed.
     ~Game() override;
