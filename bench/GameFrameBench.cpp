@@ -2,7 +2,9 @@
 // harness: the level skeleton, 150 sprites of 64 x 64 (30 of them boxes with
 // bodies, the rest decoration), 200 static segments read from the layer's
 // collision file, one 800 x 600 viewport. Reports the median pass and the
-// time a restart of the level takes from the request to the end of its pass.
+// time a restart of the level takes from the request to the end of its pass,
+// and the C++ allocations (operator new, every layer) of a warm pass.
+#include "bench/AllocationCounter.h"
 #include "bench/FrameTimes.h"
 #include "framework/Game.h"
 #include "tests/support/GameFixture.h"
@@ -80,8 +82,11 @@ void GameFrame(benchmark::State& state)
 
         harness.Step(1 + kWarmPasses);
         FrameTiming::FrameTimes frames;
+        const long allocations = KelBench::GetAllocationCount();
         for (int i = 0; i < kTimedPasses; ++i)
             frames.Time([&] { harness.Step(1); });
+        state.counters["allocations_per_pass"] =
+            static_cast<double>(KelBench::GetAllocationCount() - allocations) / kTimedPasses;
         FrameTiming::FrameTimes restart;
         restart.Time([&] {
             harness.Game().RestartLevel();
