@@ -41,6 +41,8 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
     currentLevelIndex_ = startingLevelIndex_;
     collision_ = std::make_unique<Collision2D::CollisionEngine>();
     physics_ = new Physics2D::PhysicsEngine();
+    physics_->SetContactListUpdate(&Game::GenerateContacts);
+    physics_->SetContactListUpdateData(this);
     sound_ = std::make_unique<SoundEngine>();
     // Without a device the game runs silent.
     sound_->Init(kDefaultSoundDevice, kSoundUpdatePeriodMs);
@@ -58,18 +60,36 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
 
 Game::~Game()
 {
-    hud_.reset();
-    network_.reset();
-    sound_.reset();
-    physics_ = nullptr;
-    // The engine's moving objects point into the actors: the engine goes
-    // first.
-    collision_.reset();
-    ReleaseCollisionAssets();
-    levelFactory_ = nullptr;
+    Shutdown();
     sceneGraph_ = nullptr;
     if (instance == this)
         instance = nullptr;
+}
+
+void Game::Shutdown()
+{
+    hud_.reset();
+    if (network_)
+        network_->Shutdown();
+    if (currentLevel_) {
+        currentLevel_->Teardown();
+        currentLevel_ = nullptr;
+    }
+    ReleaseCollisionAssets();
+    levelFactory_ = nullptr;
+    network_.reset();
+    sound_.reset();
+    physics_ = nullptr;
+    collision_.reset();
+    // Released, not deleted: an object still held elsewhere survives.
+    managedObjects_.clear();
+    managedNames_.clear();
+}
+
+void Game::AddManagedObject(Core::Object* object, const std::string& name)
+{
+    managedObjects_.emplace_back(object);
+    managedNames_.push_back(name);
 }
 
 Game* Game::GetInstance()
@@ -122,7 +142,7 @@ std::string Game::RemoveExeExtension(const std::string& name)
 
 bool Game::SetMasterVolume(float volume)
 {
-    if (std::isnan(volume))
+    if (std::isnan(volume) || !sound_)
         return false;
     return sound_->SetListenerGain(std::clamp(volume, 0.0f, kMaximumMasterVolume));
 }

@@ -5,6 +5,7 @@
 #include "engine/RenderingApplication.h"
 #include "engine/SceneGraph.h"
 #include "framework/KelNet.h"
+#include "framework/Level.h"
 #include "framework/LevelFactory.h"
 #include "physics/PhysicsEngine.h"
 
@@ -26,6 +27,7 @@ class CollisionEngine;
 
 namespace Kelvane {
 
+class GameObject;
 class Level;
 
 // The application object of a game built on the framework. It owns the
@@ -35,12 +37,43 @@ class Game : public Engine::RenderingApplication
 {
 public:
     // The application part from the parameters, then the HUD and the
-    // engines. A starting
-    // level at or above the factory's level count becomes 0. No level exists
-    // yet.
+    // engines. A starting level at or above the factory's level count
+    // becomes 0. No level exists yet.
     Game(LevelFactory* factory, const Engine::ApplicationParameters& parameters, unsigned startingLevel);
     // Frees whatever no shut-down has freed.
     ~Game() override;
+
+    // One pass of the main loop: the first pass builds and starts the
+    // starting level and simulates nothing; every later pass runs the frame
+    // with the previous pass's duration.
+    void Update() override;
+    // After the main loop: the HUD, the level, the collision assets, the
+    // factory, the engines and the managed objects go, in that order.
+    void Shutdown() override;
+
+    // Test seam: while above 0, each pass simulates this many milliseconds in
+    // place of the measured duration. The game itself never sets it.
+    void SetFixedFrameTime(double milliseconds) { fixedFrameTime_ = milliseconds; }
+    double GetFixedFrameTime() const { return fixedFrameTime_; }
+
+    // Called once, after the first level is built and before its OnStart.
+    virtual void OnFirstLevel();
+    // Every frame after input and the HUD, before the level's pass.
+    virtual void OnPreUpdate(float dt);
+    // Asked once per contact point, other null for static geometry, with
+    // restitution 0.3 and friction 0.5: false drops the point. May set the
+    // one-way flag, which keeps the other body out of the contact.
+    virtual bool QueryCollision(GameObject* object, GameObject* other, float& restitution, float& friction);
+    // Every frame after the collision engine's update.
+    virtual void OnPostPhysics(float dt);
+
+    // Process-wide; cleared before every question to QueryCollision.
+    static void SetOneWayCollision(bool oneWay);
+    static bool IsOneWayCollision();
+    // The physics engine's contact callback (data: the game): every contact
+    // point of the frame's collision results of every object with a body
+    // becomes a contact, in ascending body index.
+    static void GenerateContacts(Physics2D::PhysicsEngine* engine, void* data);
 
     // The game, or null.
     static Game* GetInstance();
@@ -51,9 +84,30 @@ public:
     KelNet* GetNetworkEngine() const { return network_.get(); }
     // The viewports render through it.
     Engine::SceneGraph* GetSceneGraph() const { return sceneGraph_.Get(); }
+    GUI::HUD* GetHUD() const { return hud_.get(); }
     // Null until the first frame builds a level.
-    Level* GetCurrentLevel() const { return nullptr; }
+    Level* GetCurrentLevel() const { return currentLevel_.Get(); }
     unsigned GetCurrentLevelIndex() const { return currentLevelIndex_; }
+
+    // Requests, carried out at the start of the next frame; a later request
+    // replaces an earlier one. Indices compare with the factory's level
+    // count as unsigned numbers; a request that does not qualify changes
+    // nothing.
+    unsigned GetLevelsCount() const;
+    // Each returns the level count.
+    unsigned GoToLevel(const std::string& name);
+    unsigned GoToNextLevel();
+    unsigned RestartLevel();
+    void GoToPreviousLevel();
+    void GoToLastLevel();
+    void GoToFirstLevel();
+    void GoToStartingLevel();
+    bool IsLevelChangeRequested() const { return levelChange_; }
+    unsigned GetRequestedLevelIndex() const { return requestedLevelIndex_; }
+
+    // Kept until the shut-down, whoever else holds the object.
+    void AddManagedObject(Core::Object* object, const std::string& name);
+    unsigned GetManagedObjectsCount() const { return static_cast<unsigned>(managedObjects_.size()); }
 
     void SetTitle(const std::string& title);
     std::string GetTitle();
@@ -75,7 +129,27 @@ public:
     void GetCollisionAssets(std::vector<Collision2D::CollisionActor*>& assets) const;
     void ReleaseCollisionAssets();
 
+protected:
+    // The frame: pending actions, a level change, input, HUD, the level's
+    // passes, physics and collision with their hooks, network, transforms
+    // and drawing, in that order.
+    void UpdateFrame(float dt);
+    // Carries out a requested level change.
+    void ProcessLevelChange();
+
 private:
+    void RequestLevel(unsigned index);
+    // Call points of the saved games and replays, which do nothing yet.
+    void ProcessReplayWrite() {}
+    void ProcessReplayRead() {}
+    void ProcessFileActions() {}
+    void PlayReplayFrame(float&) {}
+    void RecordReplayFrame(float) {}
+    // Call point of the online-session list, which the network layer fills.
+    void UpdateOnlineSessions() {}
+
+    std::vector<Core::SmartPointer<Core::Object>> managedObjects_;
+    std::vector<std::string> managedNames_;
     std::unique_ptr<GUI::HUD> hud_;
     Core::SmartPointer<LevelFactory> levelFactory_;
     Core::SmartPointer<Engine::SceneGraph> sceneGraph_;
@@ -83,6 +157,7 @@ private:
     Core::SmartPointer<Physics2D::PhysicsEngine> physics_;
     std::unique_ptr<SoundEngine> sound_;
     std::unique_ptr<KelNet> network_;
+    Core::SmartPointer<Level> currentLevel_;
     // Clock time at the end of the previous frame and that frame's length,
     // milliseconds.
     double frameStamp_ = 0.0;
@@ -99,6 +174,7 @@ private:
     bool recording_ = false;
     bool replaying_ = false;
     std::int32_t playbackPosition_ = 0;
+    double fixedFrameTime_ = 0.0;
 };
 
 // The running game's engines, or null without a game: what game objects and

@@ -18,6 +18,11 @@ void KelNet::UpdateRemoteInput() {}
 
 void KelNet::ClearNetworkTemplates() {}
 
+bool KelNet::SendLevelChanged()
+{
+    return false;
+}
+
 bool KelNet::AddNetworkObject(GameObject*, std::int32_t, KelPlayer*)
 {
     return false;

@@ -22,6 +22,8 @@ public:
     virtual void Update(float dt);
     void UpdateRemoteInput();
     void ClearNetworkTemplates();
+    // A client tells the server that its level change is done.
+    bool SendLevelChanged();
     // Networks object in the layer of that index for owner; false when the
     // object stays local.
     bool AddNetworkObject(GameObject* object, std::int32_t layerIndex, KelPlayer* owner);

@@ -2,8 +2,10 @@
 
 #include "collision/CollisionEngine.h"
 #include "collision/DynamicObject.h"
+#include "framework/Circle.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
+#include "framework/Line.h"
 #include "math/Matrix4x4.h"
 
 #include <algorithm>

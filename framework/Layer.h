@@ -3,6 +3,8 @@
 #include "core/Object.h"
 #include "core/SmartPointer.h"
 #include "engine/TransformationGroup.h"
+#include "math/Color.h"
+#include "math/Vector2D.h"
 
 #include <cstdint>
 #include <map>
@@ -11,8 +13,10 @@
 
 namespace Kelvane {
 
+class Circle;
 class GameObject;
 class KelPlayer;
+class Line;
 
 // An ordered container of game objects inside a level, with its own scene
 // node and collision layer. Objects join and leave through queues that the
@@ -79,6 +83,36 @@ class Layer : public Core::Object
     std::uint8_t GetCollisionId() const { return collisionLayer_; }
     bool IsDestroyed() const { return destroyed_; }
 
+    // Static geometry in world coordinates, added to the layer's collision
+    // layer; each returns the collision object id (0 when the engine refuses).
+    std::uint32_t AddStaticLineSegment(const Math::Vector2D& a, const Math::Vector2D& b, std::uint8_t z,
+                                       std::uint32_t userId);
+    std::uint32_t AddStaticCircle(const Math::Vector2D& centre, float radius, std::uint8_t z, std::uint32_t userId);
+    // Adds the shapes of a static collision file (engine path) in file order;
+    // false when the file does not open.
+    bool ReadInformation_StaticCollision(const std::string& path);
+    // The collision layer's grid (the engine enforces its smallest cell); the
+    // values are kept as given.
+    void SetCollisionProperties(const Math::Vector2D& origin, std::int32_t width, std::int32_t height,
+                                std::int32_t cellSize);
+    const Math::Vector2D& GetPartitionOrigin() const { return partitionOrigin_; }
+    std::int32_t GetPartitionWidth() const { return partitionWidth_; }
+    std::int32_t GetPartitionHeight() const { return partitionHeight_; }
+    std::int32_t GetPartitionCellSize() const { return partitionCellSize_; }
+
+    // Shows the static geometry as circle and line objects of this layer:
+    // each call makes objects for the statics added since the last; hiding
+    // destroys them all.
+    void SetVisibleCollisionData(bool visible);
+    bool GetVisibleCollisionData() const { return collisionDataVisible_; }
+    void SetCollisionDataColor(const Math::Color& color);
+    const Math::Color& GetCollisionDataColor() const { return collisionDataColor_; }
+    void SetLayerPartitionColor(const Math::Color& color) { layerPartitionColor_ = color; }
+    const Math::Color& GetLayerPartitionColor() const { return layerPartitionColor_; }
+    // The display objects shown, for tests and tools.
+    const std::vector<Core::SmartPointer<Circle>>& GetCircleDisplays() const { return circleDisplays_; }
+    const std::vector<Core::SmartPointer<Line>>& GetLineDisplays() const { return lineDisplays_; }
+
 private:
     using ObjectList = std::vector<Core::SmartPointer<GameObject>>;
 
@@ -98,6 +132,17 @@ private:
     std::int32_t index_ = 0;
     bool destroyed_ = false;
     std::uint8_t collisionLayer_ = 0;
+    // Counted: any code may destroy a display object, which later calls
+    // then skip.
+    std::vector<Core::SmartPointer<Line>> lineDisplays_;
+    std::vector<Core::SmartPointer<Circle>> circleDisplays_;
+    bool collisionDataVisible_ = false;
+    Math::Color collisionDataColor_{0.0f, 0.0f, 0.0f, 1.0f};
+    Math::Color layerPartitionColor_{0.0f, 0.0f, 0.0f, 1.0f};
+    Math::Vector2D partitionOrigin_;
+    std::int32_t partitionWidth_ = 1;
+    std::int32_t partitionHeight_ = 1;
+    std::int32_t partitionCellSize_ = 1;
     // Only a layer that added its collision layer clears it: a layer made
     // for a stream names layer 0 until it is read.
     bool ownsCollisionLayer_ = false;

@@ -5,6 +5,7 @@
 #include "framework/GameObject.h"
 #include "framework/JukeBox.h"
 #include "framework/Layer.h"
+#include "framework/Level.h"
 #include "framework/Line.h"
 #include "framework/Playlist.h"
 #include "framework/Sound.h"
@@ -22,6 +23,7 @@ void RegisterClasses()
     Physics2D::RegisterClasses();
     GameObject::Register();
     Layer::Register();
+    Level::Register();
     Sprite::Register();
     Camera::Register();
     Viewport::Register();

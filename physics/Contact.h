@@ -37,6 +37,12 @@ public:
     void SetPenetration(float penetration) { penetration_ = penetration; }
     const Math::Vector2D& GetNormal() const { return normal_; }
     const Math::Vector2D& GetPoint() const { return point_; }
+    const Math::Vector2D& GetReferencePosition1() const { return referencePosition1_; }
+    const Math::Vector2D& GetReferencePosition2() const { return referencePosition2_; }
+    float GetRestitution() const { return restitution_; }
+    float GetFriction() const { return friction_; }
+    // Set for a contact between two moving objects.
+    bool GetPairFlag() const { return pairFlag_; }
 
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;

@@ -37,6 +37,19 @@ Collision2D::CollisionActor* MakeActor(const Collision2D::KelRect& rectangle, Fi
 
 } // namespace
 
+Collision2D::CollisionActor* MakeBoxActor(float halfWidth, float halfHeight)
+{
+    const float w = halfWidth;
+    const float h = halfHeight;
+    return MakeActor(Collision2D::KelRect(h, -w, w, -h), [w, h](Collision2D::CollisionFrame& frame) {
+        // Clockwise with y up, so every left normal points outward.
+        frame.AddLineSegment({-w, h}, {w, h}, 1, true);
+        frame.AddLineSegment({w, h}, {w, -h}, 2, true);
+        frame.AddLineSegment({w, -h}, {-w, -h}, 3, true);
+        frame.AddLineSegment({-w, -h}, {-w, h}, 4, true);
+    });
+}
+
 SceneWorld::SceneWorld()
 {
     KelTest::ProcessWideValues::Reset();
@@ -73,15 +86,7 @@ void SceneWorld::AddStaticSegment(const Math::Vector2D& a, const Math::Vector2D&
 
 Collision2D::CollisionActor* SceneWorld::AddBoxActor(float halfWidth, float halfHeight)
 {
-    const float w = halfWidth;
-    const float h = halfHeight;
-    actors_.push_back(MakeActor(Collision2D::KelRect(h, -w, w, -h), [w, h](Collision2D::CollisionFrame& frame) {
-        // Clockwise with y up, so every left normal points outward.
-        frame.AddLineSegment({-w, h}, {w, h}, 1, true);
-        frame.AddLineSegment({w, h}, {w, -h}, 2, true);
-        frame.AddLineSegment({w, -h}, {-w, -h}, 3, true);
-        frame.AddLineSegment({-w, -h}, {-w, h}, 4, true);
-    }));
+    actors_.push_back(MakeBoxActor(halfWidth, halfHeight));
     return actors_.back();
 }
 

@@ -19,6 +19,10 @@ class ContactRecord;
 
 namespace Scenes {
 
+// A new actor of one frame: a box of outward segments about the origin (user
+// ids 1 to 4, top, right, bottom, left). The caller owns it.
+Collision2D::CollisionActor* MakeBoxActor(float halfWidth, float halfHeight);
+
 // The settings every scene shares with the game.
 // Fixed frame time: the game at 60 frames per second.
 inline constexpr float kFrameTime = 1.0f / 60.0f;

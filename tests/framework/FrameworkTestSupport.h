@@ -3,13 +3,15 @@
 #include "framework/GameObject.h"
 #include "framework/Layer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace FrameworkTesting {
 
 // A game object that logs what the layer does with it ("start A", "tick A",
-// "release A", "delete A") and counts its per-frame hooks.
+// "release A", "post A", "post2 A", "delete A") and counts its per-frame
+// hooks.
 class Probe : public Kelvane::GameObject
 {
 public:
@@ -48,9 +50,23 @@ public:
         Log("release");
         GameObject::Release();
     }
+    void PostUpdate(float dt) override
+    {
+        Log("post");
+        if (onPostUpdate)
+            onPostUpdate();
+        GameObject::PostUpdate(dt);
+    }
+    void PostUpdate2(float dt) override
+    {
+        Log("post2");
+        GameObject::PostUpdate2(dt);
+    }
 
     int updates = 0;
     int syncs = 0;
+    // Run by PostUpdate after its log entry.
+    std::function<void()> onPostUpdate;
 
 private:
     void Log(const char* what)

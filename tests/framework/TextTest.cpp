@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -27,8 +26,8 @@ using FrameworkTesting::ReplaceStoredString;
 using FrameworkTesting::Written;
 using TextPointer = Core::SmartPointer<Kelvane::Text>;
 
-// The game's fonts, made beside the test binary, linked into the game's
-// folder.
+// The game's fonts, made beside the test binary, are linked into the game's
+// folder by the harness.
 class Texts : public KelTest::GameTest
 {
 protected:
@@ -36,10 +35,6 @@ protected:
     {
         KelTest::GameTest::SetUp();
         Kelvane::RegisterClasses();
-        const std::filesystem::path fonts =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Resources" / "Fonts";
-        std::filesystem::create_directories(Folder().Path() + "/Resources");
-        std::filesystem::create_directory_symlink(fonts, Folder().Path() + "/Resources/Fonts");
     }
 
     static Engine::FontCache& Cache() { return *Engine::FontCache::GetInstance(); }

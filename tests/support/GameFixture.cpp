@@ -1,32 +1,32 @@
 #include "tests/support/GameFixture.h"
 
-#include "framework/Camera.h"
-#include "framework/RegisterClasses.h"
-#include "platform/FileSystem.h"
-
 namespace KelTest {
 
-Engine::ApplicationParameters GameParameters()
-{
-    Engine::ApplicationParameters parameters;
-    parameters.fullScreen = false;
-    parameters.verticalSync = false;
-    return parameters;
-}
-
-TestLevelFactory::TestLevelFactory(std::vector<std::string> names)
+TestLevelFactory::TestLevelFactory(std::vector<std::string> names, std::vector<Builder> builders)
     : names_(std::move(names))
+    , builders_(std::move(builders))
 {
 }
 
 int TestLevelFactory::GetLevelsCount()
 {
-    return static_cast<int>(names_.size());
+    return countOverride >= 0 ? countOverride : static_cast<int>(names_.size());
 }
 
-Kelvane::Level* TestLevelFactory::CreateLevel(int)
+Kelvane::Level* TestLevelFactory::CreateLevel(int index)
 {
-    return nullptr;
+    const auto position = static_cast<unsigned>(index);
+    Kelvane::Level* level =
+        position < builders_.size() && builders_[position] ? builders_[position](position) : new Kelvane::Level();
+    if (onCreated)
+        onCreated(position);
+    return level;
+}
+
+void TestLevelFactory::Reset()
+{
+    if (onReset)
+        onReset();
 }
 
 bool TestLevelFactory::GetLevelIndex(const std::string& name, int& index)
@@ -40,6 +40,42 @@ bool TestLevelFactory::GetLevelIndex(const std::string& name, int& index)
     return false;
 }
 
+void TestGame::OnFirstLevel()
+{
+    if (onFirstLevel)
+        onFirstLevel();
+}
+
+void TestGame::OnPreUpdate(float dt)
+{
+    if (onPreUpdate)
+        onPreUpdate(dt);
+}
+
+bool TestGame::QueryCollision(Kelvane::GameObject* object, Kelvane::GameObject* other, float& restitution,
+                              float& friction)
+{
+    if (queryCollision)
+        return queryCollision(object, other, restitution, friction);
+    return Kelvane::Game::QueryCollision(object, other, restitution, friction);
+}
+
+void TestGame::OnPostPhysics(float dt)
+{
+    if (onPostPhysics)
+        onPostPhysics(dt);
+}
+
+GameCreator TestGameCreator(TestLevelFactory* factory, unsigned startingLevel)
+{
+    // The first game takes the factory's reference; later calls build
+    // nothing new from it.
+    Core::SmartPointer<TestLevelFactory> held = factory;
+    return [held, startingLevel](const Engine::ApplicationParameters& parameters) {
+        return Core::SmartPointer<Kelvane::Game>(new TestGame(held.Get(), parameters, startingLevel));
+    };
+}
+
 const std::vector<std::string>& GameTest::LevelNames()
 {
     static const std::vector<std::string> names = {"splash", "menu", "level1"};
@@ -48,38 +84,22 @@ const std::vector<std::string>& GameTest::LevelNames()
 
 void GameTest::SetUp()
 {
-    folder_ = std::make_unique<TemporaryFolder>();
-    PAL::SetExecutableDirectory(folder_->Path().c_str());
-    // Before any input object exists, so the game's keyboard and mouse read it.
-    const Engine::ApplicationParameters parameters = GameParameters();
-    input_.SetClientArea({0, 0, parameters.width, parameters.height});
-    input_.Install();
-    // Streams of the tests create the framework's classes by name.
-    Kelvane::RegisterClasses();
-    // The listener and the camera flight are shared by the whole run.
-    Kelvane::Camera::ResetProcessWideState();
-    BuildGame(0);
+    harness_ = std::make_unique<GameHarness>(TestGameCreator(new TestLevelFactory(LevelNames())));
 }
 
 void GameTest::TearDown()
 {
-    DestroyGame();
-    PAL::SetExecutableDirectory(nullptr);
-    folder_.reset();
-    values_.Restore();
-    Kelvane::Camera::ResetProcessWideState();
+    harness_.reset();
 }
 
-void GameTest::BuildGame(unsigned startingLevel)
+void GameTest::BuildGame(unsigned startingLevel, TestLevelFactory* factory)
 {
-    DestroyGame();
-    game_ = new TestGame(new TestLevelFactory(LevelNames()), GameParameters(), startingLevel);
-    game_->LockFrameRate(false);
+    harness_->BuildGame(TestGameCreator(factory ? factory : new TestLevelFactory(LevelNames()), startingLevel));
 }
 
 void GameTest::DestroyGame()
 {
-    game_ = nullptr;
+    harness_->DestroyGame();
 }
 
 } // namespace KelTest

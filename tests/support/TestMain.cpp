@@ -5,15 +5,6 @@
 
 #include <cstdlib>
 
-// Keeps every library loaded at run time resident until the process ends.
-// SDL unloads the whole GL stack (Mesa's driver with it) each time its last
-// window goes; LeakSanitizer then no longer sees the driver's globals, so
-// memory they still hold would read as leaks it cannot even name.
-extern "C" int dlclose(void*)
-{
-    return 0;
-}
-
 int main(int argc, char** argv)
 {
     // Even when run by hand from a desktop, windows go off screen unless a

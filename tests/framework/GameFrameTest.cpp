@@ -1,0 +1,253 @@
+// The game's pass as the main loop runs it: the first pass, the frame time,
+// the order of one frame, the quit request and the shut-down.
+#include "collision/CollisionActor.h"
+#include "core/Clock.h"
+#include "framework/Camera.h"
+#include "framework/Game.h"
+#include "framework/Layer.h"
+#include "framework/Level.h"
+#include "framework/Sprite.h"
+#include "gui/HUD.h"
+#include "sound/SoundEngine.h"
+#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameSkeleton.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using FrameworkTesting::Probe;
+using KelTest::TestLevel;
+using KelTest::TestLevelFactory;
+
+// Waits until at least milliseconds have passed on the engine's clock.
+void WaitFor(double milliseconds)
+{
+    const double start = Core::GetTime();
+    while (Core::GetTime() - start < milliseconds) {
+    }
+}
+
+class GameFrame : public KelTest::GameTest
+{
+protected:
+    // A factory of count levels, each a TestLevel that logs its creation,
+    // start and update.
+    TestLevelFactory* LoggingFactory(unsigned count)
+    {
+        std::vector<TestLevelFactory::Builder> builders(count, [this](unsigned index) {
+            log.push_back("create " + std::to_string(index));
+            auto* level = new TestLevel();
+            level->onStart = [this] { log.push_back("start"); };
+            level->onUpdate = [this](float) { log.push_back("level update"); };
+            return level;
+        });
+        return new TestLevelFactory(std::vector<std::string>(count, "level"), builders);
+    }
+    void LogHooks()
+    {
+        Game().onFirstLevel = [this] { log.push_back("first level"); };
+        Game().onPreUpdate = [this](float dt) {
+            log.push_back("pre-update");
+            dts.push_back(dt);
+        };
+    }
+
+    std::vector<std::string> log;
+    std::vector<float> dts;
+};
+
+TEST_F(GameFrame, FirstPassBuildsAndStartsTheLevelAndSimulatesNothing)
+{
+    for (const auto& [start, built] : {std::pair{1u, 1u}, {2u, 0u}, {7u, 0u}}) {
+        log.clear();
+        BuildGame(start, LoggingFactory(2));
+        LogHooks();
+        ASSERT_EQ(Harness().Step(1), 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"create " + std::to_string(built), "first level", "start"})) << start;
+        EXPECT_EQ(Game().GetCurrentLevelIndex(), built);
+        Harness().Step(1);
+        EXPECT_EQ(log.back(), "level update");
+    }
+}
+
+TEST_F(GameFrame, FactoryGivingNoLevelLeavesTheGameWithoutOne)
+{
+    auto* factory = new TestLevelFactory({"none", "some"}, {[](unsigned) { return nullptr; }});
+    BuildGame(0, factory);
+    LogHooks();
+    EXPECT_EQ(Harness().Step(3), 3);
+    EXPECT_EQ(Game().GetCurrentLevel(), nullptr);
+    EXPECT_TRUE(log.empty());
+
+    // Nor does a change to such a level run the rest of the frame.
+    factory->countOverride = 2;
+    BuildGame(1, factory);
+    Harness().Step(2);
+    ASSERT_NE(Game().GetCurrentLevel(), nullptr);
+    Game().GoToFirstLevel();
+    EXPECT_EQ(Harness().Step(3), 3);
+    EXPECT_EQ(Game().GetCurrentLevel(), nullptr);
+}
+
+TEST_F(GameFrame, EachPassSimulatesThePreviousPassesDuration)
+{
+    BuildGame(0, LoggingFactory(1));
+    LogHooks();
+    Game().SetFixedFrameTime(0.0);
+    Harness().Step(1);
+    WaitFor(20.0);
+    Harness().Step(2);
+    ASSERT_EQ(dts.size(), 2u);
+    // The second pass runs with what was left of the first after the level
+    // started; the wait lands in the third.
+    EXPECT_GT(dts[0], 0.0f);
+    EXPECT_GE(dts[1], 0.02f);
+}
+
+TEST_F(GameFrame, LevelChangeKeepsItsOwnTimeOutOfTheNextFrame)
+{
+    constexpr double kBuildTime = 50.0;
+    auto* factory = LoggingFactory(2);
+    BuildGame(0, factory);
+    LogHooks();
+    Game().SetFixedFrameTime(0.0);
+    factory->onCreated = [](unsigned index) {
+        if (index == 1)
+            WaitFor(kBuildTime);
+    };
+    Harness().Step(2);
+    Game().GoToNextLevel();
+    const double start = Core::GetTime();
+    Harness().Step(1);
+    const double changePass = Core::GetTime() - start;
+    Harness().Step(1);
+    ASSERT_EQ(Game().GetCurrentLevelIndex(), 1u);
+    // The next frame's time is what the changing pass took after the build,
+    // however busy the machine.
+    EXPECT_LE(dts.back() * 1000.0, changePass - kBuildTime);
+}
+
+TEST_F(GameFrame, FixedFrameTimeIsEveryPassesTime)
+{
+    BuildGame(0, LoggingFactory(1));
+    LogHooks();
+    Harness().Step(4);
+    EXPECT_EQ(dts, (std::vector<float>(3, 0.015625f)));
+}
+
+// Probes in two layers, a body standing on the ground of the first: one pass
+// logs every hook in frame order.
+TEST_F(GameFrame, OnePassRunsItsStepsInOrder)
+{
+    Core::SmartPointer<Probe> a1;
+    Core::SmartPointer<Probe> a2;
+    Core::SmartPointer<Probe> b1;
+    Kelvane::Sprite* body = nullptr;
+    Kelvane::Camera* camera = nullptr;
+    const std::string image = KelTest::WriteSolidImage(Harness(), "body.png", 8, {255, 0, 0});
+    BuildGame(0, new TestLevelFactory({"frame"}, {[&](unsigned) {
+                  auto* level = new TestLevel();
+                  level->onUpdate = [this](float) { log.push_back("level update"); };
+                  auto* first = new Kelvane::Layer(0.0f);
+                  auto* second = new Kelvane::Layer(5.0f);
+                  level->AddLayer(first);
+                  level->AddLayer(second);
+                  first->SetCollisionProperties({-400.0f, -300.0f}, 800, 600, 100);
+                  first->AddStaticLineSegment({-400.0f, -200.0f}, {400.0f, -200.0f}, 0, 7);
+                  body = KelTest::AddFallingBox(*first, "body", image, {0.0f, -168.0f}, 32.0f);
+                  a1 = new Probe("a1", &log);
+                  a2 = new Probe("a2", &log);
+                  b1 = new Probe("b1", &log);
+                  first->AddGameObject(a1.Get());
+                  first->AddGameObject(a2.Get());
+                  second->AddGameObject(b1.Get());
+                  camera = new Kelvane::Camera(45.0f);
+                  camera->MakeActiveListener();
+                  second->AddGameObject(camera);
+                  return level;
+              }}));
+    float bodyY = 0.0f;
+    Game().onPreUpdate = [this](float) { log.push_back("pre-update"); };
+    Game().onPostPhysics = [&](float) {
+        log.push_back(body->GetPositionY() != bodyY ? "post-physics, body moved" : "post-physics");
+        log.push_back(body->ObjectInCollision() ? "collision results" : "no collision results");
+    };
+    Game().queryCollision = [&](Kelvane::GameObject* object, Kelvane::GameObject* other, float&, float&) {
+        if (log.back() != "query")
+            log.push_back("query");
+        return object == body && other == nullptr;
+    };
+    Harness().Step(2);
+
+    // The third pass: the camera moved, a2 goes and a3 comes.
+    log.clear();
+    Core::SmartPointer<Probe> a3 = new Probe("a3", &log);
+    a2->Destroy();
+    a1->GetLayer()->AddGameObject(a3.Get());
+    camera->SetPosition({30.0f, 40.0f});
+    b1->onPostUpdate = [&] {
+        bodyY = body->GetPositionY();
+        const Math::Vector3D& listener = Game().GetSoundEngine()->GetListenerPosition();
+        log.push_back("listener " + std::to_string(int(listener.x)) + " " + std::to_string(int(listener.y)) + " " +
+                      std::to_string(int(listener.z)));
+    };
+    Harness().Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"pre-update", "level update", "start a3", "release a2", "tick a1",
+                                             "tick a3", "tick b1", "post a1", "post a3", "post b1", "listener 30 40 5",
+                                             "post2 a1", "post2 a3", "post2 b1", "post-physics, body moved",
+                                             "collision results", "query"}));
+}
+
+TEST_F(GameFrame, ExitStopsTheStepsAfterThatPass)
+{
+    int updates = 0;
+    BuildGame(0, new TestLevelFactory({"quit"}, {[&](unsigned) {
+                  auto* level = new TestLevel();
+                  level->onUpdate = [&](float) {
+                      if (++updates == 3)
+                          Game().Exit();
+                  };
+                  return level;
+              }}));
+    EXPECT_EQ(Harness().Step(10), 4);
+    EXPECT_TRUE(Harness().ExitRequested());
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(Harness().Step(1), 0);
+}
+
+TEST_F(GameFrame, ShutdownTearsDownOnceAndKeepsWhatOthersHold)
+{
+    TestLevel* level = nullptr;
+    Core::SmartPointer<Probe> held = new Probe("held");
+    Core::SmartPointer<TestLevelFactory> factory = new TestLevelFactory({"one"}, {[&](unsigned) {
+        level = new TestLevel();
+        level->AddLayer(new Kelvane::Layer(0.0f));
+        return level;
+    }});
+    BuildGame(0, factory.Get());
+    Harness().Step(2);
+    Core::SmartPointer<Kelvane::Level> keep = level;
+    Game().AddManagedObject(held.Get(), "held");
+    Game().AddCollisionAssets(new Collision2D::CollisionActor());
+
+    Game().Shutdown();
+    EXPECT_EQ(GUI::HUD::GetInstance(), nullptr);
+    EXPECT_TRUE(keep->IsTornDown());
+    EXPECT_EQ(keep->GetLayersCount(), 0u);
+    EXPECT_EQ(Game().GetCurrentLevel(), nullptr);
+    std::vector<Collision2D::CollisionActor*> assets;
+    Game().GetCollisionAssets(assets);
+    EXPECT_TRUE(assets.empty());
+    EXPECT_EQ(Game().GetManagedObjectsCount(), 0u);
+    EXPECT_EQ(factory->GetReferenceCount(), 1);
+    // The test's reference keeps the managed object.
+    EXPECT_EQ(held->GetName(), "held");
+    EXPECT_EQ(held->GetReferenceCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "tests/support/GameSkeleton.h"
+
+#include "bench/scenes/SceneWorld.h"
+#include "collision/DynamicObject.h"
+#include "framework/Game.h"
+#include "framework/SpriteAnimation.h"
+#include "physics/GravityForce.h"
+#include "physics/MassProperties.h"
+#include "physics/RigidBody.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace KelTest {
+
+namespace {
+
+// The layers' grid: the window's area about the origin.
+const Math::Vector2D kGridOrigin{-400.0f, -300.0f};
+constexpr std::int32_t kGridWidth = 800;
+constexpr std::int32_t kGridHeight = 600;
+constexpr std::int32_t kGridCell = 100;
+
+constexpr float kBodyMass = 1.0f;
+constexpr float kBodyInertia = 700.0f;
+constexpr float kCollisionThickness = 4.0f;
+constexpr float kGravity = 9.8f;
+
+Kelvane::Layer* MakeLayer(const std::string& name, float zOrder, unsigned level, unsigned index)
+{
+    auto* layer = new Kelvane::Layer(zOrder);
+    layer->SetName(name);
+    layer->SetCollisionProperties(kGridOrigin, kGridWidth, kGridHeight, kGridCell);
+    layer->ReadInformation_StaticCollision(GameHarness::StaticCollisionPath(level, index));
+    return layer;
+}
+
+// A playing sprite of the whole picture, not yet in a layer.
+Kelvane::Sprite* MakeSprite(const std::string& name, const std::string& image, const Math::Vector2D& position)
+{
+    auto* sprite = new Kelvane::Sprite({new Kelvane::SpriteAnimation(image, 1, 1, {1.0f})});
+    sprite->Play(true);
+    sprite->SetName(name);
+    sprite->SetPosition(position);
+    return sprite;
+}
+
+} // namespace
+
+Skeleton BuildSkeleton(unsigned index, const Math::Color& clearColor)
+{
+    Skeleton skeleton;
+    skeleton.level = new Kelvane::Level();
+    skeleton.level->SetName("level" + std::to_string(index));
+    skeleton.hud = MakeLayer("level" + std::to_string(index) + "_HUD", 0.0f, index, 0);
+    skeleton.layer1 = MakeLayer("layer1", 0.0f, index, 1);
+    skeleton.layer2 = MakeLayer("layer2", kCameraLayerZ, index, 2);
+    skeleton.camera = new Kelvane::Camera(45.0f);
+    skeleton.camera->SetName("camera0");
+    skeleton.camera->SetPosition({0.0f, 0.0f});
+    skeleton.layer2->AddGameObject(skeleton.camera);
+    skeleton.viewport = new Kelvane::Viewport(0, 0, kGridWidth, kGridHeight);
+    skeleton.viewport->SetClearColor(clearColor);
+    skeleton.viewport->SetCamera(skeleton.camera);
+    for (Kelvane::Layer* layer : {skeleton.hud, skeleton.layer1, skeleton.layer2})
+        skeleton.level->AddLayer(layer);
+    skeleton.level->AddViewport(skeleton.viewport);
+    Physics2D::PhysicsEngine::SetScale(kSkeletonPhysicsScale);
+    return skeleton;
+}
+
+std::string WriteSolidImage(const GameHarness& harness, const std::string& name, int side, const Rgb& colour)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < side * side; ++i) {
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
+                                 static_cast<std::uint8_t>(colour.b), 255});
+    }
+    harness.WritePng("Resources/Animations/" + name, side, side, rgba);
+    return Kelvane::Game::GetDirectory() + "\\Resources\\Animations\\" + name;
+}
+
+Kelvane::Sprite* AddSprite(Kelvane::Layer& layer, const std::string& name, const std::string& image,
+                           const Math::Vector2D& position)
+{
+    Kelvane::Sprite* sprite = MakeSprite(name, image, position);
+    layer.AddGameObject(sprite);
+    return sprite;
+}
+
+Kelvane::Sprite* AddFallingBox(Kelvane::Layer& layer, const std::string& name, const std::string& image,
+                               const Math::Vector2D& position, float halfSide)
+{
+    Kelvane::Game& game = *Kelvane::Game::GetInstance();
+    std::vector<Collision2D::CollisionActor*> assets;
+    game.GetCollisionAssets(assets);
+    Collision2D::CollisionActor* actor = Scenes::MakeBoxActor(halfSide, halfSide);
+    game.AddCollisionAssets(actor);
+
+    Kelvane::Sprite* sprite = MakeSprite(name, image, position);
+    auto* moving = new Collision2D::DynamicObject();
+    moving->AddCollisionData(actor, 0, 0);
+    moving->SetCollisionType(1);
+    moving->SetCanCollid(0, true);
+    moving->SetUpdateOnIdle(true);
+    moving->SetCollisionThickness(kCollisionThickness);
+    sprite->AddCollision(moving, layer.GetCollisionId());
+    sprite->SetCollisionActorIndex(static_cast<int>(assets.size()));
+    sprite->AddPhysicalProperties(Physics2D::MassProperties(kBodyMass, kBodyInertia, {}),
+                                  Physics2D::RigidBody::kEuler);
+    sprite->AddForce(new Physics2D::GravityForce({0.0f, -1.0f}, kGravity));
+    // Queued last: the layer starts the first sweep where the body stands.
+    layer.AddGameObject(sprite);
+    return sprite;
+}
+
+} // namespace KelTest
