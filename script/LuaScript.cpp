@@ -34,23 +34,6 @@ struct ChunkSource
     bool given;
 };
 
-// Counts a call running on an instance's thread for its duration.
-class RunningCall
-{
-public:
-    explicit RunningCall(int& count)
-        : count_(count)
-    {
-        ++count_;
-    }
-    ~RunningCall() { --count_; }
-    RunningCall(const RunningCall&) = delete;
-    RunningCall& operator=(const RunningCall&) = delete;
-
-private:
-    int& count_;
-};
-
 // One stderr line for a failed script call; pops the error value.
 void ReportError(lua_State* thread, const char* where)
 {
@@ -84,6 +67,28 @@ int OpenLibraries(lua_State* state)
 
 } // namespace
 
+// Counts a call running on an instance's thread for its duration; the last
+// one to end deletes an instance destroyed meanwhile.
+class LuaScript::RunningCall
+{
+public:
+    explicit RunningCall(LuaScript& script)
+        : script_(script)
+    {
+        ++script_.runningCalls_;
+    }
+    ~RunningCall()
+    {
+        if (--script_.runningCalls_ == 0 && script_.destroyPending_)
+            delete &script_;
+    }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+
+private:
+    LuaScript& script_;
+};
+
 LuaScript* LuaScript::CreateLuaScript()
 {
     auto* script = new LuaScript();
@@ -98,7 +103,11 @@ void LuaScript::DestroyLuaScript(LuaScript* script)
     if (entry == scripts.end())
         return;
     scripts.erase(entry);
-    delete script;
+    // Deleting now would free the thread that is running the call.
+    if (script->runningCalls_ > 0)
+        script->destroyPending_ = true;
+    else
+        delete script;
 }
 
 LuaScript* LuaScript::FindLuaScript(const std::string& path)
@@ -230,7 +239,7 @@ void LuaScript::LoadCompiled(const LuaScript& source)
 
 void LuaScript::Run()
 {
-    RunningCall running(runningCalls_);
+    RunningCall running(*this);
     if (lua_pcall(thread_, 0, 0, 0) != 0)
         ReportError(thread_, path_.empty() ? "loaded_chunk" : path_.c_str());
 }
@@ -260,7 +269,7 @@ bool LuaScript::CallFunction(const char* name, int nargs, int nresults)
         return false;
     }
     lua_insert(thread_, -(nargs + 1));
-    RunningCall running(runningCalls_);
+    RunningCall running(*this);
     if (lua_pcall(thread_, nargs, nresults, 0) != 0) {
         ReportError(thread_, name);
         return false;

@@ -392,6 +392,53 @@ TEST_F(LuaScriptHost, MasterStateHasTheSafeLibrariesAndThePrelude)
     EXPECT_EQ(RunInMaster("assert(CreatePoint().own == nil)"), "");
 }
 
+// The script a C function was bound for, as its first upvalue.
+LuaScript* UpvalueScript(lua_State* state)
+{
+    return static_cast<LuaScript*>(lua_touserdata(state, lua_upvalueindex(1)));
+}
+
+// A hook that ends its own object destroys the script from inside a call
+// nested in another: the script leaves the list at once, its thread stays
+// usable (and uncollected) until the outermost call returns, and it is
+// deleted then. Checked by behaviour, not by an assert, so it holds in
+// Release too.
+TEST_F(LuaScriptHost, AScriptDestroyedDuringItsOwnCallIsDeletedWhenTheCallReturns)
+{
+    LuaScript* script = LoadScript("ends-itself.lua", R"lua(
+        function Inner() destroySelf() collectgarbage() end
+        function Outer()
+            local kept = {}
+            for i = 1, 100 do kept[i] = {i} end
+            callHook("Inner")
+            collectgarbage()
+            for i = 1, 100 do kept[i] = string.rep("x", i) end
+            finished = #kept
+        end
+    )lua");
+    lua_State* thread = script->GetThread();
+    const auto bind = [&](const char* name, lua_CFunction function) {
+        lua_pushlightuserdata(thread, script);
+        lua_pushcclosure(thread, function, 1);
+        lua_setglobal(thread, name);
+    };
+    bind("destroySelf", [](lua_State* state) {
+        LuaScript::DestroyLuaScript(UpvalueScript(state));
+        return 0;
+    });
+    bind("callHook", [](lua_State* state) {
+        lua_pushboolean(state, UpvalueScript(state)->CallHook(luaL_checkstring(state, 1)));
+        return 1;
+    });
+
+    const int objects = Core::Object::GetLiveObjectCount();
+    EXPECT_TRUE(script->CallHook("Outer"));
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), objects - 1);
+    EXPECT_EQ(LuaScript::FindLuaScript(LuaScript::ResolveScriptPath("ends-itself.lua")), nullptr);
+    // The thread is released with the script.
+    lua_gc(LuaScript::GetMasterState(), LUA_GCCOLLECT, 0);
+}
+
 TEST_F(LuaScriptHost, ClosingTheMasterStateDestroysListedScriptsAndStartsAfresh)
 {
     const int objects = Core::Object::GetLiveObjectCount();
