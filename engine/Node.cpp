@@ -54,7 +54,7 @@ void Node::Write(Core::File& file)
 void Node::Read(Core::File& file)
 {
     Math::ReadMatrix4x4(file, worldMatrix_);
-    parent_ = file.ReadObjectAs<Node>();
+    parent_ = file.ReadBackReferenceAs<Node>();
     file.ReadBool(unusedFlag_);
     file.ReadBool(updateBoundingVolume_);
     file.ReadBool(drawBoundingVolume_);
