@@ -2,6 +2,8 @@
 
 #include "core/ClassRegistry.h"
 
+#include <cstdio>
+
 namespace Core {
 
 namespace {
@@ -54,8 +56,20 @@ int Object::GetLiveObjectCount()
 
 void Release(Object* object)
 {
-    if (object && object->RemoveReference() <= 0)
+    if (!object)
+        return;
+    const int left = object->RemoveReference();
+    if (left == 0) {
         delete object;
+        return;
+    }
+#ifndef NDEBUG
+    // Already destroyed once, or owned without a count (which its owner
+    // deletes): deleting again would free it twice.
+    if (left < 0)
+        std::fprintf(stderr, "Core::Release: an object of class %s released more often than it was referenced\n",
+                     object->GetClassName());
+#endif
 }
 
 } // namespace Core

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <string>
+
 namespace {
 
 // Counts its destructions so tests can see exactly when an object dies.
@@ -81,6 +83,22 @@ TEST(SmartPointer, AssigningOverLastHolderOfNewObjectKeepsIt)
     p = next;
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(next->GetReferenceCount(), 1);
+}
+
+TEST(SmartPointer, OverReleaseLeavesTheObjectToItsOwner)
+{
+    // An object owned without a count (count 0) released once more than it
+    // was referenced: deleting it there would free it twice.
+    int destroyed = 0;
+    Probe owned(&destroyed);
+    ::testing::internal::CaptureStderr();
+    Core::Release(&owned);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(owned.GetReferenceCount(), -1);
+#ifndef NDEBUG
+    EXPECT_NE(report.find("released more often than it was referenced"), std::string::npos) << report;
+#endif
 }
 
 TEST(Object, CopyStartsAtZeroAndLiveCountTracksConstructions)
