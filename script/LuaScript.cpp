@@ -1,6 +1,7 @@
 #include "script/LuaScript.h"
 
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 #include "core/ScriptBinding.h"
 #include "core/ScriptValues.h"
 #include "core/String.h"
@@ -63,6 +64,20 @@ int OpenLibraries(lua_State* state)
         lua_setglobal(state, name);
     }
     return 0;
+}
+
+// luaL_loadfile on a FIFO would wait for a writer for ever: only a regular
+// file is loaded. Leaves the chunk or the error message on the thread.
+int LoadFile(lua_State* thread, const std::string& path)
+{
+    std::string error;
+    std::FILE* file = Core::OpenRegularFile(path, &error);
+    if (!file) {
+        lua_pushstring(thread, error.c_str());
+        return LUA_ERRFILE;
+    }
+    std::fclose(file);
+    return luaL_loadfile(thread, path.c_str());
 }
 
 } // namespace
@@ -203,7 +218,7 @@ bool LuaScript::Compile(const std::string& path)
 {
     if (path.empty() || !thread_ || !lua_checkstack(thread_, 1))
         return false;
-    if (luaL_loadfile(thread_, Core::NativePath(path).c_str()) != 0) {
+    if (LoadFile(thread_, Core::NativePath(path)) != 0) {
         const char* message = lua_tostring(thread_, -1);
         PAL::MessageBox("Script Error", message ? message : path, PAL::MessageBoxIconKind::Error,
                         PAL::MessageBoxFlag::OK);

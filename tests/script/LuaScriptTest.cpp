@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,15 +141,20 @@ TEST_F(LuaScriptHost, ScriptsThatDoNotCompileReportOnceAndQuit)
         const char* name;
         const char* code; // null: no file at all
         const char* inMessage;
+        bool fifo = false; // a FIFO, which an open for reading would wait on
     };
     const Case cases[] = {
         {"missing.lua", nullptr, "missing.lua"},
         {"broken.lua", "x = 1\nx = = 2\n", "broken.lua:2:"},
+        {"fifo.lua", nullptr, "fifo.lua: not a regular file", true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(PAL::PumpMessages()) << c.name;
         const std::size_t boxesBefore = KelTest::RecordedMessageBoxes().size();
         const std::string path = c.code ? WriteScript(c.name, c.code) : LuaScript::ResolveScriptPath(c.name);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(Core::NativePath(path).c_str(), 0600), 0);
+        }
         LuaScript* script = LuaScript::CreateLuaScript();
         script->Load(path);
 
