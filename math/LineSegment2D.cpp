@@ -20,6 +20,16 @@ constexpr bool IsWithinUnit(float t)
     return t >= 0.0f && t <= 1.0f;
 }
 
+// Whether point lies within the tolerance of segment (of any length).
+bool IsOnSegment(const Vector2D& point, const LineSegment2D& segment)
+{
+    const Vector2D d = segment.Direction();
+    const float lengthSquared = Dot(d, d);
+    float t = lengthSquared > 0.0f ? Dot(point - segment.a, d) / lengthSquared : 0.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return !IsAtLeastTolerance((segment.a + d * t - point).Length());
+}
+
 // The segment-against-segment steps both classifications share. Strict is the
 // free function's reading: only an exact zero cross product is collinear, and a
 // collinear overlap is 19 whenever the directions are not perpendicular.
@@ -28,6 +38,15 @@ int ClassifySegments(const LineSegment2D& s1, const LineSegment2D& s2, bool stri
 {
     const Vector2D d1 = s1.Direction();
     const Vector2D d2 = s2.Direction();
+    // A first segment shorter than the tolerance is a point: its cross
+    // products are near 0 at any distance, so the steps below would find it
+    // collinear with, and overlapping, whatever it meets.
+    if (!IsAtLeastTolerance(d1.Length())) {
+        if (!IsOnSegment(s1.a, s2))
+            return kNone;
+        point = s1.a;
+        return kOnePoint;
+    }
     const Vector2D offset = s2.a - s1.a;
     const float den = Cross(d1, d2);
     if (!IsWithinTolerance(den, 0.0f, kTolerance)) {
