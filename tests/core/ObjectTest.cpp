@@ -49,7 +49,7 @@ TEST(SmartPointer, CountsAcrossAssignments)
     };
     const Case cases[] = {
         {"hold A", [](auto& p, auto* a, auto*) { p = a; }, 1, 1, 0},
-        {"self-assign", [](auto& p, auto*, auto*) { p = p; }, 1, 1, 0},
+        {"self-assign", [](auto& p, auto*, auto*) { auto& same = p; p = same; }, 1, 1, 0},
         {"re-assign held object", [](auto& p, auto* a, auto*) { p = a; }, 1, 1, 0},
         {"copy then assign back", [](auto& p, auto*, auto*) { Core::SmartPointer<Probe> copy(p); p = copy; }, 1, 1, 0},
     };

@@ -156,7 +156,7 @@ protected:
     }
 
     KelTest::LuaTestState lua_;
-    const Scene scene_;
+    const Scene scene_{};
 };
 
 const std::vector<std::pair<const Core::Script::BindingTable*, std::vector<std::string>>>& TablesAndRows()
