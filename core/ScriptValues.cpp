@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Core::Script {
 
@@ -61,12 +63,27 @@ bool CheckFields(lua_State* state, int position, const ValueKind& kind, double* 
                        luaL_typename(state, -1));
         }
         values[i] = lua_tonumber(state, -1);
+        if (!IsFiniteFloat(values[i]))
+            luaL_error(state, "%s field '%s' must be a finite number, got %f", kind.className, kind.fields[i], values[i]);
         lua_pop(state, 1);
     }
     return true;
 }
 
 } // namespace
+
+bool IsFiniteFloat(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+float CheckFiniteFloat(lua_State* state, int position)
+{
+    const double value = luaL_checknumber(state, position);
+    if (!IsFiniteFloat(value))
+        luaL_argerror(state, position, lua_pushfstring(state, "finite number expected, got %f", value));
+    return static_cast<float>(value);
+}
 
 const ValueKind* FindValueKind(const char* className)
 {
@@ -195,7 +212,7 @@ int GetFloatField(lua_State* state, const float* field)
 
 int SetFloatField(lua_State* state, float* field)
 {
-    *field = static_cast<float>(luaL_checknumber(state, 3));
+    *field = CheckFiniteFloat(state, 3);
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -278,6 +280,58 @@ TEST_F(ScriptBinding, EveryShapeConvertsItsValues)
               "");
     ASSERT_EQ(state.Run("w:SetDirection(5)"), "");
     EXPECT_EQ(widget.position.x, 0.0f);
+}
+
+// Every float door of the binding mechanism (a setter row, a float property,
+// and the fields of points, vectors and colours) takes a finite float and
+// refuses, with a script error and the value unchanged, NaN, the infinities
+// and numbers beyond the float range (which would become infinite).
+TEST_F(ScriptBinding, FloatDoorsRefuseWhatIsNotAFiniteFloat)
+{
+    Widget widget;
+    SetGlobal("w", &widget);
+    struct Door
+    {
+        const char* name;
+        const char* assignment; // format of a statement taking the value as %s
+        std::function<float()> read;
+    };
+    const Door doors[] = {
+        {"SetSpeed", "w:SetSpeed(%s)", [&] { return widget.speed; }},
+        {"weight property", "w.weight = %s", [&] { return widget.weight; }},
+        {"SetPosition X", "w:SetPosition({X = %s, Y = 0})", [&] { return widget.position.x; }},
+        {"SetDirection Y", "w:SetDirection({X = 0, Y = %s})", [&] { return widget.position.y; }},
+        {"SetTint A", "w:SetTint({R = 0, G = 0, B = 0, A = %s})", [&] { return widget.tint.a; }},
+    };
+    struct Value
+    {
+        const char* script;
+        bool accepted;
+        float expected;
+    };
+    const Value values[] = {
+        {"0/0", false, 0.0f},        {"math.huge", false, 0.0f}, {"-math.huge", false, 0.0f},
+        {"1e39", false, 0.0f},       {"-1e39", false, 0.0f},     {"0", true, 0.0f},
+        {"-2.5", true, -2.5f},       {"1e30", true, 1e30f},      {"-3.4e38", true, -3.4e38f},
+    };
+    for (const Door& door : doors) {
+        for (const Value& value : values) {
+            ASSERT_EQ(state.Run(("w:SetSpeed(7) w.weight = 7 w:SetPosition({X = 7, Y = 7}) "
+                                 "w:SetTint({R = 7, G = 7, B = 7, A = 7})")),
+                      "");
+            char statement[128];
+            std::snprintf(statement, sizeof statement, door.assignment, value.script);
+            const std::string error = state.Run(statement);
+            if (value.accepted) {
+                EXPECT_EQ(error, "") << door.name << " " << value.script;
+                EXPECT_EQ(door.read(), value.expected) << door.name << " " << value.script;
+            } else {
+                EXPECT_NE(error.find("finite number"), std::string::npos)
+                    << door.name << " " << value.script << ": " << error;
+                EXPECT_EQ(door.read(), 7.0f) << door.name << " " << value.script;
+            }
+        }
+    }
 }
 
 TEST_F(ScriptBinding, DerivedClassAnswersEveryBaseNameWithItsReplacements)
