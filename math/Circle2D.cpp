@@ -69,7 +69,7 @@ void Circle2D::Write(Core::File& file) const
 void Circle2D::Read(Core::File& file)
 {
     float fields[3];
-    if (ReadFloats(file, fields))
+    if (ReadFiniteFloats(file, fields))
         *this = Circle2D(Vector2D(fields[0], fields[1]), fields[2]);
 }
 

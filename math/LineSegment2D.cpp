@@ -202,7 +202,7 @@ void LineSegment2D::Write(Core::File& file) const
 void LineSegment2D::Read(Core::File& file)
 {
     float fields[4];
-    if (ReadFloats(file, fields))
+    if (ReadFiniteFloats(file, fields))
         *this = LineSegment2D(Vector2D(fields[0], fields[1]), Vector2D(fields[2], fields[3]));
 }
 
