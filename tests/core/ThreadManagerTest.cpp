@@ -385,6 +385,17 @@ int ReadChecks(WaitProbe& probe)
     return checks;
 }
 
+// Makes the waiter's predicate hold and wakes it; it returns true.
+void ReleaseWaiter(WaitProbe& probe, bool broadcast)
+{
+    ASSERT_TRUE(ThreadManager::LockMutex(probe.mutex));
+    probe.ready = true;
+    EXPECT_TRUE(ThreadManager::SignalCondition(probe.condition, broadcast));
+    ASSERT_TRUE(ThreadManager::UnlockMutex(probe.mutex));
+    EXPECT_TRUE(WaitUntil([&] { return probe.returned.load(); }));
+    EXPECT_TRUE(probe.result.load());
+}
+
 TEST(ThreadManagerTest, WaitConditionReturnsOnlyOnceItsPredicateHolds)
 {
     WaitProbe probe;
@@ -402,12 +413,7 @@ TEST(ThreadManagerTest, WaitConditionReturnsOnlyOnceItsPredicateHolds)
     EXPECT_TRUE(WaitUntil([&] { return ReadChecks(probe) >= 2; }));
     EXPECT_FALSE(probe.returned.load());
 
-    ASSERT_TRUE(ThreadManager::LockMutex(probe.mutex));
-    probe.ready = true;
-    EXPECT_TRUE(ThreadManager::SignalCondition(probe.condition, false));
-    ASSERT_TRUE(ThreadManager::UnlockMutex(probe.mutex));
-    EXPECT_TRUE(WaitUntil([&] { return probe.returned.load(); }));
-    EXPECT_TRUE(probe.result.load());
+    ReleaseWaiter(probe, false);
     EXPECT_TRUE(WaitUntil([&] { return manager.GetThreadCount() == 0; }));
 }
 
@@ -440,12 +446,7 @@ TEST(ThreadManagerTest, TeardownIsBoundedWithAThreadWaitingOnItsCondition)
         } else {
             EXPECT_EQ(fallback.GetThreadCount(), 1u);
             EXPECT_FALSE(probe.returned.load());
-            ASSERT_TRUE(ThreadManager::LockMutex(probe.mutex));
-            probe.ready = true;
-            EXPECT_TRUE(ThreadManager::SignalCondition(probe.condition, true));
-            ASSERT_TRUE(ThreadManager::UnlockMutex(probe.mutex));
-            EXPECT_TRUE(WaitUntil([&] { return probe.returned.load(); }));
-            EXPECT_TRUE(probe.result.load());
+            ReleaseWaiter(probe, true);
         }
         EXPECT_TRUE(WaitUntil([&] { return fallback.GetThreadCount() == 0; })) << withThread;
     }
