@@ -158,9 +158,13 @@ void ThreadManager::StopAllThreads(bool lowerPriority)
     }
     if (!shuttingDown_)
         return;
-    // Each step wakes the waiters again: one that checked its stop flag just
-    // before the request was set is back in its wait by the next step.
-    for (int step = 0; step < kWaitLimit && GetThreadCount() > 0; ++step) {
+    // Each 1 ms step wakes the waiters again: one that checked its stop flag
+    // just before the request was set is back in its wait by the next step.
+    // The limit is measured, not counted, as steps last longer on a loaded
+    // machine.
+    Core::Stopwatch waited;
+    waited.Start();
+    while (GetThreadCount() > 0 && waited.GetElapsedTime() < kWaitLimit) {
         WakeWaiters();
         Sleep(1);
     }

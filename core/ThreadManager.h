@@ -155,7 +155,7 @@ public:
 private:
     friend class Thread;
 
-    // The number of 1 ms steps the destructor waits for its threads.
+    // How long, in milliseconds, the destructor waits for its threads.
     static constexpr int kWaitLimit = 500;
 
     static void RequestStop(Thread& thread, bool lowerPriority);

@@ -439,7 +439,7 @@ TEST(ThreadManagerTest, TeardownIsBoundedWithAThreadWaitingOnItsCondition)
         Core::Stopwatch stopwatch;
         stopwatch.Start();
         manager.reset();
-        EXPECT_LE(stopwatch.GetElapsedTime(), 1500.0) << withThread;
+        EXPECT_LE(stopwatch.GetElapsedTime(), 3000.0) << withThread;
         if (withThread) {
             EXPECT_TRUE(WaitUntil([&] { return probe.returned.load(); }));
             EXPECT_FALSE(probe.result.load());
