@@ -41,7 +41,7 @@ int ClassifySegments(const LineSegment2D& s1, const LineSegment2D& s2, bool stri
     // A first segment shorter than the tolerance is a point: its cross
     // products are near 0 at any distance, so the steps below would find it
     // collinear with, and overlapping, whatever it meets.
-    if (!IsAtLeastTolerance(d1.Length())) {
+    if (Dot(d1, d1) < kTolerance * kTolerance) {
         if (!IsOnSegment(s1.a, s2))
             return kNone;
         point = s1.a;
