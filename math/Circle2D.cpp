@@ -35,7 +35,7 @@ int Circle2D::ClassifyToCircle(const Circle2D& other, Vector2D (&points)[2]) con
     // crosses it. Centres closer than the tolerance still need a unit
     // direction, which the member Normalize would leave unscaled; d > 0 here,
     // as equal centres were decided above.
-    const Vector2D unit = Normalize(between);
+    const Vector2D unit = between / d;
     const float along = (d2 + r1 * r1 - r2 * r2) / (2.0f * d);
     const Vector2D middle = center + unit * along;
     if (touchingInside) {

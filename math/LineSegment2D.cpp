@@ -38,15 +38,6 @@ int ClassifySegments(const LineSegment2D& s1, const LineSegment2D& s2, bool stri
 {
     const Vector2D d1 = s1.Direction();
     const Vector2D d2 = s2.Direction();
-    // A first segment shorter than the tolerance is a point: its cross
-    // products are near 0 at any distance, so the steps below would find it
-    // collinear with, and overlapping, whatever it meets.
-    if (Dot(d1, d1) < kTolerance * kTolerance) {
-        if (!IsOnSegment(s1.a, s2))
-            return kNone;
-        point = s1.a;
-        return kOnePoint;
-    }
     const Vector2D offset = s2.a - s1.a;
     const float den = Cross(d1, d2);
     if (!IsWithinTolerance(den, 0.0f, kTolerance)) {
@@ -55,6 +46,16 @@ int ClassifySegments(const LineSegment2D& s1, const LineSegment2D& s2, bool stri
         if (!IsWithinUnit(t) || !IsWithinUnit(u))
             return kNone;
         point = s1.a + d1 * t;
+        return kOnePoint;
+    }
+
+    // A first segment shorter than the tolerance that lands here is a point:
+    // its cross products are near 0 at any distance, so the steps below would
+    // find it collinear with, and overlapping, whatever it meets.
+    if (Dot(d1, d1) < kTolerance * kTolerance) [[unlikely]] {
+        if (!IsOnSegment(s1.a, s2))
+            return kNone;
+        point = s1.a;
         return kOnePoint;
     }
 
