@@ -49,13 +49,14 @@ private:
     LuaScript* script_;
 };
 
-void BoundGetterFromScriptLoop(benchmark::State& state)
+constexpr int kCallsPerRun = 1000;
+constexpr const char* kLoop =
+    "function Run(n) local sum = 0 for i = 1, n do sum = sum + self:GetLevel() end return sum end";
+
+// Runs the script loop of kCallsPerRun getter calls; the figure is the time
+// per call.
+void RunLoop(benchmark::State& state, LuaScript& script)
 {
-    constexpr int kCallsPerRun = 1000;
-    ScriptFixture fixture("function Run(n) local sum = 0 for i = 1, n do sum = sum + self:GetLevel() end return sum end");
-    Gauge gauge;
-    LuaScript& script = fixture.Get();
-    script.SetGlobal("self", &gauge);
     lua_State* thread = script.GetThread();
     for (auto _ : state) {
         lua_pushinteger(thread, kCallsPerRun);
@@ -66,9 +67,60 @@ void BoundGetterFromScriptLoop(benchmark::State& state)
         benchmark::DoNotOptimize(lua_tonumber(thread, -1));
         lua_pop(thread, 1);
     }
-    state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+    state.counters["call"] = benchmark::Counter(static_cast<double>(kCallsPerRun),
+                                                benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+}
+
+void BoundGetterFromScriptLoop(benchmark::State& state)
+{
+    ScriptFixture fixture(kLoop);
+    Gauge gauge;
+    fixture.Get().SetGlobal("self", &gauge);
+    RunLoop(state, fixture.Get());
 }
 BENCHMARK(BoundGetterFromScriptLoop);
+
+// The floor for the bound getter: the same call written by hand against the
+// Lua C API, on a full userdata holding the object's address, with a
+// metatable whose __index is the method table.
+constexpr const char* kRawGaugeName = "RawGauge";
+
+Gauge& RawSelf(lua_State* state)
+{
+    return **static_cast<Gauge**>(lua_touserdata(state, 1));
+}
+
+int RawGetLevel(lua_State* state)
+{
+    lua_pushnumber(state, RawSelf(state).GetLevel());
+    return 1;
+}
+
+int CheckedGetLevel(lua_State* state)
+{
+    luaL_checkudata(state, 1, kRawGaugeName);
+    lua_pushnumber(state, RawSelf(state).GetLevel());
+    return 1;
+}
+
+void RawGetterFromScriptLoop(benchmark::State& state, lua_CFunction getter)
+{
+    ScriptFixture fixture(kLoop);
+    Gauge gauge;
+    lua_State* thread = fixture.Get().GetThread();
+    *static_cast<Gauge**>(lua_newuserdata(thread, sizeof(Gauge*))) = &gauge;
+    luaL_newmetatable(thread, kRawGaugeName);
+    lua_createtable(thread, 0, 1);
+    lua_pushcfunction(thread, getter);
+    lua_setfield(thread, -2, "GetLevel");
+    lua_setfield(thread, -2, "__index");
+    lua_setmetatable(thread, -2);
+    lua_setglobal(thread, "self");
+    RunLoop(state, fixture.Get());
+}
+BENCHMARK_CAPTURE(RawGetterFromScriptLoop, unchecked, &RawGetLevel);
+BENCHMARK_CAPTURE(RawGetterFromScriptLoop, checkudata, &CheckedGetLevel);
 
 void UpdateHook(benchmark::State& state)
 {

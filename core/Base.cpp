@@ -2,40 +2,16 @@
 
 #include "core/MemoryPoolTable.h"
 #include "core/ScriptBinding.h"
+#include "core/ScriptHandleTable.h"
 
-#include <mutex>
 #include <new>
-#include <unordered_map>
 
 namespace Core {
 
-namespace {
-
-// Objects that have been pushed to a script, by handle number. Engine objects
-// may die on any thread, so the map is guarded.
-struct HandleTable
-{
-    std::mutex mutex;
-    std::unordered_map<std::uint32_t, Base*> objects;
-    std::uint32_t last = 0;
-};
-
-// Never destroyed: static engine objects may be destroyed after it would be.
-HandleTable& GetHandleTable()
-{
-    static HandleTable* table = new HandleTable();
-    return *table;
-}
-
-} // namespace
-
 Base::~Base()
 {
-    if (scriptHandle_ == 0)
-        return;
-    HandleTable& table = GetHandleTable();
-    std::lock_guard lock(table.mutex);
-    table.objects.erase(scriptHandle_);
+    if (scriptSlot_ != 0)
+        ScriptHandleTable::Release(scriptSlot_);
 }
 
 lua_State* Base::GetScriptState()
@@ -48,28 +24,14 @@ void Base::PushToScript(lua_State* state)
     PushObject(state, this, Script::kObjectTable);
 }
 
-std::uint32_t Base::GetScriptHandle()
+ScriptHandle Base::GetScriptHandle()
 {
-    HandleTable& table = GetHandleTable();
-    std::lock_guard lock(table.mutex);
-    if (scriptHandle_ == 0) {
-        // After a wrap, numbers still held by live objects are skipped; 0 is
-        // never given.
-        do
-            ++table.last;
-        while (table.last == 0 || table.objects.contains(table.last));
-        scriptHandle_ = table.last;
-        table.objects.emplace(scriptHandle_, this);
-    }
-    return scriptHandle_;
+    return ScriptHandleTable::GetHandle(*this, scriptSlot_);
 }
 
-Base* Base::FindScriptHandle(std::uint32_t handle)
+Base* Base::FindScriptHandle(ScriptHandle handle)
 {
-    HandleTable& table = GetHandleTable();
-    std::lock_guard lock(table.mutex);
-    auto it = table.objects.find(handle);
-    return it == table.objects.end() ? nullptr : it->second;
+    return ScriptHandleTable::Find(handle);
 }
 
 void* Base::operator new(std::size_t size)

@@ -11,6 +11,13 @@ namespace Script {
 struct BindingTable;
 }
 
+// The number a script knows an engine object by: the object's slot in the
+// process-wide table of pushed objects (1-based, low 32 bits) and the slot's
+// generation (high 32 bits). A slot's generation moves on when its object is
+// destroyed, so a number a script holds never reaches a later object in the
+// same slot; 0 is no object.
+using ScriptHandle = std::uint64_t;
+
 // Root of every engine class. Owns the class-specific allocation operators, so
 // every object of the tree comes from the engine pools with its exact size.
 class Base
@@ -31,15 +38,16 @@ public:
     // The number scripts know this object by, given at the first call and
     // never 0. Userdata keep the number instead of the address, so a userdata
     // that outlives its object is refused even when the address is reused.
-    std::uint32_t GetScriptHandle();
-    // The live object with that number, or null once it is destroyed.
-    static Base* FindScriptHandle(std::uint32_t handle);
+    ScriptHandle GetScriptHandle();
+    // The live object with that number, or null once it is destroyed. Takes
+    // no lock.
+    static Base* FindScriptHandle(ScriptHandle handle);
 
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 
 private:
-    std::uint32_t scriptHandle_ = 0;
+    std::uint32_t scriptSlot_ = 0; // in the table of pushed objects; 0 before the first push
 };
 
 // The one push of engine objects, part of the script binding mechanism

@@ -1,9 +1,6 @@
 #include "core/MemoryPoolTable.h"
 
-#include "core/BadAllocation.h"
-
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace Core {
@@ -30,18 +27,6 @@ MemoryPoolTable& MemoryPoolTable::GetInstance()
     // Leaked on purpose; see the header.
     static MemoryPoolTable* instance = new MemoryPoolTable();
     return *instance;
-}
-
-unsigned char* MemoryPoolTable::Link(const unsigned char* item)
-{
-    unsigned char* next;
-    std::memcpy(&next, item, sizeof(next));
-    return next;
-}
-
-void MemoryPoolTable::SetLink(unsigned char* item, unsigned char* next)
-{
-    std::memcpy(item, &next, sizeof(next));
 }
 
 MemoryPoolTable::Pool* MemoryPoolTable::GetPool(std::size_t size)
@@ -110,6 +95,36 @@ void MemoryPoolTable::Deallocate(void* block, std::size_t size)
     pool->freeList = item;
 }
 
+unsigned char* MemoryPoolTable::TakeBatch(std::size_t size, int count, int& taken)
+{
+    taken = 0;
+    Pool* pool = GetPool(size);
+    if (!pool || (!pool->freeList && !AddChunk(*pool)))
+        return nullptr;
+    unsigned char* head = pool->freeList;
+    unsigned char* tail = head;
+    for (taken = 1; taken < count; ++taken) {
+        unsigned char* next = Link(tail);
+        if (!next)
+            break;
+        tail = next;
+    }
+    pool->freeList = Link(tail);
+    SetLink(tail, nullptr);
+    return head;
+}
+
+void MemoryPoolTable::ReturnChain(std::size_t size, unsigned char* head, unsigned char* tail)
+{
+    // A block freed with a size never allocated makes the pool; only when
+    // even that fails is the chain left to the heap.
+    Pool* pool = GetPool(size);
+    if (!pool)
+        return;
+    SetLink(tail, pool->freeList);
+    pool->freeList = head;
+}
+
 int MemoryPoolTable::GetChunkCount(std::size_t size) const
 {
     const Pool* pool = size < kMaxPooledSize ? pools_[size] : nullptr;
@@ -143,26 +158,6 @@ constinit ImmortalMutex allocatorMutex;
 std::mutex& GetAllocatorMutex()
 {
     return allocatorMutex.mutex;
-}
-
-void* LockedAllocate(std::size_t size)
-{
-    void* block;
-    {
-        std::lock_guard<std::mutex> lock(GetAllocatorMutex());
-        block = MemoryPoolTable::GetInstance().Allocate(size);
-    }
-    if (!block)
-        throw BadAllocation();
-    return block;
-}
-
-void LockedDeallocate(void* block, std::size_t size)
-{
-    if (!block)
-        return;
-    std::lock_guard<std::mutex> lock(GetAllocatorMutex());
-    MemoryPoolTable::GetInstance().Deallocate(block, size);
 }
 
 } // namespace Core

@@ -34,7 +34,8 @@ public:
     int RemoveReference() { return --count_; }
     std::int32_t GetReferenceCount() const { return count_; }
 
-    // Objects alive in the process (constructions minus destructions).
+    // Objects alive in the process (constructions minus destructions),
+    // exact once the threads that made or destroyed them have been waited for.
     static int GetLiveObjectCount();
 
 private:

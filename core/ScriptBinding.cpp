@@ -1,5 +1,7 @@
 #include "core/ScriptBinding.h"
 
+#include "core/ScriptHandleTable.h"
+
 #include <cassert>
 
 namespace Core::Script {
@@ -28,11 +30,15 @@ bool IsEngineMetatable(lua_State* state, int position)
     return marked;
 }
 
-// Upvalues of the closures made for rows.
+// Upvalues of the closures made for rows: the row's name and its table, to
+// name a refused self, and the metatable built from the table, to know a
+// self pushed with it.
 constexpr int kRowName = 1;
-constexpr int kRowClass = 2;
+constexpr int kRowTable = 2;
+constexpr int kRowMetatable = 3;
 
-// __index: upvalue 1 the methods, upvalue 2 the property getters.
+// __index of a class with properties: upvalue 1 the methods, upvalue 2 the
+// property getters. A class without properties has its methods as __index.
 int Index(lua_State* state)
 {
     lua_settop(state, 2);
@@ -78,11 +84,12 @@ int CollectValue(lua_State* state)
     return 0;
 }
 
-// Adds to the table on top one closure per row, with the row's name and the
-// class name as upvalues, so a refused self can be named. When a name stands
-// twice, the first row wins. Needs four slots.
+// Adds to the table on top one closure per row, with the row upvalues above
+// (the metatable at position metatable). When a name stands twice, the first
+// row wins. Needs five slots.
 template <typename Row, typename Callable>
-void AddRows(lua_State* state, std::span<const Row> rows, Callable callable, const char* className)
+void AddRows(lua_State* state, std::span<const Row> rows, Callable callable, const BindingTable& table,
+             int metatable)
 {
     for (const Row& row : rows) {
         const lua_CFunction function = callable(row);
@@ -96,14 +103,15 @@ void AddRows(lua_State* state, std::span<const Row> rows, Callable callable, con
             continue;
         lua_pushstring(state, row.name);
         lua_pushstring(state, row.name);
-        lua_pushstring(state, className);
-        lua_pushcclosure(state, function, 2);
+        lua_pushlightuserdata(state, const_cast<BindingTable*>(&table));
+        lua_pushvalue(state, metatable);
+        lua_pushcclosure(state, function, 3);
         lua_rawset(state, -3);
     }
 }
 
 // Pushes registry[table.className], built from the table at the first push of
-// the name; a value left there by anything else is replaced. Needs eight
+// the name; a value left there by anything else is replaced. Needs nine
 // slots.
 void PushMetatable(lua_State* state, const BindingTable& table)
 {
@@ -123,17 +131,22 @@ void PushMetatable(lua_State* state, const BindingTable& table)
     lua_pushstring(state, table.className);
     lua_rawset(state, -3);
 
+    const int metatable = lua_gettop(state);
     lua_pushliteral(state, "__index");
     lua_createtable(state, 0, static_cast<int>(table.methods.size()));
-    AddRows(state, table.methods, [](const MethodRow& row) { return row.function; }, table.className);
-    lua_createtable(state, 0, static_cast<int>(table.properties.size()));
-    AddRows(state, table.properties, [](const PropertyRow& row) { return row.getter; }, table.className);
-    lua_pushcclosure(state, &Index, 2);
+    AddRows(state, table.methods, [](const MethodRow& row) { return row.function; }, table, metatable);
+    // Without properties the methods are __index itself: a script's lookup
+    // of a method is then a table read, with no C call.
+    if (!table.properties.empty()) {
+        lua_createtable(state, 0, static_cast<int>(table.properties.size()));
+        AddRows(state, table.properties, [](const PropertyRow& row) { return row.getter; }, table, metatable);
+        lua_pushcclosure(state, &Index, 2);
+    }
     lua_rawset(state, -3);
 
     lua_pushliteral(state, "__newindex");
     lua_createtable(state, 0, static_cast<int>(table.properties.size()));
-    AddRows(state, table.properties, [](const PropertyRow& row) { return row.setter; }, table.className);
+    AddRows(state, table.properties, [](const PropertyRow& row) { return row.setter; }, table, metatable);
     lua_pushstring(state, table.className);
     lua_pushcclosure(state, &NewIndex, 2);
     lua_rawset(state, -3);
@@ -154,7 +167,7 @@ namespace Detail {
 Userdata* NewUserdata(lua_State* state, const BindingTable& table, std::size_t payloadSize)
 {
     assert(table.className && *table.className && "a binding table names its class");
-    if (!lua_checkstack(state, 9))
+    if (!lua_checkstack(state, 10))
         return nullptr;
     auto* userdata = new (lua_newuserdata(state, sizeof(Userdata) + payloadSize)) Userdata{&table, nullptr, 0};
     PushMetatable(state, table);
@@ -174,12 +187,25 @@ Userdata* ToUserdata(lua_State* state, int position)
 
 Base* ToBase(const Userdata& userdata)
 {
-    return userdata.handle != 0 ? Base::FindScriptHandle(userdata.handle) : nullptr;
+    return ScriptHandleTable::Find(userdata.handle);
+}
+
+Userdata* ToRowUserdata(lua_State* state)
+{
+    // Rows are called with at least LUA_MINSTACK free slots; a row called
+    // without upvalues (not through a metatable) compares with none.
+    auto* userdata = static_cast<Userdata*>(lua_touserdata(state, 1));
+    if (!userdata || !lua_getmetatable(state, 1))
+        return nullptr;
+    const bool own = lua_rawequal(state, -1, lua_upvalueindex(kRowMetatable)) != 0;
+    lua_pop(state, 1);
+    return own && userdata->table == lua_touserdata(state, lua_upvalueindex(kRowTable)) ? userdata : nullptr;
 }
 
 int RaiseSelfError(lua_State* state)
 {
-    const char* className = lua_tostring(state, lua_upvalueindex(kRowClass));
+    const auto* table = static_cast<const BindingTable*>(lua_touserdata(state, lua_upvalueindex(kRowTable)));
+    const char* className = table ? table->className : nullptr;
     const char* method = lua_tostring(state, lua_upvalueindex(kRowName));
     if (!className || !method)
         className = method = "?";

@@ -61,6 +61,7 @@
 #include <lua.hpp>
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -143,8 +144,8 @@ struct ValueOps
 struct Userdata
 {
     const BindingTable* table;
-    const ValueOps* ops;  // the value's type; null for an engine object
-    std::uint32_t handle; // the object's handle number; 0 for a value
+    const ValueOps* ops; // the value's type; null for an engine object
+    ScriptHandle handle; // the object's handle number; 0 for a value
 };
 
 inline void* Payload(Userdata* userdata)
@@ -161,6 +162,10 @@ Userdata* NewUserdata(lua_State* state, const BindingTable& table, std::size_t p
 Userdata* ToUserdata(lua_State* state, int position);
 // The live object a userdata stands for, or null.
 Base* ToBase(const Userdata& userdata);
+// The userdata at position 1 when it was pushed with the table the running
+// row belongs to (its metatable is the one the row was made for), so that
+// its class is known; null otherwise. Never raises.
+Userdata* ToRowUserdata(lua_State* state);
 // Raises the script error for a self at position 1 that the running row
 // cannot take, naming the row's class and name.
 int RaiseSelfError(lua_State* state);
@@ -268,12 +273,30 @@ struct Field<T C::*>
     using Type = T;
 };
 
+// The self of a row of class T, or null as ToObject gives it. A self pushed
+// with the row's own table needs no class check: a table's rows are of its
+// class or a base, and only objects of that class push with it.
+template <typename T>
+T* ToSelf(lua_State* state)
+{
+    Userdata* userdata = ToRowUserdata(state);
+    if (!userdata)
+        return ToObject<T>(state, 1);
+    if constexpr (std::is_base_of_v<Base, T>) {
+        Base* object = ToBase(*userdata);
+        assert(dynamic_cast<T*>(object) == static_cast<T*>(object) && "an object pushed with another class's table");
+        return static_cast<T*>(object);
+    } else {
+        return userdata->ops == &kValueOps<T> ? static_cast<T*>(Payload(userdata)) : nullptr;
+    }
+}
+
 // Every row runs through this: self at position 1 is checked and, for
 // methods, removed, so the row's first argument is at position 1.
 template <typename T, int (*Body)(lua_State*, T&), bool KeepSelf>
 int Thunk(lua_State* state)
 {
-    T* self = ToObject<T>(state, 1);
+    T* self = ToSelf<T>(state);
     if (!self)
         return RaiseSelfError(state);
     if constexpr (!KeepSelf)

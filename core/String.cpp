@@ -103,4 +103,12 @@ String GetFileName(const std::string& path)
     return String(path.substr(separator + 1));
 }
 
+String GetStoredFileName(const std::string& storedName)
+{
+    String name = GetFileName(storedName);
+    if (name == "." || name == "..")
+        name.clear();
+    return name;
+}
+
 } // namespace Core

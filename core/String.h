@@ -46,4 +46,9 @@ String IntToString(int value);
 // The part after the last '\' or '/'; the whole path when it has neither.
 String GetFileName(const std::string& path);
 
+// The base name of a name read from a stream, which may become a file path
+// under a fixed folder: GetFileName, but empty for "", "." and "..", so a
+// stored name can never climb out of its folder.
+String GetStoredFileName(const std::string& storedName);
+
 } // namespace Core

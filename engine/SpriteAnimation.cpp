@@ -69,9 +69,9 @@ void SpriteAnimation::Read(Core::File& file)
 
 std::string AnimationTexturePath(const std::string& resourceDirectory, const std::string& storedName)
 {
-    const std::string name = Core::GetFileName(storedName);
+    const std::string name = Core::GetStoredFileName(storedName);
     // A path that names no file loads nothing: the registry's test pattern.
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty())
         return {};
     // Stored names keep the engine's '\' join; the file system sees '/'
     // when the file is opened.

@@ -96,9 +96,8 @@ void Text::Read(Core::File& file)
     effect_ = MakeEffect(ownLayout_);
     // Streams come from saved games and peers: only the font's name is
     // taken, and the font is looked for in the fonts folder.
-    const std::string stem = Core::GetFileName(fontPath);
-    const bool named = !stem.empty() && stem != "." && stem != "..";
-    font_ = new BitmapFont(named ? BitmapFont::MakeFontPath(stem) : std::string());
+    const std::string stem = Core::GetStoredFileName(fontPath);
+    font_ = new BitmapFont(stem.empty() ? std::string() : BitmapFont::MakeFontPath(stem));
 }
 
 void Text::Draw()

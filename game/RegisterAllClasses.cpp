@@ -1,11 +1,9 @@
 #include "game/RegisterAllClasses.h"
 
-#include "engine/RegisterClasses.h"
-#include "physics/RegisterClasses.h"
+#include "framework/RegisterClasses.h"
 
 void RegisterAllClasses()
 {
     // The highest layers' functions call those of the layers below them.
-    Engine::RegisterClasses();
-    Physics2D::RegisterClasses();
+    Kelvane::RegisterClasses();
 }

@@ -36,29 +36,6 @@ inline constexpr float kCollisionThickness = 4.0f;
 // Collision group of the static geometry.
 inline constexpr std::uint8_t kStaticZ = 0;
 
-// The collision and physics values shared by the whole process: collision
-// serial counters and sub-step bound, and the physics class-wide values.
-class ProcessWideValues
-{
-public:
-    // Captures the current values.
-    ProcessWideValues();
-    void Restore() const;
-    // Puts them back to those of a fresh process (the physics engine's
-    // constructor sets infinity and the static body). A new world does it
-    // first, as a level change of the game starts its engines afresh, so a
-    // scene runs the same whatever ran before it.
-    static void Reset();
-
-private:
-    std::int32_t maximumInterpolationValue_;
-    std::uint8_t layerSerialCounter_;
-    std::int32_t staticCircleSerialCounter_;
-    std::int32_t staticLineSegmentSerialCounter_;
-    std::int32_t tileMapSerialCounter_;
-    Physics2D::PhysicsEngine::ClassWideValues physics_;
-};
-
 // Values AppendState records per body.
 inline constexpr std::size_t kStateWordsPerBody = 6;
 

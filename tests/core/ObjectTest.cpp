@@ -7,6 +7,8 @@
 #include <lua.hpp>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,30 @@ TEST(Object, CopyStartsAtZeroAndLiveCountTracksConstructions)
         assigned = *source;
         EXPECT_EQ(assigned.GetReferenceCount(), 0);
         EXPECT_EQ(Core::Object::GetLiveObjectCount(), start + 3);
+    }
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), start);
+}
+
+TEST(Object, LiveCountStaysExactAcrossThreads)
+{
+    const int start = Core::Object::GetLiveObjectCount();
+    std::vector<Core::Object*> objects;
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i)
+            objects.push_back(new Core::Object());
+    }).join();
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), start + 3);
+    // Destroyed on another thread than the one that made them.
+    std::thread([&] {
+        for (Core::Object* object : objects)
+            delete object;
+    }).join();
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), start);
+    // Threads that end hand their counts to the threads after them.
+    for (int i = 0; i < 8; ++i) {
+        std::thread([&] { objects.assign(1, new Core::Object()); }).join();
+        EXPECT_EQ(Core::Object::GetLiveObjectCount(), start + 1);
+        delete objects.front();
     }
     EXPECT_EQ(Core::Object::GetLiveObjectCount(), start);
 }

@@ -1,16 +1,21 @@
 #include "core/Object.h"
 #include "core/ScriptBinding.h"
 #include "tests/support/LuaTestState.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -392,6 +397,21 @@ TEST_F(ScriptBinding, PushesShareOneMetatablePerClassName)
     EXPECT_EQ(plain.GetReferenceCount(), 0);
 }
 
+// A second table under a class name already in use: its objects get the
+// first table's metatable, whose rows must still check their class.
+class Impostor : public Core::Object
+{
+public:
+    void PushToScript(lua_State* state) override;
+};
+
+constexpr BindingTable kImpostorTable{"Widget", kUnrelatedMethods};
+
+void Impostor::PushToScript(lua_State* state)
+{
+    Core::PushObject(state, this, kImpostorTable);
+}
+
 TEST_F(ScriptBinding, RefusedSelvesAreScriptErrors)
 {
     Widget widget;
@@ -405,6 +425,12 @@ TEST_F(ScriptBinding, RefusedSelvesAreScriptErrors)
     EXPECT_TRUE(Fails("f(io.stdout)", "got userdata"));
     EXPECT_TRUE(Fails("a.GetCount(b)", "got Unrelated"));
     EXPECT_EQ(state.Run("assert(b:GetCount() == 42 and a:GetCount() == 0)"), "");
+
+    // Under the first table's metatable, an object of another class is
+    // refused all the same.
+    Impostor impostor;
+    SetGlobal("i", &impostor);
+    EXPECT_TRUE(Fails("i:SetCount(4)", "Widget:SetCount: self must be a Widget"));
 }
 
 TEST_F(ScriptBinding, DestroyedObjectsAreRefusedEvenWhenTheirAddressIsReused)
@@ -417,7 +443,7 @@ TEST_F(ScriptBinding, DestroyedObjectsAreRefusedEvenWhenTheirAddressIsReused)
     alignas(Widget) unsigned char storage[sizeof(Widget)];
     auto* first = ::new (storage) Widget();
     SetGlobal("b", first);
-    const std::uint32_t oldHandle = first->GetScriptHandle();
+    const Core::ScriptHandle oldHandle = first->GetScriptHandle();
     first->~Widget();
     EXPECT_EQ(Core::Base::FindScriptHandle(oldHandle), nullptr);
     auto* second = ::new (storage) Widget();
@@ -437,13 +463,55 @@ TEST_F(ScriptBinding, DestroyedObjectsAreRefusedEvenWhenTheirAddressIsReused)
 TEST_F(ScriptBinding, HandleNumbersAreGivenAtTheFirstPushOnly)
 {
     Widget widget;
-    const std::uint32_t handle = widget.GetScriptHandle();
+    const Core::ScriptHandle handle = widget.GetScriptHandle();
     EXPECT_NE(handle, 0u);
     EXPECT_EQ(widget.GetScriptHandle(), handle);
     EXPECT_EQ(Core::Base::FindScriptHandle(handle), &widget);
     Widget copy(widget);
     EXPECT_NE(copy.GetScriptHandle(), handle);
     EXPECT_EQ(Core::Base::FindScriptHandle(0), nullptr);
+}
+
+TEST_F(ScriptBinding, HandlesStayUniqueAndAreFoundWithoutALockWhileAnotherThreadDestroysTheirObjects)
+{
+    // Enough objects to span several segments of the handle table.
+    constexpr int kObjects = 1000;
+    std::vector<std::unique_ptr<Widget>> widgets;
+    std::vector<Core::Base*> objects;
+    std::set<Core::ScriptHandle> handles;
+    for (int i = 0; i < kObjects; ++i) {
+        widgets.push_back(std::make_unique<Widget>());
+        objects.push_back(widgets.back().get());
+        handles.insert(widgets.back()->GetScriptHandle());
+    }
+    ASSERT_EQ(handles.size(), std::size_t{kObjects});
+    for (int i = 0; i < kObjects; ++i)
+        EXPECT_EQ(Core::Base::FindScriptHandle(widgets[i]->GetScriptHandle()), objects[i]);
+
+    // Look-ups meet only their own object or nothing while objects die.
+    const std::vector<Core::ScriptHandle> numbers(handles.begin(), handles.end());
+    std::thread destroyer([&] { widgets.clear(); });
+    bool wrong = false;
+    const bool allGone = KelTest::WaitUntil([&] {
+        int found = 0;
+        for (Core::ScriptHandle handle : numbers) {
+            Core::Base* object = Core::Base::FindScriptHandle(handle);
+            if (object && std::find(objects.begin(), objects.end(), object) == objects.end())
+                wrong = true;
+            found += object ? 1 : 0;
+        }
+        return found == 0;
+    });
+    destroyer.join();
+    EXPECT_TRUE(allGone);
+    EXPECT_FALSE(wrong);
+
+    // New objects take the freed slots under numbers never given before.
+    std::vector<std::unique_ptr<Widget>> later;
+    for (int i = 0; i < kObjects; ++i) {
+        later.push_back(std::make_unique<Widget>());
+        EXPECT_EQ(handles.count(later.back()->GetScriptHandle()), 0u);
+    }
 }
 
 TEST_F(ScriptBinding, RaisingRowsUnwindAndStdExceptionsBecomeScriptErrors)

@@ -165,4 +165,20 @@ TEST(StringTest, GetFileNameTakesThePartAfterTheLastSeparator)
         EXPECT_EQ(Core::GetFileName(c.path), c.expected) << c.path;
 }
 
+TEST(StringTest, GetStoredFileNameNeverNamesAFolder)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"..\\..\\x", "x"}, {"../../x", "x"}, {"C:\\Game\\x.png", "x.png"}, {"/etc/passwd", "passwd"},
+        {"..", ""},         {".", ""},        {"", ""},                   {"a\\..", ""},
+        {"b/.", ""},        {"dir\\", ""},   {"...", "..."},             {"x", "x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Core::GetStoredFileName(c.stored), c.expected) << c.stored;
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/Stopwatch.h"
 #include "core/ThreadManager.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,7 @@ namespace {
 using PAL::Thread;
 using PAL::ThreadManager;
 
-// Polls until done() holds; false when the limit passes first.
-template <class Done>
-bool WaitUntil(Done done, double limitMilliseconds = 5000.0)
-{
-    Core::Stopwatch stopwatch;
-    stopwatch.Start();
-    while (!done()) {
-        if (stopwatch.GetElapsedTime() > limitMilliseconds)
-            return false;
-        ThreadManager::Sleep(1);
-    }
-    return true;
-}
+using KelTest::WaitUntil;
 
 // Longest any test thread keeps running on its own.
 constexpr double kThreadLimit = 10000.0;
@@ -324,7 +313,7 @@ TEST(ThreadManagerTest, MutexExcludesConcurrentWriters)
     constexpr int kThreads = 4;
     for (int i = 0; i < kThreads; ++i)
         ASSERT_NE(manager.CreateThread(IncrementRoutine, nullptr, &probe, 0, true), nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return manager.GetThreadCount() == 0; }, 30000.0));
+    ASSERT_TRUE(WaitUntil([&] { return manager.GetThreadCount() == 0; }, std::chrono::milliseconds(30000)));
     ASSERT_TRUE(ThreadManager::LockMutex(probe.mutex));
     EXPECT_EQ(probe.value, kThreads * kIncrementsPerThread);
     ASSERT_TRUE(ThreadManager::UnlockMutex(probe.mutex));

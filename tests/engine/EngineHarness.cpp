@@ -1,37 +1,13 @@
 #include "tests/engine/EngineHarness.h"
 
-#include "core/Core.h"
 #include "renderer/ScissorState.h"
-#include "tests/support/TestEnvironment.h"
-
+#include "tests/support/SharedApplication.h"
 
 namespace KelTest {
 
-namespace {
-
-Core::SmartPointer<Engine::RenderingApplication>& Application()
-{
-    static Core::SmartPointer<Engine::RenderingApplication> application;
-    return application;
-}
-
-} // namespace
-
 Engine::RenderingApplication& TestApplication()
 {
-    static bool started = false;
-    if (!started) {
-        started = true;
-        Core::Initialize();
-        AtTearDown([] {
-            ReleaseTestApplication();
-            Core::Shutdown();
-        });
-    }
-    Core::SmartPointer<Engine::RenderingApplication>& application = Application();
-    if (!application)
-        application = new Engine::RenderingApplication(TestApplicationParameters());
-    return *application;
+    return SharedApplication(TestApplicationParameters());
 }
 
 Renderer::IRenderer& TestRenderer()
@@ -41,7 +17,7 @@ Renderer::IRenderer& TestRenderer()
 
 void ReleaseTestApplication()
 {
-    Application() = nullptr;
+    ReleaseSharedApplication();
 }
 
 RecordingRenderer* CurrentRecordingRenderer(int width, int height)

@@ -47,7 +47,9 @@ const std::vector<std::string> kRegisteredNames = {
 const std::set<std::string> kNotBuiltYet = [] {
     std::set<std::string> names(kRegisteredNames.begin(), kRegisteredNames.end());
     std::erase_if(names, [](const std::string& name) {
-        return name == "Object" || name.starts_with("Physics2D::") || name.starts_with("Engine::");
+        return name == "Object" || name.starts_with("Physics2D::") || name.starts_with("Engine::") ||
+               name == "GUI::Cursor" || name == "GUI::CursorManager" || name == "Kelvane::GameObject" ||
+               name == "Kelvane::Layer";
     });
     return names;
 }();
@@ -56,7 +58,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 55u);
+    EXPECT_EQ(kNotBuiltYet.size(), 51u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

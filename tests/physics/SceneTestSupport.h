@@ -2,6 +2,7 @@
 
 #include "bench/scenes/SceneWorld.h"
 #include "physics/RigidBody.h"
+#include "tests/support/ProcessWideValues.h"
 #include "tests/physics/PhysicsTest.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
     }
 
 private:
-    Scenes::ProcessWideValues saved_;
+    KelTest::ProcessWideValues saved_;
 };
 
 // Every body's pose and velocities are numbers.

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/Object.h"
+#include "core/SmartPointer.h"
+#include "engine/TransformationGroup.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Kelvane {
+
+class GameObject;
+class KelPlayer;
+
+// An ordered container of game objects inside a level, with its own scene
+// node and collision layer. Objects join and leave through queues that the
+// layer's pass empties once per frame, before it ticks every object in
+// ascending id; by name they can be found from the moment they are queued.
+class Layer : public Core::Object
+{
+public:
+    static constexpr const char* kClassName = "Kelvane::Layer";
+
+    // Z-order 0, no collision layer: what a stream fills.
+    Layer();
+    // The levels' layer: its own new collision layer.
+    explicit Layer(float zOrder);
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    // Releases every object that still names this layer.
+    ~Layer() override;
+
+    const char* GetClassName() const override { return kClassName; }
+    int GetSize() const override { return static_cast<int>(sizeof(Layer)); }
+    static Core::Object* Create() { return new Layer(); }
+    static void Register();
+
+    // The layer's own per-frame hook, after the queues and before the ticks.
+    virtual void OnUpdate(float dt);
+    // Releases every object once and clears the layer's static geometry.
+    virtual void DestroyAll();
+
+    // Queues the object. Nothing for none, an object of any layer or a
+    // destroyed object, or a networked object the network layer refuses.
+    void AddGameObject(GameObject* object, bool networked = false, KelPlayer* owner = nullptr);
+    // Queues the object's removal; it leaves the name index at once. Nothing
+    // for none, an object of another layer or a destroyed object.
+    void RemoveGameObject(GameObject* object);
+    // The queueing alone, for objects the network layer creates and removes.
+    void QueueGameObject(GameObject* object);
+    void QueueRemoval(GameObject* object);
+    // Moves the object from the old name's list to the new one's; the old
+    // name stays listed.
+    void RenameGameObject(GameObject* object, const std::string& oldName, const std::string& newName);
+
+    // The pass: queued objects attached and started, removed objects
+    // released, OnUpdate, every object ticked in ascending id.
+    void Update(float dt);
+    void UpdateTransforms();
+    // On every object that is not remote.
+    void PostUpdateObjects(float dt);
+    void PostUpdate2Objects(float dt);
+
+    // Appends the attached objects in ascending id.
+    void GetGameObjects(std::vector<GameObject*>& objects) const;
+    // Appends the objects of that name in the order they were added.
+    void GetGameObjectsByName(const std::string& name, std::vector<GameObject*>& objects) const;
+
+    Engine::TransformationGroup* GetNode() const { return node_.Get(); }
+    // Each setter rebuilds the node's transformation; values that are not
+    // finite are ignored.
+    void SetZOrder(float zOrder);
+    float GetZOrder() const { return zOrder_; }
+    void SetScale(float x, float y);
+    float GetScaleX() const { return scaleX_; }
+    float GetScaleY() const { return scaleY_; }
+    void SetRotation(float degrees);
+    float GetRotation() const { return rotation_; }
+    void SetName(const std::string& name) { name_ = name; }
+    const std::string& GetName() const { return name_; }
+    void SetIndex(std::int32_t index) { index_ = index; }
+    std::int32_t GetIndex() const { return index_; }
+    std::uint8_t GetCollisionId() const { return collisionLayer_; }
+    bool IsDestroyed() const { return destroyed_; }
+
+private:
+    using ObjectList = std::vector<Core::SmartPointer<GameObject>>;
+
+    void UpdateTransformation();
+    static void Erase(ObjectList& list, const GameObject* object);
+
+    Core::SmartPointer<Engine::TransformationGroup> node_;
+    ObjectList pendingAdditions_;
+    ObjectList pendingRemovals_;
+    std::map<std::uint32_t, Core::SmartPointer<GameObject>> objects_;
+    std::map<std::string, ObjectList> nameIndex_;
+    std::string name_;
+    float zOrder_ = 0.0f;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    std::int32_t index_ = 0;
+    bool destroyed_ = false;
+    std::uint8_t collisionLayer_ = 0;
+    // Only a layer that added its collision layer clears it: a layer made
+    // for a stream names layer 0 until it is read.
+    bool ownsCollisionLayer_ = false;
+};
+
+} // namespace Kelvane

@@ -1,0 +1,125 @@
+// Floods and slow peers: a session stays bounded and keeps its frames whole.
+#include "network/Kel_Session.h"
+#include "tests/network/SessionHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KelTest;
+using Network::SocketAddress;
+
+constexpr int kServer = Network::kListeningSocketId;
+
+TEST(SlowPeerTest, StreamFramesBeyondTheLimitWaitInTheKernel)
+{
+    SessionHarness server;
+    ASSERT_TRUE(server.Open());
+    server.SetLimits([](Network::SessionLimits& limits) { limits.maxQueuedEvents = 10; });
+    RawStream raw = RawStream::Connect(server.ListenOnLoopback());
+    ASSERT_TRUE(raw.IsOpen());
+    constexpr int kFrames = 200;
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(raw.Write(MakeFrame(i, MakePayload(i, 100))));
+    ASSERT_TRUE(WaitUntil([&] { return server.Queued() >= 10; }));
+    // One read may overshoot the limit; the stream is then left alone.
+    EXPECT_LT(server.Queued(), kFrames);
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kMessageReceived) == kFrames; }));
+    const std::vector<SeenEvent> frames = server.log.OfKind(Network::kMessageReceived);
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_EQ(frames[i].messageId, i);
+}
+
+TEST(SlowPeerTest, ConnectionsBeyondTheLimitAreClosedAtOnce)
+{
+    SessionHarness server;
+    ASSERT_TRUE(server.Open());
+    server.SetLimits([](Network::SessionLimits& limits) { limits.maxAcceptedClients = 2; });
+    const SocketAddress address = server.ListenOnLoopback();
+    RawStream first = RawStream::Connect(address);
+    RawStream second = RawStream::Connect(address);
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 2; }));
+    RawStream third = RawStream::Connect(address);
+    ASSERT_TRUE(third.IsOpen());
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 3; }));
+    const std::vector<SeenEvent> accepted = server.log.OfKind(Network::kConnectionAccepted);
+    EXPECT_EQ(accepted[0].flag, 0);
+    EXPECT_EQ(accepted[1].flag, 0);
+    EXPECT_EQ(accepted[2].flag, 1);
+    EXPECT_TRUE(accepted[2].address.Equals(third.GetAddress()));
+    EXPECT_TRUE(third.WaitForPeerClose(5000));
+}
+
+TEST(SlowPeerTest, APeerThatNeverReadsIsClosedAtTheOutputLimit)
+{
+    SessionHarness server;
+    ASSERT_TRUE(server.Open());
+    RawStream raw = RawStream::Connect(server.ListenOnLoopback(), 4096);
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 1; }));
+    const Bytes payload = MakePayload(1, 65536 - 8);
+    bool refused = false;
+    int sends = 0;
+    int slow = 0;
+    // 4 MiB of queue plus what the kernel holds; a thousand frames are 64 MiB.
+    for (; sends < 1000 && !refused; ++sends) {
+        const double start = Core::GetTime();
+        refused = !server.session->Send(kServer, sends, payload.data(), static_cast<int>(payload.size()),
+                                        raw.GetAddress(), nullptr);
+        const double elapsed = Core::GetTime() - start;
+        // A send that waited for the peer would take the I/O time-out; one
+        // the machine merely kept waiting is rare.
+        ASSERT_LT(elapsed, 1000.0) << "send " << sends;
+        slow += elapsed >= 100.0 ? 1 : 0;
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_LE(slow, sends / 10);
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kClientClosed) == 1; }));
+    EXPECT_FALSE(server.session->Send(kServer, 0, payload.data(), 8, raw.GetAddress(), nullptr));
+}
+
+TEST(SlowPeerTest, ASlowReaderGetsEveryByteInOrder)
+{
+    SessionHarness server;
+    ASSERT_TRUE(server.Open());
+    RawStream raw = RawStream::Connect(server.ListenOnLoopback(), 4096);
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 1; }));
+    Bytes expected;
+    for (int i = 0; i < 100; ++i) {
+        const Bytes payload = MakePayload(i, 20000 + static_cast<std::size_t>(i));
+        ASSERT_TRUE(server.session->Send(kServer, i, payload.data(), static_cast<int>(payload.size()),
+                                         raw.GetAddress(), nullptr));
+        const Bytes frame = MakeFrame(i, payload);
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    Bytes received(expected.size());
+    std::size_t done = 0;
+    while (done < expected.size()) {
+        const int count = raw.Read(received.data() + done, std::min<int>(999, static_cast<int>(expected.size() - done)),
+                                   5000);
+        ASSERT_GT(count, 0);
+        done += static_cast<std::size_t>(count);
+    }
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(server.log.Count(Network::kClientClosed), 0);
+}
+
+TEST(SlowPeerTest, SendingToAClosedPeerFailsWithoutKillingTheProcess)
+{
+    SessionHarness client;
+    ASSERT_TRUE(client.Open());
+    RawListener listener;
+    ASSERT_TRUE(client.ConnectStream(3, listener.GetAddress()));
+    listener.Accept(5000).Close();
+    const Bytes payload = MakePayload(1, 1000);
+    bool refused = false;
+    // The first sends may still be taken by the kernel before the reset.
+    for (int i = 0; i < 1000 && !refused; ++i) {
+        refused = !client.session->Send(3, i, payload.data(), static_cast<int>(payload.size()),
+                                        listener.GetAddress(), nullptr);
+        if (!refused)
+            client.session->ProcessEvents(1, 1, nullptr, nullptr);
+    }
+    EXPECT_TRUE(refused);
+}
+
+} // namespace
