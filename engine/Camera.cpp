@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 
+#include "engine/FiniteValues.h"
 #include "renderer/PredefinedEffects.h"
 #include "renderer/RenderItem.h"
 #include "renderer/RenderQueue.h"
@@ -7,6 +8,10 @@
 namespace Engine {
 
 namespace {
+
+// A field of view is an angle of the opening, wider than nothing and
+// narrower than a half turn.
+constexpr float kWidestFieldOfView = 180.0f;
 
 // The camera's own box: the cube of half-size 1, shown ten times larger
 // until the first update places it.
@@ -43,6 +48,12 @@ Camera::Camera(const Camera& other)
     , near_(other.near_)
     , far_(other.far_)
 {
+}
+
+void Camera::SetFOV(float degrees)
+{
+    if (IsFinite(degrees) && degrees > 0.0f && degrees < kWidestFieldOfView)
+        fieldOfView_ = degrees;
 }
 
 void Camera::Update(float dt)

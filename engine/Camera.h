@@ -48,7 +48,9 @@ public:
     // Where the parent places the camera.
     Math::Vector3D GetWorldPosition() const;
 
-    void SetFOV(float degrees) { fieldOfView_ = degrees; }
+    // Degrees strictly between 0 and 180; any other value, NaN included, is
+    // ignored, as it would make the projection infinite or mirror it.
+    void SetFOV(float degrees);
     float GetFOV() const { return fieldOfView_; }
     float GetNear() const { return near_; }
     float GetFar() const { return far_; }

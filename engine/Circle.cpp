@@ -20,6 +20,8 @@ Circle::Circle(float radius, int stepDegrees)
 
 void Circle::Build(float radius, int stepDegrees)
 {
+    if (!IsFinite(radius))
+        return;
     points_.clear();
     if (stepDegrees <= 0)
         return;

@@ -17,7 +17,7 @@ public:
 
     // Replaces the points: one segment per step while the angle is below
     // 361, the first of zero length at (radius, 0, 0). A step of 0 or less
-    // gives no points.
+    // gives no points; a radius that is not finite changes nothing.
     void Build(float radius, int stepDegrees);
 };
 

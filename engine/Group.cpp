@@ -74,6 +74,12 @@ Group::Group(const Group& other)
     }
 }
 
+Group::~Group()
+{
+    for (const Core::SmartPointer<Node>& child : children_)
+        ReleaseParentLink(*child);
+}
+
 void Group::Write(Core::File& file)
 {
     Node::Write(file);
@@ -101,6 +107,7 @@ void Group::Read(Core::File& file)
             file.MarkFailed();
             break;
         }
+        child->parent_ = this;
         children_.emplace_back(child);
     }
 }
@@ -174,15 +181,26 @@ void Group::Detach(Core::SmartPointer<Node> child)
 {
     const auto same = [&child](const Core::SmartPointer<Node>& entry) { return entry.Get() == child.Get(); };
     const auto found = std::find_if(children_.begin(), children_.end(), same);
-    if (found != children_.end())
-        children_.erase(found);
+    if (found == children_.end())
+        return;
+    children_.erase(found);
+    if (std::none_of(children_.begin(), children_.end(), same))
+        ReleaseParentLink(*child);
 }
 
 void Group::DetachAll()
 {
     for (const Core::SmartPointer<Node>& child : children_)
         child->OnDetach();
+    for (const Core::SmartPointer<Node>& child : children_)
+        ReleaseParentLink(*child);
     children_.clear();
+}
+
+void Group::ReleaseParentLink(Node& child) const
+{
+    if (child.parent_ == this)
+        child.parent_ = nullptr;
 }
 
 void Group::FinishGroupUpdate(float dt)

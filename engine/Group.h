@@ -17,9 +17,12 @@ class Group : public Node
     Group() = default;
     // Clones every child: the copy holds a cloned subtree.
     Group(const Group& other);
+    // Children that outlive the group lose their link to it.
+    ~Group() override;
 
     void Write(Core::File& file) override;
-    // Appends the children read to those already held.
+    // Appends the children read to those already held and becomes their
+    // parent.
     void Read(Core::File& file) override;
 
     int GetNodeType() const override { return kGroupType; }
@@ -39,9 +42,10 @@ class Group : public Node
     // Null is ignored. No duplicate check: a node attached twice is listed,
     // updated and drawn twice.
     void Attach(Core::SmartPointer<Node> child);
-    // Removes the first entry of that node; its parent link stays.
+    // Removes the first entry of that node; its link to this group goes
+    // once no entry is left.
     void Detach(Core::SmartPointer<Node> child);
-    // Tells every child before removing any; the parent links stay.
+    // Tells every child before removing any; their links to this group go.
     void DetachAll();
 
     const std::vector<Core::SmartPointer<Node>>& GetChildren() const { return children_; }
@@ -53,6 +57,10 @@ protected:
     void UpdateChildren(float dt);
 
 private:
+    // Clears the node's link when it points to this group: a node that
+    // another group attached later keeps its link to that one.
+    void ReleaseParentLink(Node& child) const;
+
     std::vector<Core::SmartPointer<Node>> children_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FiniteValues.h"
 #include "engine/Node.h"
 #include "math/Color.h"
 #include "math/Vector3D.h"
@@ -25,10 +26,19 @@ public:
     void Draw() override;
     void DrawTree() override { Draw(); }
 
-    // Red, green and blue are drawn; alpha is kept only.
-    void SetColor(const Math::Color& color) { color_ = color; }
+    // Red, green and blue are drawn; alpha is kept only. Colour and opacity
+    // ignore NaN and infinities.
+    void SetColor(const Math::Color& color)
+    {
+        if (IsFinite(color))
+            color_ = color;
+    }
     const Math::Color& GetColor() const { return color_; }
-    void SetOpacity(float opacity) { opacity_ = opacity; }
+    void SetOpacity(float opacity)
+    {
+        if (IsFinite(opacity))
+            opacity_ = opacity;
+    }
     float GetOpacity() const { return opacity_; }
     const std::vector<Math::Vector3D>& GetPoints() const { return points_; }
 

@@ -18,14 +18,20 @@ public:
 
     // The third argument is ignored.
     void AddLine(const Math::Vector3D& start, const Math::Vector3D& end, int unused);
-    // line must be below the number of segments.
-    void SetLineStart(int line, const Math::Vector3D& point) { points_[Start(line)] = point; }
-    void SetLineEnd(int line, const Math::Vector3D& point) { points_[Start(line) + 1] = point; }
+    // line must be below the number of segments. A point with a NaN or an
+    // infinity is ignored.
+    void SetLineStart(int line, const Math::Vector3D& point) { SetPoint(Start(line), point); }
+    void SetLineEnd(int line, const Math::Vector3D& point) { SetPoint(Start(line) + 1, point); }
     const Math::Vector3D* GetLineStart(int line) const { return &points_[Start(line)]; }
     const Math::Vector3D* GetLineEnd(int line) const { return &points_[Start(line) + 1]; }
 
 private:
     static std::size_t Start(int line) { return 2 * static_cast<std::size_t>(line); }
+    void SetPoint(std::size_t index, const Math::Vector3D& point)
+    {
+        if (IsFinite(point))
+            points_[index] = point;
+    }
 };
 
 } // namespace Engine

@@ -15,7 +15,6 @@ Node::Node() = default;
 Node::Node(const Node& other)
     : Core::Object(other)
     , worldMatrix_(other.worldMatrix_)
-    , parent_(other.parent_)
     , boundingVolume_(other.boundingVolume_)
     , unusedFlag_(other.unusedFlag_)
     , updateBoundingVolume_(other.updateBoundingVolume_)
@@ -54,7 +53,10 @@ void Node::Write(Core::File& file)
 void Node::Read(Core::File& file)
 {
     Math::ReadMatrix4x4(file, worldMatrix_);
-    parent_ = file.ReadBackReferenceAs<Node>();
+    // The stored parent is read past, not kept: the link is uncounted, and
+    // the group that lists this node sets it when it reads its children. It
+    // names the group being read, so it is read as a back-reference.
+    file.ReadBackReferenceAs<Node>();
     file.ReadBool(unusedFlag_);
     file.ReadBool(updateBoundingVolume_);
     file.ReadBool(drawBoundingVolume_);

@@ -38,8 +38,8 @@ class Node : public Core::Object
     static constexpr int kSceneGraphType = 5;
 
     Node();
-    // The copy names the same parent but sits in no group; its controllers
-    // are clones that target the copy.
+    // The copy sits in no group, so it has no parent until one adopts it;
+    // its controllers are clones that target the copy.
     Node(const Node& other);
     Node& operator=(const Node&) = delete;
     // Controllers lose their target before they are released.
@@ -86,6 +86,8 @@ class Node : public Core::Object
     void SetName(const std::string& name) { name_ = name; }
     std::string GetName() const { return name_; }
 
+    // The group that attached or read this node, while that group exists
+    // and lists it; null otherwise.
     Node* GetParent() const { return parent_; }
     // The world matrix of the latest update.
     const Math::Matrix4x4& GetStoredWorldMatrix() const { return worldMatrix_; }

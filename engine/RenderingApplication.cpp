@@ -3,6 +3,8 @@
 #include "core/ThreadManager.h"
 #include "renderer/RendererSettings.h"
 
+#include <cmath>
+
 namespace Engine {
 
 namespace {
@@ -91,10 +93,11 @@ void RenderingApplication::Idle()
 
 void RenderingApplication::SetDesiredFrameRate(double rate)
 {
-    if (rate <= 0.0)
+    const double period = 1000.0 / rate;
+    if (!std::isfinite(rate) || rate <= 0.0 || !std::isfinite(period))
         return;
     desiredFrameRate_ = rate;
-    framePeriod_ = 1000.0 / rate;
+    framePeriod_ = period;
 }
 
 void RenderingApplication::SetVSync(bool on)

@@ -49,8 +49,9 @@ public:
 
     void LockFrameRate(bool lock) { frameRateLocked_ = lock; }
     bool IsFrameRateLocked() const { return frameRateLocked_; }
-    // Frames per second; a rate of 0 or less is ignored (the locked loop
-    // would wait for ever or not at all).
+    // Frames per second; a rate of 0 or less, NaN, an infinity or a rate
+    // so small that its period is no finite number is ignored (the locked
+    // loop would wait for ever or not at all).
     void SetDesiredFrameRate(double rate);
     double GetDesiredFrameRate() const { return desiredFrameRate_; }
     // Milliseconds per frame that the lock waits for.

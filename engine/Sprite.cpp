@@ -91,14 +91,26 @@ void Sprite::Read(Core::File& file)
         }
         animations_.emplace_back(animation);
     }
-    Math::ReadColor(file, modulationColor_);
-    file.ReadFloat(opacity_);
+    Math::Color color = modulationColor_;
+    float opacity = opacity_;
+    float speed = animationSpeed_;
+    Math::ReadColor(file, color);
+    file.ReadFloat(opacity);
     file.ReadFloat(frameTime_);
-    file.ReadFloat(animationSpeed_);
+    file.ReadFloat(speed);
     file.ReadUInt32(currentFrame_);
     file.ReadUInt32(currentAnimation_);
     for (bool* flag : {&endOfAnimation_, &loop_, &playing_, &paused_, &flipHorizontal_, &flipVertical_})
         file.ReadBool(*flag);
+    // The values the setters take, no others. The frame time is the sum of
+    // steps and is taken as it was written.
+    if (!IsFinite(color) || !IsFinite(opacity) || !IsFinite(speed)) {
+        file.MarkFailed();
+        return;
+    }
+    modulationColor_ = color;
+    opacity_ = opacity;
+    animationSpeed_ = speed;
 }
 
 void Sprite::Update(float dt)

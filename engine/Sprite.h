@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SmartPointer.h"
+#include "engine/FiniteValues.h"
 #include "engine/Node.h"
 #include "engine/SpriteAnimation.h"
 #include "math/BoundingBox.h"
@@ -76,7 +77,13 @@ class Sprite : public Node
     bool IsPaused() const { return paused_; }
     void SetLoop(bool loop) { loop_ = loop; }
     bool GetLoop() const { return loop_; }
-    void SetAnimationSpeed(float speed) { animationSpeed_ = speed; }
+    // Any finite speed; a negative one never advances the animation. The
+    // setters of numbers here ignore NaN and infinities.
+    void SetAnimationSpeed(float speed)
+    {
+        if (IsFinite(speed))
+            animationSpeed_ = speed;
+    }
     float GetAnimationSpeed() const { return animationSpeed_; }
     float GetFrameTime() const { return frameTime_; }
 
@@ -84,10 +91,18 @@ class Sprite : public Node
     bool GetFlipHorizontal() const { return flipHorizontal_; }
     void SetFlipVertical(bool flip) { flipVertical_ = flip; }
     bool GetFlipVertical() const { return flipVertical_; }
-    void SetOpacity(float opacity) { opacity_ = opacity; }
+    void SetOpacity(float opacity)
+    {
+        if (IsFinite(opacity))
+            opacity_ = opacity;
+    }
     float GetOpacity() const { return opacity_; }
     // Red, green and blue tint the quad; alpha is kept only.
-    void SetModulationColor(const Math::Color& color) { modulationColor_ = color; }
+    void SetModulationColor(const Math::Color& color)
+    {
+        if (IsFinite(color))
+            modulationColor_ = color;
+    }
     const Math::Color& GetModulationColor() const { return modulationColor_; }
 
     // The quad's box under the parent's world matrix; a 0 x 0 frame without

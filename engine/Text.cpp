@@ -82,8 +82,10 @@ void Text::Read(Core::File& file)
     std::string fontPath;
     Core::ReadString(file, text);
     Core::ReadString(file, fontPath);
-    Math::ReadColor(file, color_);
-    file.ReadFloat(opacity_);
+    Math::Color color = color_;
+    float opacity = opacity_;
+    Math::ReadColor(file, color);
+    file.ReadFloat(opacity);
     Math::ReadVector2D(file, vector_);
     bool ownLayout = ownLayout_;
     file.ReadBool(ownLayout);
@@ -91,6 +93,13 @@ void Text::Read(Core::File& file)
         file.ReadFloat(*value);
     if (file.HasFailed())
         return;
+    // The values the setters take, no others.
+    if (!IsFinite(color) || !IsFinite(opacity)) {
+        file.MarkFailed();
+        return;
+    }
+    color_ = color;
+    opacity_ = opacity;
     text_ = text;
     ownLayout_ = ownLayout;
     effect_ = MakeEffect(ownLayout_);

@@ -2,6 +2,7 @@
 
 #include "core/SmartPointer.h"
 #include "engine/BitmapFont.h"
+#include "engine/FiniteValues.h"
 #include "engine/Node.h"
 #include "math/Color.h"
 #include "math/Vector2D.h"
@@ -61,10 +62,19 @@ class Text : public Node
     void SetFont(Core::SmartPointer<BitmapFont> font) { font_ = std::move(font); }
     const Core::SmartPointer<BitmapFont>& GetFont() const { return font_; }
     // Red, green and blue are drawn; alpha is kept only.
-    void SetColor(const Math::Color& color) { color_ = color; }
+    // Colour and opacity ignore NaN and infinities.
+    void SetColor(const Math::Color& color)
+    {
+        if (IsFinite(color))
+            color_ = color;
+    }
     const Math::Color& GetColor() const { return color_; }
     // Drawn as the alpha.
-    void SetOpacity(float opacity) { opacity_ = opacity; }
+    void SetOpacity(float opacity)
+    {
+        if (IsFinite(opacity))
+            opacity_ = opacity;
+    }
     float GetOpacity() const { return opacity_; }
     // Copied and streamed; nothing else uses it.
     void SetVector(const Math::Vector2D& vector) { vector_ = vector; }

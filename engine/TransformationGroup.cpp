@@ -1,5 +1,7 @@
 #include "engine/TransformationGroup.h"
 
+#include "core/File.h"
+#include "engine/FiniteValues.h"
 #include "renderer/PredefinedEffects.h"
 
 namespace Engine {
@@ -15,6 +17,12 @@ TransformationGroup::TransformationGroup(const TransformationGroup& other)
 {
 }
 
+void TransformationGroup::SetTransformation(const Math::Matrix4x4& transformation)
+{
+    if (IsFinite(transformation))
+        transformation_ = transformation;
+}
+
 void TransformationGroup::Write(Core::File& file)
 {
     Group::Write(file);
@@ -26,9 +34,16 @@ void TransformationGroup::Write(Core::File& file)
 void TransformationGroup::Read(Core::File& file)
 {
     Group::Read(file);
-    Math::ReadMatrix4x4(file, transformation_);
+    Math::Matrix4x4 transformation;
+    Math::ReadMatrix4x4(file, transformation);
     for (Math::Matrix4x4& matrix : storedMatrices_)
         Math::ReadMatrix4x4(file, matrix);
+    if (file.HasFailed())
+        return;
+    if (IsFinite(transformation))
+        transformation_ = transformation;
+    else
+        file.MarkFailed();
 }
 
 Math::Matrix4x4& TransformationGroup::GetWorldMatrix(Math::Matrix4x4& out) const

@@ -30,8 +30,9 @@ class TransformationGroup : public Group
     void Update(float dt) override;
     void Draw() override;
 
-    // Takes effect at the next update.
-    void SetTransformation(const Math::Matrix4x4& transformation) { transformation_ = transformation; }
+    // Takes effect at the next update. A matrix with a NaN or an infinity is
+    // ignored.
+    void SetTransformation(const Math::Matrix4x4& transformation);
     const Math::Matrix4x4* GetTransformation() const { return &transformation_; }
 
     Renderer::Effect* GetEffect() const { return effect_.Get(); }

@@ -1,5 +1,6 @@
 #include "engine/Viewport.h"
 
+#include "engine/FiniteValues.h"
 #include "renderer/RenderQueue.h"
 #include "renderer/TextRenderContext.h"
 #include "renderer/TextureRegistry.h"
@@ -14,6 +15,12 @@ Viewport::Viewport(int x, int y, int width, int height, int tag)
     , tag_(tag)
     , savedViewport_{x, y, width, height, 0.0f, 1.0f}
 {
+}
+
+void Viewport::SetClearColor(const Math::Color& color)
+{
+    if (IsFinite(color))
+        clearColor_ = color;
 }
 
 void Viewport::SetBackground(const std::string& file)

@@ -23,7 +23,8 @@ public:
     // tag is stored only.
     Viewport(int x, int y, int width, int height, int tag);
 
-    void SetClearColor(const Math::Color& color) { clearColor_ = color; }
+    // A colour with a NaN or an infinity is ignored.
+    void SetClearColor(const Math::Color& color);
     const Math::Color* GetClearColor() const { return &clearColor_; }
     // The image through the texture registry, without mipmaps.
     void SetBackground(const std::string& file);

@@ -6,9 +6,14 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Renderer {
 
@@ -29,10 +34,81 @@ struct PixelsFree
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-bool SizeAccepted(int width, int height)
+bool TooLarge(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           std::int64_t{width} * height <= kMaxImagePixels;
+    return width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels;
+}
+
+// Says on stderr why a picture that decodes is not taken.
+void ReportRefused(const std::string& file, const std::string& why)
+{
+    std::fprintf(stderr, "Picture \"%s\" not loaded: %s.\n", file.c_str(), why.c_str());
+}
+
+std::uint32_t LittleEndian(const std::uint8_t* bytes, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// stb_image reads a BMP's palette into a table it does not clear: only the
+// entries it counts from the pixel-data offset are written, and for an OS/2
+// header that count comes out four entries short. Whether every pixel of an
+// uncompressed 1, 4 or 8-bit BMP names an entry it wrote; true for any other
+// file, which the decoder judges alone. The file is read from its start and
+// left at an unknown position.
+bool PaletteCoversPixels(std::FILE* stream)
+{
+    constexpr int kFileHeaderBytes = 14;
+    constexpr int kOs2HeaderBytes = 12;
+    constexpr int kMaxPaletteEntries = 256;
+    std::array<std::uint8_t, kFileHeaderBytes + 16> header{};
+    if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(header.data(), 1, header.size(), stream) != header.size()
+        || header[0] != 'B' || header[1] != 'M')
+        return true;
+    const auto offset = static_cast<std::int32_t>(LittleEndian(&header[10], 4));
+    const auto headerBytes = static_cast<std::int32_t>(LittleEndian(&header[14], 4));
+    const bool os2 = headerBytes == kOs2HeaderBytes;
+    const std::uint8_t* sizes = &header[18];
+    // OS/2 sizes are unsigned 16-bit; Windows ones signed 32-bit, a negative
+    // height storing the rows top to bottom.
+    const int sizeBytes = os2 ? 2 : 4;
+    const auto readSize = [&](const std::uint8_t* bytes) -> std::int64_t {
+        const std::uint32_t value = LittleEndian(bytes, sizeBytes);
+        return os2 ? std::int64_t{value} : std::int64_t{static_cast<std::int32_t>(value)};
+    };
+    const std::int64_t width = readSize(sizes);
+    const std::int64_t height = std::abs(readSize(sizes + sizeBytes));
+    const std::uint32_t bits = LittleEndian(sizes + 2 * sizeBytes + 2, 2);
+    if (bits != 1 && bits != 4 && bits != 8)
+        return true;
+    // The decoder's own count, to the letter: for OS/2 it takes 24 header
+    // bytes off where there are 12.
+    constexpr int kDecoderOs2HeaderBytes = 24;
+    const std::int32_t entries = os2 ? (offset - kFileHeaderBytes - kDecoderOs2HeaderBytes) / 3
+                                     : (offset - kFileHeaderBytes - headerBytes) >> 2;
+    if (entries == 0 || entries > kMaxPaletteEntries || entries >= (1 << bits) || width <= 0 || TooLarge(width, height))
+        return true;
+    if (entries < 0 || std::fseek(stream, offset, SEEK_SET) != 0)
+        return false;
+    const std::int64_t rowBytes = (width * bits + 7) / 8;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>((rowBytes + 3) / 4 * 4));
+    for (std::int64_t y = 0; y < height; ++y) {
+        // Bytes past the end read as zero, as they do in the decoder.
+        std::fill(row.begin(), row.end(), 0);
+        if (std::fread(row.data(), 1, row.size(), stream) != row.size())
+            std::clearerr(stream);
+        for (std::int64_t x = 0; x < width; ++x) {
+            const std::int64_t bit = x * bits;
+            const int shift = static_cast<int>(8 - bits - bit % 8);
+            const int index = row[static_cast<std::size_t>(bit / 8)] >> shift & ((1 << bits) - 1);
+            if (index >= entries)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -57,12 +133,28 @@ std::optional<Bitmap> LoadBitmap(const std::string& file)
     int width = 0;
     int height = 0;
     int channels = 0;
-    // The header alone first: the size is checked before anything is decoded.
-    if (!stbi_info_from_file(stream.get(), &width, &height, &channels) || !SizeAccepted(width, height))
+    // The header alone first: the size is checked before anything is
+    // decoded. A BMP stored top row first reports a negative height.
+    if (!stbi_info_from_file(stream.get(), &width, &height, &channels))
+        return std::nullopt;
+    const std::int64_t rows = std::abs(std::int64_t{height});
+    if (width <= 0 || rows == 0)
+        return std::nullopt;
+    if (TooLarge(width, rows)) {
+        ReportRefused(file, std::to_string(width) + " x " + std::to_string(rows) + " pixels is more than "
+                                + std::to_string(kMaxImageSide) + " a side or " + std::to_string(kMaxImagePixels)
+                                + " in all");
+        return std::nullopt;
+    }
+    if (!PaletteCoversPixels(stream.get())) {
+        ReportRefused(file, "its pixels name palette entries that the decoder does not read");
+        return std::nullopt;
+    }
+    if (std::fseek(stream.get(), 0, SEEK_SET) != 0)
         return std::nullopt;
     std::unique_ptr<stbi_uc, PixelsFree> pixels(
         stbi_load_from_file(stream.get(), &width, &height, &channels, kChannels));
-    if (!pixels || !SizeAccepted(width, height))
+    if (!pixels || width <= 0 || height <= 0 || TooLarge(width, height))
         return std::nullopt;
     Bitmap bitmap;
     bitmap.width = width;

@@ -93,13 +93,17 @@ void OGLRenderer::ToggleFullScreen()
 {
     const Core::SmartPointer<Adapter> adapter = Adapter::GetInstance();
     PAL::Window* window = settings_.window;
-    bool fullScreen = false;
+    // The display may refuse a switch whose mode passed its test: the state
+    // is the adapter's after the attempt, and the window follows only a
+    // switch that happened.
     if (settings_.fullScreen) {
         glFinish();
         adapter->SetFullScreen(false);
-        window->SetBorder(true);
-        window->SetClientSize(settings_.width, settings_.height);
-        window->SetPosition(savedWindowX_, savedWindowY_);
+        if (!adapter->IsFullScreen()) {
+            window->SetBorder(true);
+            window->SetClientSize(settings_.width, settings_.height);
+            window->SetPosition(savedWindowX_, savedWindowY_);
+        }
     } else {
         adapter->SetRequestedDisplayMode(
             {settings_.width, settings_.height, settings_.colorBits, settings_.refreshRate});
@@ -111,14 +115,15 @@ void OGLRenderer::ToggleFullScreen()
         window->GetPosition(&savedWindowX_, &savedWindowY_);
         window->SetVisible(false);
         adapter->SetFullScreen(true);
-        window->SetBorder(false);
-        window->SetPosition(0, 0);
-        window->SetClientSize(settings_.width, settings_.height);
-        fullScreen = true;
+        if (adapter->IsFullScreen()) {
+            window->SetBorder(false);
+            window->SetPosition(0, 0);
+            window->SetClientSize(settings_.width, settings_.height);
+        }
     }
+    settings_.fullScreen = adapter->IsFullScreen();
     window->SetVisible(true);
-    window->SetTopMost(fullScreen);
-    settings_.fullScreen = fullScreen;
+    window->SetTopMost(settings_.fullScreen);
     SetVSync();
 }
 

@@ -31,11 +31,21 @@ std::uint32_t ReadUInt32(const std::uint8_t* bytes)
 
 Surface::Surface(const std::string& file)
 {
-    if (LoadImage(file))
-        return;
-    if (!file.empty() && LoadRawFile(file))
-        return;
-    MakeTestPattern();
+    if (!LoadImage(file))
+        LoadRawFileOrTestPattern(file);
+}
+
+Core::SmartPointer<Surface> Surface::FromUndecodedFile(const std::string& file)
+{
+    Core::SmartPointer<Surface> surface(new Surface());
+    surface->LoadRawFileOrTestPattern(file);
+    return surface;
+}
+
+void Surface::LoadRawFileOrTestPattern(const std::string& file)
+{
+    if (file.empty() || !LoadRawFile(file))
+        MakeTestPattern();
 }
 
 Surface::Surface(int width, int height, int format)

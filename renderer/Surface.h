@@ -34,6 +34,9 @@ public:
     bool LoadImage(const std::string& file);
     // A new surface (format 0) of a decoded picture.
     static Core::SmartPointer<Surface> FromBitmap(const Bitmap& bitmap);
+    // What the file constructor gives for a file that holds no decodable
+    // picture: the raw surface file or the test pattern.
+    static Core::SmartPointer<Surface> FromUndecodedFile(const std::string& file);
     // 256 x 256 grey pattern: the pixel in column x, row y is x XOR y in red,
     // green and blue, alpha 255.
     void MakeTestPattern();
@@ -53,6 +56,7 @@ private:
     // that cannot be read, a side of 0 or above kMaxRawSurfaceSide, or fewer
     // pixel bytes than the header claims.
     bool LoadRawFile(const std::string& file);
+    void LoadRawFileOrTestPattern(const std::string& file);
     void SetBitmap(const Bitmap& bitmap);
 
     std::int32_t format_ = 0;

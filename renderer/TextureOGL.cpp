@@ -85,19 +85,18 @@ void TextureOGL::Load(const std::string& file, bool mipmaps)
     const bool npot = IsExtensionSupported("GL_ARB_texture_non_power_of_two");
     mipmapsRequested_ = mipmaps;
     hasMipmaps_ = mipmaps;
-    if (LoadImageLevels(file, mipmaps, npot, maxSize))
-        return;
-    UploadSurface(Surface(file), mipmaps, npot, maxSize);
+    // Decoded once: a picture that is refused says so once.
+    if (const std::optional<Bitmap> source = LoadBitmap(file))
+        UploadImageLevels(*source, mipmaps, npot, maxSize);
+    else
+        UploadSurface(*Surface::FromUndecodedFile(file), mipmaps, npot, maxSize);
 }
 
-bool TextureOGL::LoadImageLevels(const std::string& file, bool mipmaps, bool npot, int maxSize)
+void TextureOGL::UploadImageLevels(const Bitmap& source, bool mipmaps, bool npot, int maxSize)
 {
-    const std::optional<Bitmap> source = LoadBitmap(file);
-    if (!source)
-        return false;
     format_ = 0;
-    width_ = source->width;
-    height_ = source->height;
+    width_ = source.width;
+    height_ = source.height;
     const UnpackAlignmentOne alignment;
     glGenTextures(1, &name_);
     nameLive_ = true;
@@ -107,12 +106,11 @@ bool TextureOGL::LoadImageLevels(const std::string& file, bool mipmaps, bool npo
         // Every level is resampled from the source, never from the level
         // before; one of the source's own size is the source.
         const LevelSize& size = levels[i];
-        const bool sourceSize = size.width == source->width && size.height == source->height;
-        const Bitmap resized = sourceSize ? Bitmap{} : ResizeBitmap(*source, size.width, size.height);
-        const Core::SmartPointer<Surface> level = Surface::FromBitmap(sourceSize ? *source : resized);
+        const bool sourceSize = size.width == source.width && size.height == source.height;
+        const Bitmap resized = sourceSize ? Bitmap{} : ResizeBitmap(source, size.width, size.height);
+        const Core::SmartPointer<Surface> level = Surface::FromBitmap(sourceSize ? source : resized);
         UploadLevel(static_cast<int>(i), size.width, size.height, level->GetPixels().data());
     }
-    return true;
 }
 
 void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool npot, int maxSize)

@@ -4,6 +4,7 @@
 
 namespace Renderer {
 
+struct Bitmap;
 class Surface;
 class TextureRegistry;
 
@@ -41,9 +42,8 @@ public:
 private:
     friend class TextureRegistry;
 
-    // Decodes a picture file and uploads every level; false when the file is
-    // no decodable picture.
-    bool LoadImageLevels(const std::string& file, bool mipmaps, bool npot, int maxSize);
+    // Uploads every level of a decoded picture.
+    void UploadImageLevels(const Bitmap& source, bool mipmaps, bool npot, int maxSize);
     void UploadSurface(const Surface& surface, bool mipmaps, bool npot, int maxSize);
     void DeleteName();
 

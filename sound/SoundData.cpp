@@ -80,6 +80,21 @@ bool SameId(const std::uint8_t* bytes, const char* id)
     return true;
 }
 
+// Whether every link of a chained file has the first link's channels and
+// rate. The whole file is uploaded in one format, so a link in another
+// layout would play as noise or at the wrong speed. A file the decoder cannot
+// seek reports its first link for every index.
+bool HasOneLayout(const VorbisFileTable& table, OggVorbis_File* stream, const vorbis_info& first)
+{
+    for (int link = 1;; ++link) {
+        const vorbis_info* info = table.ov_info(stream, link);
+        if (info == nullptr || info == &first)
+            return true;
+        if (info->channels != first.channels || info->rate != first.rate)
+            return false;
+    }
+}
+
 } // namespace
 
 SoundData::SoundData() = default;
@@ -209,6 +224,9 @@ int SoundData::OpenWav(const std::string& path)
         Reset();
         return BadFormat;
     }
+    // A file cut in the middle of a frame keeps its whole frames: OpenAL
+    // takes no part of one.
+    dataSize -= dataSize % blockAlign;
     duration = static_cast<double>(dataSize) / bytesPerSecond;
     container = Wav;
     const int chosen = ChooseFormat();
@@ -243,7 +261,8 @@ int SoundData::OpenOgg(const std::string& path)
     oggInfo = table.ov_info(oggStream, -1);
     const ogg_int64_t frames = table.ov_pcm_total(oggStream, -1);
     if (oggInfo == nullptr || oggInfo->channels <= 0 || oggInfo->rate < 1 || oggInfo->rate > maximumOggRate
-        || frames < 0 || frames > static_cast<ogg_int64_t>(UINT32_MAX / (2u * static_cast<unsigned>(oggInfo->channels)))) {
+        || !HasOneLayout(table, oggStream, *oggInfo) || frames < 0
+        || frames > static_cast<ogg_int64_t>(UINT32_MAX / (2u * static_cast<unsigned>(oggInfo->channels)))) {
         CloseOgg();
         Reset();
         return BadFormat;
@@ -473,8 +492,9 @@ long SoundData::FillBuffer(ALuint buffer)
 {
     std::uint32_t bytes = 0;
     ReadChunk(bytes);
-    if (bytes == 0)
-        return 0;
+    // Even an empty chunk is uploaded: a buffer that never got a format
+    // cannot be queued with the others, so a sound shorter than its ring
+    // would never play.
     ClearOpenALError();
     alBufferData(buffer, alFormat, decodeBuffer.data(), static_cast<ALsizei>(bytes), static_cast<ALsizei>(sampleRate));
     return OpenALSucceeded() ? static_cast<long>(bytes) : -1;

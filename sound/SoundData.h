@@ -75,7 +75,8 @@ public:
     // Generates at least two buffers and fills each with one chunk of about
     // the given seconds. False on an OpenAL error or an empty chunk.
     bool CreateStreamBuffers(float seconds, unsigned count);
-    // One chunk into the buffer: the bytes uploaded, or -1 on an OpenAL error.
+    // One chunk into the buffer, which keeps the format even when the chunk
+    // is empty: the bytes uploaded, or -1 on an OpenAL error.
     long FillBuffer(ALuint buffer);
 
     const Core::String& GetName() const { return name; }

@@ -76,7 +76,8 @@ public:
 
     bool SetListenerPosition(const Math::Vector3D& position);
     const Math::Vector3D& GetListenerPosition() const { return listenerPosition; }
-    // The master volume; a negative gain is refused and not stored.
+    // The master volume; a negative or non-finite gain is refused and not
+    // stored. OpenAL refuses these, and a position that is not finite.
     bool SetListenerGain(float gain);
     float GetListenerGain() const { return listenerGain; }
     // 0 none, 1 to 6 inverse, inverse clamped, linear, linear clamped,
@@ -96,7 +97,8 @@ public:
     SoundData* LoadAuto(const Core::String& name, unsigned threshold);
     // The data cached under exactly this name (case matters) and split.
     SoundData* FindCached(const Core::String& name, float split) const;
-    // Frees every loaded sound and empties the cache.
+    // Frees every loaded sound and empties the cache; the sources that
+    // played one are stopped and keep no data.
     void FreeAllSoundData();
 
     bool IsInitialised() const { return initialised; }

@@ -88,6 +88,12 @@ void SoundEngine::FreeAllSoundData()
 
 void SoundEngine::DeleteSoundData()
 {
+    // A source still playing the data would have its buffers deleted under
+    // it, and the update thread would read a freed stream.
+    for (SoundSource& source : sources) {
+        if (source.data != nullptr)
+            source.Detach();
+    }
     cache.clear();
     dataList.clear();
 }

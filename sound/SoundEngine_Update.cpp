@@ -112,13 +112,15 @@ void SoundEngine::UpdateStreamed(SoundSource& source)
         source.Play();
     } else {
         // The stream has ended: queue the buffers again so the source can
-        // be rewound and refilled from the start, ready to play again.
+        // be rewound and refilled from the start, ready to play again. The
+        // main thread reads the flag without the lock: it is cleared only
+        // once the source is ready.
         source.QueueAllBuffers();
         ClearOpenALError();
         alSourceStop(source.name);
         if (OpenALSucceeded()) {
-            source.playing = false;
             source.Rewind();
+            source.playing = false;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "sound/OpenALError.h"
 #include "sound/SoundData.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -202,6 +203,10 @@ bool SoundSource::SetLooping(bool value)
 
 bool SoundSource::SetFloat(ALenum parameter, float value)
 {
+    // OpenAL takes an infinite gain, pitch or distance; none is a level
+    // the game can mean.
+    if (!std::isfinite(value))
+        return false;
     ClearOpenALError();
     alSourcef(name, parameter, value);
     return OpenALSucceeded();

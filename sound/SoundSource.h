@@ -25,6 +25,8 @@ public:
     SoundSource(const SoundSource&) = delete;
     SoundSource& operator=(const SoundSource&) = delete;
 
+    // Each setter refuses NaN, infinities and what OpenAL refuses (a
+    // negative gain, pitch or distance), keeping the value it had.
     bool SetPosition(const Math::Vector3D& value);
     bool SetVolume(float value);
     float GetVolume() const { return gain; }

@@ -98,6 +98,27 @@ TEST_F(NodeStream, TreeComesBackWithNamesFlagsMatricesOrderAndParents)
     ExpectMatrixEq(readFirst->GetStoredWorldMatrix(), first->GetStoredWorldMatrix());
 }
 
+TEST_F(NodeStream, NodeReadWithoutItsGroupHasNoParentOnceTheFileIsGone)
+{
+    // A child written on its own carries its parent group in the stream; the
+    // group read with it lives only as long as the file.
+    SmartPointer<TransformationGroup> group(new TransformationGroup());
+    group->SetTransformation(Math::Matrix4x4::Translation(1.0f, 2.0f, 3.0f));
+    SmartPointer<Node> child(new Node());
+    group->Attach(child);
+    Core::MemoryFile written;
+    written.WriteObject(child.Get());
+
+    std::unique_ptr<Core::MemoryFile> file = Reopened(written);
+    SmartPointer<Node> read(file->ReadObjectAs<Node>());
+    ASSERT_FALSE(file->HasFailed());
+    ASSERT_NE(read.Get(), nullptr);
+    file.reset();
+    EXPECT_EQ(read->GetParent(), nullptr);
+    read->Update(0.0f);
+    ExpectMatrixEq(read->GetStoredWorldMatrix(), Math::Matrix4x4());
+}
+
 TEST_F(NodeStream, ReadingIntoAGroupAppends)
 {
     SmartPointer<Group> source(new Group());

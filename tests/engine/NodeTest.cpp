@@ -1,3 +1,4 @@
+#include "engine/Camera.h"
 #include "engine/Group.h"
 #include "engine/Node.h"
 #include "engine/TransformationGroup.h"
@@ -117,6 +118,16 @@ TEST(Group, AttachKeepsDuplicatesAndDetachRemovesTheFirst)
 
     group->Detach(new Node());
     EXPECT_EQ(group->GetChildren().size(), 2u);
+
+    // The last entry gone, the node no longer names the group.
+    group->Detach(node);
+    EXPECT_EQ(node->GetParent(), nullptr);
+    // A node another group attached later keeps that group.
+    SmartPointer<Group> second(new Group());
+    group->Attach(other);
+    second->Attach(other);
+    group->Detach(other);
+    EXPECT_EQ(other->GetParent(), second.Get());
 }
 
 // Records, at each OnDetach, how many children its group still held.
@@ -142,8 +153,45 @@ TEST(Group, DetachAllTellsEveryChildBeforeRemovingAny)
     EXPECT_TRUE(group->GetChildren().empty());
     EXPECT_EQ(first->childrenSeen, std::vector<int>{2});
     EXPECT_EQ(second->childrenSeen, std::vector<int>{2});
-    EXPECT_EQ(first->GetParent(), group.Get());
-    EXPECT_EQ(second->GetParent(), group.Get());
+    EXPECT_EQ(first->GetParent(), nullptr);
+    EXPECT_EQ(second->GetParent(), nullptr);
+}
+
+TEST(Group, ChildrenThatOutliveTheirGroupLoseTheirParent)
+{
+    // A level torn down with DetachAll, or a group simply released, while
+    // its camera is still held: the camera follows the world frame.
+    SmartPointer<TransformationGroup> emptied(new TransformationGroup());
+    SmartPointer<TransformationGroup> released(new TransformationGroup());
+    SmartPointer<Engine::Camera> first(new Engine::Camera(45.0f, 0.1f, 100.0f));
+    SmartPointer<Engine::Camera> second(new Engine::Camera(45.0f, 0.1f, 100.0f));
+    for (TransformationGroup* group : {emptied.Get(), released.Get()})
+        group->SetTransformation(Math::Matrix4x4::Translation(1.0f, 2.0f, 3.0f));
+    emptied->Attach(first.Get());
+    released->Attach(second.Get());
+    emptied->Update(0.0f);
+    released->Update(0.0f);
+    EXPECT_FLOAT_EQ(first->GetWorldPosition().x, 1.0f);
+
+    emptied->DetachAll();
+    emptied = nullptr;
+    released = nullptr;
+    for (Engine::Camera* camera : {first.Get(), second.Get()}) {
+        EXPECT_EQ(camera->GetParent(), nullptr);
+        EXPECT_FLOAT_EQ(camera->GetWorldPosition().x, 0.0f);
+        camera->Update(0.0f);
+    }
+}
+
+TEST(Node, CopyHasNoParentUntilAGroupAdoptsIt)
+{
+    SmartPointer<Group> group(new Group());
+    SmartPointer<Node> node(new Node());
+    group->Attach(node);
+    SmartPointer<Node> copy(node->CloneNode());
+    EXPECT_EQ(copy->GetParent(), nullptr);
+    group = nullptr;
+    copy->Update(0.0f);
 }
 
 TEST(Group, VisibilityReachesChildrenOnlyWhenRecursive)

@@ -7,9 +7,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -60,8 +60,11 @@ TEST(RenderingApplication, DesiredFrameRateSetsThePeriod)
     EXPECT_DOUBLE_EQ(application.GetDesiredFrameRate(), 50.0);
     EXPECT_EQ(application.GetCurrentFrameRate(), measured);
 
-    // A rate of 0 or less would make the lock wait for ever or never.
-    for (double rate : {0.0, -5.0}) {
+    // A rate of 0 or less, or one that is no finite number or whose period
+    // is none, would make the lock wait for ever or never.
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (double rate : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), infinity, -infinity,
+                        std::numeric_limits<double>::denorm_min()}) {
         application.SetDesiredFrameRate(rate);
         EXPECT_DOUBLE_EQ(application.GetDesiredFrameRate(), 50.0) << rate;
         EXPECT_DOUBLE_EQ(application.GetFramePeriod(), 20.0) << rate;
@@ -79,7 +82,9 @@ TEST(RenderingApplication, LockedFrameLastsAtLeastThePeriod)
     Core::Stopwatch frame;
     frame.Start();
     application.BeginFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The frame's own work: until the frame's clock shows 5 ms.
+    while (frame.GetElapsedTime() < 5.0)
+        std::this_thread::yield();
     application.EndFrame();
     const double elapsed = frame.GetElapsedTime();
     application.LockFrameRate(false);

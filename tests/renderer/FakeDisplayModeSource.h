@@ -22,7 +22,7 @@ public:
     bool EnterFullScreen(PAL::Window*, const Renderer::DisplayMode& mode) override
     {
         entered.push_back(mode);
-        return acceptsModes;
+        return acceptsModes && acceptsSwitch;
     }
     bool LeaveFullScreen(PAL::Window*) override
     {
@@ -33,6 +33,8 @@ public:
     std::vector<Renderer::DisplayMode> modes;
     std::optional<Renderer::DisplayMode> desktop = Renderer::DisplayMode{1024, 768, 24, 60};
     bool acceptsModes = true;
+    // A display that passes the test of a mode may still refuse the switch.
+    bool acceptsSwitch = true;
     std::vector<Renderer::DisplayMode> tested;
     std::vector<Renderer::DisplayMode> entered;
     int left = 0;

@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 #include "renderer/AdapterHolder.h"
 #include "renderer/OGLRenderer.h"
+#include "tests/renderer/FakeDisplayModeSource.h"
 #include "tests/support/GLHarness.h"
 
 #include <SDL.h>
@@ -148,6 +149,39 @@ TEST_F(HeadlessFullScreen, NoUsableModeStartsWindowed)
     Device().ToggleFullScreen();
     EXPECT_FALSE(Device().GetSettings().fullScreen);
     EXPECT_FALSE(WindowIsFullScreen());
+}
+
+// A display that lists and passes 800 x 600 but refuses to switch to it; it
+// is installed before the adapter probes the display.
+class FakeDisplay
+{
+protected:
+    RendererTest::DisplayModeSourceScope display_{{{800, 600, 24, 60}}};
+};
+
+class RefusedSwitch : protected FakeDisplay, public OwnRenderer
+{
+protected:
+    void SetUp() override
+    {
+        OwnRenderer::SetUp();
+        display_.Fake().acceptsSwitch = false;
+    }
+};
+
+TEST_F(RefusedSwitch, LeavesTheWindowAsItWasAndSaysSo)
+{
+    Build(false);
+    window_.SetPosition(100, 50);
+    const Uint32 flags = SDL_GetWindowFlags(window_.GetHandle());
+    Device().ToggleFullScreen();
+    EXPECT_EQ(display_.Fake().entered.size(), 1u);
+    EXPECT_FALSE(Device().GetSettings().fullScreen);
+    EXPECT_FALSE(adapterHolder_.GetAdapter()->IsFullScreen());
+    const Uint32 kept = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN;
+    EXPECT_EQ(SDL_GetWindowFlags(window_.GetHandle()) & kept, flags & kept);
+    EXPECT_EQ(Position(), std::make_pair(100, 50));
+    EXPECT_EQ(ClientSize(), std::make_pair(800, 600));
 }
 
 TEST_F(HeadlessFullScreen, VSyncRequestedAtConstructionReachesTheDriver)

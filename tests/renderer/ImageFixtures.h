@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,46 @@ inline std::string RawSurfaceBytes(std::uint32_t format, std::uint32_t width, st
             bytes += static_cast<char>((field >> shift) & 0xFF);
     }
     bytes.append(pixels.begin(), pixels.end());
+    return bytes;
+}
+
+// A BMP file without compression: the file header, an information header of
+// headerSize bytes (12 is the OS/2 one, with 16-bit sizes; 40, 108 and 124
+// the Windows ones), the palette (3 bytes an entry, blue first, for OS/2; 4
+// for the others) and the pixel rows as given, each padded to 4 bytes. A
+// negative height stores the rows top to bottom.
+inline std::string BmpFile(int headerSize, int width, int height, int bits,
+                           const std::vector<std::array<std::uint8_t, 3>>& palette,
+                           const std::vector<std::vector<std::uint8_t>>& rows)
+{
+    const bool os2 = headerSize == 12;
+    const std::size_t entryBytes = os2 ? 3 : 4;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const auto offset = static_cast<std::uint32_t>(14 + headerSize + palette.size() * entryBytes);
+    bytes += "BM";
+    put(0, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(static_cast<std::uint32_t>(headerSize), 4);
+    put(static_cast<std::uint32_t>(width), os2 ? 2 : 4);
+    put(static_cast<std::uint32_t>(height), os2 ? 2 : 4);
+    put(1, 2);
+    put(static_cast<std::uint32_t>(bits), 2);
+    // Everything after the bit count stays zero: no compression, no masks.
+    bytes.append(static_cast<std::size_t>(headerSize - (os2 ? 12 : 16)), '\0');
+    for (const std::array<std::uint8_t, 3>& entry : palette) {
+        bytes.append(entry.begin(), entry.end());
+        if (!os2)
+            bytes += '\0';
+    }
+    for (const std::vector<std::uint8_t>& row : rows) {
+        bytes.append(row.begin(), row.end());
+        bytes.append((4 - row.size() % 4) % 4, '\0');
+    }
     return bytes;
 }
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,6 +85,97 @@ TEST_F(SurfaceFile, RowsAreStoredBottomUp)
     RendererTest::WritePng(PathOf("a.png"), 1, 3, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255});
     const Renderer::Surface surface(PathOf("a.png"));
     EXPECT_EQ(surface.GetPixels(), (Bytes{0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255}));
+}
+
+TEST_F(SurfaceFile, BmpLayoutsDecodeTopRowFirst)
+{
+    // Two rows of two pixels: red, green over blue, white.
+    const Bytes expected = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const std::vector<std::array<std::uint8_t, 3>> palette = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}};
+    const std::vector<std::vector<std::uint8_t>> indexed = {{0, 1}, {2, 3}};
+    const std::vector<std::vector<std::uint8_t>> bgr = {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 255, 255, 255}};
+    const std::vector<std::vector<std::uint8_t>> bgra = {{0, 0, 255, 255, 0, 255, 0, 255},
+                                                         {255, 0, 0, 255, 255, 255, 255, 255}};
+    const auto upsideDown = [](std::vector<std::vector<std::uint8_t>> rows) {
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"8-bit", RendererTest::BmpFile(40, 2, 2, 8, palette, upsideDown(indexed))},
+        {"8-bit top-down", RendererTest::BmpFile(40, 2, -2, 8, palette, indexed)},
+        {"24-bit top-down", RendererTest::BmpFile(40, 2, -2, 24, {}, bgr)},
+        {"32-bit top-down", RendererTest::BmpFile(40, 2, -2, 32, {}, bgra)},
+        {"version 4, 24-bit top-down", RendererTest::BmpFile(108, 2, -2, 24, {}, bgr)},
+        {"version 5, 32-bit top-down", RendererTest::BmpFile(124, 2, -2, 32, {}, bgra)},
+        {"OS/2 24-bit", RendererTest::BmpFile(12, 2, 2, 24, {}, upsideDown(bgr))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder_.WriteFile("a.bmp", c.bytes);
+        const std::optional<Renderer::Bitmap> bitmap = Renderer::LoadBitmap(PathOf("a.bmp"));
+        ASSERT_TRUE(bitmap.has_value());
+        EXPECT_EQ(bitmap->width, 2);
+        EXPECT_EQ(bitmap->height, 2);
+        EXPECT_EQ(bitmap->rgba, expected);
+    }
+}
+
+TEST_F(SurfaceFile, PalettedBmpNamingAnEntryTheDecoderSkipsIsRefusedAndSaysWhich)
+{
+    // The decoder reads an OS/2 palette four entries short and never reads
+    // entries a Windows palette does not hold: such pixels would come out
+    // of memory nobody wrote.
+    std::vector<std::array<std::uint8_t, 3>> full(256, {1, 2, 3});
+    const std::vector<std::array<std::uint8_t, 3>> sixteen(16, {1, 2, 3});
+    const std::vector<std::array<std::uint8_t, 3>> two(2, {1, 2, 3});
+    // A pixel-data offset four bytes before the header's end: the decoder
+    // counts -1 entries and reads none.
+    const auto BadOffset = [](std::string bytes) {
+        bytes[10] = 50;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } cases[] = {
+        {"OS/2 8-bit, low entries", RendererTest::BmpFile(12, 2, 1, 8, full, {{0, 200}}), true},
+        {"OS/2 8-bit, entry 255", RendererTest::BmpFile(12, 2, 1, 8, full, {{0, 255}}), false},
+        {"OS/2 4-bit, entry 15", RendererTest::BmpFile(12, 3, 1, 4, sixteen, {{0x01, 0xF0}}), false},
+        {"Windows 8-bit, entry past a short palette", RendererTest::BmpFile(40, 2, 1, 8, two, {{1, 5}}), false},
+        {"Windows 1-bit, both entries", RendererTest::BmpFile(40, 9, 1, 1, two, {{0x80, 0x80}}), true},
+        {"Windows 8-bit, palette offset inside the header", BadOffset(RendererTest::BmpFile(40, 1, 1, 8, {}, {{0}})),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder_.WriteFile("p.bmp", c.bytes);
+        testing::internal::CaptureStderr();
+        const std::optional<Renderer::Bitmap> bitmap = Renderer::LoadBitmap(PathOf("p.bmp"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bitmap.has_value(), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(Bytes(bitmap->rgba.begin(), bitmap->rgba.begin() + 4), (Bytes{3, 2, 1, 255}));
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find(PathOf("p.bmp")), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
+}
+
+TEST_F(SurfaceFile, PictureLargerThanTheCapIsRefusedWithOneLine)
+{
+    RendererTest::WriteSolidPng(PathOf("wide.png"), Renderer::kMaxImageSide + 1, 1, 1, 2, 3);
+    testing::internal::CaptureStderr();
+    const Renderer::Surface surface(PathOf("wide.png"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    ExpectTestPattern(surface);
+    EXPECT_NE(said.find(PathOf("wide.png")), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(SurfaceFile, ImageEndingsAreMatchedInAnyCase)

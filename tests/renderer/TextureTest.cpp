@@ -1,3 +1,4 @@
+#include "renderer/Bitmap.h"
 #include "renderer/TextureOGL.h"
 #include "renderer/TextureRegistry.h"
 #include "tests/renderer/ImageFixtures.h"
@@ -7,7 +8,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <utility>
 
@@ -104,6 +107,18 @@ TEST_F(Textures, MissingFileGivesTheTestPatternUnderItsName)
     EXPECT_EQ(Get(missing).Get(), texture.Get());
     const auto& listed = Renderer::TextureRegistry::GetInstance()->GetTextures();
     EXPECT_NE(std::find(listed.begin(), listed.end(), texture.Get()), listed.end());
+}
+
+TEST_F(Textures, PictureLargerThanTheCapIsTheTestPatternAndSaidOnce)
+{
+    const std::string wide = PathOf("wide.png");
+    RendererTest::WriteSolidPng(wide, Renderer::kMaxImageSide + 1, 1, 1, 2, 3);
+    testing::internal::CaptureStderr();
+    const Core::SmartPointer<Renderer::ITexture> texture = Get(wide);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LevelSize(*texture, 0), (Size{256, 256}));
+    EXPECT_NE(said.find(wide), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(Textures, RawSurfaceFileBecomesOneLevel)

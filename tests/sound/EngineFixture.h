@@ -5,6 +5,8 @@
 #include "sound/SoundEngine.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 // An engine opened on the default device (OpenAL Soft's null backend in the
@@ -25,6 +27,25 @@ protected:
         ALint value = -1;
         alGetSourcei(source->GetName(), parameter, &value);
         return value;
+    }
+
+    // Polls the device clock, the time the device has mixed, until it has
+    // gone on by the given seconds: sound has played for that long, however
+    // loaded the machine is.
+    static bool WaitForMixed(double seconds)
+    {
+        ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+        const auto getInteger64 =
+            reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+        if (getInteger64 == nullptr)
+            return false;
+        const auto clock = [&] {
+            ALCint64SOFT nanoseconds = 0;
+            getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+            return nanoseconds;
+        };
+        const ALCint64SOFT end = clock() + static_cast<ALCint64SOFT>(seconds * 1e9);
+        return SoundFixtures::WaitUntil([&] { return clock() >= end; });
     }
 
     SoundFixtures::TempFolder folder;

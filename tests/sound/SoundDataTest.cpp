@@ -377,6 +377,27 @@ TEST_F(SoundDataTest, OggSampleRateIsBounded)
     }
 }
 
+TEST_F(SoundDataTest, ChainedOggOpensOnlyWhenEveryLinkHasTheFirstLayout)
+{
+    const auto chain = [](const std::vector<Bytes>& links) {
+        Bytes file;
+        for (const Bytes& link : links)
+            file.insert(file.end(), link.begin(), link.end());
+        return file;
+    };
+    const Bytes stereo = EncodeOgg(2, 22050, Interleave({Sine(2205, 22050, 440, 0.5), Sine(2205, 22050, 660, 0.5)}));
+    const Bytes mono = EncodeOgg(1, 22050, Sine(2205, 22050, 440, 0.5), 2);
+    const Bytes faster = EncodeOgg(2, 44100, Interleave({Sine(4410, 44100, 440, 0.5), Sine(4410, 44100, 660, 0.5)}), 2);
+    const Bytes same = EncodeOgg(2, 22050, Interleave({Sine(2205, 22050, 440, 0.5), Sine(2205, 22050, 660, 0.5)}), 2);
+
+    SoundData data;
+    EXPECT_EQ(data.Open(folder.Write("mono.ogg", chain({stereo, mono}))), SoundData::BadFormat);
+    EXPECT_EQ(data.Open(folder.Write("faster.ogg", chain({stereo, faster}))), SoundData::BadFormat);
+    EXPECT_FALSE(data.IsOpen());
+    ASSERT_EQ(data.DecodeWhole(folder.Write("same.ogg", chain({stereo, same}))), SoundData::Success);
+    EXPECT_EQ(data.GetDataSize(), 2u * 2205u * 4u);
+}
+
 TEST_F(SoundDataTest, GarbageOggIsBadFormat)
 {
     SoundData data;

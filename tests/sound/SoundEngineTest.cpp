@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace SoundFixtures;
@@ -130,6 +131,50 @@ TEST_F(EngineTest, ListenerAndSourceSettersKeepOnlyAcceptedValues)
     EXPECT_EQ(sourceGain, 0.25f);
 }
 
+TEST_F(EngineTest, SettersRefuseWhatIsNotAFiniteValueInTheirRange)
+{
+    SoundData* data = engine.LoadStatic(folder.Write("a.wav", PcmWav(1, 22050, 16, Pattern(2000))), 0.0f);
+    ASSERT_NE(data, nullptr);
+    SoundSource* source = engine.AcquireSource(data, false, false);
+    ASSERT_NE(source, nullptr);
+
+    // Each setter with the getter of what it stored and the lowest value it
+    // takes; positions take every finite value.
+    const float lowest = -std::numeric_limits<float>::max();
+    const struct {
+        const char* name;
+        std::function<bool(float)> set;
+        std::function<float()> get;
+        float minimum;
+    } setters[] = {
+        {"listener gain", [&](float v) { return engine.SetListenerGain(v); },
+         [&] { return engine.GetListenerGain(); }, 0.0f},
+        {"listener position", [&](float v) { return engine.SetListenerPosition({1.0f, v, 2.0f}); },
+         [&] { return engine.GetListenerPosition().y; }, lowest},
+        {"volume", [&](float v) { return source->SetVolume(v); }, [&] { return source->GetVolume(); }, 0.0f},
+        {"pitch", [&](float v) { return source->SetPitch(v); }, [&] { return source->GetPitch(); }, 0.0f},
+        {"reference distance", [&](float v) { return source->SetReferenceDistance(v); },
+         [&] { return source->GetReferenceDistance(); }, 0.0f},
+        {"position", [&](float v) { return source->SetPosition({v, 1.0f, 2.0f}); },
+         [&] { return source->GetPosition().x; }, lowest},
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), infinity, -infinity, 0.0f, -1.0f, 1e30f, 0.5f};
+    for (const auto& setter : setters) {
+        for (float value : values) {
+            SCOPED_TRACE(std::string(setter.name) + " " + std::to_string(value));
+            const float before = setter.get();
+            const bool accepted = std::isfinite(value) && value >= setter.minimum;
+            EXPECT_EQ(setter.set(value), accepted);
+            if (accepted)
+                EXPECT_EQ(setter.get(), value);
+            else
+                EXPECT_EQ(setter.get(), before);
+            EXPECT_EQ(alGetError(), AL_NO_ERROR);
+        }
+    }
+}
+
 TEST_F(EngineTest, NullSourceAnswersFalse)
 {
     EXPECT_EQ(engine.AcquireSource(nullptr, false, false), nullptr);
@@ -175,6 +220,21 @@ TEST_F(EngineTest, StaticLoadSplitsIntoIntroAndLoop)
     }
     EXPECT_EQ(engine.GetSoundDataCount(), 5u);
     EXPECT_EQ(engine.GetCacheSize(), 5u);
+}
+
+TEST_F(EngineTest, WavCutMidFrameLoadsItsWholeFrames)
+{
+    // The data chunk claims 1001 frames; the file ends three bytes into the
+    // last one.
+    Bytes file = WavFile({{"fmt ", FormatBody(tagPcm, 2, 44100, 16)}, {"data", Pattern(4004)}});
+    file.resize(file.size() - 3);
+    const std::string name = folder.Write("cut.wav", file);
+    SoundData* data = engine.LoadStatic(name, 0.0f);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetDataSize(), 4000u);
+    ASSERT_EQ(data->GetBuffers().size(), 1u);
+    EXPECT_EQ(BufferSize(data->GetBuffers()[0]), 4000);
+    EXPECT_NE(engine.LoadStreamed(name, 0.001f, 2), nullptr);
 }
 
 TEST_F(EngineTest, StreamedLoadFillsAtLeastTwoBuffers)
@@ -244,14 +304,16 @@ TEST_F(EngineTest, CacheMatchesExactNameAndSplit)
 TEST_F(EngineTest, FailedLoadsLeaveNothingBehind)
 {
     const std::string wav = folder.Write("ok.wav", PcmWav(1, 22050, 16, Pattern(4000)));
-    // Half a frame of 16-bit stereo: OpenAL refuses the upload.
-    const std::string ragged = folder.Write("ragged.wav", PcmWav(2, 22050, 16, Pattern(4002)));
+    // A sample rate of 0: OpenAL refuses the upload.
+    Bytes noRate = FormatBody(tagPcm, 2, 22050, 16);
+    Put32(noRate, 4, 0);
+    const std::string noRateFile = folder.Write("norate.wav", WavFile({{"fmt ", noRate}, {"data", Pattern(4000)}}));
     const std::string bad = folder.Write("bad.wav", Pattern(100));
     const std::string missing = folder.PathOf("missing.wav");
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(engine.LoadStatic(missing, 0.0f), nullptr);
     EXPECT_EQ(engine.LoadStatic(bad, 0.5f), nullptr);
-    EXPECT_EQ(engine.LoadStatic(ragged, 0.0f), nullptr);
+    EXPECT_EQ(engine.LoadStatic(noRateFile, 0.0f), nullptr);
     EXPECT_EQ(engine.LoadStreamed(missing, 0.5f, 2), nullptr);
     EXPECT_EQ(engine.LoadStreamed(wav, 0.0f, 2), nullptr);
     EXPECT_EQ(engine.LoadStreamed(wav, -1.0f, 2), nullptr);
@@ -259,7 +321,7 @@ TEST_F(EngineTest, FailedLoadsLeaveNothingBehind)
     EXPECT_EQ(engine.LoadAuto(bad, 0x40000), nullptr);
     EXPECT_EQ(engine.GetSoundDataCount(), 0u);
     EXPECT_EQ(engine.GetCacheSize(), 0u);
-    EXPECT_EQ(engine.FindCached(ragged, 0.0f), nullptr);
+    EXPECT_EQ(engine.FindCached(noRateFile, 0.0f), nullptr);
 }
 
 TEST_F(EngineTest, StopAndFreeAllEmptiesEveryList)
@@ -310,10 +372,17 @@ TEST_F(EngineTest, ReleaseSourceOnlyFreesListedSources)
 
 TEST(SoundEngineShutdown, EndsTheThreadWithoutWaitingForItsPeriod)
 {
+    TempFolder folder;
     SoundEngine engine;
     ASSERT_TRUE(engine.Init(-1, 1000));
-    // Let the thread reach its first sleep.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Only an update pass clears the playing flag of a sound that has ended:
+    // once it has, the thread has begun its long sleep.
+    SoundData* blip = engine.LoadStatic(folder.Write("blip.wav", PcmWav(1, 22050, 16, Pattern(40))), 0.0f);
+    ASSERT_NE(blip, nullptr);
+    SoundSource* source = engine.AcquireSource(blip, false, false);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(engine.Play(source));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }));
     const auto start = std::chrono::steady_clock::now();
     engine.Shutdown();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));

@@ -114,7 +114,7 @@ std::vector<float> Interleave(const std::vector<std::vector<float>>& channels)
     return samples;
 }
 
-Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved)
+Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved, int serial)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -129,7 +129,7 @@ Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved)
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, serial);
 
     Bytes file;
     ogg_page page;

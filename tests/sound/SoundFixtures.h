@@ -4,10 +4,10 @@
 // list, Ogg Vorbis files encoded with libvorbisenc, and a temporary folder
 // to put them in.
 
-#include <chrono>
+#include "tests/support/WaitUntil.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,25 +53,16 @@ std::vector<float> Sine(std::size_t frames, double rate, double frequency, doubl
 std::vector<float> Interleave(const std::vector<std::vector<float>>& channels);
 
 // An Ogg Vorbis file of the interleaved samples; it decodes to exactly
-// interleaved.size() / channels frames.
-Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved);
+// interleaved.size() / channels frames. Files of different serial numbers
+// put one after the other make a chained file.
+Bytes EncodeOgg(int channels, long rate, const std::vector<float>& interleaved, int serial = 1);
 
 // Rewrites the sample rate in the identification header on the first page
 // of an Ogg Vorbis file, with the page's checksum.
 void SetOggSampleRate(Bytes& file, std::uint32_t rate);
 
-// Polls until done() holds or the limit has passed; whether it held.
-template <class Done>
-bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(2000))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+// Every wait polls the state it waits for, with a bound.
+using KelTest::WaitUntil;
 
 // A folder under the system's temporary folder, removed with its content.
 class TempFolder {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace SoundFixtures;
 using std::chrono::milliseconds;
@@ -40,12 +41,6 @@ Bytes Slice(const Bytes& bytes, std::size_t start, std::size_t count)
 } // namespace
 
 class PlaybackTest : public EngineTest {
-protected:
-    // Polls the OpenAL state of a source.
-    bool WaitForValue(const SoundSource* source, ALenum parameter, ALint value, milliseconds limit = milliseconds(2000))
-    {
-        return WaitUntil([&] { return SourceValue(source, parameter) == value; }, limit);
-    }
 };
 
 TEST_F(PlaybackTest, StaticSourcePlaysPausesAndEnds)
@@ -111,11 +106,13 @@ TEST_F(PlaybackTest, StreamPlaysToItsEndAndIsReadyAgain)
 
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.Play(source));
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }));
+    // Polled without a pause: the source must be rewound by the time it
+    // reports itself inactive, not a moment later.
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }, milliseconds(5000), milliseconds(0)));
+    EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
     // All six chunks were played: the backend cannot play faster than real
     // time.
     EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(250));
-    EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
     EXPECT_EQ(SourceValue(source, AL_BUFFERS_QUEUED), 2);
 
     ASSERT_TRUE(engine.Play(source));
@@ -124,6 +121,54 @@ TEST_F(PlaybackTest, StreamPlaysToItsEndAndIsReadyAgain)
     // The queue holds the first two chunks again: the file goes on with the
     // third.
     EXPECT_EQ(NextChunk(*data), Slice(samples, 2 * chunk, chunk));
+}
+
+TEST_F(PlaybackTest, StreamShorterThanItsBuffersPlaysAndIsReadyAgain)
+{
+    // Fewer chunks than buffers: the last buffers get no sound at the load.
+    const struct {
+        double seconds;
+        unsigned buffers;
+    } cases[] = {{0.03, 2}, {0.08, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buffers);
+        SoundData* data = engine.LoadStreamed(folder.Write("short.wav", PcmWav(2, 44100, 16, Seconds(c.seconds))),
+                                              0.05f, c.buffers);
+        ASSERT_NE(data, nullptr);
+        SoundSource* source = engine.AcquireSource(data, false, false);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->GetKind(), SoundSourceStreamed);
+        for (int play = 0; play < 2; ++play) {
+            ASSERT_TRUE(engine.Play(source));
+            ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }));
+            EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
+        }
+        EXPECT_TRUE(engine.ReleaseSource(source));
+    }
+}
+
+TEST_F(PlaybackTest, FreeingTheDataDetachesTheSourcesThatPlayIt)
+{
+    SoundData* stream = engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.05f, 2);
+    ASSERT_NE(stream, nullptr);
+    SoundSource* source = engine.AcquireSource(stream, false, true);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(engine.Play(source));
+
+    engine.FreeAllSoundData();
+    EXPECT_EQ(source->GetSoundData(), nullptr);
+    EXPECT_EQ(source->GetKind(), SoundSourceNone);
+    EXPECT_FALSE(engine.IsActive(source));
+    EXPECT_EQ(SourceValue(source, AL_BUFFERS_QUEUED), 0);
+
+    // A short sound played after the free ends only through an update pass,
+    // which visits the other source too.
+    SoundData* blip = engine.LoadStatic(folder.Write("blip.wav", PcmWav(2, 44100, 16, Seconds(0.01))), 0.0f);
+    ASSERT_NE(blip, nullptr);
+    SoundSource* marker = engine.AcquireSource(blip, false, false);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(engine.Play(marker));
+    EXPECT_TRUE(WaitUntil([&] { return !engine.IsActive(marker); }));
 }
 
 TEST_F(PlaybackTest, StopInTheMiddleRewindsTheStream)
@@ -136,8 +181,7 @@ TEST_F(PlaybackTest, StopInTheMiddleRewindsTheStream)
     ASSERT_NE(source, nullptr);
 
     ASSERT_TRUE(engine.Play(source));
-    const auto start = std::chrono::steady_clock::now();
-    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(300); });
+    ASSERT_TRUE(WaitForMixed(0.3));
     EXPECT_TRUE(engine.IsActive(source));
     ASSERT_TRUE(engine.Stop(source));
     EXPECT_FALSE(engine.IsActive(source));
@@ -155,10 +199,10 @@ TEST_F(PlaybackTest, LoopingStreamKeepsPlaying)
     SoundSource* source = engine.AcquireSource(data, false, true);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(engine.Play(source));
-    const auto start = std::chrono::steady_clock::now();
-    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(1000); }, milliseconds(1500));
+    // Three times the sound's length.
+    ASSERT_TRUE(WaitForMixed(1.0));
     EXPECT_TRUE(engine.IsActive(source));
-    EXPECT_TRUE(WaitUntil([&] { return engine.IsPlaying(source); }, milliseconds(200)));
+    EXPECT_TRUE(WaitUntil([&] { return engine.IsPlaying(source); }));
     EXPECT_TRUE(engine.Stop(source));
 }
 
@@ -175,8 +219,8 @@ TEST_F(PlaybackTest, IntroThenLoopRepeatsTheLoopPart)
     ASSERT_TRUE(WaitUntil([&] {
         return SourceValue(source, AL_BUFFERS_QUEUED) == 1 && SourceValue(source, AL_LOOPING) == AL_TRUE;
     }));
-    const auto start = std::chrono::steady_clock::now();
-    WaitUntil([&] { return std::chrono::steady_clock::now() - start > milliseconds(300); });
+    // Three times the loop part's length.
+    ASSERT_TRUE(WaitForMixed(0.3));
     EXPECT_TRUE(engine.IsPlaying(source));
 
     // Without looping both parts play once; the playing flag stays set.
@@ -200,19 +244,28 @@ namespace {
         if (!engine.Init(-1, 10))
             std::exit(2);
         SoundData* sounds[] = {
+            engine.LoadStatic(folder.Write("intro.wav", PcmWav(2, 44100, 16, Seconds(0.2))), 0.5f),
             engine.LoadStatic(folder.Write("static.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.0f),
-            engine.LoadStatic(folder.Write("intro.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.5f),
             engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, Seconds(1.0))), 0.05f, 3),
             engine.LoadStreamed(folder.Write("stream.ogg", EncodeOgg(1, 22050, Sine(22050, 22050, 440, 0.5))), 0.05f,
                                 2),
         };
+        std::vector<SoundSource*> sources;
         for (SoundData* sound : sounds) {
             SoundSource* source = sound != nullptr ? engine.AcquireSource(sound, false, true) : nullptr;
             if (source == nullptr || !engine.Play(source))
                 std::exit(3);
+            sources.push_back(source);
         }
-        // A few passes of the update thread.
-        std::this_thread::sleep_for(milliseconds(100));
+        // The update thread has been at work once it has moved the looping
+        // intro source on to its loop part; by then the streams were refilled.
+        const auto introDone = [&] {
+            ALint queued = 0;
+            alGetSourcei(sources[0]->GetName(), AL_BUFFERS_QUEUED, &queued);
+            return queued == 1;
+        };
+        if (!WaitUntil(introDone))
+            std::exit(4);
     }
     std::exit(0);
 }
