@@ -1,5 +1,6 @@
 #include "collision/CollisionFrame.h"
 
+#include "collision/FiniteValues.h"
 #include "core/File.h"
 
 namespace Collision2D {
@@ -58,6 +59,8 @@ bool ReadShapes(Core::File& file, std::vector<std::unique_ptr<Shape>>& shapes)
 
 void CollisionFrame::SetBoundingRectangle(const KelRect& r, bool flipVariants)
 {
+    if (!IsFinite(r))
+        return;
     boundingRectangle = r;
     if (!flipVariants) {
         hvFlipRectangle = r;
@@ -88,6 +91,8 @@ const KelRect& CollisionFrame::GetBoundingRectangle(Flip flip) const
 void CollisionFrame::AddLineSegment(const Math::Vector2D& a, const Math::Vector2D& b, std::int32_t userId,
                                     bool flipVariants)
 {
+    if (!AreFinite(a, b))
+        return;
     auto shape = std::make_unique<DynamicCollisionLineSegment>();
     shape->Set(Flip::NoFlip, Math::LineSegment2D(a, b));
     for (Flip flip : kMirrored) {
@@ -109,6 +114,8 @@ void CollisionFrame::AddLineSegment(const Math::Vector2D& a, const Math::Vector2
 
 void CollisionFrame::AddCircle(const Math::Vector2D& center, float radius, std::int32_t userId, bool flipVariants)
 {
+    if (!AreFinite(center, radius))
+        return;
     auto shape = std::make_unique<DynamicCollisionCircle>();
     shape->Set(Flip::NoFlip, Math::Circle2D(center, radius));
     for (Flip flip : kMirrored)
@@ -119,6 +126,8 @@ void CollisionFrame::AddCircle(const Math::Vector2D& center, float radius, std::
 
 void CollisionFrame::AddHotSpot(const Math::Vector2D& point, bool flipVariants)
 {
+    if (!IsFinite(point))
+        return;
     auto shape = std::make_unique<DynamicCollisionHotSpot>();
     shape->SetHotSpot(Flip::NoFlip, point);
     for (Flip flip : kMirrored)
@@ -149,6 +158,8 @@ bool CollisionFrame::Read(Core::File& file)
     KelRect rectangles[4];
     for (KelRect& rectangle : rectangles)
         rectangle.Read(file);
+    if (!file.HasFailed() && !AreFinite(rectangles[0], rectangles[1], rectangles[2], rectangles[3]))
+        file.MarkFailed();
     std::vector<std::unique_ptr<DynamicCollisionLineSegment>> readSegments;
     std::vector<std::unique_ptr<DynamicCollisionCircle>> readCircles;
     std::vector<std::unique_ptr<DynamicCollisionHotSpot>> readHotSpots;

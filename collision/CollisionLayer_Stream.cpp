@@ -1,9 +1,9 @@
 #include "collision/CollisionLayer.h"
 
 #include "collision/EngineSettings.h"
+#include "collision/FiniteValues.h"
 #include "core/File.h"
 
-#include <cmath>
 
 namespace Collision2D {
 
@@ -14,27 +14,8 @@ constexpr int kMinDynamicObjectRecord = 458;
 constexpr int kMinStaticCircleRecord = 30;
 constexpr int kMinStaticLineSegmentRecord = 34;
 
-bool IsFinite(const Math::Vector2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-bool HasFiniteGeometry(const StaticCollisionCircle& circle)
-{
-    const Math::Circle2D* geometry = circle.GetGeometry();
-    return geometry && IsFinite(geometry->center) && std::isfinite(geometry->radius);
-}
-
-bool HasFiniteGeometry(const StaticCollisionLineSegment& segment)
-{
-    const Math::LineSegment2D* geometry = segment.GetGeometry();
-    return geometry && IsFinite(geometry->a) && IsFinite(geometry->b);
-}
-
-// Every stored static has finite geometry: the tests compute with it.
-constexpr auto kFiniteStatic = [](std::int32_t, const auto& shape) { return HasFiniteGeometry(shape); };
-// A tile map checks its own record.
-constexpr auto kAnyTileMap = [](std::int32_t, const TileMap&) { return true; };
+// Statics and tile maps check their own records.
+constexpr auto kAnyRecord = [](std::int32_t, const auto&) { return true; };
 
 } // namespace
 
@@ -75,9 +56,9 @@ bool CollisionLayer::Read(Core::File& file)
     LayerTable<TileMap> tileMaps{kStaticTableStep};
     if (!moving.ReadEntries(file, std::move(freeMoving), kMinDynamicObjectRecord,
                             [](std::int32_t position, const DynamicObject& object) { return object.index == position; })
-        || !circles.ReadEntries(file, std::move(freeCircles), kMinStaticCircleRecord, kFiniteStatic)
-        || !segments.ReadEntries(file, std::move(freeSegments), kMinStaticLineSegmentRecord, kFiniteStatic)
-        || !tileMaps.ReadEntries(file, std::move(freeTileMaps), TileMap::kMinStreamSize, kAnyTileMap))
+        || !circles.ReadEntries(file, std::move(freeCircles), kMinStaticCircleRecord, kAnyRecord)
+        || !segments.ReadEntries(file, std::move(freeSegments), kMinStaticLineSegmentRecord, kAnyRecord)
+        || !tileMaps.ReadEntries(file, std::move(freeTileMaps), TileMap::kMinStreamSize, kAnyRecord))
         return false;
 
     std::uint8_t counter = 0;
@@ -92,7 +73,7 @@ bool CollisionLayer::Read(Core::File& file)
     if (file.HasFailed() || !partition.Read(file))
         return false;
     // Objects are placed in the grid by dividing by its cell size.
-    if (partition.GetRows() < 1 || partition.GetColumns() < 1 || !std::isfinite(partition.GetCellSize())
+    if (partition.GetRows() < 1 || partition.GetColumns() < 1 || !IsFinite(partition.GetCellSize())
         || partition.GetCellSize() <= 0.0f) {
         file.MarkFailed();
         return false;

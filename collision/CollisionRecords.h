@@ -129,6 +129,10 @@ public:
     // User ids of the recording object's own shapes, per contact point.
     std::uint32_t myCircleUserId[kContactSlots];
     std::uint32_t myLineSegmentUserId[kContactSlots];
+    // Working state of the pair tests, never streamed: the record is a copy
+    // the other object of the pair handed over, withdrawn when the contact it
+    // copies gives way to an earlier one.
+    bool handed = false;
 };
 
 // The recording object touched a circle.

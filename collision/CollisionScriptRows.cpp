@@ -5,8 +5,6 @@
 #include "collision/DynamicObject.h"
 #include "core/ScriptBinding.h"
 
-#include <algorithm>
-
 namespace Collision2D {
 
 namespace {
@@ -38,14 +36,6 @@ int PushShapeObjects(lua_State* state, const std::vector<std::unique_ptr<Shape>>
     return PushArray(state, shapes.size(), [&](std::size_t i) { shapes[i]->PushToScript(state); });
 }
 
-// The current frame's count of a kind, within the work list.
-template <typename Shape, typename Geometry>
-std::size_t CurrentCount(const DynamicObject& object, std::vector<std::unique_ptr<Shape>> CollisionFrame::*list,
-                         const std::vector<Geometry>& current)
-{
-    return object.currentFrame ? std::min((object.currentFrame->*list).size(), current.size()) : 0;
-}
-
 template <typename Shape>
 int PushStatics(lua_State* state, const LayerTable<Shape>& table)
 {
@@ -74,22 +64,20 @@ int PushFrameHotSpots(lua_State* state, const DynamicObject& object)
 
 int PushCurrentLineSegments(lua_State* state, const DynamicObject& object)
 {
-    const auto& current = object.currentLineSegments;
-    return PushArray(state, CurrentCount(object, &CollisionFrame::lineSegments, current),
-                     [&](std::size_t i) { current[i].PushToScript(state); });
+    const auto current = object.GetCurrentLineSegments();
+    return PushArray(state, current.size(), [&](std::size_t i) { current[i].PushToScript(state); });
 }
 
 int PushCurrentCircles(lua_State* state, const DynamicObject& object)
 {
-    const auto& current = object.currentCircles;
-    return PushArray(state, CurrentCount(object, &CollisionFrame::circles, current),
-                     [&](std::size_t i) { current[i].PushToScript(state); });
+    const auto current = object.GetCurrentCircles();
+    return PushArray(state, current.size(), [&](std::size_t i) { current[i].PushToScript(state); });
 }
 
 int PushCurrentHotSpots(lua_State* state, const DynamicObject& object)
 {
-    const auto& current = object.currentHotSpots;
-    return PushArray(state, CurrentCount(object, &CollisionFrame::hotSpots, current), [&](std::size_t i) {
+    const auto current = object.GetCurrentHotSpots();
+    return PushArray(state, current.size(), [&](std::size_t i) {
         Core::Script::PushScriptPoint(state, current[i].x, current[i].y);
     });
 }

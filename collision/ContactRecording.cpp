@@ -1,6 +1,7 @@
 #include "collision/ContactRecording.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Collision2D {
 
@@ -27,6 +28,24 @@ void AdvanceContact(DGEO_C& pair, ShapeKind touched)
         pair.AdvanceCircles();
     else
         pair.AdvanceLineSegments();
+}
+
+namespace {
+
+template <typename Record>
+void DropHanded(std::vector<Record>& records, std::int32_t& count)
+{
+    const auto first = records.begin();
+    const auto kept = std::remove_if(first, first + count, [](const Record& record) { return record.handed; });
+    count = static_cast<std::int32_t>(kept - first);
+}
+
+} // namespace
+
+void DropHandedContacts(DGEO_C& pair)
+{
+    DropHanded(pair.circles, pair.currentCirclesNumber);
+    DropHanded(pair.lineSegments, pair.currentLineSegmentsNumber);
 }
 
 void SetOwnShape(ContactRecord& record, int slot, ShapeKind own, std::uint32_t ownId)
@@ -59,6 +78,7 @@ void WritePairContact(ContactRecord& record, const Math::Vector2D* points, int c
     record.penetrationDistance = std::max(depth, 0.0f);
     record.userId = otherId;
     SetOwnShape(record, 0, own, ownId);
+    record.handed = false;
 }
 
 void MirrorContact(const ContactRecord& giver, ShapeKind giverOwn, ContactRecord& receiver, ShapeKind receiverOwn)
@@ -71,6 +91,7 @@ void MirrorContact(const ContactRecord& giver, ShapeKind giverOwn, ContactRecord
     receiver.penetrationDistance = giver.penetrationDistance;
     receiver.userId = OwnShapeIds(giver, giverOwn)[0];
     SetOwnShape(receiver, 0, receiverOwn, giver.userId);
+    receiver.handed = true;
 }
 
 } // namespace Collision2D

@@ -26,6 +26,11 @@ const std::uint32_t* OwnShapeIds(const ContactRecord& record, ShapeKind own);
 ContactRecord& CurrentContact(DGEO_C& pair, ShapeKind touched);
 void AdvanceContact(DGEO_C& pair, ShapeKind touched);
 
+// Removes the pair record's contacts that the other object handed over
+// (MirrorContact), the later records moving down: the contact they copy gave
+// way to an earlier one of that object.
+void DropHandedContacts(DGEO_C& pair);
+
 // Names the recording object's own shape in slot `slot`; the other kind's id
 // of that slot says "none", so a slot written again in the same frame never
 // keeps the id of the contact it replaced.
@@ -39,13 +44,14 @@ void AppendStaticContacts(ContactRecord& record, const Math::Vector2D* points, i
 
 // One contact of a pair record: the points with their shared normal, the
 // depth (a negative one is stored as 0), the other shape's id and the own
-// shape's id in slot 0.
+// shape's id in slot 0; not a handed-over copy.
 void WritePairContact(ContactRecord& record, const Math::Vector2D* points, int count, const Math::Vector2D& normal,
                       float depth, std::uint32_t otherId, ShapeKind own, std::uint32_t ownId);
 
 // The same contact seen from the other object: same points and depth,
-// normals turned round, the two shape ids exchanged. `giverOwn` is the kind
-// of the giver's own shape, `receiverOwn` that of the receiver's.
+// normals turned round, the two shape ids exchanged; marked as handed over.
+// `giverOwn` is the kind of the giver's own shape, `receiverOwn` that of the
+// receiver's.
 void MirrorContact(const ContactRecord& giver, ShapeKind giverOwn, ContactRecord& receiver, ShapeKind receiverOwn);
 
 // A static shape's record names it: its collision object id (its serial

@@ -5,6 +5,7 @@
 #include "collision/CollisionAnimation.h"
 #include "collision/CollisionFrame.h"
 #include "collision/EngineSettings.h"
+#include "collision/FiniteValues.h"
 #include "collision/FlipVariants.h"
 #include "core/File.h"
 #include "math/Matrix2D.h"
@@ -25,6 +26,17 @@ const auto& VariantOf(const Shape& shape, Flip flip)
     static const Geometry kMissing{};
     const Geometry* variant = shape.variants.Get(flip);
     return variant ? *variant : kMissing;
+}
+
+// The current entries of a work list: as many as the current frame has
+// shapes of that kind, within the list.
+template <typename Shape, typename Geometry>
+std::span<const Geometry> CurrentShapes(const CollisionFrame* frame,
+                                        std::vector<std::unique_ptr<Shape>> CollisionFrame::*shapes,
+                                        const std::vector<Geometry>& work)
+{
+    const std::size_t count = frame ? std::min((frame->*shapes).size(), work.size()) : 0;
+    return {work.data(), count};
 }
 
 // Appends copies of the unflipped shapes first to last - 1 to each of the
@@ -120,9 +132,9 @@ void PlaceShapes(const std::vector<const Geometry*>& local, std::size_t count, c
 }
 
 template <typename Geometry>
-void WriteLength(Core::File& file, const std::vector<Geometry>& list)
+void WriteLength(Core::File& file, const std::vector<Geometry>& list, std::int32_t storedLength)
 {
-    file.WriteInt32(static_cast<std::int32_t>(list.size()));
+    file.WriteInt32(std::max(static_cast<std::int32_t>(list.size()), storedLength));
 }
 
 bool ReadLength(Core::File& file, std::int32_t& length)
@@ -169,6 +181,7 @@ DynamicObject::DynamicObject(const DynamicObject& source)
     , lastCellRow(source.lastCellRow)
     , pairs(source.pairs)
     , pairCount(source.pairCount)
+    , pairCapacity(source.pairCapacity)
     , collisionType(source.collisionType)
     , collisionThickness(source.collisionThickness)
     , boundingRectangleCheckingTileMap(source.boundingRectangleCheckingTileMap)
@@ -186,9 +199,49 @@ DynamicObject::DynamicObject(const DynamicObject& source)
 
 DynamicObject::~DynamicObject() = default;
 
+namespace {
+
+// Stores value unless it is not finite.
+template <typename Value>
+void SetFinite(Value& field, const Value& value)
+{
+    if (IsFinite(value))
+        field = value;
+}
+
+} // namespace
+
+void DynamicObject::SetPosition(const Math::Vector2D& p)
+{
+    SetFinite(position, p - center);
+}
+
+void DynamicObject::SetOldPosition(const Math::Vector2D& p)
+{
+    SetFinite(oldPosition, p - center);
+}
+
+void DynamicObject::SetOrientation(float degrees)
+{
+    SetFinite(orientation, degrees);
+}
+
+void DynamicObject::SetOldOrientation(float degrees)
+{
+    SetFinite(oldOrientation, degrees);
+}
+
+void DynamicObject::SetCollisionThickness(float value)
+{
+    SetFinite(collisionThickness, value);
+}
+
 void DynamicObject::SetCenter(const Math::Vector2D& c)
 {
-    position = position + center - c;
+    const Math::Vector2D moved = position + center - c;
+    if (!AreFinite(moved, c))
+        return;
+    position = moved;
     center = c;
 }
 
@@ -333,17 +386,33 @@ Math::Vector2D DynamicObject::GetCurrentHotSpot(std::int32_t index) const
     return currentHotSpots[entry];
 }
 
+std::span<const Math::LineSegment2D> DynamicObject::GetCurrentLineSegments() const
+{
+    return CurrentShapes(currentFrame, &CollisionFrame::lineSegments, currentLineSegments);
+}
+
+std::span<const Math::Circle2D> DynamicObject::GetCurrentCircles() const
+{
+    return CurrentShapes(currentFrame, &CollisionFrame::circles, currentCircles);
+}
+
+std::span<const Math::Vector2D> DynamicObject::GetCurrentHotSpots() const
+{
+    return CurrentShapes(currentFrame, &CollisionFrame::hotSpots, currentHotSpots);
+}
+
 void DynamicObject::AddPair(std::int32_t partner)
 {
     const auto used = pairs.begin() + pairCount;
     if (std::find(pairs.begin(), used, partner) != used)
         return;
-    pairs[static_cast<std::size_t>(pairCount)] = partner;
+    const auto entry = static_cast<std::size_t>(pairCount);
+    if (entry == pairs.size())
+        pairs.resize(std::min(pairs.size() + kPairStep, static_cast<std::size_t>(pairCapacity)), 0);
+    pairs[entry] = partner;
     ++pairCount;
-    if (pairCount == GetPairCapacity()) {
-        pairs.reserve(pairs.size() + kPairStep);
-        pairs.resize(pairs.size() + kPairStep, 0);
-    }
+    if (pairCount == pairCapacity)
+        pairCapacity += kPairStep;
 }
 
 Math::Vector2D DynamicObject::GetTransformAt(const Math::Vector2D& p, float t) const
@@ -406,9 +475,9 @@ void DynamicObject::Write(Core::File& file) const
     Math::WriteVector2D(file, stepDeltaPosition);
     file.WriteFloat(stepDeltaOrientation);
     file.WriteBool(updateOnIdle);
-    WriteLength(file, frameLineSegments);
-    WriteLength(file, frameCircles);
-    WriteLength(file, frameHotSpots);
+    WriteLength(file, frameLineSegments, storedFrameListLengths[0]);
+    WriteLength(file, frameCircles, storedFrameListLengths[1]);
+    WriteLength(file, frameHotSpots, storedFrameListLengths[2]);
     boundingRectangle.Write(file);
     file.WriteBool(horizontalFlip);
     file.WriteBool(verticalFlip);
@@ -489,22 +558,31 @@ bool DynamicObject::Read(Core::File& file)
     }
     if (!file.CheckCount(count, 4))
         return false;
-    std::vector<std::int32_t> readPairs(static_cast<std::size_t>(capacity), 0);
-    for (std::int32_t i = 0; i < count; ++i)
-        file.ReadInt32(readPairs[static_cast<std::size_t>(i)]);
+    std::vector<std::int32_t> readPairs(static_cast<std::size_t>(count), 0);
+    for (std::int32_t& partner : readPairs)
+        file.ReadInt32(partner);
     file.ReadByte(collisionType);
     file.ReadFloat(collisionThickness);
-    if (file.HasFailed() || !collisionResults.Read(file) || !file.ReadBool(boundingRectangleCheckingTileMap))
+    if (file.HasFailed())
+        return false;
+    // What the setters keep finite.
+    if (!AreFinite(oldPosition, position, oldOrientation, orientation, collisionThickness)) {
+        file.MarkFailed();
+        return false;
+    }
+    if (!collisionResults.Read(file) || !file.ReadBool(boundingRectangleCheckingTileMap))
         return false;
 
     pairs = std::move(readPairs);
     pairCount = count;
+    pairCapacity = capacity;
     userData = nullptr;
     collisionActor = nullptr;
     currentFrame = nullptr;
-    frameLineSegments.assign(static_cast<std::size_t>(segmentEntries), nullptr);
-    frameCircles.assign(static_cast<std::size_t>(circleEntries), nullptr);
-    frameHotSpots.assign(static_cast<std::size_t>(hotSpotEntries), nullptr);
+    frameLineSegments.clear();
+    frameCircles.clear();
+    frameHotSpots.clear();
+    storedFrameListLengths = {segmentEntries, circleEntries, hotSpotEntries};
     MaximumInterpolationValue = storedMaximum;
     return true;
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Core {
@@ -73,10 +74,12 @@ public:
     static const Core::Script::BindingTable& GetScriptTable();
 
     // Pose and selection.
-    void SetPosition(const Math::Vector2D& p) { position = p - center; }
-    void SetOldPosition(const Math::Vector2D& p) { oldPosition = p - center; }
-    void SetOrientation(float degrees) { orientation = degrees; }
-    void SetOldOrientation(float degrees) { oldOrientation = degrees; }
+    // The pose setters change nothing when the value (a position less the
+    // center) is not finite: the stream refuses it.
+    void SetPosition(const Math::Vector2D& p);
+    void SetOldPosition(const Math::Vector2D& p);
+    void SetOrientation(float degrees);
+    void SetOldOrientation(float degrees);
     // Moves the pivot without moving the object: position + center stays put.
     void SetCenter(const Math::Vector2D& c);
     // The old pose becomes the new one, so the next sweep starts where the
@@ -93,7 +96,8 @@ public:
     bool GetUpdateOnIdle() const { return updateOnIdle; }
     void SetCollisionType(std::uint8_t value) { collisionType = value; }
     std::uint8_t GetCollisionType() const { return collisionType; }
-    void SetCollisionThickness(float value) { collisionThickness = value; }
+    // NaN and infinities change nothing.
+    void SetCollisionThickness(float value);
     float GetCollisionThickness() const { return collisionThickness; }
     void SetBoundingRectangleCheckingTileMap(bool value) { boundingRectangleCheckingTileMap = value; }
     bool GetBoundingRectangleCheckingTileMap() const { return boundingRectangleCheckingTileMap; }
@@ -115,11 +119,16 @@ public:
     CollisionResults& GetCollisionResults() { return collisionResults; }
     KelRect GetBoundingRectangle() const { return boundingRectangle; }
     KelRect GetCurrentBoundingRectangle() const { return currentBoundingRectangle; }
+    // The current frame's shapes at the new pose, in world coordinates; none
+    // without a current frame.
+    std::span<const Math::LineSegment2D> GetCurrentLineSegments() const;
+    std::span<const Math::Circle2D> GetCurrentCircles() const;
+    std::span<const Math::Vector2D> GetCurrentHotSpots() const;
     // Entry index (low 8 bits) of the current hot spots; (0, 0) past the list.
     Math::Vector2D GetCurrentHotSpot(std::int32_t index) const;
     // Records a partner to test this frame, once.
     void AddPair(std::int32_t index);
-    std::int32_t GetPairCapacity() const { return static_cast<std::int32_t>(pairs.size()); }
+    std::int32_t GetPairCapacity() const { return pairCapacity; }
 
     // Interpolated transforms; none of them uses center.
     // Rot(oldOrientation + t deltaOrientation) p + oldPosition + t deltaPosition.
@@ -184,8 +193,9 @@ public:
     // pointers, center, the rectangles other than boundingRectangle and the
     // work lists are not stored.
     void Write(Core::File& file) const;
-    // Reads the record written by Write. The frame lists get as many empty
-    // entries as stored and the partner table the stored capacity; the owner
+    // Reads the record written by Write. The frame lists keep the stored
+    // lengths and the partner table the stored capacity, without taking
+    // memory for entries that are not there; the owner
     // binds the actor again. The engine-wide sub-step bound is taken from the
     // record once the whole record passed its checks.
     bool Read(Core::File& file);
@@ -218,6 +228,10 @@ public:
     std::vector<const Math::LineSegment2D*> frameLineSegments;
     std::vector<const Math::Circle2D*> frameCircles;
     std::vector<const Math::Vector2D*> frameHotSpots;
+    // The lists only ever grow; a stream gives their lengths without entries,
+    // so those lengths are kept here and written as the least length, and the
+    // entries are made when a frame sets them.
+    std::array<std::int32_t, 3> storedFrameListLengths{};
     // The current frame's rectangle in the chosen flip variant, local.
     KelRect boundingRectangle;
     std::int32_t animationIndex = 0;
@@ -251,9 +265,12 @@ public:
     std::int32_t lastCellColumn = 0;
     std::int32_t firstCellRow = 0;
     std::int32_t lastCellRow = 0;
-    // Moving objects to test this frame; its size is the capacity.
+    // Moving objects to test this frame: pairCount of them, in a table whose
+    // capacity grows by a step and is past pairCount; entries are made as
+    // partners arrive.
     std::vector<std::int32_t> pairs;
     std::int32_t pairCount = 0;
+    std::int32_t pairCapacity = kPairStep;
     // 0: rectangles only; 1: geometry.
     std::uint8_t collisionType = 0;
     float collisionThickness = 0.0f;

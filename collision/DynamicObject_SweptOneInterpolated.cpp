@@ -24,6 +24,7 @@ bool TestAgainstResting(DynamicObject& mover, DynamicObject& other, ShapeKind ow
     sweepPairs(sink);
     if (sink.wrote) {
         DGEO_C& otherPair = other.collisionResults.geometries.Current();
+        sink.WithdrawReplacedFrom(otherPair);
         sink.MirrorInto(otherPair);
         AdvanceContact(otherPair, own);
         sink.Advance();

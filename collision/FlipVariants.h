@@ -1,7 +1,9 @@
 #pragma once
 
+#include "collision/FiniteValues.h"
 #include "core/File.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -45,9 +47,12 @@ public:
     const Geometry* Get(Flip flip) const { return variants_[Slot(flip)].get(); }
     Geometry* Get(Flip flip) { return variants_[Slot(flip)].get(); }
 
-    // Copies the value into the variant, creating it when it is missing.
+    // Copies the value into the variant, creating it when it is missing; a
+    // value that is not finite changes nothing, as the stream refuses it.
     void Set(Flip flip, const Geometry& value)
     {
+        if (!IsFinite(value))
+            return;
         auto& slot = variants_[Slot(flip)];
         if (slot)
             *slot = value;
@@ -64,12 +69,14 @@ public:
     }
 
     // Reads all four into fresh geometries; nothing changes when the file
-    // fails.
+    // fails, as it does for a geometry that is not finite.
     bool Read(Core::File& file)
     {
         std::array<Geometry, kFlipVariantCount> read;
         for (Geometry& variant : read)
             variant.Read(file);
+        if (!file.HasFailed() && !std::all_of(read.begin(), read.end(), [](const Geometry& g) { return IsFinite(g); }))
+            file.MarkFailed();
         if (file.HasFailed())
             return false;
         for (int i = 0; i < kFlipVariantCount; ++i)

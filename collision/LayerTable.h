@@ -15,9 +15,11 @@ namespace Collision2D {
 inline constexpr std::int32_t kMaximumStoredTableCapacity = 65536;
 
 // A layer's table of one kind of object: positions count from 1 (0 means no
-// object), an empty entry is null, and the table grows by a fixed step so the
-// entry at the next position always exists. Removed positions are kept, in
-// order, on a free list; every empty entry below the next position is on it.
+// object), an empty entry is null, and the capacity grows by a fixed step,
+// always past the next position; entries are made as positions are reached,
+// so a stored capacity costs nothing until it is used. Removed positions are
+// kept, in order, on a free list; every empty entry below the next position
+// is on it.
 template <typename T>
 class LayerTable
 {
@@ -27,6 +29,7 @@ public:
     explicit LayerTable(std::int32_t step)
         : step_(step)
         , entries_(static_cast<std::size_t>(step))
+        , capacity_(step)
     {
     }
 
@@ -43,12 +46,15 @@ public:
     std::int32_t Append(std::unique_ptr<T> object)
     {
         const std::int32_t position = next_;
-        entries_[static_cast<std::size_t>(position)] = std::move(object);
-        ++next_;
-        if (next_ == GetCapacity()) {
-            entries_.reserve(entries_.size() + static_cast<std::size_t>(step_));
-            entries_.resize(entries_.size() + static_cast<std::size_t>(step_));
+        const auto entry = static_cast<std::size_t>(position);
+        if (entry == entries_.size()) {
+            const std::size_t grown = entries_.size() + static_cast<std::size_t>(step_);
+            entries_.resize(std::min(grown, static_cast<std::size_t>(capacity_)));
         }
+        entries_[entry] = std::move(object);
+        ++next_;
+        if (next_ == capacity_)
+            capacity_ += step_;
         return position;
     }
 
@@ -79,6 +85,7 @@ public:
     {
         entries_.clear();
         entries_.resize(static_cast<std::size_t>(step_));
+        capacity_ = step_;
         next_ = 1;
         free_.clear();
     }
@@ -94,7 +101,7 @@ public:
     }
 
     std::int32_t GetNext() const { return next_; }
-    std::int32_t GetCapacity() const { return static_cast<std::int32_t>(entries_.size()); }
+    std::int32_t GetCapacity() const { return capacity_; }
     const FreePositions& GetFreePositions() const { return free_; }
 
     // Stream form, in two parts as the layer record orders them: the free
@@ -161,7 +168,7 @@ public:
         }
         if (!file.CheckCount(next - 1 - static_cast<std::int64_t>(free.size()), minRecordSize))
             return false;
-        std::vector<std::unique_ptr<T>> entries(static_cast<std::size_t>(capacity));
+        std::vector<std::unique_ptr<T>> entries(static_cast<std::size_t>(next));
         for (std::int32_t position = 1; position < next; ++position) {
             if (isFree[static_cast<std::size_t>(position)])
                 continue;
@@ -175,6 +182,7 @@ public:
             entries[static_cast<std::size_t>(position)] = std::move(object);
         }
         entries_ = std::move(entries);
+        capacity_ = capacity;
         next_ = next;
         free_ = std::move(free);
         return true;
@@ -182,7 +190,9 @@ public:
 
 private:
     std::int32_t step_;
+    // Every position below the next one, and more as the table grew.
     std::vector<std::unique_ptr<T>> entries_;
+    std::int32_t capacity_;
     std::int32_t next_ = 1;
     std::deque<std::int32_t> free_;
 };

@@ -8,11 +8,12 @@ namespace Collision2D {
 
 void IdList::Add(std::int32_t id)
 {
-    if (count_ == GetCapacity()) {
-        ids_.reserve(ids_.size() + kCellListStep);
-        ids_.resize(ids_.size() + kCellListStep, 0);
-    }
-    ids_[static_cast<std::size_t>(count_)] = id;
+    if (count_ == capacity_)
+        capacity_ += kCellListStep;
+    const auto entry = static_cast<std::size_t>(count_);
+    if (entry == ids_.size())
+        ids_.resize(std::min(ids_.size() + kCellListStep, static_cast<std::size_t>(capacity_)), 0);
+    ids_[entry] = id;
     ++count_;
 }
 
@@ -44,13 +45,14 @@ bool IdList::Read(Core::File& file)
     }
     if (!file.CheckCount(count, 4))
         return false;
-    std::vector<std::int32_t> ids(static_cast<std::size_t>(capacity), 0);
-    for (std::int32_t i = 0; i < count; ++i)
-        file.ReadInt32(ids[static_cast<std::size_t>(i)]);
+    std::vector<std::int32_t> ids(static_cast<std::size_t>(count), 0);
+    for (std::int32_t& id : ids)
+        file.ReadInt32(id);
     if (file.HasFailed())
         return false;
     ids_ = std::move(ids);
     count_ = count;
+    capacity_ = capacity;
     return true;
 }
 

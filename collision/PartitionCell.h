@@ -16,9 +16,10 @@ inline constexpr std::int32_t kCellListStep = 10;
 // Largest list capacity a stream may ask for.
 inline constexpr std::int32_t kMaximumStoredCellList = 65536;
 
-// Layer table positions listed in one cell. Grows by a fixed step and never
-// shrinks, so after the first frames re-entering moving objects allocates
-// nothing.
+// Layer table positions listed in one cell. Its capacity grows by a fixed
+// step and never shrinks, so after the first frames re-entering moving
+// objects allocates nothing; storage is taken as ids arrive, up to the
+// capacity, so a stored capacity costs nothing until it is used.
 class IdList
 {
 public:
@@ -29,7 +30,7 @@ public:
     void Clear() { count_ = 0; }
 
     std::int32_t GetCount() const { return count_; }
-    std::int32_t GetCapacity() const { return static_cast<std::int32_t>(ids_.size()); }
+    std::int32_t GetCapacity() const { return capacity_; }
     std::int32_t operator[](std::int32_t i) const { return ids_[static_cast<std::size_t>(i)]; }
     const std::int32_t* begin() const { return ids_.data(); }
     const std::int32_t* end() const { return ids_.data() + count_; }
@@ -39,9 +40,10 @@ public:
     bool Read(Core::File& file);
 
 private:
-    // Size is the capacity; unused entries are 0.
+    // At least count_ entries, at most capacity_.
     std::vector<std::int32_t> ids_;
     std::int32_t count_ = 0;
+    std::int32_t capacity_ = 0;
 };
 
 // One square of a layer's partition grid.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collision/FiniteValues.h"
 #include "collision/MainCollisionObject.h"
 #include "core/Base.h"
 #include "core/File.h"
@@ -38,11 +39,18 @@ public:
 
     const Geometry* GetGeometry() const { return geometry_.get(); }
     Geometry* GetGeometry() { return geometry_.get(); }
-    // Takes ownership.
-    void SetGeometry(std::unique_ptr<Geometry> geometry) { geometry_ = std::move(geometry); }
+    // Takes ownership. Both setters leave a geometry that is not finite out,
+    // as the stream refuses it.
+    void SetGeometry(std::unique_ptr<Geometry> geometry)
+    {
+        if (!geometry || IsFinite(*geometry))
+            geometry_ = std::move(geometry);
+    }
     // Copies the values, creating the geometry when there is none.
     void SetGeometryValues(const Geometry& values)
     {
+        if (!IsFinite(values))
+            return;
         if (geometry_)
             *geometry_ = values;
         else
@@ -94,7 +102,8 @@ public:
         file.ReadByte(tested);
         if (file.HasFailed())
             return false;
-        if (counter < 1) {
+        // The tests compute with the geometry.
+        if (counter < 1 || !IsFinite(geometry)) {
             file.MarkFailed();
             return false;
         }

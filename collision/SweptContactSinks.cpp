@@ -63,6 +63,7 @@ void PairRecordSink::Write(bool replace, const SweptContact& contact)
         pair.currentCirclesNumber = 0;
         pair.currentLineSegmentsNumber = 0;
         wrote = false;
+        replaced = true;
     } else if (wrote) {
         AdvanceContact(pair, touched);
     }
@@ -74,6 +75,12 @@ void PairRecordSink::Write(bool replace, const SweptContact& contact)
 void PairRecordSink::MirrorInto(DGEO_C& receiver) const
 {
     MirrorContact(CurrentContact(pair, touched), own, CurrentContact(receiver, own), touched);
+}
+
+void PairRecordSink::WithdrawReplacedFrom(DGEO_C& receiver) const
+{
+    if (replaced)
+        DropHandedContacts(receiver);
 }
 
 void PairRecordSink::Advance()
@@ -115,6 +122,8 @@ void HandOverAndAdvance(PairRecordSink& giver, PairRecordSink& receiver)
 
 void ClosePairTest(PairRecordSink& a, PairRecordSink& b)
 {
+    a.WithdrawReplacedFrom(b.pair);
+    b.WithdrawReplacedFrom(a.pair);
     HandOverUnapproached(a, b);
     HandOverUnapproached(b, a);
     HandOverAndAdvance(b, a);

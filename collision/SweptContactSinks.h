@@ -68,6 +68,10 @@ public:
     // record of the kind of this object's own shapes (the receiver touched
     // them), seen from the other object. Only after this call wrote one.
     void MirrorInto(DGEO_C& receiver) const;
+    // Withdraws from the other object's pair record what this object handed
+    // it earlier in the sub-step, when this call replaced the contact those
+    // copies were made of with an earlier one.
+    void WithdrawReplacedFrom(DGEO_C& receiver) const;
     // Moves past the last contact this call wrote; nothing when it wrote none.
     void Advance();
 
@@ -81,6 +85,8 @@ public:
     // call wrote. Counts are advanced only past such entries, so every entry
     // below a count was written in this frame.
     bool wrote = false;
+    // This call found a contact earlier than every one held before it.
+    bool replaced = false;
 
 private:
     void Write(bool replace, const SweptContact& contact) override;

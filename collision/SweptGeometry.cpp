@@ -391,11 +391,11 @@ private:
                     if (along != 1.0f && along != -1.0f)
                         return {true, distance, travel, point};
                     // Exactly along the axis: at the end of the sub-step, where
-                    // the crossing point has arrived; its depth is measured
-                    // towards the moving segment's back.
+                    // the crossing point has arrived; its depth is the one a
+                    // candidate at this end would have.
                     const Vector2D atFrameEnd = motion_.CarryToFrameEnd(point);
                     sink_.RecordImmediate(OnePoint(motion_.CarryOverSubStep(point), -movingNormal_,
-                                                   Math::Dot(-movingNormal_, atFrameEnd - end)));
+                                                   DepthAtFrameEnd(atFrameEnd, end, -movingNormal_)));
                 }
             }
             sink_.approach = true;

@@ -5,6 +5,7 @@
 #include "collision/CollisionObjectId.h"
 #include "collision/DynamicObject.h"
 #include "collision/EngineSettings.h"
+#include "collision/FiniteValues.h"
 #include "collision/TileMapParser.h"
 #include "core/File.h"
 #include "core/NativePath.h"
@@ -124,12 +125,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     return std::ferror(file.get()) == 0;
 }
 
-bool IsFinite(const KelRect& r)
+} // namespace
+
+void TileMap::SetPosition(const Math::Vector2D& point)
 {
-    return std::isfinite(r.top) && std::isfinite(r.left) && std::isfinite(r.right) && std::isfinite(r.bottom);
+    if (IsFinite(point - center_))
+        position_ = point - center_;
 }
 
-} // namespace
+void TileMap::SetBoundingRectangle(const KelRect& rectangle)
+{
+    if (IsFinite(rectangle))
+        boundingRectangle_ = rectangle;
+}
 
 TileMap::TileMap()
     : MainCollisionObject(kKindTileMap)
@@ -518,7 +526,7 @@ bool TileMap::Read(Core::File& file)
     // needs a dimension to find them by.
     const std::int64_t cellCount = static_cast<std::int64_t>(columns) * rows;
     if (counter < 1 || columns < 0 || rows < 0 || (cellCount > 0 && dimension < 1) || tileCount < 0
-        || !IsFinite(rectangle) || !std::isfinite(position.x) || !std::isfinite(position.y)) {
+        || !AreFinite(rectangle, position)) {
         file.MarkFailed();
         return false;
     }

@@ -55,8 +55,9 @@ public:
     // Takes parsed content: the grid, the tiles and the used cells.
     void Load(TileMapContent content);
 
-    // position := point - center.
-    void SetPosition(const Math::Vector2D& point) { position_ = point - center_; }
+    // position := point - center, unless that is not finite (the stream
+    // refuses it): then nothing changes.
+    void SetPosition(const Math::Vector2D& point);
     // Moves the pivot without moving the map: position + center stays put.
     void SetCenter(const Math::Vector2D& point);
     // Animates the tiles and places the bounding rectangle at the position.
@@ -94,7 +95,8 @@ public:
     void SetZCollision(std::uint8_t z) { zCollision_ = z; }
     // Relative to the position.
     const KelRect& GetBoundingRectangle() const { return boundingRectangle_; }
-    void SetBoundingRectangle(const KelRect& rectangle) { boundingRectangle_ = rectangle; }
+    // A rectangle that is not finite changes nothing.
+    void SetBoundingRectangle(const KelRect& rectangle);
     // In the world; recomputed by every update.
     const KelRect& GetCurrentBoundingRectangle() const { return currentBoundingRectangle_; }
     void SetCurrentBoundingRectangle(const KelRect& rectangle) { currentBoundingRectangle_ = rectangle; }

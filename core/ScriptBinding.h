@@ -129,6 +129,51 @@ constexpr std::array<Row, B + A> DeriveRows(const std::array<Row, B>& base,
     return rows;
 }
 
+// A derived class's rows in the order its own list gives them: its own rows
+// first (each standing in for the base row of its name, if there is one),
+// then the base rows it neither replaces nor leaves out, in their order. N
+// is the expected count; another count, or a left-out name the base does not
+// have, stops the build.
+template <std::size_t N, typename Row, std::size_t O, std::size_t B, std::size_t L>
+constexpr std::array<Row, N> DeriveRows(const std::array<Row, O>& own, const std::array<Row, B>& base,
+                                        const std::array<std::string_view, L>& leftOut)
+{
+    const auto named = [](std::string_view name, const auto& list) {
+        for (const auto& entry : list) {
+            if (name == std::string_view(entry))
+                return true;
+        }
+        return false;
+    };
+    std::array<std::string_view, O> ownNames{};
+    for (std::size_t i = 0; i < O; ++i)
+        ownNames[i] = own[i].name;
+    std::array<std::string_view, B> baseNames{};
+    for (std::size_t i = 0; i < B; ++i)
+        baseNames[i] = base[i].name;
+    for (const std::string_view name : leftOut) {
+        if (!named(name, baseNames))
+            throw "DeriveRows: a left-out row names nothing in the base table";
+    }
+    std::array<Row, N> rows{};
+    std::size_t count = 0;
+    for (const Row& row : own) {
+        if (count == N)
+            throw "DeriveRows: more rows than the count given";
+        rows[count++] = row;
+    }
+    for (const Row& row : base) {
+        if (named(row.name, ownNames) || named(row.name, leftOut))
+            continue;
+        if (count == N)
+            throw "DeriveRows: more rows than the count given";
+        rows[count++] = row;
+    }
+    if (count != N)
+        throw "DeriveRows: fewer rows than the count given";
+    return rows;
+}
+
 namespace Detail {
 
 // What a script-owned value needs beyond its bytes. Its address is the

@@ -25,6 +25,13 @@ Cursor::Cursor(const Cursor& other)
 {
 }
 
+Core::SmartPointer<Cursor> Cursor::MakeArrow()
+{
+    Core::SmartPointer<Cursor> arrow(new Cursor(GetCursorPath("Arrow.png")));
+    arrow->SetHotSpot({0.0f, kSide});
+    return arrow;
+}
+
 void Cursor::LoadImage(const std::string& imagePath)
 {
     imageName_ = imagePath;

@@ -30,6 +30,10 @@ class Cursor : public Core::Object
     // The copy draws through an item of its own.
     Cursor(const Cursor& other);
 
+    // The toolkit's cursor: "Arrow.png" of the cursors folder, its top-left
+    // corner at the mouse.
+    static Core::SmartPointer<Cursor> MakeArrow();
+
     void SetHotSpot(const Math::Vector2D& hotSpot) { hotSpot_ = hotSpot; }
     const Math::Vector2D& GetHotSpot() const { return hotSpot_; }
     const std::string& GetImageName() const { return imageName_; }

@@ -1,11 +1,12 @@
 #include "gui/HUD.h"
 
 #include "core/File.h"
-#include "gui/ResourcePaths.h"
 #include "platform/Mouse.h"
 #include "renderer/RenderQueue.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 
 namespace GUI {
 
@@ -13,11 +14,6 @@ namespace {
 
 HUD* instance = nullptr;
 
-// Where the default cursor's picture stands from the mouse: its top-left
-// corner at the mouse position.
-constexpr Math::Vector2D kDefaultHotSpot{0.0f, Cursor::kSide};
-
-constexpr int kListCount = 4;
 constexpr int kMouseButtons = 3;
 
 bool AnyMouseButtonHeld()
@@ -32,6 +28,84 @@ bool AnyMouseButtonHeld()
     return false;
 }
 
+template <typename List>
+bool Lists(const List& list, const Control* control)
+{
+    return std::any_of(list.begin(), list.end(), [control](const auto& entry) { return &*entry == control; });
+}
+
+template <typename T>
+void WriteControls(Core::File& file, const std::vector<Core::SmartPointer<T>>& list)
+{
+    file.WriteUInt32(static_cast<std::uint32_t>(list.size()));
+    for (const Core::SmartPointer<T>& control : list)
+        file.WriteObject(control.Get());
+}
+
+// A count, then that many references to objects of class T, none null.
+template <typename T>
+std::vector<Core::SmartPointer<T>> ReadControls(Core::File& file)
+{
+    std::vector<Core::SmartPointer<T>> list;
+    std::uint32_t count = 0;
+    if (!file.ReadUInt32(count) || !file.CheckCount(count, 1))
+        return list;
+    for (std::uint32_t i = 0; i < count && !file.HasFailed(); ++i) {
+        T* control = file.ReadObjectAs<T>();
+        if (!control)
+            file.MarkFailed();
+        list.emplace_back(control);
+    }
+    return list;
+}
+
+// A loaded tree, checked before the HUD takes it: every control reachable
+// from the forms once, each listed by its parent, and every other reference
+// naming a control of the forest where it stands.
+class Forest
+{
+public:
+    explicit Forest(const std::vector<Core::SmartPointer<Form>>& forms)
+    {
+        for (const Core::SmartPointer<Form>& form : forms)
+            valid_ = valid_ && Visit(*form, nullptr);
+        for (const Control* control : members_)
+            valid_ = valid_ && ReferencesStayInPlace(*control);
+    }
+
+    bool IsValid() const { return valid_; }
+    // None, or a control of the forest.
+    bool Names(const Control* control) const { return !control || members_.contains(control); }
+
+private:
+    bool Visit(const Control& control, const Control* parent)
+    {
+        if (!members_.insert(&control).second || control.GetParent() != parent)
+            return false;
+        for (const Core::SmartPointer<Control>& child : control.GetChildren()) {
+            if (!Visit(*child, &control))
+                return false;
+        }
+        return true;
+    }
+
+    static bool ReferencesStayInPlace(const Control& control)
+    {
+        const auto& children = control.GetChildren();
+        const auto isChild = [&children](const Control* other) { return Lists(children, other); };
+        const std::vector<Control*> singles = control.GetSingleReferences();
+        // The parent was checked by the walk; the others name children.
+        return std::all_of(control.GetRemovedChildren().begin(), control.GetRemovedChildren().end(),
+                           [&isChild](const auto& removed) { return isChild(removed.Get()); }) &&
+               std::all_of(control.GetTabList().begin(), control.GetTabList().end(), isChild) &&
+               std::all_of(singles.begin() + 1, singles.end(),
+                           [&isChild](const Control* other) { return !other || isChild(other); });
+    }
+
+    std::set<const Control*> members_;
+    bool valid_ = true;
+};
+
 } // namespace
 
 HUD::HUD()
@@ -42,8 +116,7 @@ HUD::HUD()
     Graphics::Publish(graphics_.get());
     CursorManager::Publish(cursorManager_.Get());
     ShowSystemCursor(false);
-    defaultCursor_ = new Cursor(GetCursorPath("Arrow.png"));
-    defaultCursor_->SetHotSpot(kDefaultHotSpot);
+    defaultCursor_ = Cursor::MakeArrow();
 }
 
 HUD::~HUD()
@@ -73,15 +146,48 @@ void HUD::Update(float dt)
     const bool inside = mouse && mouse->IsInWindow();
     if (systemCursorShown_ != !inside)
         ShowSystemCursor(!inside);
+
+    for (const Core::SmartPointer<Control>& closing : closingForms_)
+        std::erase_if(forms_, [&closing](const auto& form) { return form.Get() == closing.Get(); });
+    closingForms_.clear();
+
     depthCounter_ = 0.0f;
+
+    if (Control* front = frontForm_) {
+        frontForm_ = nullptr;
+        const auto found =
+            std::find_if(forms_.begin(), forms_.end(), [front](const auto& form) { return form.Get() == front; });
+        if (found != forms_.end()) {
+            const Core::SmartPointer<Form> moved = *found;
+            forms_.erase(found);
+            forms_.push_back(moved);
+        }
+    }
+
+    // Forms added by a handler update from the next frame.
+    const std::vector<Core::SmartPointer<Form>> forms = forms_;
+    for (const Core::SmartPointer<Form>& form : forms)
+        form->ResetDepth();
+    for (const Core::SmartPointer<Form>& form : forms) {
+        form->Update(dt);
+        form->PerFrame(dt);
+    }
+    for (const Core::SmartPointer<Form>& form : forms)
+        form->UpdateRectangles();
+
     cursorManager_->Update(dt);
-    // No control exists to be hovered and choose its own cursor.
-    hoveredControl_ = nullptr;
-    cursorManager_->SetCursor(cursorVisible_ ? defaultCursor_.Get() : nullptr);
+    hoveredControl_ = HitTest();
+    if (!hoveredControl_)
+        cursorManager_->SetCursor(cursorVisible_ ? defaultCursor_.Get() : nullptr);
     if (!AnyMouseButtonHeld())
         pressedControl_ = nullptr;
     else if (!pressedControl_)
         pressedControl_ = hoveredControl_;
+
+    const std::vector<Core::SmartPointer<Control>> doomed = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (const Core::SmartPointer<Control>& control : doomed)
+        control->DestroyNow();
 }
 
 void HUD::Draw()
@@ -90,13 +196,97 @@ void HUD::Draw()
         queue->DrawScreenObjects();
 }
 
-void HUD::ForgetControls()
+void HUD::AddForm(Form* form)
 {
-    for (Core::Object** pointer : ControlPointers())
-        *pointer = nullptr;
+    if (!form || form->GetParent() || Lists(forms_, form))
+        return;
+    forms_.emplace_back(form);
+    RegisterControl(form);
+    form->Added();
+    form->Activate();
 }
 
-std::array<Core::Object**, HUD::kControlPointers> HUD::ControlPointers()
+void HUD::CloseForm(Control* form)
+{
+    closingForms_.emplace_back(form);
+    std::erase(controls_, form);
+    ForgetControl(form);
+}
+
+void HUD::QueueDestroy(Control* control)
+{
+    if (control)
+        destroyQueue_.emplace_back(control);
+}
+
+void HUD::RegisterControl(Control* control)
+{
+    if (control && !Lists(controls_, control))
+        controls_.push_back(control);
+}
+
+void HUD::UnregisterControl(Control* control)
+{
+    std::erase(controls_, control);
+    ForgetControl(control);
+}
+
+void HUD::ForgetControl(Control* control)
+{
+    for (Control** pointer : ControlPointers()) {
+        if (*pointer == control)
+            *pointer = nullptr;
+    }
+}
+
+Form* HUD::FindFormByName(const std::string& name) const
+{
+    for (const Core::SmartPointer<Form>& form : forms_) {
+        if (form->GetName() == name)
+            return form.Get();
+    }
+    return nullptr;
+}
+
+void HUD::SetModalForm(Control* form)
+{
+    frontForm_ = form;
+    activeForm_ = form;
+    modalForm_ = form;
+}
+
+void HUD::FlashModalForm()
+{
+    auto* modal = dynamic_cast<Form*>(modalForm_);
+    if (modal && modal == activeForm_ && !modal->IsFlashing())
+        modal->StartFlash();
+}
+
+Control* HUD::HitTest() const
+{
+    const Math::Vector2D mouse = Graphics::GetMousePosition();
+    Control* hit = nullptr;
+    for (Control* control : controls_) {
+        // Equal depths: the later in the registry.
+        if (control->IsEnabledWithAncestors() && control->IsMouseOverTest(mouse) &&
+            (!hit || control->GetDepth() >= hit->GetDepth()))
+            hit = control;
+    }
+    return hit;
+}
+
+Control* HUD::GetTopmostTopLevelControl() const
+{
+    Control* topmost = nullptr;
+    for (Control* control : controls_) {
+        if (!control->GetParent() && control->IsEnabledWithAncestors() && control->IsVisibleWithAncestors() &&
+            (!topmost || control->GetDepth() > topmost->GetDepth()))
+            topmost = control;
+    }
+    return topmost;
+}
+
+std::array<Control**, HUD::kControlPointers> HUD::ControlPointers()
 {
     return {&activeForm_, &selectedControl_, &focusedControl_, &pressedControl_,
             &hoveredControl_, &frontForm_, &modalForm_};
@@ -105,10 +295,18 @@ std::array<Core::Object**, HUD::kControlPointers> HUD::ControlPointers()
 void HUD::Clear()
 {
     controls_.clear();
+    for (Control** pointer : ControlPointers())
+        *pointer = nullptr;
+    // Releasing may destroy controls, which leave the (empty) registry.
+    std::vector<Core::SmartPointer<Control>> closing = std::move(closingForms_);
+    std::vector<Core::SmartPointer<Form>> forms = std::move(forms_);
+    std::vector<Core::SmartPointer<Control>> doomed = std::move(destroyQueue_);
     closingForms_.clear();
     forms_.clear();
     destroyQueue_.clear();
-    ForgetControls();
+    closing.clear();
+    forms.clear();
+    doomed.clear();
     ShowSystemCursor(false);
     if (Renderer::RenderQueue* queue = Renderer::RenderQueue::GetInstance())
         queue->ClearScreenObjects();
@@ -117,18 +315,14 @@ void HUD::Clear()
 
 void HUD::Save(Core::File& file)
 {
-    for (const auto* list : {&forms_, &closingForms_}) {
-        file.WriteUInt32(static_cast<std::uint32_t>(list->size()));
-        for (const Core::SmartPointer<Core::Object>& form : *list)
-            file.WriteObject(form.Get());
-    }
-    for (const auto* list : {&controls_, &destroyQueue_}) {
-        file.WriteUInt32(static_cast<std::uint32_t>(list->size()));
-        for (Core::Object* control : *list)
-            file.WriteObject(control);
-    }
+    WriteControls(file, forms_);
+    WriteControls(file, closingForms_);
+    file.WriteUInt32(static_cast<std::uint32_t>(controls_.size()));
+    for (Control* control : controls_)
+        file.WriteObject(control);
+    WriteControls(file, destroyQueue_);
     file.WriteObject(defaultCursor_.Get());
-    for (Core::Object** pointer : ControlPointers())
+    for (Control** pointer : ControlPointers())
         file.WriteObject(*pointer);
     file.WriteBool(cursorVisible_);
     file.WriteBool(systemCursorShown_);
@@ -141,18 +335,15 @@ void HUD::Save(Core::File& file)
 void HUD::Load(Core::File& file)
 {
     loading_ = true;
-    // No control exists yet to fill the lists or the pointers: anything
-    // but empty ones is refused.
-    for (int list = 0; list < kListCount; ++list) {
-        std::uint32_t count = 0;
-        if (file.ReadUInt32(count) && count != 0)
-            file.MarkFailed();
-    }
+    const std::uint64_t creationsBefore = Control::GetCreationCount();
+    std::vector<Core::SmartPointer<Form>> forms = ReadControls<Form>(file);
+    std::vector<Core::SmartPointer<Control>> closingForms = ReadControls<Control>(file);
+    const std::vector<Core::SmartPointer<Control>> registry = ReadControls<Control>(file);
+    std::vector<Core::SmartPointer<Control>> destroyQueue = ReadControls<Control>(file);
     const Core::SmartPointer<Cursor> defaultCursor(file.ReadObjectAs<Cursor>());
-    for (int pointer = 0; pointer < kControlPointers; ++pointer) {
-        if (file.ReadObject())
-            file.MarkFailed();
-    }
+    std::array<Core::SmartPointer<Control>, kControlPointers> pointers;
+    for (Core::SmartPointer<Control>& pointer : pointers)
+        pointer = file.ReadObjectAs<Control>();
     bool cursorVisible = cursorVisible_;
     bool systemCursorShown = systemCursorShown_;
     float depthCounter = 0.0f;
@@ -163,13 +354,39 @@ void HUD::Load(Core::File& file)
     graphics_->Load(file);
     cursorManager_->Read(file);
     Math::ReadVector2D(file, mousePosition);
+
+    if (!file.HasFailed()) {
+        const Forest forest(forms);
+        const auto inForest = [&forest](const auto& control) { return forest.Names(&*control); };
+        const bool valid = forest.IsValid() &&
+                           std::all_of(closingForms.begin(), closingForms.end(),
+                                       [&forms](const auto& form) { return Lists(forms, form.Get()); }) &&
+                           std::all_of(registry.begin(), registry.end(), inForest) &&
+                           std::all_of(destroyQueue.begin(), destroyQueue.end(), inForest) &&
+                           std::all_of(pointers.begin(), pointers.end(),
+                                       [&forest](const auto& pointer) { return forest.Names(pointer.Get()); });
+        if (!valid)
+            file.MarkFailed();
+    }
     if (file.HasFailed()) {
+        // A refused tree may hold itself in a cycle; nothing read stays.
+        for (const Core::SmartPointer<Control>& control : Control::GetControlsCreatedSince(creationsBefore))
+            control->DropLinks();
         Clear();
         graphics_->Reset();
         cursorManager_->SetCursor(nullptr);
         return;
     }
+    forms_ = std::move(forms);
+    closingForms_ = std::move(closingForms);
+    controls_.clear();
+    for (const Core::SmartPointer<Control>& control : registry)
+        RegisterControl(control.Get());
+    destroyQueue_ = std::move(destroyQueue);
     defaultCursor_ = defaultCursor;
+    const std::array<Control**, kControlPointers> own = ControlPointers();
+    for (std::size_t i = 0; i < own.size(); ++i)
+        *own[i] = pointers[i].Get();
     cursorVisible_ = cursorVisible;
     if (systemCursorShown != systemCursorShown_)
         ShowSystemCursor(systemCursorShown);

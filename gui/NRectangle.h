@@ -1,17 +1,22 @@
 #pragma once
 
-#include "core/Base.h"
 #include "math/Vector2D.h"
+
+struct lua_State;
 
 namespace Core {
 class File;
+namespace Script {
+struct BindingTable;
+}
 }
 
 namespace GUI {
 
 // An axis-aligned rectangle in window pixels, y upwards. Thinner than one
-// pixel in either direction counts as empty everywhere in the toolkit.
-class NRectangle : public Core::Base
+// pixel in either direction counts as empty everywhere in the toolkit. A
+// plain value: scripts get their own copies, which their collector frees.
+class NRectangle
 {
 public:
     NRectangle() = default;
@@ -29,6 +34,10 @@ public:
     // out is written even when the overlap is not valid; the answer is
     // whether it is.
     static bool Intersect(NRectangle& out, const NRectangle& a, const NRectangle& b);
+
+    // Pushes a copy owned by the script ("NRectangle").
+    void PushToScript(lua_State* state) const;
+    static const Core::Script::BindingTable& GetScriptTable();
 
     // Stream form: left, bottom, width, height. Read is all or nothing.
     void Write(Core::File& file) const;

@@ -1,6 +1,7 @@
 #include "physics/ConstraintSolver.h"
 
 #include "core/File.h"
+#include "physics/FiniteValues.h"
 #include "physics/PhysicsEngine.h"
 
 #include <algorithm>
@@ -11,6 +12,12 @@ void ConstraintSolver::SetMode(std::uint8_t mode)
 {
     mode_ = mode;
     PhysicsEngine::SetSolverModeFlag(mode);
+}
+
+void ConstraintSolver::SetRelaxation(float relaxation)
+{
+    if (IsFinite(relaxation))
+        relaxation_ = relaxation;
 }
 
 bool ConstraintSolver::ReserveRows(std::uint32_t rowCount)
@@ -84,6 +91,12 @@ void ConstraintSolver::ComputeRightHandSides()
     }
 }
 
+float* ConstraintSolver::VectorOf(const RigidBody& body, float* immovable)
+{
+    const MassProperties& mass = body.GetMassProperties();
+    return mass.GetInverseMass() == 0.0f && mass.GetInverseInertia() == 0.0f ? immovable : body.GetSolverVector();
+}
+
 inline void ConstraintSolver::ApplyToBodies(const SweepRow& row, float amount)
 {
     // One half after the other: a row with one body on both sides adds both.
@@ -108,8 +121,9 @@ void ConstraintSolver::Solve()
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         SweepRow& sweep = sweepRows_[row];
         const RowRecord& record = rowRecords_[row];
-        sweep.first = record.body1->GetSolverVector();
-        sweep.second = record.body2->GetSolverVector();
+        std::fill_n(sweep.immovable, 3, 0.0f);
+        sweep.first = VectorOf(*record.body1, sweep.immovable);
+        sweep.second = VectorOf(*record.body2, sweep.immovable);
         softness_[row] = inverseStep * softness_[row];
         const MassProperties& massA = record.body1->GetMassProperties();
         const MassProperties& massB = record.body2->GetMassProperties();
@@ -211,7 +225,8 @@ void ConstraintSolver::Read(Core::File& file)
     float relaxation = 0.0f;
     if (!file.ReadUInt32(iterations) || !file.ReadBool(warmStart) || !file.ReadFloat(relaxation))
         return;
-    if (iterations > kMaximumIterations) {
+    // The range the engine's accuracy setting keeps to.
+    if (iterations < kMinimumIterations || iterations > kMaximumIterations || !IsFinite(relaxation)) {
         file.MarkFailed();
         return;
     }

@@ -57,7 +57,8 @@ public:
     std::uint32_t GetIterations() const { return iterations_; }
     void SetWarmStart(bool warmStart) { warmStart_ = warmStart; }
     bool GetWarmStart() const { return warmStart_; }
-    void SetRelaxation(float relaxation) { relaxation_ = relaxation; }
+    // NaN and infinities are ignored, as the stream refuses them.
+    void SetRelaxation(float relaxation);
     float GetRelaxation() const { return relaxation_; }
 
     // Sets the row count; true when the arrays had to be replaced, which they
@@ -78,7 +79,8 @@ public:
 
     // iterations (u32), warm start (byte), relaxation (float).
     void Write(Core::File& file) const;
-    // More iterations than kMaximumIterations fail the file; nothing changes then.
+    // Iterations outside [kMinimumIterations, kMaximumIterations] or a NaN or
+    // infinite relaxation fail the file; nothing changes then.
     void Read(Core::File& file);
 
 private:
@@ -99,9 +101,16 @@ private:
         std::int32_t dependentRow;
         float* first;
         float* second;
+        // Takes the row's updates of an immovable side (the static body), which
+        // are 0 unless the row is poisoned by a NaN: that body's vector is
+        // shared by every row against it and must stay 0.
+        float immovable[3];
     };
 
     void ComputeRightHandSides();
+    // Where a row reads and writes a body's vector: the row's own scratch for
+    // a body that nothing moves.
+    static float* VectorOf(const RigidBody& body, float* immovable);
     static void ApplyToBodies(const SweepRow& row, float amount);
     // The projected Gauss-Seidel sweeps over the packed rows.
     void Sweep();

@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "math/Matrix2D.h"
+#include "physics/FiniteValues.h"
 #include "physics/RigidBody.h"
 
 namespace Physics2D {
@@ -63,6 +64,21 @@ void Force::Read(Core::File& file)
     file.ReadFloat(timeToLive_);
     Math::ReadVector2D(file, evaluatedForce_);
     file.ReadFloat(evaluatedTorque_);
+    // What the constructors and setters give; the rest is worked out anew.
+    if (!AreFinite(position_, vector_, time_, timeToLive_))
+        file.MarkFailed();
+}
+
+void Force::SetPosition(const Math::Vector2D& position)
+{
+    if (IsFinite(position))
+        position_ = position;
+}
+
+void Force::SetTimeToLive(float timeToLive)
+{
+    if (IsFinite(timeToLive))
+        timeToLive_ = timeToLive;
 }
 
 } // namespace Physics2D

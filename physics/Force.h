@@ -35,12 +35,13 @@ public:
     virtual void Evaluate(float step) = 0;
 
     const Math::Vector2D& GetPosition() const { return position_; }
-    void SetPosition(const Math::Vector2D& position) { position_ = position; }
+    // NaN and infinities are ignored by both setters and fail the stream.
+    void SetPosition(const Math::Vector2D& position);
     const Math::Vector2D& GetVector() const { return vector_; }
     RigidBody* GetBody() const { return body_; }
     float GetTime() const { return time_; }
     float GetTimeToLive() const { return timeToLive_; }
-    void SetTimeToLive(float timeToLive) { timeToLive_ = timeToLive; }
+    void SetTimeToLive(float timeToLive);
     const Math::Vector2D& GetEvaluatedForce() const { return evaluatedForce_; }
     float GetEvaluatedTorque() const { return evaluatedTorque_; }
     std::int32_t GetKind() const { return kind_; }

@@ -3,6 +3,7 @@
 #include "core/ScriptBinding.h"
 #include "physics/ConstantForce.h"
 #include "physics/DragForce.h"
+#include "physics/FiniteValues.h"
 #include "physics/GravityForce.h"
 #include "physics/RigidBody.h"
 
@@ -19,12 +20,16 @@ using Core::Script::Set;
 using Core::Script::SetPoint;
 using Self = Force;
 
-// A step argument; nothing without one.
+// A step argument; nothing without one, or for a step that is not finite,
+// which would leave the force's age unreadable in a saved game.
 template <void (*Run)(Self&, float)>
 int WithStep(lua_State* state, Self& self)
 {
-    if (lua_gettop(state) >= 1)
-        Run(self, static_cast<float>(luaL_checknumber(state, 1)));
+    if (lua_gettop(state) < 1)
+        return 0;
+    const auto step = static_cast<float>(luaL_checknumber(state, 1));
+    if (IsFinite(step))
+        Run(self, step);
     return 0;
 }
 

@@ -81,8 +81,10 @@ void JointNail::BuildRows()
     const float k = inverseStep * GetErrorReduction();
     float axisFactor = k;
     float axisSoftness = 0.0f;
-    if (stiffness_ != 0.0f) {
-        const float hk = PhysicsEngine::GetSimulationStep() * stiffness_;
+    const float hk = PhysicsEngine::GetSimulationStep() * stiffness_;
+    // An undamped spring over a step of 0 has no response to give: its row
+    // stays rigid, which over that step moves nothing, rather than 0 / 0.
+    if (stiffness_ != 0.0f && hk + damping_ != 0.0f) {
         axisFactor = inverseStep * hk / (hk + damping_);
         axisSoftness = 1.0f / (hk + damping_);
     }

@@ -1,6 +1,7 @@
 #include "physics/MassProperties.h"
 
 #include "core/File.h"
+#include "physics/FiniteValues.h"
 
 namespace Physics2D {
 
@@ -27,14 +28,23 @@ MassProperties::MassProperties(const MassProperties& other) noexcept
 {
 }
 
+bool MassProperties::IsValidMassOrInertia(float value)
+{
+    return AreFinite(value, InverseOf(value));
+}
+
 void MassProperties::SetMass(float mass)
 {
+    if (!IsValidMassOrInertia(mass))
+        return;
     mass_ = mass;
     inverseMass_ = InverseOf(mass);
 }
 
 void MassProperties::SetInertia(float inertia)
 {
+    if (!IsValidMassOrInertia(inertia))
+        return;
     inertia_ = inertia;
     inverseInertia_ = InverseOf(inertia);
 }
@@ -55,6 +65,14 @@ void MassProperties::Read(Core::File& file)
     file.ReadFloat(inertia_);
     file.ReadFloat(inverseInertia_);
     Math::ReadVector2D(file, centerOfMass_);
+    if (!AreFinite(mass_, inverseMass_, inertia_, inverseInertia_, centerOfMass_))
+        file.MarkFailed();
+}
+
+void MassProperties::SetCenterOfMass(const Math::Vector2D& centerOfMass)
+{
+    if (IsFinite(centerOfMass))
+        centerOfMass_ = centerOfMass;
 }
 
 } // namespace Physics2D

@@ -38,12 +38,17 @@ public:
     float GetInverseInertia() const { return inverseInertia_; }
     const Math::Vector2D& GetCenterOfMass() const { return centerOfMass_; }
 
+    // A mass or inertia that is not finite or whose inverse is not (a tiny
+    // denormal) leaves the value unchanged, as does a centre that is not finite:
+    // the stream refuses them.
+    static bool IsValidMassOrInertia(float value);
     void SetMass(float mass);
     void SetInertia(float inertia);
-    void SetCenterOfMass(const Math::Vector2D& centerOfMass) { centerOfMass_ = centerOfMass; }
+    void SetCenterOfMass(const Math::Vector2D& centerOfMass);
 
     // mass, inverse mass, inertia, inverse inertia, centre x, centre y.
     void Write(Core::File& file) const;
+    // A value that is not finite fails the file.
     void Read(Core::File& file);
 
 private:

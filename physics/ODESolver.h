@@ -30,6 +30,9 @@ public:
     float GetTime() const { return time_; }
     void SetDerivative(DerivativeFunction derivative) { derivative_ = derivative; }
     void SetBody(RigidBody* body) { body_ = body; }
+    // The body that steps this solver; null for one just read from a stream
+    // and not yet claimed.
+    RigidBody* GetBody() const { return body_; }
 
     void Write(Core::File& file) override;
     // Fails the file unless every array has the length of the state.

@@ -1,9 +1,9 @@
 #include "physics/PhysicsEngine.h"
 
 #include "core/File.h"
+#include "physics/FiniteValues.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace Physics2D {
@@ -297,20 +297,34 @@ void PhysicsEngine::SetAccuracy(std::uint32_t iterations)
     solver_.SetIterations(std::clamp(iterations, kMinimumIterations, kMaximumIterations));
 }
 
+bool PhysicsEngine::IsValidScale(float scale)
+{
+    return scale != 0.0f && IsFinite(scale);
+}
+
+bool PhysicsEngine::IsValidMaximumSimulationStep(float step)
+{
+    return step > 0.0f && AreFinite(step, 1.0f / step);
+}
+
 void PhysicsEngine::SetScale(float scale)
 {
-    if (scale != 0.0f)
+    if (IsValidScale(scale))
         scale_ = scale;
 }
 
 void PhysicsEngine::SetMaximumSimulationStep(float step)
 {
-    if (step > 0.0f)
+    if (IsValidMaximumSimulationStep(step))
         maximumSimulationStep_ = step;
 }
 
 void PhysicsEngine::SetStepLength(float seconds)
 {
+    // A NaN, negative or denormal frame time (one without a finite inverse)
+    // steps nothing, as a time of 0 does.
+    if (!(seconds > 0.0f) || !IsFinite(1.0f / seconds))
+        seconds = 0.0f;
     simulationStep_ = seconds;
     if (maximumSimulationStep_ < simulationStep_)
         simulationStep_ = maximumSimulationStep_;
@@ -553,12 +567,10 @@ bool ReadReferences(Core::File& file, std::vector<Core::SmartPointer<T>>& list, 
 
 bool AreValidClassWideValues(const PhysicsEngine::ClassWideValues& v)
 {
-    for (float value : {v.plusInfinity, v.simulationStep, v.simulationInverseStep, v.maximumSimulationStep, v.scale,
-                        v.epsilon}) {
-        if (!std::isfinite(value))
-            return false;
-    }
-    return v.scale != 0.0f && v.maximumSimulationStep > 0.0f && v.epsilon >= 0.0f && v.plusInfinity > 0.0f;
+    return AreFinite(v.plusInfinity, v.simulationStep, v.simulationInverseStep, v.epsilon)
+           && PhysicsEngine::IsValidScale(v.scale)
+           && PhysicsEngine::IsValidMaximumSimulationStep(v.maximumSimulationStep) && v.epsilon >= 0.0f
+           && v.plusInfinity > 0.0f;
 }
 
 } // namespace

@@ -108,7 +108,7 @@ public:
     bool RemoveAllRigidBodyForces(std::int32_t index);
 
     // Solves joints and contacts, then integrates every body over at most the
-    // maximum step.
+    // maximum step. Both updates take a NaN, negative or denormal time as 0.
     void Update(float seconds);
     // Takes the frame's contacts from the callback, keeps a bounded number of
     // the previous ones and moves the bodies in contact (and those joined to
@@ -125,7 +125,11 @@ public:
     std::uint32_t GetAccuracy() const { return solver_.GetIterations(); }
     ConstraintSolver& GetSolver() { return solver_; }
 
-    // Class-wide values.
+    // Class-wide values. The setters leave a value the stream reader would
+    // refuse unchanged.
+    static bool IsValidScale(float scale);
+    static bool IsValidMaximumSimulationStep(float step);
+    // 0, NaN and infinities are ignored.
     static void SetScale(float scale);
     static float GetScale() { return scale_; }
     static float GetEpsilon() { return epsilon_; }
@@ -133,7 +137,8 @@ public:
     static float GetMinusInfinity() { return -plusInfinity_; }
     static float GetSimulationStep() { return simulationStep_; }
     static float GetSimulationInverseStep() { return simulationInverseStep_; }
-    // Values of 0 or less are ignored.
+    // Values of 0 or less, NaN, infinity and denormals (no finite inverse)
+    // are ignored.
     static void SetMaximumSimulationStep(float step);
     static float GetMaximumSimulationStep() { return maximumSimulationStep_; }
     // The static body of the most recently constructed or read engine.

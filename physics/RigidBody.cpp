@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "math/Trigonometry.h"
+#include "physics/FiniteValues.h"
 #include "physics/ODESolverEuler.h"
 #include "physics/ODESolverHeun.h"
 #include "physics/ODESolverRungeKuttaN4.h"
@@ -87,6 +88,8 @@ void RigidBody::CreateIntegrators(std::int32_t kind)
 
 void RigidBody::SetPosition(const Math::Vector2D& position)
 {
+    if (!IsFinite(position))
+        return;
     position_ = position;
     if (positionIntegrator_) {
         positionIntegrator_->GetState()[0] = position.x;
@@ -97,6 +100,8 @@ void RigidBody::SetPosition(const Math::Vector2D& position)
 
 void RigidBody::SetOrientation(float degrees)
 {
+    if (!IsFinite(degrees))
+        return;
     orientation_ = degrees * Math::kDegreesToRadians;
     if (positionIntegrator_)
         positionIntegrator_->GetState()[2] = orientation_;
@@ -105,6 +110,8 @@ void RigidBody::SetOrientation(float degrees)
 
 void RigidBody::SetVelocity(const Math::Vector2D& velocity)
 {
+    if (!IsFinite(velocity))
+        return;
     velocity_ = velocity;
     if (velocityIntegrator_) {
         velocityIntegrator_->GetState()[0] = velocity.x;
@@ -114,6 +121,8 @@ void RigidBody::SetVelocity(const Math::Vector2D& velocity)
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond)
 {
+    if (!IsFinite(degreesPerSecond))
+        return;
     angularVelocity_ = degreesPerSecond * Math::kDegreesToRadians;
     if (velocityIntegrator_)
         velocityIntegrator_->GetState()[2] = angularVelocity_;
@@ -250,9 +259,11 @@ void RigidBody::Write(Core::File& file)
 
 namespace {
 
-bool IsBodyIntegrator(const ODESolver* solver)
+// A solver of three values that no body steps yet: a damaged stream may name
+// one solver for two bodies, which would then step it through a freed body.
+bool IsFreeBodyIntegrator(const ODESolver* solver)
 {
-    return solver && solver->GetState().size() == kStateSize;
+    return solver && solver->GetState().size() == kStateSize && !solver->GetBody();
 }
 
 } // namespace
@@ -279,11 +290,13 @@ void RigidBody::Read(Core::File& file)
     ODESolver* positionIntegrator = file.ReadObjectAs<ODESolver>();
     if (file.HasFailed())
         return;
-    // A body steps both integrators or none; only kind 3 may have none.
-    const bool hasIntegrators = IsBodyIntegrator(velocityIntegrator) && IsBodyIntegrator(positionIntegrator);
+    // A body steps two integrators of its own or none; only kind 3 may have none.
+    const bool hasIntegrators = IsFreeBodyIntegrator(velocityIntegrator) && IsFreeBodyIntegrator(positionIntegrator)
+                                && velocityIntegrator != positionIntegrator;
     const bool hasNone = !velocityIntegrator && !positionIntegrator;
-    if (!std::isfinite(fullTurn) || fullTurn <= 0.0f
-        || !(hasIntegrators || (hasNone && kind == static_cast<std::uint32_t>(kNoIntegrator)))) {
+    // The values the setters keep finite; the summed force is worked out anew.
+    if (!AreFinite(velocity_, angularVelocity_, position_, orientation_) || !IsFinite(fullTurn)
+        || fullTurn <= 0.0f || !(hasIntegrators || (hasNone && kind == static_cast<std::uint32_t>(kNoIntegrator)))) {
         file.MarkFailed();
         return;
     }

@@ -223,7 +223,9 @@ TEST_F(CollisionLayerTest, DefaultGridAndFarPoses)
     EXPECT_EQ(edge.lastCellColumn, 5);
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    DynamicObject& lost = Add({0, 0}, {nan, 0});
+    // The setters refuse NaN; the layer still copes with it in the field.
+    DynamicObject& lost = Add({0, 0}, {0, 0});
+    lost.position = {nan, 0};
     DynamicObject& far = Add({0, 0}, {1e30f, -1e30f});
     far.SetUpdateOnIdle(true);
     KelTest::AddStaticSegment(layer, {0, 0}, {600, 400});

@@ -7,6 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes it holds for the program.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -44,6 +52,20 @@ void Patch(Bytes& bytes, std::size_t offset, std::int32_t value)
 void PatchFloat(Bytes& bytes, std::size_t offset, float value)
 {
     std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
+
+// A float no stream of these tests holds otherwise.
+constexpr float kMarker = 1234.5f;
+
+// Replaces the one occurrence of a float in the bytes.
+void ReplaceFloat(Bytes& bytes, float from, float to)
+{
+    std::uint8_t pattern[sizeof(float)];
+    std::memcpy(pattern, &from, sizeof(from));
+    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(found, bytes.end());
+    ASSERT_EQ(std::search(found + 1, bytes.end(), std::begin(pattern), std::end(pattern)), bytes.end());
+    PatchFloat(bytes, static_cast<std::size_t>(found - bytes.begin()), to);
 }
 
 // The engine-wide values a read may change.
@@ -250,8 +272,10 @@ struct SmallEngine
     static constexpr std::size_t kMovingNext = 32;
     static constexpr std::size_t kMovingRecord = 36;
     // The grid header: origin, width, height, rows, columns, cell size; then
-    // 24 empty cells of 88 bytes.
-    static std::size_t GridHeader(const Bytes& bytes) { return bytes.size() - 24 * 88 - 28; }
+    // 24 cells of 88 bytes, the first also listing the static circle and the
+    // static segment (4 bytes each).
+    static constexpr std::size_t kCells = 24;
+    static std::size_t GridHeader(const Bytes& bytes) { return bytes.size() - kCells * 88 - 2 * 4 - 28; }
 
     explicit SmallEngine(const std::function<void(CollisionEngine&)>& before)
     {
@@ -332,10 +356,18 @@ TEST_F(CollisionStreams, DamagedStreamsChangeNothing)
         {"cells without a dimension", map([](TileMap& m) { m.Load(KelTest::TileMapLayout(2, 2, 0)); }), nullptr},
         {"current frame beyond the frames", map([](TileMap& m) { m.GetTile(0)->currentFrame = 1; }), nullptr},
         {"tile index beyond the tiles", map([](TileMap& m) { m.GetCell(0, 1)->myTileIndex = 1; }), nullptr},
-        {"tile-map position NaN", map([nan](TileMap& m) { m.SetPosition({nan, 0}); }), nullptr},
-        {"tile-map rectangle infinite",
-         map([](TileMap& m) { m.SetBoundingRectangle(KelRect(std::numeric_limits<float>::infinity(), 0, 0, 0)); }),
-         nullptr},
+        // The setters refuse what the reader refuses: a marker value is
+        // written and then replaced in the bytes.
+        {"tile-map position NaN", map([](TileMap& m) { m.SetPosition({kMarker, 0}); }),
+         [nan](Bytes& b) { ReplaceFloat(b, kMarker, nan); }},
+        {"tile-map rectangle infinite", map([](TileMap& m) { m.SetBoundingRectangle(KelRect(kMarker, 0, 0, 0)); }),
+         [](Bytes& b) { ReplaceFloat(b, kMarker, std::numeric_limits<float>::infinity()); }},
+        {"moving position NaN", moving([](DynamicObject& o) { o.SetPosition({kMarker, 0}); }),
+         [nan](Bytes& b) { ReplaceFloat(b, kMarker, nan); }},
+        {"moving orientation infinite", moving([](DynamicObject& o) { o.SetOrientation(kMarker); }),
+         [](Bytes& b) { ReplaceFloat(b, kMarker, -std::numeric_limits<float>::infinity()); }},
+        {"moving thickness NaN", moving([](DynamicObject& o) { o.SetCollisionThickness(kMarker); }),
+         [nan](Bytes& b) { ReplaceFloat(b, kMarker, nan); }},
         // Grid.
         {"no rows and no columns", nullptr, [](Bytes& b) {
              Patch(b, SmallEngine::GridHeader(b) + 16, 0);
@@ -432,6 +464,77 @@ TEST_F(CollisionStreams, TileMapRecordChecks)
     const Bytes never = KelTest::BytesOf([](Core::File& f) { TileMap().Write(f); });
     Core::MemoryFile neverFile(never.data(), static_cast<int>(never.size()));
     EXPECT_TRUE(TileMap().Read(neverFile));
+}
+
+// Bytes the process holds on the heap now.
+std::size_t HeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    // Small blocks in the arenas, large ones mapped on their own.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+std::int32_t ReadAt(const Bytes& bytes, std::size_t offset)
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof(value));
+    return value;
+}
+
+TEST_F(CollisionStreams, StoredCapacitiesTakeMemoryOnlyAsEntriesArrive)
+{
+    // The small engine with every stored capacity at its largest: the moving
+    // table, the moving object's frame lists and partner table, and the three
+    // id lists of every grid cell. A few kilobytes of stream must not make
+    // tens of megabytes of empty entries.
+    const auto prepared = [](std::int32_t partners) {
+        return [partners](CollisionEngine& e) {
+            DynamicObject& moving = *e.GetLayer(0)->GetDynamicObject(1);
+            moving.PrepareFrame();
+            for (std::int32_t partner = 1; partner <= partners; ++partner)
+                moving.AddPair(partner);
+        };
+    };
+    SmallEngine plain(prepared(0));
+    SmallEngine partnered(prepared(5));
+    // The partner capacity is where the two first differ; the frame list
+    // lengths come before it, past the rectangle (16 bytes), three flags, the
+    // sub-step count, 255 z flags and four cell bounds.
+    const auto differs = std::mismatch(plain.bytes.begin(), plain.bytes.end(), partnered.bytes.begin());
+    const auto partnerCapacity = static_cast<std::size_t>(differs.first - plain.bytes.begin());
+    ASSERT_EQ(ReadAt(plain.bytes, partnerCapacity), kPairStep);
+    const std::size_t frameLengths = partnerCapacity - 16 - 3 - 4 - 255 - 16 - 12;
+    ASSERT_EQ(ReadAt(plain.bytes, frameLengths), 4);
+
+    Bytes bytes = plain.bytes;
+    Patch(bytes, SmallEngine::kMovingCapacity, kMaximumStoredTableCapacity);
+    for (std::size_t list = 0; list < 3; ++list)
+        Patch(bytes, frameLengths + 4 * list, kMaximumStoredListLength);
+    Patch(bytes, partnerCapacity, kMaximumStoredListLength);
+    // Each cell: three lists (capacity, count, the ids), then four borders.
+    std::size_t at = SmallEngine::GridHeader(bytes) + 28;
+    for (std::size_t cell = 0; cell < SmallEngine::kCells; ++cell) {
+        for (int list = 0; list < 3; ++list) {
+            Patch(bytes, at, kMaximumStoredCellList);
+            at += 8 + 4 * static_cast<std::size_t>(ReadAt(bytes, at + 4));
+        }
+        at += 64;
+    }
+    ASSERT_EQ(at, bytes.size());
+
+    CollisionEngine read;
+    const std::size_t before = HeapBytes();
+    ASSERT_TRUE(ReadInto(read, bytes));
+    EXPECT_LT(HeapBytes() - before, std::size_t{1} << 20);
+    const CollisionLayer& layer = *read.GetLayer(0);
+    EXPECT_EQ(layer.GetDynamicObjects().GetCapacity(), kMaximumStoredTableCapacity);
+    EXPECT_EQ(layer.GetDynamicObject(1)->GetPairCapacity(), kMaximumStoredListLength);
+    EXPECT_EQ(layer.GetPartition().GetPartitionCell(0, 0).staticCircles.GetCapacity(), kMaximumStoredCellList);
+    EXPECT_EQ(Written(read), bytes);
 }
 
 TEST_F(CollisionStreams, StoredBufferSizesAllocateOnlyWhatIsReached)

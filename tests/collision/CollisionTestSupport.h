@@ -129,13 +129,15 @@ inline std::unique_ptr<Collision2D::DynamicObject> MakeObject(Collision2D::Colli
 }
 
 // Poses an object for the next frame: old pose, then new pose.
+// Writes the fields as the setters would, so that a test can also give the
+// values (NaN, infinities) that the setters refuse.
 inline void Pose(Collision2D::DynamicObject& object, Math::Vector2D from, Math::Vector2D to, float fromDegrees = 0.0f,
                  float toDegrees = 0.0f)
 {
-    object.SetOldPosition(from);
-    object.SetPosition(to);
-    object.SetOldOrientation(fromDegrees);
-    object.SetOrientation(toDegrees);
+    object.oldPosition = from - object.center;
+    object.position = to - object.center;
+    object.oldOrientation = fromDegrees;
+    object.orientation = toDegrees;
 }
 
 // Stores a moving object in a layer; its id.

@@ -340,8 +340,10 @@ TEST_F(DynamicObjectTest, StreamRoundTrip)
     read.AddCollisionData(tree.get()->Get(), 0, 0);
     ASSERT_TRUE(read.Read(file));
     EXPECT_EQ(MaximumInterpolationValue, 33);
-    EXPECT_EQ(read.frameLineSegments.size(), 4u);
-    EXPECT_EQ(read.frameLineSegments[0], nullptr);
+    // The frame lists keep their stored lengths; their entries come with the
+    // next frame preparation.
+    EXPECT_EQ(read.storedFrameListLengths[0], 4);
+    EXPECT_TRUE(read.frameLineSegments.empty());
     EXPECT_EQ(read.GetPairCapacity(), 10);
     EXPECT_EQ(read.pairs[5], 6);
     EXPECT_EQ(read.collisionActor, nullptr);

@@ -274,6 +274,8 @@ TEST_F(SweptBothInterpolated, FixedEndsOnAPathExactlyAlongTheNormal)
             EXPECT_EQ(pair.lineSegments[0].contactPoint[0], Vector2D(-2, 0));
             EXPECT_EQ(pair.lineSegments[0].contactPoint[1], Vector2D(2, 0));
         }
+        // Either way A ends one unit below B.
+        EXPECT_NEAR(pair.lineSegments[0].penetrationDistance, 1.0f, 1e-3f);
     }
 }
 

@@ -175,6 +175,42 @@ TEST_F(SweptDispatch, AllFourTestsOfTheLastSubStepRun)
     }
 }
 
+TEST_F(SweptDispatch, AContactThatGivesWayTakesItsCopyOnTheOtherObjectWithIt)
+{
+    // In one sub-step A's segment meets B's at 0.8 (the first test) and A's
+    // circle meets B's at 0.2 (the last): only the circle contact is A's,
+    // and B keeps no copy of the segment contact that never happened.
+    for (bool bMoves : {false, true}) {
+        SCOPED_TRACE(bMoves);
+        const auto fill = [](Vector2D segmentA, Vector2D segmentB, Vector2D centre) {
+            return [=](CollisionFrame& frame) {
+                frame.AddLineSegment(segmentA, segmentB, 1, true);
+                frame.AddCircle(centre, 1, 2, true);
+            };
+        };
+        DynamicObject& a = scene.AddObject(fill({0, 5}, {0, -5}, {0, 100}));
+        DynamicObject& b = scene.AddObject(fill({0, -5}, {0, 5}, {-4, 100}));
+        PoseFrame(a, {0, 0}, {10, 0});
+        // B, when it moves, moves away from A.
+        PoseFrame(b, {8, 0}, bMoves ? Vector2D(8.5f, 0) : Vector2D(8, 0));
+        a.interpolationSteps = 1;
+        b.interpolationSteps = 1;
+        a.CollideDynamic(b, kLayer);
+        ASSERT_EQ(a.collisionResults.geometries.count, 1);
+        ASSERT_EQ(b.collisionResults.geometries.count, 1);
+        const DGEO_C& aPair = a.collisionResults.geometries[0];
+        const DGEO_C& bPair = b.collisionResults.geometries[0];
+        ExpectNear(aPair.contactPosition, {2, 0}, 1e-4f);
+        EXPECT_EQ(aPair.currentLineSegmentsNumber, 0);
+        ASSERT_EQ(aPair.currentCirclesNumber, 1);
+        EXPECT_EQ(bPair.currentLineSegmentsNumber, 0);
+        ASSERT_EQ(bPair.currentCirclesNumber, 1);
+        EXPECT_EQ(bPair.circles[0].contactPoint[0], aPair.circles[0].contactPoint[0]);
+        EXPECT_EQ(bPair.circles[0].normal[0], -aPair.circles[0].normal[0]);
+        EXPECT_TRUE(KelTest::ResultsAreSound(b));
+    }
+}
+
 TEST_F(SweptDispatch, TheLayerFrameRunsTheSweptTests)
 {
     // A box falling fast through a floor, and two circles meeting in the air.

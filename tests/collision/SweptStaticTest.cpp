@@ -407,6 +407,8 @@ TEST_F(SweptStatic, StaticEndSweptByAMotionAlongTheSegment)
             EXPECT_EQ(record.contactPoint[0], Vector2D(-10, 0));
             ExpectNear(record.contactPosition, start + Rotated({0.5f, 0}, degrees), 1e-4f);
         }
+        // Either way the blade ends half a unit past the floor's end.
+        EXPECT_NEAR(record.penetrationDistance, 0.5f, 1e-3f);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -160,6 +161,16 @@ constexpr auto kFancyMethods =
                std::array{MethodRow{"Spin", Function<FancyWidget, &Spin>}});
 static_assert(kFancyMethods.size() == kWidgetMethods.size() + 1);
 constexpr BindingTable kFancyTable{"FancyWidget", kFancyMethods, kWidgetProperties};
+
+// Own rows first, then the base's rows neither replaced nor left out.
+constexpr auto kPlainMethods =
+    DeriveRows<21>(std::array{MethodRow{"Spin", Function<FancyWidget, &Spin>},
+                              MethodRow{"GetName", Function<Widget, &FancyName>}},
+                   kWidgetMethods, std::array<std::string_view, 2>{"Reset", "Throw"});
+static_assert(std::string_view(kPlainMethods[0].name) == "Spin");
+static_assert(kPlainMethods[1].function == Function<Widget, &FancyName>);
+static_assert(std::string_view(kPlainMethods[2].name) == "Echo");
+static_assert(std::string_view(kPlainMethods[20].name) == "SetTint");
 
 constexpr std::array kUnrelatedMethods{MethodRow{"GetCount", Call<&Unrelated::GetCount>}};
 constexpr BindingTable kUnrelatedTable{"Unrelated", kUnrelatedMethods};

@@ -4,6 +4,7 @@
 #include "engine/RenderingApplication.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/SharedApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ constexpr int kTestWindowSide = 64;
 // tell that it was passed on.
 inline Engine::ApplicationParameters TestApplicationParameters()
 {
-    Engine::ApplicationParameters parameters;
-    parameters.width = kTestWindowSide;
-    parameters.height = kTestWindowSide;
-    parameters.refreshRate = 75;
-    parameters.multisampleCount = 0;
-    parameters.fullScreen = false;
-    parameters.verticalSync = false;
-    return parameters;
+    return WindowedParameters(kTestWindowSide, kTestWindowSide, 75);
 }
 
 // Built on first use: the core started and the application made with

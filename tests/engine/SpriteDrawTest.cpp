@@ -6,7 +6,7 @@
 #include "renderer/TextureRegistry.h"
 #include "tests/engine/EngineHarness.h"
 #include "tests/engine/PixelScene.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "renderer/ScissorState.h"
 #include "tests/engine/EngineHarness.h"
 #include "tests/engine/PixelScene.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

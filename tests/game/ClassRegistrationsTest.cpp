@@ -48,8 +48,9 @@ const std::set<std::string> kNotBuiltYet = [] {
     std::set<std::string> names(kRegisteredNames.begin(), kRegisteredNames.end());
     std::erase_if(names, [](const std::string& name) {
         return name == "Object" || name.starts_with("Physics2D::") || name.starts_with("Engine::") ||
-               name == "GUI::Cursor" || name == "GUI::CursorManager" || name == "Kelvane::GameObject" ||
-               name == "Kelvane::Layer";
+               name.starts_with("GUI::") || name == "Kelvane::GameObject" || name == "Kelvane::Layer" ||
+               name == "Kelvane::Sprite" || name == "Kelvane::Camera" || name == "Kelvane::Viewport" ||
+               name == "Kelvane::Line" || name == "Kelvane::Circle";
     });
     return names;
 }();
@@ -58,7 +59,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 51u);
+    EXPECT_EQ(kNotBuiltYet.size(), 41u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

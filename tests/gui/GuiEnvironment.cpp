@@ -1,6 +1,5 @@
 #include "tests/gui/GuiEnvironment.h"
 
-#include "gui/HUD.h"
 #include "gui/RegisterClasses.h"
 #include "tests/support/SharedApplication.h"
 
@@ -36,23 +35,11 @@ std::unique_ptr<Environment>& Built()
     return environment;
 }
 
-Engine::ApplicationParameters Parameters()
-{
-    Engine::ApplicationParameters parameters;
-    parameters.width = kScreenWidth;
-    parameters.height = kScreenHeight;
-    parameters.refreshRate = 60;
-    parameters.multisampleCount = 0;
-    parameters.fullScreen = false;
-    parameters.verticalSync = false;
-    return parameters;
-}
-
 } // namespace
 
 Engine::RenderingApplication& Application()
 {
-    return KelTest::SharedApplication(Parameters());
+    return KelTest::SharedApplication(KelTest::WindowedParameters(kScreenWidth, kScreenHeight, 60));
 }
 
 Renderer::RenderQueue& Queue()
@@ -105,6 +92,18 @@ void GuiTest::Frame(float dt)
 const std::vector<Core::SmartPointer<Engine::ScreenObject>>& GuiTest::Queued()
 {
     return Queue().GetScreenObjects();
+}
+
+void HudTest::SetUp()
+{
+    GuiTest::SetUp();
+    hud_ = std::make_unique<GUI::HUD>();
+}
+
+void HudTest::TearDown()
+{
+    hud_.reset();
+    GuiTest::TearDown();
 }
 
 } // namespace GuiTest

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/RenderingApplication.h"
+#include "gui/HUD.h"
 #include "renderer/RenderQueue.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/ScriptedInputSource.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 // The GUI tests' shared set-up: one 800 by 600 windowed application per test
@@ -30,6 +32,9 @@ class GuiTest : public ::testing::Test
 protected:
     static constexpr KelTest::Rgb kClearColor{0, 0, 255};
 
+    // The environment exists before the fixture's members are made.
+    GuiTest() { Queue(); }
+
     void SetUp() override;
     void TearDown() override;
 
@@ -39,6 +44,16 @@ protected:
     // Keyboard and mouse update, then the HUD's when one exists.
     static void Frame(float dt = 1.0f / 60.0f);
     static const std::vector<Core::SmartPointer<Engine::ScreenObject>>& Queued();
+};
+
+// A GUI test with a HUD, made for each test and deleted after it.
+class HudTest : public GuiTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<GUI::HUD> hud_;
 };
 
 } // namespace GuiTest

@@ -1,5 +1,4 @@
 #include "core/ClassRegistry.h"
-#include "core/MemoryFile.h"
 #include "gui/HUD.h"
 #include "gui/ResourcePaths.h"
 #include "tests/gui/GuiEnvironment.h"
@@ -24,23 +23,6 @@ QuadData QuadOf(const Engine::ScreenObject& item)
     const float* v = item.GetVertices();
     return {v[0], v[1], v[3] - v[0], v[10] - v[1]};
 }
-
-class HudTest : public GuiTest
-{
-protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        hud_ = std::make_unique<GUI::HUD>();
-    }
-    void TearDown() override
-    {
-        hud_.reset();
-        GuiTest::TearDown();
-    }
-
-    std::unique_ptr<GUI::HUD> hud_;
-};
 
 TEST_F(HudTest, DrawsTheDefaultCursorFromTheSecondUpdateOn)
 {

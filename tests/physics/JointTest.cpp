@@ -135,6 +135,13 @@ TEST_F(JointTest, StiffNailMakesTheAxisRowASpring)
     EXPECT_FLOAT_EQ(Softness(0), 1.0f / 12.0f);
     EXPECT_FLOAT_EQ(Bias(0), 1.0f * (50.0f * 2.0f / 12.0f));
     EXPECT_EQ(Softness(1), 0.0f);
+
+    // Undamped, over a step of 0: no 0 / 0, the row stays rigid.
+    nail->SetDamping(0.0f);
+    SetStep(0.0f);
+    Build(*nail);
+    EXPECT_EQ(Softness(0), 0.0f);
+    EXPECT_EQ(Bias(0), 0.0f);
 }
 
 TEST_F(JointTest, ConstructorsClampTheErrorReduction)

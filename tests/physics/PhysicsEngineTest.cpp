@@ -1,5 +1,6 @@
 #include "PhysicsTest.h"
 
+#include "physics/ConstantForce.h"
 #include "physics/GravityForce.h"
 #include "physics/JointNail.h"
 
@@ -64,6 +65,13 @@ TEST_F(PhysicsEngineTest, StepLengthIsClampedAndZeroMovesNothing)
     EXPECT_EQ(body->GetPosition(), Vector2D(0.02f, 0.0f));
     engine_->PostCollisionUpdate(0.01f);
     EXPECT_EQ(PhysicsEngine::GetSimulationStep(), 0.01f);
+    // A NaN or negative time steps nothing, as 0 does.
+    for (float seconds : {std::numeric_limits<float>::quiet_NaN(), -0.01f}) {
+        engine_->Update(seconds);
+        EXPECT_EQ(PhysicsEngine::GetSimulationStep(), 0.0f) << seconds;
+        EXPECT_EQ(PhysicsEngine::GetSimulationInverseStep(), 0.0f) << seconds;
+        EXPECT_EQ(body->GetPosition(), Vector2D(0.02f, 0.0f)) << seconds;
+    }
 
     PhysicsEngine::SetMaximumSimulationStep(0.0f);
     PhysicsEngine::SetMaximumSimulationStep(-1.0f);
@@ -278,6 +286,27 @@ TEST_F(PhysicsEngineTest, ScaleAccuracyAndVelocities)
         engine_->SetAccuracy(given);
         EXPECT_EQ(engine_->GetAccuracy(), stored) << given;
     }
+}
+
+TEST_F(PhysicsEngineTest, NaNInOneBodyStaysOutOfAnotherRestingOnTheGround)
+{
+    // Both rest on the static body; the first is pushed by a NaN force. Only
+    // the static body's vector is shared, and it must stay 0.
+    for (float x : {0.0f, 100.0f}) {
+        const std::int32_t index = engine_->AddRigidBody(NewBody({x, 0.0f}));
+        engine_->AddContact(index, 0, new Contact({x, 0.0f}, {0.0f, 1.0f}, {}, {}, 0.0f, 0.3f, 0.5f, false));
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    engine_->GetRigidBody(1)->AddForce(
+        new Physics2D::ConstantForce({}, {nan, nan}, 0.0f, Physics2D::ConstantForce::kAtPoint));
+    engine_->GetRigidBody(2)->AddForce(new Physics2D::GravityForce());
+    engine_->Update(0.02f);
+    const RigidBody* resting = engine_->GetRigidBody(2);
+    EXPECT_TRUE(std::isfinite(resting->GetVelocity().x) && std::isfinite(resting->GetVelocity().y));
+    EXPECT_TRUE(std::isfinite(resting->GetPosition().y));
+    EXPECT_TRUE(std::isnan(engine_->GetRigidBody(1)->GetVelocity().x));
+    engine_->PostCollisionUpdate(0.02f);
+    EXPECT_EQ(PhysicsEngine::GetStaticBody()->GetPosition(), Vector2D());
 }
 
 TEST_F(PhysicsEngineTest, ResetKeepsStaticBodyCallbackAndSettings)

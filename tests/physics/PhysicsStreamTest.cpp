@@ -12,6 +12,7 @@
 #include "physics/JointSpring.h"
 #include "physics/ODESolverEuler.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -178,6 +179,10 @@ struct BodyImage
     // Euler integrators written, the velocity one first.
     int integrators = 2;
     std::uint32_t velocityIntegratorLength = 3;
+    // Written in place of new integrators when set.
+    std::optional<std::array<Core::Object*, 2>> integratorObjects = {};
+    float inverseMass = 1.0f;
+    float positionX = 0.0f;
 };
 
 struct JointImage
@@ -198,6 +203,7 @@ struct EngineImage
     std::vector<Core::Object*> stepBodies;
     std::vector<Core::Object*> joints;
     std::uint32_t iterations = 75;
+    float relaxation = 1.0f;
     std::vector<float> values{std::numeric_limits<float>::max(), 0.02f, 50.0f, 0.02f, 50.0f, 1e-10f};
 };
 
@@ -207,20 +213,25 @@ class Workshop
 public:
     Core::Object* Body(const BodyImage& image = {})
     {
-        Core::Object* velocityIntegrator = image.integrators > 0 ? Integrator(image.velocityIntegratorLength) : nullptr;
-        Core::Object* positionIntegrator = image.integrators > 1 ? Integrator(3) : nullptr;
-        return Make("Physics2D::RigidBody", [image, velocityIntegrator, positionIntegrator](Core::File& file) {
-            for (int i = 0; i < 6; ++i)
-                file.WriteFloat(1.0f);
+        const auto integrators = image.integratorObjects.value_or(std::array<Core::Object*, 2>{
+            image.integrators > 0 ? Integrator(image.velocityIntegratorLength) : nullptr,
+            image.integrators > 1 ? Integrator(3) : nullptr});
+        return Make("Physics2D::RigidBody", [image, integrators](Core::File& file) {
+            for (float value : {1.0f, image.inverseMass, 1.0f, 1.0f, 1.0f, 1.0f})
+                file.WriteFloat(value);
             WriteIndices(file, image.forceFreeIndices);
             WriteReferences(file, image.forces);
-            // Force, torque, velocities, pose, three matrices and the world centre.
-            for (int i = 0; i < 2 + 1 + 2 + 1 + 2 + 1 + 27 + 2; ++i)
+            // Force, torque, velocities; the pose.
+            for (int i = 0; i < 2 + 1 + 2 + 1; ++i)
+                file.WriteFloat(0.0f);
+            file.WriteFloat(image.positionX);
+            // The rest of the pose, three matrices and the world centre.
+            for (int i = 0; i < 1 + 1 + 27 + 2; ++i)
                 file.WriteFloat(0.0f);
             file.WriteFloat(image.fullTurn);
             file.WriteUInt32(image.kind);
-            file.WriteObject(velocityIntegrator);
-            file.WriteObject(positionIntegrator);
+            file.WriteObject(integrators[0]);
+            file.WriteObject(integrators[1]);
         });
     }
     Core::Object* Integrator(std::uint32_t length)
@@ -262,7 +273,7 @@ public:
             WriteReferences(file, image.joints);
             file.WriteUInt32(image.iterations);
             file.WriteBool(false);
-            file.WriteFloat(1.0f);
+            file.WriteFloat(image.relaxation);
             file.WriteUInt32(500);
             file.WriteUInt32(25);
             for (float value : image.values)
@@ -353,8 +364,8 @@ TEST_F(PhysicsStreamTest, CraftedSoundImageReads)
 
 TEST_F(PhysicsStreamTest, DamagedEngineStreamsFailAndLeaveTheClassWideValues)
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float infinity = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
     struct Case
     {
         const char* name;
@@ -390,6 +401,9 @@ TEST_F(PhysicsStreamTest, DamagedEngineStreamsFailAndLeaveTheClassWideValues)
              i.joints = {w.Joint({.solverMode = 2, .body1 = i.bodies[0], .body2 = i.bodies[2]})};
          }},
         {"too many iterations", [](EngineImage& i, Workshop&) { i.iterations = 100001; }},
+        {"no iterations", [](EngineImage& i, Workshop&) { i.iterations = 0; }},
+        {"fewer iterations than the accuracy allows", [](EngineImage& i, Workshop&) { i.iterations = 9; }},
+        {"NaN relaxation", [](EngineImage& i, Workshop&) { i.relaxation = nan; }},
         {"infinite plus infinity", value(0, infinity)},
         {"plus infinity 0", value(0, 0.0f)},
         {"NaN step", value(1, nan)},
@@ -402,6 +416,28 @@ TEST_F(PhysicsStreamTest, DamagedEngineStreamsFailAndLeaveTheClassWideValues)
         {"Euler body without integrators", body({.integrators = 0})},
         {"body with one integrator", body({.kind = 3, .integrators = 1})},
         {"two-value integrator", body({.velocityIntegratorLength = 2})},
+        {"infinite inverse mass", body({.inverseMass = infinity})},
+        {"NaN position", body({.positionX = nan})},
+        {"one integrator for velocities and pose",
+         [](EngineImage& i, Workshop& w) {
+             Core::Object* shared = w.Integrator(3);
+             i.bodies[0] = w.Body({.integratorObjects = std::array{shared, shared}});
+         }},
+        {"an integrator shared by two bodies",
+         [](EngineImage& i, Workshop& w) {
+             Core::Object* shared = w.Integrator(3);
+             i.bodies[0] = w.Body({.integratorObjects = std::array{shared, w.Integrator(3)}});
+             i.bodies[2] = w.Body({.integratorObjects = std::array{w.Integrator(3), shared}});
+         }},
+        {"a force with a NaN time to live",
+         [](EngineImage& i, Workshop& w) {
+             // A drag force: the common fields, the time to live tenth, then its two drags.
+             Core::Object* force = w.Keep(new Crafted("Physics2D::DragForce", [](Core::File& file) {
+                 for (int k = 0; k < 15; ++k)
+                     file.WriteFloat(k == 9 ? nan : 0.0f);
+             }));
+             i.bodies[0] = w.Body({.forces = {force}});
+         }},
         {"free force slot that is filled",
          [](EngineImage& i, Workshop& w) {
              i.bodies[0] = w.Body({.forceFreeIndices = {0}, .forces = {w.Keep(new Physics2D::DragForce())}});

@@ -3,7 +3,7 @@
 #include "renderer/DepthBufferState.h"
 #include "renderer/Surface.h"
 #include "tests/renderer/GLQueries.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/renderer/NeutralStates.h"
 #include "tests/renderer/StateFields.h"
 #include "tests/support/GLHarness.h"

@@ -1,6 +1,6 @@
 #include "renderer/Bitmap.h"
 #include "renderer/Surface.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

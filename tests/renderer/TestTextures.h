@@ -2,7 +2,7 @@
 
 #include "renderer/ITexture.h"
 #include "renderer/TextureRegistry.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <cstdint>

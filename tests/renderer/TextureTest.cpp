@@ -1,7 +1,7 @@
 #include "renderer/Bitmap.h"
 #include "renderer/TextureOGL.h"
 #include "renderer/TextureRegistry.h"
-#include "tests/renderer/ImageFixtures.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/TemporaryFolder.h"
 

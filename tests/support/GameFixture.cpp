@@ -1,5 +1,7 @@
 #include "tests/support/GameFixture.h"
 
+#include "framework/Camera.h"
+#include "framework/RegisterClasses.h"
 #include "platform/FileSystem.h"
 
 namespace KelTest {
@@ -52,6 +54,10 @@ void GameTest::SetUp()
     const Engine::ApplicationParameters parameters = GameParameters();
     input_.SetClientArea({0, 0, parameters.width, parameters.height});
     input_.Install();
+    // Streams of the tests create the framework's classes by name.
+    Kelvane::RegisterClasses();
+    // The listener and the camera flight are shared by the whole run.
+    Kelvane::Camera::ResetProcessWideState();
     BuildGame(0);
 }
 
@@ -61,6 +67,7 @@ void GameTest::TearDown()
     PAL::SetExecutableDirectory(nullptr);
     folder_.reset();
     values_.Restore();
+    Kelvane::Camera::ResetProcessWideState();
 }
 
 void GameTest::BuildGame(unsigned startingLevel)

@@ -45,10 +45,12 @@ public:
     using Kelvane::Game::Game;
 };
 
-// Before each test: the core started, a temporary folder as the executable's
-// folder, the scripted input installed and a game built at level 0 with the
-// frame-rate lock off. After it: the game destroyed, the folder and the
-// collision and physics process-wide values put back.
+// Before each test: the core started, the framework's classes registered, a
+// temporary folder as the executable's folder, the scripted input installed
+// and a game built at level 0 with the
+// frame-rate lock off, with no camera listening and the camera flight at its
+// start. After it: the game destroyed, the folder, the collision and physics
+// process-wide values and the cameras' shared state put back.
 class GameTest : public ::testing::Test
 {
 protected:

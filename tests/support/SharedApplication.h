@@ -11,6 +11,19 @@
 // the engine. Header only: the support libraries sit below the engine.
 namespace KelTest {
 
+// A windowed application without VSync or multisampling.
+inline Engine::ApplicationParameters WindowedParameters(int width, int height, int refreshRate)
+{
+    Engine::ApplicationParameters parameters;
+    parameters.width = width;
+    parameters.height = height;
+    parameters.refreshRate = refreshRate;
+    parameters.multisampleCount = 0;
+    parameters.fullScreen = false;
+    parameters.verticalSync = false;
+    return parameters;
+}
+
 inline Core::SmartPointer<Engine::RenderingApplication>& SharedApplicationHolder()
 {
     static Core::SmartPointer<Engine::RenderingApplication> application;

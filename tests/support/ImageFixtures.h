@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// Image files the surface and texture tests decode, written by the test.
+// Image files the tests decode, written by the test.
 namespace RendererTest {
 
 // A PNG of width x height pixels, rows top to bottom, RGBA.

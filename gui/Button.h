@@ -1,0 +1,78 @@
+#pragma once
+
+#include "gui/SkinnedControl.h"
+#include "renderer/ITexture.h"
+#include "renderer/TextRenderContext.h"
+
+#include <array>
+#include <cstdint>
+
+namespace GUI {
+
+// A push button: a skin image whose frame follows the visual state, with
+// the text centred in the skin's centre cell, and a drop-down arrow for a
+// button that hands its focus to its parent (a part of a composite
+// control).
+class Button : public SkinnedControl
+{
+public:
+    static constexpr const char* kClassName = "GUI::Button";
+
+    // Visual states, the order of frameForState.
+    static constexpr std::int32_t kNormal = 0;
+    static constexpr std::int32_t kPressed = 1;
+    static constexpr std::int32_t kHovered = 2;
+    static constexpr std::int32_t kDisabled = 3;
+    static constexpr std::int32_t kFocused = 4;
+    static constexpr int kStates = 5;
+
+    // "DefaultButtonSkin" at 75 by 25 (the control stays 64 by 64 until it
+    // is resized) in "DefaultFont"; only the control part while the HUD
+    // loads.
+    Button();
+
+    static Core::Object* Create() { return new Button(); }
+    static void Register();
+    // As "Button".
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+    const char* GetClassName() const override { return kClassName; }
+    int GetSize() const override { return static_cast<int>(sizeof(Button)); }
+    // The control, the five frames and the state, the skin image.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
+
+    void SetNormalFrame(std::int32_t frame) { frameForState_[kNormal] = frame; }
+    void SetPressedFrame(std::int32_t frame) { frameForState_[kPressed] = frame; }
+    void SetHoverFrame(std::int32_t frame) { frameForState_[kHovered] = frame; }
+    void SetDisabledFrame(std::int32_t frame) { frameForState_[kDisabled] = frame; }
+    void SetFocusedFrame(std::int32_t frame) { frameForState_[kFocused] = frame; }
+    // Shows the state's frame now, after the frames changed.
+    void RefreshSkin();
+    // The skin image shows the current state's frame.
+    void ApplyStateFrame();
+    std::int32_t GetState() const { return state_; }
+
+    void Click() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void MouseUp(MouseEvent* event) override;
+    void MouseDown(MouseEvent* event) override;
+    void FocusGained() override;
+    void FocusLost() override;
+    void EnabledChanged() override;
+    void Draw(float dt) override;
+
+private:
+    void LoadOverlay();
+    void DrawCaption(const NRectangle& clip, float opacity);
+    void DrawArrow(const NRectangle& clip, float opacity);
+
+    std::array<std::int32_t, kStates> frameForState_{0, 1, 2, 4, 3};
+    std::int32_t state_ = kNormal;
+    Core::SmartPointer<Engine::TextRenderContext> overlayItem_;
+    Core::SmartPointer<Renderer::ITexture> overlayTexture_;
+    Core::SmartPointer<Renderer::ITexture> overlayDisabledTexture_;
+};
+
+} // namespace GUI

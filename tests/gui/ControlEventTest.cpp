@@ -1,0 +1,174 @@
+#include "tests/gui/ControlFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace GuiTest {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class ControlEventTest : public ControlTest
+{
+protected:
+    // Onto C, hovered from the next update on.
+    void Enter()
+    {
+        MouseTo(150, 150);
+        Step(2);
+        recorder_.Take();
+    }
+    void Press(int button)
+    {
+        SetButton(button, true);
+        Step();
+    }
+    void Release(int button)
+    {
+        SetButton(button, false);
+        Step();
+    }
+    void ClickLeft()
+    {
+        Press(0);
+        Release(0);
+    }
+};
+
+TEST_F(ControlEventTest, EnteringAndStayingHovers)
+{
+    MouseTo(150, 150);
+    Step(2);
+    EXPECT_EQ(recorder_.Take(true), (Log{"MouseEnter", "MouseHover"}));
+    Step(2);
+    EXPECT_EQ(recorder_.Take(true), (Log{"MouseHover", "MouseHover"}));
+    MouseTo(160, 150);
+    Step();
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseMove(3)"}));
+}
+
+TEST_F(ControlEventTest, APressAndReleaseClicks)
+{
+    Enter();
+    Press(0);
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseDown(0)"}));
+    Release(0);
+    EXPECT_EQ(recorder_.Take(), (Log{"Click", "MouseClick", "MouseUp(0)"}));
+}
+
+TEST_F(ControlEventTest, ASecondClickInTheWindowIsADoubleClick)
+{
+    Enter();
+    ClickLeft();
+    recorder_.Take();
+    // 0.3 s after the first release.
+    Step(4);
+    ClickLeft();
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseDown(0)", "DoubleClick", "MouseDoubleClick", "MouseUp(0)"}));
+    Step(4);
+    ClickLeft();
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseDown(0)", "Click", "MouseClick", "MouseUp(0)"}));
+}
+
+TEST_F(ControlEventTest, TooSoonOrTooLateIsASingleClick)
+{
+    // Releases 0.04 s apart (frames of 0.02 s), then 0.6 s apart.
+    const struct
+    {
+        float dt;
+        int wait;
+    } cases[] = {{0.02f, 0}, {kDt, 11}};
+    for (const auto& c : cases) {
+        Enter();
+        ClickLeft();
+        recorder_.Take();
+        Step(c.wait);
+        for (const bool down : {true, false}) {
+            SetButton(0, down);
+            Frame(c.dt);
+        }
+        EXPECT_EQ(recorder_.Take(), (Log{"MouseDown(0)", "Click", "MouseClick", "MouseUp(0)"})) << c.wait;
+        Step(12);
+    }
+}
+
+TEST_F(ControlEventTest, LeavingWhilePressedGivesNoClick)
+{
+    Enter();
+    Press(0);
+    recorder_.Take();
+    // The first update after the move still has C hovered.
+    MouseTo(50, 50);
+    Step(2);
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseMove(0)", "MouseLeave"}));
+    Release(0);
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseUp(0)"}));
+}
+
+TEST_F(ControlEventTest, RightAndMiddleButtonsClickToo)
+{
+    for (const int button : {2, 1}) {
+        Enter();
+        Press(button);
+        Release(button);
+        const std::string number = std::to_string(button);
+        EXPECT_EQ(recorder_.Take(), (Log{"MouseDown(" + number + ")", "Click", "MouseClick", "MouseUp(" + number + ")"}))
+            << button;
+        Step(12);
+    }
+}
+
+TEST_F(ControlEventTest, MovingWithTheLeftButtonHeldReportsIt)
+{
+    Enter();
+    Press(0);
+    recorder_.Take();
+    MouseTo(160, 160);
+    Step();
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseMove(0)"}));
+}
+
+TEST_F(ControlEventTest, APressStartedElsewhereNeverClicks)
+{
+    MouseTo(50, 50);
+    Step(2);
+    Press(0);
+    MouseTo(150, 150);
+    Step(3);
+    EXPECT_EQ(hud_->GetPressedControl(), child_.Get());
+    Release(0);
+    const Log log = recorder_.Take();
+    EXPECT_EQ(log, (Log{"MouseEnter"}));
+}
+
+TEST_F(ControlEventTest, AHandlerAddedWhileRaisingRunsFromTheNextRaise)
+{
+    struct Adder
+    {
+        GUI::Control* control;
+        int calls = 0;
+        int lateCalls = 0;
+        void First(GUI::Control*)
+        {
+            ++calls;
+            control->OnCustomEvent.Add(this, &Adder::Late);
+        }
+        void Late(GUI::Control*) { ++lateCalls; }
+    } adder{child_.Get()};
+    // The recorder listens first.
+    child_->OnCustomEvent.Add(&adder, &Adder::First);
+    child_->OnCustomEvent.Add(&adder, &Adder::First);
+    EXPECT_EQ(child_->OnCustomEvent.GetCount(), 2u);
+    child_->CustomEvent();
+    EXPECT_EQ(adder.lateCalls, 0);
+    child_->CustomEvent();
+    EXPECT_EQ(adder.calls, 2);
+    EXPECT_EQ(adder.lateCalls, 1);
+    child_->OnCustomEvent.Add<Adder>(nullptr, &Adder::Late);
+    EXPECT_EQ(child_->OnCustomEvent.GetCount(), 3u);
+}
+
+} // namespace
+} // namespace GuiTest

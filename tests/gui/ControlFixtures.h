@@ -1,0 +1,109 @@
+#pragma once
+
+#include "gui/Control.h"
+#include "gui/Form.h"
+#include "tests/gui/GuiEnvironment.h"
+
+#include <string>
+#include <vector>
+
+namespace GuiTest {
+
+// Logs every event of the controls it listens to: the event's name, and
+// for mouse events the button.
+class Recorder
+{
+public:
+    void ListenTo(GUI::Control& control)
+    {
+        control.OnClick.Add(this, &Recorder::Click);
+        control.OnDoubleClick.Add(this, &Recorder::DoubleClick);
+        control.OnCustomEvent.Add(this, &Recorder::CustomEvent);
+        control.OnMouseClick.Add(this, &Recorder::MouseClick);
+        control.OnMouseDoubleClick.Add(this, &Recorder::MouseDoubleClick);
+        control.OnMouseEnter.Add(this, &Recorder::MouseEnter);
+        control.OnMouseHover.Add(this, &Recorder::MouseHover);
+        control.OnMouseLeave.Add(this, &Recorder::MouseLeave);
+        control.OnMouseMove.Add(this, &Recorder::MouseMove);
+        control.OnMouseUp.Add(this, &Recorder::MouseUp);
+        control.OnMouseDown.Add(this, &Recorder::MouseDown);
+        control.OnCustomMouseEvent.Add(this, &Recorder::CustomMouseEvent);
+        control.OnResized.Add(this, &Recorder::Resized);
+    }
+
+    // What was logged since the last call, without the hover events
+    // unless asked for.
+    std::vector<std::string> Take(bool withHover = false)
+    {
+        std::vector<std::string> taken;
+        for (const std::string& entry : log_) {
+            if (withHover || entry != "MouseHover")
+                taken.push_back(entry);
+        }
+        log_.clear();
+        return taken;
+    }
+
+private:
+    void Log(const std::string& entry) { log_.push_back(entry); }
+    void Mouse(const std::string& name, const GUI::MouseEvent* event)
+    {
+        Log(name + "(" + std::to_string(event->button) + ")");
+    }
+
+    void Click(GUI::Control*) { Log("Click"); }
+    void DoubleClick(GUI::Control*) { Log("DoubleClick"); }
+    void CustomEvent(GUI::Control*) { Log("CustomEvent"); }
+    void MouseClick(GUI::Control*) { Log("MouseClick"); }
+    void MouseDoubleClick(GUI::Control*) { Log("MouseDoubleClick"); }
+    void MouseEnter(GUI::Control*) { Log("MouseEnter"); }
+    void MouseHover(GUI::Control*) { Log("MouseHover"); }
+    void MouseLeave(GUI::Control*) { Log("MouseLeave"); }
+    void MouseMove(GUI::Control*, GUI::MouseEvent* event) { Mouse("MouseMove", event); }
+    void MouseUp(GUI::Control*, GUI::MouseEvent* event) { Mouse("MouseUp", event); }
+    void MouseDown(GUI::Control*, GUI::MouseEvent* event) { Mouse("MouseDown", event); }
+    void CustomMouseEvent(GUI::Control*, GUI::MouseEvent* event) { Mouse("CustomMouseEvent", event); }
+    void Resized(GUI::Control*) { Log("Resized"); }
+
+    std::vector<std::string> log_;
+};
+
+// A form F at (100, 100), 256 by 256, added to the HUD, holding C: 64 by 64
+// at (20, 20) of F's client area, so at (128, 128) on the screen.
+class ControlTest : public HudTest
+{
+protected:
+    static constexpr float kDt = 0.05f;
+
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        form_ = new GUI::Form();
+        form_->SetPosition({100, 100});
+        child_ = new GUI::Control({20, 20}, 64, 64);
+        form_->AddControl(child_.Get());
+        hud_->AddForm(form_.Get());
+        recorder_.ListenTo(*child_);
+    }
+
+    static void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            Frame(kDt);
+    }
+
+    // Down in one frame, up in the next.
+    static void PressKey(int engineKey)
+    {
+        Source().SetEngineKey(engineKey, true);
+        Step();
+        Source().SetEngineKey(engineKey, false);
+        Step();
+    }
+
+    Core::SmartPointer<GUI::Form> form_;
+    Core::SmartPointer<GUI::Control> child_;
+    Recorder recorder_;
+};
+
+} // namespace GuiTest

@@ -1,0 +1,289 @@
+#include "core/MemoryFile.h"
+#include "platform/EngineKeyTable.h"
+#include "tests/gui/ControlFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace GuiTest {
+namespace {
+
+using Core::SmartPointer;
+using GUI::Control;
+
+SmartPointer<Control> MakeControl(float x, float y, float side = 32)
+{
+    return new Control({x, y}, side, side);
+}
+
+TEST_F(ControlTest, TheLaterOfTwoOverlappingFormsIsHoveredAndAPressRaisesTheRearOne)
+{
+    const SmartPointer<GUI::Form> front = new GUI::Form();
+    front->SetPosition({150, 150});
+    hud_->AddForm(front.Get());
+    MouseTo(160, 160);
+    Step(2);
+    EXPECT_EQ(hud_->GetHoveredControl(), front.Get());
+    EXPECT_EQ(hud_->GetActiveForm(), front.Get());
+
+    MouseTo(110, 110);
+    Step(2);
+    ASSERT_EQ(hud_->GetHoveredControl(), form_.Get());
+    SetButton(0, true);
+    Step();
+    EXPECT_EQ(hud_->GetActiveForm(), form_.Get());
+    Step();
+    EXPECT_EQ(hud_->GetForm(hud_->GetFormCount() - 1), form_.Get());
+    front->SetName("front");
+    EXPECT_EQ(hud_->FindFormByName("front"), front.Get());
+    EXPECT_EQ(hud_->FindFormByName("fron"), nullptr);
+}
+
+TEST_F(ControlTest, AHiddenHudCursorStillShowsAHoveredControlsCursor)
+{
+    hud_->SetCursorVisible(false);
+    MouseTo(150, 150);
+    Step(3);
+    EXPECT_EQ(GUI::GetCursorManager()->GetCursor(), child_->GetCursor());
+    MouseTo(700, 500);
+    Step(3);
+    EXPECT_EQ(GUI::GetCursorManager()->GetCursor(), nullptr);
+}
+
+TEST_F(ControlTest, TabCyclesThroughFocusableChildren)
+{
+    std::array<SmartPointer<Control>, 2> more = {MakeControl(100, 20), MakeControl(140, 20)};
+    for (const auto& control : more)
+        form_->AddControl(control.Get());
+    Step();
+    EXPECT_TRUE(child_->IsFocused());
+    EXPECT_EQ(hud_->GetFocusedControl(), child_.Get());
+    // Each new child came in at tab index 0 behind the first: child_,
+    // more[1], more[0].
+    const std::vector<Control*>& tabs = form_->GetTabList();
+    ASSERT_EQ(tabs, (std::vector<Control*>{child_.Get(), more[1].Get(), more[0].Get()}));
+    for (const int expected : {1, 2, 0, 1}) {
+        PressKey(Input::EngineKey::kTab);
+        EXPECT_EQ(hud_->GetFocusedControl(), tabs[static_cast<std::size_t>(expected)]) << expected;
+        EXPECT_EQ(form_->GetCurrentTab(), expected);
+    }
+    more[0]->SetEnabled(false);
+    PressKey(Input::EngineKey::kTab);
+    EXPECT_EQ(hud_->GetFocusedControl(), child_.Get());
+    // Hiding the focused child hands the focus on.
+    child_->SetVisible(false);
+    EXPECT_EQ(hud_->GetFocusedControl(), more[1].Get());
+}
+
+TEST_F(ControlTest, TabWithOneFocusableChildKeepsItsFocus)
+{
+    Step();
+    PressKey(Input::EngineKey::kTab);
+    EXPECT_TRUE(child_->IsFocused());
+    EXPECT_EQ(form_->GetCurrentTab(), 0);
+    child_->SetVisible(false);
+    EXPECT_EQ(form_->GetCurrentTab(), 0);
+}
+
+TEST_F(ControlTest, EnterClicksTheFocusedControlOnlyWhenAllowed)
+{
+    Step();
+    PressKey(Input::EngineKey::kEnter);
+    EXPECT_EQ(recorder_.Take(), (std::vector<std::string>{"Click"}));
+    child_->SetEnterClicks(false);
+    PressKey(Input::EngineKey::kEnter);
+    EXPECT_TRUE(recorder_.Take().empty());
+}
+
+TEST_F(ControlTest, APressedControlWithoutTabStopMovesTheFocusToItsIndex)
+{
+    const SmartPointer<Control> second = MakeControl(100, 20);
+    form_->AddControl(second.Get());
+    const SmartPointer<Control> loose = MakeControl(180, 20);
+    loose->SetTabStop(false);
+    form_->AddControl(loose.Get());
+    loose->SetTabIndex(1);
+    Step();
+    ASSERT_EQ(hud_->GetFocusedControl(), child_.Get());
+    MouseTo(295, 135);
+    Step(2);
+    SetButton(0, true);
+    Step();
+    EXPECT_EQ(hud_->GetFocusedControl(), second.Get());
+}
+
+TEST_F(ControlTest, SortTabOrderIsStableAndRenumbers)
+{
+    const SmartPointer<Control> parent = MakeControl(0, 0, 200);
+    std::array<SmartPointer<Control>, 3> entries = {MakeControl(0, 0), MakeControl(0, 0), MakeControl(0, 0)};
+    for (const auto& entry : entries)
+        parent->AddControl(entry.Get());
+    const std::array<int, 3> indices = {5, 5, 2};
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i]->SetTabIndex(indices[i]);
+    parent->SortTabOrder();
+    EXPECT_EQ(parent->GetTabList(), (std::vector<Control*>{entries[2].Get(), entries[0].Get(), entries[1].Get()}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(parent->GetTabList()[static_cast<std::size_t>(i)]->GetTabIndex(), i);
+}
+
+TEST_F(ControlTest, OpacityIsClampedAndChained)
+{
+    const struct
+    {
+        float set;
+        float stored;
+    } clamps[] = {{1.5f, 1.0f}, {-2.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& c : clamps) {
+        child_->SetOpacity(c.set);
+        EXPECT_EQ(child_->GetOpacity(), c.stored) << c.set;
+    }
+    child_->SetOpacity(0.5f);
+    form_->SetOpacity(0.5f);
+    EXPECT_EQ(child_->GetEffectiveOpacity(), 0.25f);
+    form_->SetOpacity(1.0f);
+    EXPECT_EQ(child_->GetEffectiveOpacity(), 0.5f);
+}
+
+TEST_F(ControlTest, AChildOutsideItsParentIsNeverHovered)
+{
+    const SmartPointer<Control> outside = MakeControl(300, 300);
+    form_->AddControl(outside.Get());
+    Step();
+    EXPECT_FALSE(outside->GetVisibleOuterRectangle() != GUI::NRectangle());
+    EXPECT_FALSE(outside->GetVisibleClientRectangle() != GUI::NRectangle());
+    MouseTo(410, 410);
+    Step(2);
+    EXPECT_NE(hud_->GetHoveredControl(), outside.Get());
+    EXPECT_FALSE(child_->GetOuterRectangle() != GUI::NRectangle(128, 128, 64, 64));
+}
+
+TEST_F(ControlTest, AddControlRefusesCyclesAndMovesAChild)
+{
+    const SmartPointer<Control> grandchild = MakeControl(0, 0);
+    child_->AddControl(grandchild.Get());
+    grandchild->AddControl(form_.Get());
+    child_->AddControl(child_.Get());
+    EXPECT_EQ(form_->GetParent(), nullptr);
+    EXPECT_EQ(grandchild->GetChildCount(), 0);
+
+    form_->AddControl(grandchild.Get());
+    EXPECT_EQ(child_->GetChildCount(), 0);
+    EXPECT_EQ(grandchild->GetParent(), form_.Get());
+    // The close button, C and the moved grandchild.
+    EXPECT_EQ(form_->GetChildCount(), 3);
+    EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), grandchild.Get()), 1);
+    // One depth each.
+    Step();
+    EXPECT_EQ(hud_->GetDepthCounter(), 4.0f);
+}
+
+TEST_F(ControlTest, DestroyingTakesTheSubtreeOutOnce)
+{
+    const SmartPointer<Control> grandchild = MakeControl(0, 0);
+    child_->AddControl(grandchild.Get());
+    const int live = Core::Object::GetLiveObjectCount();
+    child_->Destroy();
+    child_->Destroy();
+    Step();
+    EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), grandchild.Get()), 0);
+    EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), child_.Get()), 0);
+    Step();
+    // The close button stays.
+    EXPECT_EQ(form_->GetChildCount(), 1);
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), live);
+}
+
+TEST_F(ControlTest, AFormAndItsChildDestroyedTogetherInEitherOrder)
+{
+    for (const bool childFirst : {true, false}) {
+        const SmartPointer<GUI::Form> form = new GUI::Form();
+        form->SetPosition({400, 100});
+        const SmartPointer<Control> child = MakeControl(10, 10);
+        form->AddControl(child.Get());
+        hud_->AddForm(form.Get());
+        Step();
+        if (childFirst)
+            child->Destroy();
+        form->Destroy();
+        if (!childFirst)
+            child->Destroy();
+        Step(2);
+        EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), form.Get()), 0);
+        EXPECT_EQ(hud_->GetFormCount(), 1) << childFirst;
+    }
+}
+
+TEST_F(ControlTest, ASaveAfterAChildLeftNamesNoDepartedControl)
+{
+    const SmartPointer<Control> temporary = MakeControl(0, 0);
+    form_->AddControl(temporary.Get());
+    temporary->Destroy();
+    Step(2);
+    EXPECT_EQ(form_->GetLastAddedChild(), nullptr);
+    Core::MemoryFile file;
+    hud_->Save(file);
+    const Core::ByteBuffer& bytes = file.GetBuffer();
+    hud_->Clear();
+    Core::MemoryFile in(bytes.GetData(), bytes.GetSize());
+    hud_->Load(in);
+    ASSERT_FALSE(in.HasFailed());
+    ASSERT_EQ(hud_->GetFormCount(), 1);
+    EXPECT_EQ(hud_->GetForm(0)->GetChildCount(), 2);
+}
+
+TEST_F(ControlTest, ANegativeTabIndexNeverReachesOutsideTheTabList)
+{
+    const SmartPointer<Control> second = MakeControl(100, 20);
+    form_->AddControl(second.Get());
+    Step();
+    child_->SetTabIndex(-5);
+    MouseTo(150, 150);
+    Step(2);
+    SetButton(0, true);
+    Step();
+    SetButton(0, false);
+    PressKey(Input::EngineKey::kTab);
+    EXPECT_NE(hud_->GetFocusedControl(), nullptr);
+}
+
+TEST_F(ControlTest, AControlTwoLevelsInsideTheModalFormFailsTheModalTest)
+{
+    const SmartPointer<Control> grandchild = MakeControl(0, 0);
+    child_->AddControl(grandchild.Get());
+    form_->SetModal(true);
+    EXPECT_TRUE(form_->PassesModalTest());
+    EXPECT_TRUE(child_->PassesModalTest());
+    EXPECT_FALSE(grandchild->PassesModalTest());
+}
+
+TEST_F(ControlTest, ControlsAddedByAHandlerUpdateFromTheNextFrame)
+{
+    struct Adder
+    {
+        GUI::HUD* hud;
+        Control* parent;
+        SmartPointer<GUI::Form> form{new GUI::Form()};
+        SmartPointer<Control> control{MakeControl(0, 0)};
+        void Add(Control*)
+        {
+            hud->AddForm(form.Get());
+            parent->AddControl(control.Get());
+        }
+    } adder{hud_.get(), form_.Get()};
+    child_->OnMouseEnter.Add(&adder, &Adder::Add);
+    MouseTo(150, 150);
+    Step(2);
+    EXPECT_EQ(adder.form->GetDepth(), 0.0f);
+    EXPECT_EQ(adder.control->GetDepth(), 0.0f);
+    Step();
+    EXPECT_GT(adder.form->GetDepth(), 0.0f);
+    EXPECT_GT(adder.control->GetDepth(), 0.0f);
+}
+
+} // namespace
+} // namespace GuiTest

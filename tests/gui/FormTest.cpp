@@ -1,0 +1,174 @@
+#include "gui/Form.h"
+#include "tests/gui/ControlFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace GuiTest {
+namespace {
+
+using Core::SmartPointer;
+using GUI::Form;
+
+TEST_F(HudTest, ADefaultFormFramesItsClientAreaAndPlacesItsCloseButton)
+{
+    const SmartPointer<Form> form(new Form());
+    EXPECT_FALSE(form->GetClientRectangle() != GUI::NRectangle(8, 8, 240, 216));
+    GUI::Button* close = form->GetCloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetWidth(), 20.0f);
+    EXPECT_EQ(close->GetGlobalPosition(), (Math::Vector2D{234, 234}));
+    EXPECT_EQ(close->GetName(), "CloseCloseClose");
+    EXPECT_FALSE(close->GetTabStop());
+    EXPECT_FALSE(close->GetEnterClicks());
+    EXPECT_EQ(close->GetSkinImage()->GetFrame(), 4);
+
+    for (const auto& [caption, side] : std::vector<std::pair<float, float>>{{10, 8}, {3, 2}, {40, 20}}) {
+        form->SetCaptionHeight(caption);
+        EXPECT_EQ(close->GetWidth(), side) << caption;
+        EXPECT_EQ(close->GetHeight(), side) << caption;
+    }
+
+    form->SetOpacity(0.5f);
+    EXPECT_EQ(close->GetOpacity(), 0.5f);
+    EXPECT_EQ(close->GetEffectiveOpacity(), 0.25f);
+}
+
+TEST_F(ControlTest, TheCaptionDragsTheFormAndTheClientAreaDoesNot)
+{
+    // The caption bar spans y 324 to 356.
+    MouseTo(150, 340);
+    Step(2);
+    SetButton(0, true);
+    Step();
+    EXPECT_TRUE(form_->IsDragging());
+    MouseTo(170, 330);
+    Step();
+    EXPECT_EQ(form_->GetPosition(), (Math::Vector2D{120, 90}));
+    SetButton(0, false);
+    Step();
+    EXPECT_FALSE(form_->IsDragging());
+
+    MouseTo(300, 150);
+    Step(2);
+    SetButton(0, true);
+    Step();
+    EXPECT_FALSE(form_->IsDragging());
+    SetButton(0, false);
+    Step();
+
+    form_->SetShowOnlyControls(true);
+    EXPECT_FALSE(form_->GetCloseButton()->GetVisible());
+    MouseTo(150, 320);
+    Step(2);
+    SetButton(0, true);
+    Step();
+    EXPECT_FALSE(form_->IsDragging());
+}
+
+TEST_F(ControlTest, TheCloseButtonDestroysTheForm)
+{
+    Recorder formRecorder;
+    formRecorder.ListenTo(*form_);
+    // The close button's centre.
+    MouseTo(344, 344);
+    Step(2);
+    ASSERT_EQ(hud_->GetHoveredControl(), form_->GetCloseButton());
+    SetButton(0, true);
+    Step();
+    SetButton(0, false);
+    Step();
+    // Destroyed at the end of that update, gone from the forms at the next.
+    EXPECT_EQ(hud_->GetFormCount(), 1);
+    EXPECT_EQ(std::count(hud_->GetControls().begin(), hud_->GetControls().end(), form_.Get()), 0);
+    formRecorder.Take();
+    Step();
+    EXPECT_EQ(hud_->GetFormCount(), 0);
+    EXPECT_TRUE(formRecorder.Take().empty());
+}
+
+TEST_F(ControlTest, AModalFormLetsNoOtherFormReactAndFlashes)
+{
+    const SmartPointer<Form> modal(new Form());
+    modal->SetPosition({450, 100});
+    hud_->AddForm(modal.Get());
+    modal->SetModal(true);
+    EXPECT_EQ(hud_->GetModalForm(), modal.Get());
+    EXPECT_EQ(hud_->GetActiveForm(), modal.Get());
+
+    const SmartPointer<Form> second(new Form());
+    hud_->AddForm(second.Get());
+    second->SetModal(true);
+    EXPECT_FALSE(modal->IsModal());
+    second->SetModal(false);
+    EXPECT_EQ(hud_->GetModalForm(), nullptr);
+    modal->SetModal(true);
+    second->Destroy();
+    Step();
+
+    MouseTo(150, 150);
+    Step(2);
+    recorder_.Take();
+    SetButton(0, true);
+    Step();
+    SetButton(0, false);
+    Step();
+    EXPECT_TRUE(recorder_.Take().empty());
+    EXPECT_TRUE(modal->IsFlashing());
+    // A press during the flash does not restart it: 0.8 s after the first
+    // it is over.
+    Step(6);
+    SetButton(0, true);
+    Step();
+    SetButton(0, false);
+    Step(10);
+    EXPECT_FALSE(modal->IsFlashing());
+}
+
+class FormPixels : public ControlTest
+{
+};
+
+TEST_F(FormPixels, TheActiveFormShowsItsColoursAndTheInactiveOneItsOwn)
+{
+    Step(2);
+    hud_->Draw();
+    // The caption bar's middle, and the client area.
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(228, 340), (KelTest::Rgb{2, 106, 254}));
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(300, 300), (KelTest::Rgb{128, 128, 128}));
+
+    const SmartPointer<Form> other(new Form());
+    other->SetPosition({450, 100});
+    hud_->AddForm(other.Get());
+    Step(2);
+    hud_->Draw();
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(228, 340), (KelTest::Rgb{129, 169, 232}));
+}
+
+TEST_F(FormPixels, ButtonsShowTheirStates)
+{
+    std::vector<SmartPointer<GUI::Button>> buttons;
+    child_->SetTabStop(false);
+    child_->SetVisible(false);
+    for (const float x : {20.0f, 120.0f}) {
+        buttons.emplace_back(new GUI::Button());
+        buttons.back()->SetPosition({x, 100});
+        buttons.back()->SetControlSize(75, 25);
+        form_->AddControl(buttons.back().Get());
+    }
+    Step(2);
+    hud_->Draw();
+    // The centres: global (128 + 37, 208 + 12) and (228 + 37, 208 + 12).
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(165, 220), (KelTest::Rgb{200, 212, 240}));
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(265, 220), (KelTest::Rgb{212, 208, 200}));
+    MouseTo(265, 220);
+    Step(3);
+    hud_->Draw();
+    // Left of the cursor, which hangs down and right from the mouse.
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(245, 215), (KelTest::Rgb{232, 228, 220}));
+}
+
+} // namespace
+} // namespace GuiTest
