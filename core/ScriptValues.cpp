@@ -63,8 +63,6 @@ bool CheckFields(lua_State* state, int position, const ValueKind& kind, double* 
                        luaL_typename(state, -1));
         }
         values[i] = lua_tonumber(state, -1);
-        if (!IsFiniteFloat(values[i]))
-            luaL_error(state, "%s field '%s' must be a finite number, got %f", kind.className, kind.fields[i], values[i]);
         lua_pop(state, 1);
     }
     return true;
@@ -72,17 +70,19 @@ bool CheckFields(lua_State* state, int position, const ValueKind& kind, double* 
 
 } // namespace
 
+float ToFloat(double value)
+{
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (value > kLargest)
+        return std::numeric_limits<float>::infinity();
+    if (value < -kLargest)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
 bool IsFiniteFloat(double value)
 {
     return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
-}
-
-float CheckFiniteFloat(lua_State* state, int position)
-{
-    const double value = luaL_checknumber(state, position);
-    if (!IsFiniteFloat(value))
-        luaL_argerror(state, position, lua_pushfstring(state, "finite number expected, got %f", value));
-    return static_cast<float>(value);
 }
 
 const ValueKind* FindValueKind(const char* className)
@@ -163,7 +163,7 @@ Point ScriptToPoint(lua_State* state, int position)
     double values[2];
     if (!CheckFields(state, position, kPointKind, values))
         return {};
-    return {static_cast<float>(values[0]), static_cast<float>(values[1])};
+    return {ToFloat(values[0]), ToFloat(values[1])};
 }
 
 Point ScriptToVector(lua_State* state, int position)
@@ -176,8 +176,7 @@ Color ScriptToColor(lua_State* state, int position)
     double values[4];
     if (!CheckFields(state, position, kColorKind, values))
         return {};
-    return {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2]),
-            static_cast<float>(values[3])};
+    return {ToFloat(values[0]), ToFloat(values[1]), ToFloat(values[2]), ToFloat(values[3])};
 }
 
 bool CopyValueTable(lua_State* from, int position, lua_State* to)
@@ -212,7 +211,9 @@ int GetFloatField(lua_State* state, const float* field)
 
 int SetFloatField(lua_State* state, float* field)
 {
-    *field = CheckFiniteFloat(state, 3);
+    const double value = luaL_checknumber(state, 3);
+    if (IsFiniteFloat(value))
+        *field = static_cast<float>(value);
     return 0;
 }
 

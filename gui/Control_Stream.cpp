@@ -107,7 +107,8 @@ void Control::Read(Core::File& file)
         rectangle.Read(file);
     ReadControls(file, children);
     ReadControls(file, removedChildren);
-    Control* parent = file.ReadObjectAs<Control>();
+    // The parent is what this control is read inside of: a back-reference.
+    Control* parent = file.ReadBackReferenceAs<Control>();
     Control* lastAdded = file.ReadObjectAs<Control>();
     Control* remembered = file.ReadObjectAs<Control>();
     Core::ReadString(file, name);

@@ -397,8 +397,8 @@ bool RoundTrips(const T& value)
 }
 
 // Every setter row takes exactly what the stream readers take: finite floats.
-// NaN, the infinities and numbers beyond the float range are script errors
-// that leave the value; what is taken survives a stream round trip.
+// NaN, the infinities and numbers beyond the float range leave the value as it
+// was; what is taken survives a stream round trip.
 TEST_F(ScriptTables, SettersTakeWhatTheStreamsTakeAndRoundTrip)
 {
     lua_State* L = lua_.Get();
@@ -440,16 +440,10 @@ TEST_F(ScriptTables, SettersTakeWhatTheStreamsTakeAndRoundTrip)
             char statement[96];
             std::snprintf(statement, sizeof statement, door.statement, value.script);
             const float before = door.read();
-            const std::string error = lua_.Run(statement);
-            if (value.accepted) {
-                EXPECT_EQ(error, "") << statement;
-                EXPECT_EQ(door.read(), value.expected) << statement;
-                if (door.roundTrip) {
-                    EXPECT_TRUE(door.roundTrip()) << statement;
-                }
-            } else {
-                EXPECT_NE(error.find("finite number"), std::string::npos) << statement << ": " << error;
-                EXPECT_EQ(door.read(), before) << statement;
+            EXPECT_EQ(lua_.Run(statement), "") << statement;
+            EXPECT_EQ(door.read(), value.accepted ? value.expected : before) << statement;
+            if (door.roundTrip) {
+                EXPECT_TRUE(door.roundTrip()) << statement;
             }
         }
     }
