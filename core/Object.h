@@ -61,8 +61,15 @@ public:                                                                         
 // clone and creator, and Register(), which adds it to the class registry once.
 // The class must be copy-constructible and default-constructible.
 #define KEL_CLASS(Type, Name)                                                    \
-    KEL_UNREGISTERED_CLASS(Type)                                                 \
+    KEL_CREATABLE_CLASS(Type, Name)                                              \
+    ::Core::Object* Clone() const override { return new Type(*this); }
+
+// KEL_CLASS for a class that is not copy-constructible: its Clone, if any, is
+// its own.
+#define KEL_CREATABLE_CLASS(Type, Name)                                          \
+public:                                                                          \
     static constexpr const char* kClassName = Name;                              \
     const char* GetClassName() const override { return kClassName; }             \
+    int GetSize() const override { return static_cast<int>(sizeof(Type)); }      \
     static ::Core::Object* Create() { return new Type(); }                       \
     static void Register() { ::Core::ClassRegistrar::Add(kClassName, &Type::Create); }

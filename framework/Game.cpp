@@ -162,4 +162,10 @@ KelNet* CurrentNetworkEngine()
     return game ? game->GetNetworkEngine() : nullptr;
 }
 
+SoundEngine* CurrentSoundEngine()
+{
+    Game* game = Game::GetInstance();
+    return game ? game->GetSoundEngine() : nullptr;
+}
+
 } // namespace Kelvane

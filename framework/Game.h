@@ -106,5 +106,6 @@ private:
 Collision2D::CollisionEngine* CurrentCollisionEngine();
 Physics2D::PhysicsEngine* CurrentPhysicsEngine();
 KelNet* CurrentNetworkEngine();
+SoundEngine* CurrentSoundEngine();
 
 } // namespace Kelvane

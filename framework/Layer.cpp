@@ -2,7 +2,6 @@
 
 #include "collision/CollisionEngine.h"
 #include "collision/DynamicObject.h"
-#include "core/ClassRegistry.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
 #include "math/Matrix4x4.h"
@@ -41,11 +40,6 @@ Layer::~Layer()
                 object->Release();
         }
     }
-}
-
-void Layer::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Layer::Create);
 }
 
 void Layer::OnUpdate(float) {}

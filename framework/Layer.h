@@ -20,8 +20,7 @@ class KelPlayer;
 // ascending id; by name they can be found from the moment they are queued.
 class Layer : public Core::Object
 {
-public:
-    static constexpr const char* kClassName = "Kelvane::Layer";
+    KEL_CREATABLE_CLASS(Layer, "Kelvane::Layer")
 
     // Z-order 0, no collision layer: what a stream fills.
     Layer();
@@ -31,11 +30,6 @@ public:
     Layer& operator=(const Layer&) = delete;
     // Releases every object that still names this layer.
     ~Layer() override;
-
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(Layer)); }
-    static Core::Object* Create() { return new Layer(); }
-    static void Register();
 
     // The layer's own per-frame hook, after the queues and before the ticks.
     virtual void OnUpdate(float dt);

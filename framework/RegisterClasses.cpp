@@ -3,9 +3,13 @@
 #include "framework/Camera.h"
 #include "framework/Circle.h"
 #include "framework/GameObject.h"
+#include "framework/JukeBox.h"
 #include "framework/Layer.h"
 #include "framework/Line.h"
+#include "framework/Playlist.h"
+#include "framework/Sound.h"
 #include "framework/Sprite.h"
+#include "framework/Text.h"
 #include "framework/Viewport.h"
 #include "gui/RegisterClasses.h"
 #include "physics/RegisterClasses.h"
@@ -23,6 +27,10 @@ void RegisterClasses()
     Viewport::Register();
     Line::Register();
     Circle::Register();
+    Text::Register();
+    Sound::Register();
+    JukeBox::Register();
+    Playlist::Register();
 }
 
 } // namespace Kelvane

@@ -1,6 +1,5 @@
 #include "framework/Viewport.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "core/String.h"
 #include "framework/Game.h"
@@ -37,11 +36,6 @@ Viewport::Viewport()
 Viewport::Viewport(int x, int y, int width, int height)
     : renderViewport_(new Engine::Viewport(x, y, NonNegative(width), NonNegative(height), 0))
 {
-}
-
-void Viewport::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Viewport::Create);
 }
 
 Camera* Viewport::GetCamera() const

@@ -17,19 +17,13 @@ namespace Kelvane {
 // negative: a negative width or height becomes 0.
 class Viewport : public Core::Object
 {
-public:
-    static constexpr const char* kClassName = "Kelvane::Viewport";
+    KEL_CREATABLE_CLASS(Viewport, "Kelvane::Viewport")
 
     // What the class registry makes: (0, 0) and 800 x 600.
     Viewport();
     Viewport(int x, int y, int width, int height);
     Viewport(const Viewport&) = delete;
     Viewport& operator=(const Viewport&) = delete;
-
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(Viewport)); }
-    static Core::Object* Create() { return new Viewport(); }
-    static void Register();
 
     void Write(Core::File& file) override;
     // Stored level and background names are reduced to their base names:

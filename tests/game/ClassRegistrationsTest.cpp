@@ -50,7 +50,8 @@ const std::set<std::string> kNotBuiltYet = [] {
         return name == "Object" || name.starts_with("Physics2D::") || name.starts_with("Engine::") ||
                name.starts_with("GUI::") || name == "Kelvane::GameObject" || name == "Kelvane::Layer" ||
                name == "Kelvane::Sprite" || name == "Kelvane::Camera" || name == "Kelvane::Viewport" ||
-               name == "Kelvane::Line" || name == "Kelvane::Circle";
+               name == "Kelvane::Line" || name == "Kelvane::Circle" || name == "Kelvane::Text" ||
+               name == "Kelvane::Sound" || name == "Kelvane::JukeBox" || name == "Kelvane::Playlist";
     });
     return names;
 }();
@@ -59,7 +60,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 41u);
+    EXPECT_EQ(kNotBuiltYet.size(), 37u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundFixtures.h"
+#include "tests/support/SoundFixtures.h"
 
 #include "sound/SoundEngine.h"
 

@@ -1,4 +1,4 @@
-#include "SoundFixtures.h"
+#include "tests/support/SoundFixtures.h"
 
 #include "sound/SoundData.h"
 #include "sound/SoundEngine.h"

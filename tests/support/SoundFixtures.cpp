@@ -1,4 +1,4 @@
-#include "SoundFixtures.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
@@ -102,6 +102,21 @@ std::vector<float> Sine(std::size_t frames, double rate, double frequency, doubl
     for (std::size_t i = 0; i < frames; ++i)
         samples[i] = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate));
     return samples;
+}
+
+Bytes Pcm(const std::vector<float>& samples, std::uint16_t bits)
+{
+    Bytes bytes;
+    for (float sample : samples) {
+        if (bits == 8) {
+            bytes.push_back(static_cast<std::uint8_t>(std::lround(128.0f + 127.0f * sample)));
+        } else {
+            const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(32767.0f * sample)));
+            bytes.push_back(static_cast<std::uint8_t>(value));
+            bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+        }
+    }
+    return bytes;
 }
 
 std::vector<float> Interleave(const std::vector<std::vector<float>>& channels)

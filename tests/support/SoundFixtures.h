@@ -49,6 +49,10 @@ Bytes Pattern(std::size_t count);
 // frames of a sine, one channel.
 std::vector<float> Sine(std::size_t frames, double rate, double frequency, double amplitude);
 
+// Samples in -1..1 as PCM bytes: 8-bit unsigned or 16-bit signed
+// little-endian.
+Bytes Pcm(const std::vector<float>& samples, std::uint16_t bits);
+
 // Interleaves equally long channels.
 std::vector<float> Interleave(const std::vector<std::vector<float>>& channels);
 
