@@ -1,12 +1,14 @@
 #include "core/DiskFile.h"
 
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -15,9 +17,58 @@ namespace Core {
 
 namespace {
 
-// Temporary names tried before a save gives up; more than a few means stale
-// files from crashed saves pile up beside the target.
+// Temporary names a save may use: the target's name with ".tmp", then ".tmp1"
+// and so on, one for each save of the same target running at once.
 constexpr int kTemporaryNameAttempts = 100;
+
+std::string TemporaryName(const std::string& path, int attempt)
+{
+    return path + ".tmp" + (attempt > 0 ? std::to_string(attempt) : std::string());
+}
+
+// A save holds a lock on its temporary file until it closes; a temporary file
+// nobody holds was left by a save that crashed, and would otherwise take one
+// of the names for good.
+void RemoveIfStale(const std::string& temporaryPath)
+{
+    const int descriptor = ::open(temporaryPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(temporaryPath.c_str());
+    ::close(descriptor);
+}
+
+bool SameFile(int descriptor, const std::string& path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(descriptor, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev
+           && opened.st_ino == named.st_ino;
+}
+
+// A new temporary file under exactly this name, locked for the save; null with
+// errno EEXIST when the name is taken.
+std::FILE* CreateTemporary(const std::string& temporaryPath)
+{
+    // Exclusive creation: never write into a file another save is using.
+    const int descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return nullptr;
+    // Between the creation and the lock another save may have taken the new
+    // file for stale and removed it; the name is then no longer ours.
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !SameFile(descriptor, temporaryPath)) {
+        ::close(descriptor);
+        errno = EEXIST;
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor, "wb");
+    if (!stream) {
+        ::unlink(temporaryPath.c_str());
+        ::close(descriptor);
+    }
+    return stream;
+}
 
 // Makes a rename in the folder of path survive a crash. Failing here loses
 // nothing: the new content is already in place.
@@ -59,12 +110,12 @@ void DiskFile::Open(const std::string& path, int mode)
 
 void DiskFile::OpenForReading()
 {
-    std::FILE* stream = std::fopen(path_.c_str(), "rbe");
+    // Only regular files open, and they have a size to check counts against.
+    std::FILE* stream = OpenRegularFile(path_);
     if (!stream)
         return;
-    // Only regular files have a size to check counts against.
     struct stat status;
-    if (::fstat(::fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(::fileno(stream), &status) != 0) {
         std::fclose(stream);
         return;
     }
@@ -74,12 +125,11 @@ void DiskFile::OpenForReading()
 
 void DiskFile::OpenForWriting()
 {
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt)
+        RemoveIfStale(TemporaryName(path_, attempt));
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        std::string temporaryPath = path_ + ".tmp";
-        if (attempt > 0)
-            temporaryPath += std::to_string(attempt);
-        // Exclusive creation: never write into a file another save is using.
-        std::FILE* stream = std::fopen(temporaryPath.c_str(), "wbxe");
+        std::string temporaryPath = TemporaryName(path_, attempt);
+        std::FILE* stream = CreateTemporary(temporaryPath);
         if (stream) {
             stream_ = stream;
             temporaryPath_ = std::move(temporaryPath);

@@ -13,21 +13,22 @@ namespace {
 constexpr std::uint8_t kNullReference = 0;
 constexpr std::uint8_t kObjectReference = 1;
 
-// Counts the objects being read inside one another, also when a Read throws.
-class DepthGuard
+// Lists the objects being read inside one another, also when a Read throws.
+template <typename Reading>
+class ReadingGuard
 {
 public:
-    explicit DepthGuard(int& depth)
-        : depth_(depth)
+    ReadingGuard(std::vector<Reading>& reading, Reading entry)
+        : reading_(reading)
     {
-        ++depth_;
+        reading_.push_back(entry);
     }
-    ~DepthGuard() { --depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
+    ~ReadingGuard() { reading_.pop_back(); }
+    ReadingGuard(const ReadingGuard&) = delete;
+    ReadingGuard& operator=(const ReadingGuard&) = delete;
 
 private:
-    int& depth_;
+    std::vector<Reading>& reading_;
 };
 
 // A counted string of at most maxLength bytes. False when the file failed;
@@ -83,6 +84,30 @@ void File::WriteObject(Object* object)
 
 Object* File::ReadObject()
 {
+    return ReadReference(false);
+}
+
+Object* File::ReadBackReference()
+{
+    return ReadReference(true);
+}
+
+bool File::HoldsReaderCounted(const Object* object) const
+{
+    // Outward from the innermost read: every object passed so far was read
+    // by the next one out as a counted reference, until a back-reference
+    // breaks the chain.
+    for (auto entry = reading_.rbegin(); entry != reading_.rend(); ++entry) {
+        if (entry->object == object)
+            return true;
+        if (entry->byBackReference)
+            return false;
+    }
+    return false;
+}
+
+Object* File::ReadReference(bool backReference)
+{
     if (HasFailed())
         return nullptr;
     std::uint8_t flag = kNullReference;
@@ -101,7 +126,7 @@ Object* File::ReadObject()
     // could make the caller treat an object as another class.
     const auto known = objectsById_.find(id);
     if (known != objectsById_.end()) {
-        if (className == known->second->GetClassName())
+        if (className == known->second->GetClassName() && (backReference || !HoldsReaderCounted(known->second)))
             return known->second;
         MarkFailed();
         return nullptr;
@@ -109,7 +134,7 @@ Object* File::ReadObject()
 
     // An object that cannot be created leaves its data unread, and nothing
     // after it can be read in step.
-    if (!IsClassAllowed(className) || depth_ >= kMaxObjectDepth) {
+    if (!IsClassAllowed(className) || std::ssize(reading_) >= kMaxObjectDepth) {
         MarkFailed();
         return nullptr;
     }
@@ -122,7 +147,7 @@ Object* File::ReadObject()
     objectsById_.emplace(id, object);
     idsByObject_.try_emplace(object, id);
     {
-        DepthGuard guard(depth_);
+        ReadingGuard guard(reading_, Reading{object, backReference});
         object->Read(*this);
     }
     // A half-read object is never handed out; the file frees it.

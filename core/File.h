@@ -51,12 +51,23 @@ public:
     // The object of the next reference, or null for a null reference and on
     // any failure. The file keeps one reference to every object it creates
     // until it is destroyed; callers that keep an object take their own.
+    // Callers may count what it gives, so a reference to an object still
+    // being read that holds the reader through counted references (the
+    // reader's own object, or one it is nested in with no back-reference on
+    // the way) is refused and fails the file: counting it would make a cycle
+    // that is never freed.
     virtual Object* ReadObject();
+    // Like ReadObject, but also gives an object still being read: for an
+    // uncounted back-reference to what the reader is nested in (a parent).
+    Object* ReadBackReference();
 
-    // Like ReadObject, but an object of another class gives null and marks the
-    // file failed. A null reference gives null and is no failure.
+    // Like ReadObject and ReadBackReference, but an object of another class
+    // gives null and marks the file failed. A null reference gives null and
+    // is no failure.
     template <typename T>
     T* ReadObjectAs();
+    template <typename T>
+    T* ReadBackReferenceAs();
 
     virtual bool HasFailed() const { return failed_; }
     // Marks the file failed; readers that find a value out of its range use
@@ -99,6 +110,10 @@ private:
     bool ReadField(T& value);
 
     bool IsClassAllowed(const std::string& className) const;
+    Object* ReadReference(bool backReference);
+    bool HoldsReaderCounted(const Object* object) const;
+    template <typename T>
+    T* Typed(Object* object);
 
     // One table for both directions, by id and by address; an address keeps
     // the first id it was given.
@@ -108,18 +123,35 @@ private:
     // The file's own reference to each object it created.
     std::vector<SmartPointer<Object>> created_;
     ClassNameSet allowedClasses_;
-    int depth_ = 0;
+    // Objects whose Read is running, innermost last; its size is the depth.
+    struct Reading
+    {
+        const Object* object;
+        bool byBackReference; // its reader keeps it uncounted
+    };
+    std::vector<Reading> reading_;
     bool failed_ = false;
 };
 
 template <typename T>
-T* File::ReadObjectAs()
+T* File::Typed(Object* object)
 {
-    Object* object = ReadObject();
     T* typed = dynamic_cast<T*>(object);
     if (object && !typed)
         MarkFailed();
     return typed;
+}
+
+template <typename T>
+T* File::ReadObjectAs()
+{
+    return Typed<T>(ReadObject());
+}
+
+template <typename T>
+T* File::ReadBackReferenceAs()
+{
+    return Typed<T>(ReadBackReference());
 }
 
 // A uint32 byte count, then the bytes without terminator.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <new>
 
@@ -132,8 +133,20 @@ int Object::GetLiveObjectCount()
 
 void Release(Object* object)
 {
-    if (object && object->RemoveReference() <= 0)
+    if (!object)
+        return;
+    const int left = object->RemoveReference();
+    if (left == 0) {
         delete object;
+        return;
+    }
+#ifndef NDEBUG
+    // Already destroyed once, or owned without a count (which its owner
+    // deletes): deleting again would free it twice.
+    if (left < 0)
+        std::fprintf(stderr, "Core::Release: an object of class %s released more often than it was referenced\n",
+                     object->GetClassName());
+#endif
 }
 
 } // namespace Core

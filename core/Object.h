@@ -42,11 +42,20 @@ private:
     std::int32_t count_ = 0;
 };
 
-// Drops one reference and destroys the object when none is left. The one
-// release path of the whole program.
+// Drops one reference and destroys the object when exactly none is left. The
+// one release path of the whole program. Releasing an object whose count is
+// already 0 leaves it alone (debug builds say so on stderr).
 void Release(Object* object);
 
 } // namespace Core
+
+// Placed in the body of a class that is not created by name: supplies its
+// size and clone; it keeps the class name "Object", so a stream never names a
+// class the registry cannot create. The class must be copy-constructible.
+#define KEL_UNREGISTERED_CLASS(Type)                                             \
+public:                                                                          \
+    int GetSize() const override { return static_cast<int>(sizeof(Type)); }      \
+    ::Core::Object* Clone() const override { return new Type(*this); }
 
 // Placed in the body of a creatable class: supplies its registered name, size,
 // clone and creator, and Register(), which adds it to the class registry once.

@@ -393,6 +393,8 @@ A ReadArgument(lua_State* state, int position)
         return lua_toboolean(state, position) != 0;
     } else if constexpr (std::is_enum_v<A> || std::is_integral_v<A>) {
         return static_cast<A>(luaL_checkinteger(state, position));
+    } else if constexpr (std::is_same_v<A, float>) {
+        return ToFloat(luaL_checknumber(state, position));
     } else if constexpr (std::is_floating_point_v<A>) {
         return static_cast<A>(luaL_checknumber(state, position));
     } else if constexpr (std::is_same_v<A, const char*>) {

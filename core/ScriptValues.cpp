@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Core::Script {
 
@@ -67,6 +69,21 @@ bool CheckFields(lua_State* state, int position, const ValueKind& kind, double* 
 }
 
 } // namespace
+
+float ToFloat(double value)
+{
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (value > kLargest)
+        return std::numeric_limits<float>::infinity();
+    if (value < -kLargest)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+bool IsFiniteFloat(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
 
 const ValueKind* FindValueKind(const char* className)
 {
@@ -146,7 +163,7 @@ Point ScriptToPoint(lua_State* state, int position)
     double values[2];
     if (!CheckFields(state, position, kPointKind, values))
         return {};
-    return {static_cast<float>(values[0]), static_cast<float>(values[1])};
+    return {ToFloat(values[0]), ToFloat(values[1])};
 }
 
 Point ScriptToVector(lua_State* state, int position)
@@ -159,8 +176,7 @@ Color ScriptToColor(lua_State* state, int position)
     double values[4];
     if (!CheckFields(state, position, kColorKind, values))
         return {};
-    return {static_cast<float>(values[0]), static_cast<float>(values[1]), static_cast<float>(values[2]),
-            static_cast<float>(values[3])};
+    return {ToFloat(values[0]), ToFloat(values[1]), ToFloat(values[2]), ToFloat(values[3])};
 }
 
 bool CopyValueTable(lua_State* from, int position, lua_State* to)
@@ -195,7 +211,9 @@ int GetFloatField(lua_State* state, const float* field)
 
 int SetFloatField(lua_State* state, float* field)
 {
-    *field = static_cast<float>(luaL_checknumber(state, 3));
+    const double value = luaL_checknumber(state, 3);
+    if (IsFiniteFloat(value))
+        *field = static_cast<float>(value);
     return 0;
 }
 

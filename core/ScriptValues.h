@@ -78,9 +78,19 @@ int PushScriptPoint(lua_State* state, float x, float y);
 int PushScriptVector(lua_State* state, float x, float y);
 int PushScriptColor(lua_State* state, float r, float g, float b, float a);
 
+// A script number as a float, without the undefined conversion of a number
+// beyond the float range: that becomes the infinity of its sign, and NaN stays
+// NaN, so the setter behind a row sees what the script gave and refuses it
+// as it refuses it from C++ (and from its stream reader).
+float ToFloat(double value);
+// Whether the script number is one a float field may hold: finite and within
+// the float range.
+bool IsFiniteFloat(double value);
+
 // The value at position, for a binding's argument. A non-table gives
 // (0, 0) or opaque black; a table whose field is missing or not a number
-// raises a script error. Fields are read in order X, Y (R, G, B, A).
+// raises a script error. Fields are read in order X, Y (R, G, B, A) and
+// narrowed with ToFloat.
 Point ScriptToPoint(lua_State* state, int position);
 Point ScriptToVector(lua_State* state, int position);
 Color ScriptToColor(lua_State* state, int position);
@@ -95,8 +105,9 @@ bool CopyValueTable(lua_State* from, int position, lua_State* to);
 // Property thunks: the getters push the field and return 1, the setters store
 // the value at stack position 3 (object, key, value) and return 0. The float
 // and int setters raise a script error for a value that is not a number and
-// then leave the field unchanged; the bool setter takes anything, true unless
-// nil or false. Byte fields hold 0 or 1.
+// then leave the field unchanged; the float setter, the field's only door,
+// also leaves it unchanged for a number that is not a finite float. The bool
+// setter takes anything, true unless nil or false. Byte fields hold 0 or 1.
 int GetFloatField(lua_State* state, const float* field);
 int SetFloatField(lua_State* state, float* field);
 int GetBoolField(lua_State* state, const bool* field);

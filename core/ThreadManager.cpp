@@ -72,6 +72,10 @@ ThreadManager::~ThreadManager()
 {
     shuttingDown_ = true;
     StopAllThreads(false);
+    if (handedOver_) {
+        HandOverObjects();
+        return;
+    }
     std::lock_guard guard(objectLock_);
     for (Mutex& mutex : mutexes_)
         Dispose(mutex);
@@ -154,17 +158,46 @@ void ThreadManager::StopAllThreads(bool lowerPriority)
     }
     if (!shuttingDown_)
         return;
-    for (int step = 0; step < kWaitLimit && GetThreadCount() > 0; ++step)
+    // Each 1 ms step wakes the waiters again: one that checked its stop flag
+    // just before the request was set is back in its wait by the next step.
+    // The limit is measured, not counted, as steps last longer on a loaded
+    // machine.
+    Core::Stopwatch waited;
+    waited.Start();
+    while (GetThreadCount() > 0 && waited.GetElapsedTime() < kWaitLimit) {
+        WakeWaiters();
         Sleep(1);
+    }
     // Threads that ignore the request unregister from the fallback manager
     // when they finally end.
     std::lock_guard guard(threadLock);
     ThreadManager& fallback = GetFallbackManager();
+    handedOver_ = !threads_.empty();
     for (Thread* thread : threads_) {
         thread->manager_ = &fallback;
         fallback.threads_.push_back(thread);
     }
     threads_.clear();
+}
+
+void ThreadManager::WakeWaiters()
+{
+    std::lock_guard guard(objectLock_);
+    for (Condition& condition : conditions_)
+        pthread_cond_broadcast(&condition.condition_);
+}
+
+void ThreadManager::HandOverObjects()
+{
+    // Destroying a mutex or condition that a running thread holds or waits on
+    // is undefined (a condition's destruction then blocks for ever). The
+    // nodes move without moving the objects, so every handle stays valid
+    // until the process ends, as the fallback manager does.
+    ThreadManager& fallback = GetFallbackManager();
+    std::scoped_lock guard(objectLock_, fallback.objectLock_);
+    fallback.mutexes_.splice(fallback.mutexes_.end(), mutexes_);
+    fallback.readWriteLocks_.splice(fallback.readWriteLocks_.end(), readWriteLocks_);
+    fallback.conditions_.splice(fallback.conditions_.end(), conditions_);
 }
 
 std::size_t ThreadManager::GetThreadCount() const

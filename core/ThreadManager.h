@@ -81,7 +81,9 @@ private:
 
 // Owner of detached threads and of the synchronisation objects it hands out.
 // Its destructor asks its threads to stop, waits a bounded time for them and
-// hands those still running to the immortal fallback manager.
+// hands those still running to the immortal fallback manager, together with
+// every synchronisation object it lists: a handed-over thread may still hold
+// or wait on any of them.
 class ThreadManager
 {
 public:
@@ -132,13 +134,17 @@ public:
     static bool SignalCondition(Condition* condition, bool broadcast);
     // With the mutex held: waits until ready() holds, so a spurious or
     // early wake-up never passes for the awaited event. False for a null
-    // handle or a failed wait.
+    // handle or a failed wait. Given the waiting thread's record, also false
+    // once that thread is asked to stop: its manager's teardown wakes the
+    // conditions it lists, so such a waiter cannot outlast it.
     template <class Predicate>
-    static bool WaitCondition(Condition* condition, Mutex* mutex, Predicate ready)
+    static bool WaitCondition(Condition* condition, Mutex* mutex, Predicate ready, Thread* thread = nullptr)
     {
         if (condition == nullptr || mutex == nullptr)
             return false;
         while (!ready()) {
+            if (thread != nullptr && !thread->IsRunning())
+                return false;
             if (pthread_cond_wait(&condition->condition_, &mutex->mutex_) != 0)
                 return false;
         }
@@ -149,10 +155,12 @@ public:
 private:
     friend class Thread;
 
-    // The number of 1 ms steps the destructor waits for its threads.
+    // How long, in milliseconds, the destructor waits for its threads.
     static constexpr int kWaitLimit = 500;
 
     static void RequestStop(Thread& thread, bool lowerPriority);
+    void WakeWaiters();
+    void HandOverObjects();
     static void Dispose(Mutex& mutex);
     static void Dispose(ReadWriteLock& lock);
     static void Dispose(Condition& condition);
@@ -162,6 +170,8 @@ private:
     void DestroyListed(std::list<Object>& list, Object* object);
 
     bool shuttingDown_ = false;
+    // Set when the destructor handed threads to the fallback manager.
+    bool handedOver_ = false;
     std::vector<Thread*> threads_; // guarded by the process-wide thread lock
     // The handles are the addresses of the list nodes, which never move.
     std::mutex objectLock_; // guards the three lists below

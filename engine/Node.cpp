@@ -54,8 +54,9 @@ void Node::Read(Core::File& file)
 {
     Math::ReadMatrix4x4(file, worldMatrix_);
     // The stored parent is read past, not kept: the link is uncounted, and
-    // the group that lists this node sets it when it reads its children.
-    file.ReadObjectAs<Node>();
+    // the group that lists this node sets it when it reads its children. It
+    // names the group being read, so it is read as a back-reference.
+    file.ReadBackReferenceAs<Node>();
     file.ReadBool(unusedFlag_);
     file.ReadBool(updateBoundingVolume_);
     file.ReadBool(drawBoundingVolume_);

@@ -254,10 +254,11 @@ void GameObject::Read(Core::File& file)
             return;
         Mount(child);
     }
-    GameObject* parent = file.ReadObjectAs<GameObject>();
+    // The support and the layer are what this object is read inside of.
+    GameObject* parent = file.ReadBackReferenceAs<GameObject>();
     if (parent)
         parent->Mount(this);
-    Layer* layer = file.ReadObjectAs<Layer>();
+    Layer* layer = file.ReadBackReferenceAs<Layer>();
     if (file.HasFailed())
         return;
     layer_ = layer;

@@ -72,7 +72,8 @@ void Playlist::Read(Core::File& file)
 {
     std::string name;
     Core::ReadString(file, name);
-    JukeBox* owner = file.ReadObjectAs<JukeBox>();
+    // The jukebox this playlist is read inside of: a back-reference.
+    JukeBox* owner = file.ReadBackReferenceAs<JukeBox>();
     std::uint32_t count = 0;
     file.ReadUInt32(count);
     // Each track is at least its name's length and its repeat count.

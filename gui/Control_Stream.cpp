@@ -85,7 +85,8 @@ void Control::Read(Core::File& file)
         rectangle.Read(file);
     std::vector<Core::SmartPointer<Control>> children = ReadControls<Control>(file);
     std::vector<Core::SmartPointer<Control>> removedChildren = ReadControls<Control>(file);
-    Control* parent = file.ReadObjectAs<Control>();
+    // The parent is what this control is read inside of: a back-reference.
+    Control* parent = file.ReadBackReferenceAs<Control>();
     Control* lastAdded = file.ReadObjectAs<Control>();
     Control* remembered = file.ReadObjectAs<Control>();
     Core::ReadString(file, name);

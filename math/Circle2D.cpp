@@ -32,9 +32,10 @@ int Circle2D::ClassifyToCircle(const Circle2D& other, Vector2D (&points)[2]) con
         return kOutside;
 
     // The point on the line of centres where the circles touch or their chord
-    // crosses it.
-    Vector2D unit = between;
-    unit.Normalize();
+    // crosses it. Centres closer than the tolerance still need a unit
+    // direction, which the member Normalize would leave unscaled; d > 0 here,
+    // as equal centres were decided above.
+    const Vector2D unit = between / d;
     const float along = (d2 + r1 * r1 - r2 * r2) / (2.0f * d);
     const Vector2D middle = center + unit * along;
     if (touchingInside) {
@@ -68,7 +69,7 @@ void Circle2D::Write(Core::File& file) const
 void Circle2D::Read(Core::File& file)
 {
     float fields[3];
-    if (ReadFloats(file, fields))
+    if (ReadFiniteFloats(file, fields))
         *this = Circle2D(Vector2D(fields[0], fields[1]), fields[2]);
 }
 

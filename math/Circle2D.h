@@ -29,7 +29,8 @@ public:
     // The segment's ClassifyToCircle against this circle.
     int ClassifyToLineSegment(const LineSegment2D& segment, Vector2D (&points)[2]) const;
 
-    // Stream form: the centre then the radius, 12 bytes.
+    // Stream form: the centre then the radius, 12 bytes. Reading refuses a NaN
+    // or infinite field (the file fails), as the script setters do.
     void Write(Core::File& file) const;
     void Read(Core::File& file);
 

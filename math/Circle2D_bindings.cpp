@@ -17,8 +17,11 @@ int GetRadius(lua_State* state, Circle2D& self)
 
 int SetRadius(lua_State* state, Circle2D& self)
 {
-    if (lua_gettop(state) >= 1)
-        self.radius = static_cast<float>(luaL_checknumber(state, 1));
+    if (lua_gettop(state) >= 1) {
+        const double radius = luaL_checknumber(state, 1);
+        if (Core::Script::IsFiniteFloat(radius))
+            self.radius = static_cast<float>(radius);
+    }
     return 0;
 }
 
@@ -29,7 +32,7 @@ int ClassifyToCircle(lua_State* state, Circle2D& self)
     if (const Circle2D* circle = Argument<Circle2D>(state, 1))
         other = *circle;
     else if (lua_istable(state, 1))
-        other = Circle2D(ToPoint(state, 1), static_cast<float>(luaL_checknumber(state, 2)));
+        other = Circle2D(ToPoint(state, 1), Core::Script::ToFloat(luaL_checknumber(state, 2)));
     else
         return 0;
     Vector2D points[2];

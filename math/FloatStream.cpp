@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace Math {
 
@@ -22,6 +23,20 @@ bool ReadFloats(Core::File& file, std::span<float> values)
             return false;
     }
     std::copy_n(fields, values.size(), values.begin());
+    return true;
+}
+
+bool ReadFiniteFloats(Core::File& file, std::span<float> values)
+{
+    float fields[kMaxStreamFloats] = {};
+    const std::span<float> read(fields, values.size());
+    if (!ReadFloats(file, read))
+        return false;
+    if (!std::all_of(read.begin(), read.end(), [](float value) { return std::isfinite(value); })) {
+        file.MarkFailed();
+        return false;
+    }
+    std::copy(read.begin(), read.end(), values.begin());
     return true;
 }
 

@@ -15,7 +15,7 @@ using Core::Script::MethodRow;
 int SetDirection(lua_State* state, Line2D& self)
 {
     if (lua_gettop(state) >= 1)
-        self.direction = ToVector(state, 1);
+        StoreFinite(self.direction, ToVector(state, 1));
     return 0;
 }
 

@@ -20,6 +20,16 @@ constexpr bool IsWithinUnit(float t)
     return t >= 0.0f && t <= 1.0f;
 }
 
+// Whether point lies within the tolerance of segment (of any length).
+bool IsOnSegment(const Vector2D& point, const LineSegment2D& segment)
+{
+    const Vector2D d = segment.Direction();
+    const float lengthSquared = Dot(d, d);
+    float t = lengthSquared > 0.0f ? Dot(point - segment.a, d) / lengthSquared : 0.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return !IsAtLeastTolerance((segment.a + d * t - point).Length());
+}
+
 // The segment-against-segment steps both classifications share. Strict is the
 // free function's reading: only an exact zero cross product is collinear, and a
 // collinear overlap is 19 whenever the directions are not perpendicular.
@@ -36,6 +46,16 @@ int ClassifySegments(const LineSegment2D& s1, const LineSegment2D& s2, bool stri
         if (!IsWithinUnit(t) || !IsWithinUnit(u))
             return kNone;
         point = s1.a + d1 * t;
+        return kOnePoint;
+    }
+
+    // A first segment shorter than the tolerance that lands here is a point:
+    // its cross products are near 0 at any distance, so the steps below would
+    // find it collinear with, and overlapping, whatever it meets.
+    if (Dot(d1, d1) < kTolerance * kTolerance) [[unlikely]] {
+        if (!IsOnSegment(s1.a, s2))
+            return kNone;
+        point = s1.a;
         return kOnePoint;
     }
 
@@ -183,7 +203,7 @@ void LineSegment2D::Write(Core::File& file) const
 void LineSegment2D::Read(Core::File& file)
 {
     float fields[4];
-    if (ReadFloats(file, fields))
+    if (ReadFiniteFloats(file, fields))
         *this = LineSegment2D(Vector2D(fields[0], fields[1]), Vector2D(fields[2], fields[3]));
 }
 

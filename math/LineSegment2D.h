@@ -48,7 +48,8 @@ public:
     // True when the segment touches the circle; the touching point is written.
     bool Tangent(const Circle2D& circle, Vector2D& point) const;
 
-    // Stream form: a then b, 16 bytes.
+    // Stream form: a then b, 16 bytes. Reading refuses a NaN or infinite field
+    // (the file fails), as the script setters do.
     void Write(Core::File& file) const;
     void Read(Core::File& file);
 

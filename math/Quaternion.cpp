@@ -6,7 +6,7 @@
 
 namespace Math {
 
-Quaternion& Quaternion::operator*=(const Quaternion& q)
+Quaternion& Quaternion::operator*=(Quaternion q)
 {
     const Quaternion p = *this;
     w = p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z;

@@ -19,8 +19,9 @@ public:
     {
     }
 
-    // this := this x q (Hamilton product).
-    Quaternion& operator*=(const Quaternion& q);
+    // this := this x q (Hamilton product). q is a copy, so q *= q reads the
+    // old value throughout.
+    Quaternion& operator*=(Quaternion q);
     // Scales to unit length; a zero quaternion stays zero.
     void Normalize();
 

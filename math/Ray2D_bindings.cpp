@@ -14,7 +14,7 @@ using Core::Script::MethodRow;
 // Without an argument the direction becomes (0, 0).
 int SetDirection(lua_State* state, Ray2D& self)
 {
-    self.direction = ToVector(state, 1);
+    StoreFinite(self.direction, ToVector(state, 1));
     return 0;
 }
 

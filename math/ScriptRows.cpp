@@ -2,6 +2,8 @@
 
 #include "math/Ray2D.h"
 
+#include <cmath>
+
 namespace Math::ScriptRows {
 
 Results::Results(lua_State* state)
@@ -65,6 +67,12 @@ Vector2D ToVector(lua_State* state, int position)
 {
     const Core::Script::Point vector = Core::Script::ScriptToVector(state, position);
     return {vector.x, vector.y};
+}
+
+void StoreFinite(Vector2D& field, const Vector2D& value)
+{
+    if (std::isfinite(value.x) && std::isfinite(value.y))
+        field = value;
 }
 
 int SegmentToRayResults(lua_State* state, const LineSegment2D& segment, const Ray2D& ray)

@@ -46,6 +46,11 @@ private:
 Vector2D ToPoint(lua_State* state, int position);
 Vector2D ToVector(lua_State* state, int position);
 
+// The rows are the only setters of the primitives' public fields, so they
+// hold the stream readers' range: a value with a NaN or infinite component
+// leaves the field as it was.
+void StoreFinite(Vector2D& field, const Vector2D& value);
+
 // The argument of class T at position; null when it is missing or of another
 // class.
 template <typename T>
@@ -64,7 +69,7 @@ template <typename Self, Vector2D Self::*Field>
 int SetPoint(lua_State* state, Self& self)
 {
     if (lua_gettop(state) >= 1)
-        self.*Field = ToPoint(state, 1);
+        StoreFinite(self.*Field, ToPoint(state, 1));
     return 0;
 }
 

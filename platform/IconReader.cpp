@@ -1,13 +1,14 @@
 #include "platform/IconReader.h"
 
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 
 #include <stb_image.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 
 namespace PAL {
@@ -185,15 +186,16 @@ std::optional<IconImage> ReadIcon(std::span<const std::uint8_t> bytes)
 
 std::optional<IconImage> ReadIconFile(const std::string& path)
 {
-    std::ifstream file(Core::NativePath(path), std::ios::binary | std::ios::ate);
-    if (!file)
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(Core::OpenRegularFile(Core::NativePath(path)),
+                                                                &std::fclose);
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
         return std::nullopt;
-    const std::streamoff length = file.tellg();
+    const long length = std::ftell(file.get());
     if (length <= 0 || length > kMaxIconFileBytes)
         return std::nullopt;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), length))
+    std::rewind(file.get());
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
         return std::nullopt;
     return ReadIcon(bytes);
 }

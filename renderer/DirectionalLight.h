@@ -8,7 +8,7 @@ namespace Renderer {
 // Light from infinitely far away, shining along direction.
 class DirectionalLight : public Light
 {
-    KEL_CLASS(DirectionalLight, "Renderer::DirectionalLight")
+    KEL_UNREGISTERED_CLASS(DirectionalLight)
 
     Math::Vector3D direction{0.0f, 0.0f, -1.0f};
 };

@@ -8,7 +8,7 @@ namespace Renderer {
 // Light shining from a point in every direction.
 class PointLight : public Light
 {
-    KEL_CLASS(PointLight, "Renderer::PointLight")
+    KEL_UNREGISTERED_CLASS(PointLight)
 
     Math::Vector3D position;
     float constantAttenuation = 1.0f;

@@ -8,7 +8,7 @@ namespace Renderer {
 // Light shining from a point into a cone around direction.
 class SpotLight : public Light
 {
-    KEL_CLASS(SpotLight, "Renderer::SpotLight")
+    KEL_UNREGISTERED_CLASS(SpotLight)
 
     Math::Vector3D position;
     Math::Vector3D direction{0.0f, 0.0f, -1.0f};

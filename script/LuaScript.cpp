@@ -1,6 +1,7 @@
 #include "script/LuaScript.h"
 
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 #include "core/ScriptBinding.h"
 #include "core/ScriptValues.h"
 #include "core/String.h"
@@ -34,23 +35,6 @@ struct ChunkSource
     bool given;
 };
 
-// Counts a call running on an instance's thread for its duration.
-class RunningCall
-{
-public:
-    explicit RunningCall(int& count)
-        : count_(count)
-    {
-        ++count_;
-    }
-    ~RunningCall() { --count_; }
-    RunningCall(const RunningCall&) = delete;
-    RunningCall& operator=(const RunningCall&) = delete;
-
-private:
-    int& count_;
-};
-
 // One stderr line for a failed script call; pops the error value.
 void ReportError(lua_State* thread, const char* where)
 {
@@ -82,7 +66,43 @@ int OpenLibraries(lua_State* state)
     return 0;
 }
 
+// luaL_loadfile on a FIFO would wait for a writer for ever: only a regular
+// file is loaded. Leaves the chunk or the error message on the thread.
+int LoadFile(lua_State* thread, const std::string& path)
+{
+    std::string error;
+    std::FILE* file = Core::OpenRegularFile(path, &error);
+    if (!file) {
+        lua_pushstring(thread, error.c_str());
+        return LUA_ERRFILE;
+    }
+    std::fclose(file);
+    return luaL_loadfile(thread, path.c_str());
+}
+
 } // namespace
+
+// Counts a call running on an instance's thread for its duration; the last
+// one to end deletes an instance destroyed meanwhile.
+class LuaScript::RunningCall
+{
+public:
+    explicit RunningCall(LuaScript& script)
+        : script_(script)
+    {
+        ++script_.runningCalls_;
+    }
+    ~RunningCall()
+    {
+        if (--script_.runningCalls_ == 0 && script_.destroyPending_)
+            delete &script_;
+    }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+
+private:
+    LuaScript& script_;
+};
 
 LuaScript* LuaScript::CreateLuaScript()
 {
@@ -98,7 +118,11 @@ void LuaScript::DestroyLuaScript(LuaScript* script)
     if (entry == scripts.end())
         return;
     scripts.erase(entry);
-    delete script;
+    // Deleting now would free the thread that is running the call.
+    if (script->runningCalls_ > 0)
+        script->destroyPending_ = true;
+    else
+        delete script;
 }
 
 LuaScript* LuaScript::FindLuaScript(const std::string& path)
@@ -194,7 +218,7 @@ bool LuaScript::Compile(const std::string& path)
 {
     if (path.empty() || !thread_ || !lua_checkstack(thread_, 1))
         return false;
-    if (luaL_loadfile(thread_, Core::NativePath(path).c_str()) != 0) {
+    if (LoadFile(thread_, Core::NativePath(path)) != 0) {
         const char* message = lua_tostring(thread_, -1);
         PAL::MessageBox("Script Error", message ? message : path, PAL::MessageBoxIconKind::Error,
                         PAL::MessageBoxFlag::OK);
@@ -230,7 +254,7 @@ void LuaScript::LoadCompiled(const LuaScript& source)
 
 void LuaScript::Run()
 {
-    RunningCall running(runningCalls_);
+    RunningCall running(*this);
     if (lua_pcall(thread_, 0, 0, 0) != 0)
         ReportError(thread_, path_.empty() ? "loaded_chunk" : path_.c_str());
 }
@@ -260,7 +284,7 @@ bool LuaScript::CallFunction(const char* name, int nargs, int nresults)
         return false;
     }
     lua_insert(thread_, -(nargs + 1));
-    RunningCall running(runningCalls_);
+    RunningCall running(*this);
     if (lua_pcall(thread_, nargs, nresults, 0) != 0) {
         ReportError(thread_, name);
         return false;

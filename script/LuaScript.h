@@ -22,9 +22,11 @@ class LuaScript : public Core::Object
 public:
     // A new instance, entered in the list of instances.
     static LuaScript* CreateLuaScript();
-    // Destroys the first listed entry equal to script and removes it; a
-    // script that is not listed is left alone. Never while the script's own
-    // thread is running a call.
+    // Removes the first listed entry equal to script and destroys it; a
+    // script that is not listed is left alone. A script destroyed from inside
+    // its own call (a hook that ends its object) keeps its thread until the
+    // outermost call returns and is deleted then: the caller of that call
+    // must not use it afterwards.
     static void DestroyLuaScript(LuaScript* script);
     // The first listed instance loaded from exactly this path (the engine's
     // Windows form), or null. Instances loaded from bytecode have no path.
@@ -92,6 +94,8 @@ public:
     static int DumpWriter(lua_State* state, const void* bytes, std::size_t size, void* buffer);
 
 private:
+    class RunningCall;
+
     LuaScript();
     ~LuaScript() override;
     LuaScript(const LuaScript&) = delete;
@@ -113,6 +117,8 @@ private:
     std::int32_t loadState_ = 0;
     std::vector<unsigned char> bytecode_;
     std::string path_;
-    // Calls running on the thread; the instance is never destroyed under one.
+    // Calls running on the thread; the instance is never deleted under one.
     int runningCalls_ = 0;
+    // Destroyed during a call: the outermost call deletes it on return.
+    bool destroyPending_ = false;
 };

@@ -3,6 +3,7 @@
 #include "tests/support/TestNode.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
@@ -90,6 +91,8 @@ TEST_F(DiskFileTest, ReadsNothingFromFilesThatCannotGiveIt)
 {
     WriteText("five.bin", "12345");
     fs::create_directory(folder_ / "folder");
+    // Opening a FIFO for reading would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
     struct Case
     {
         const char* name;
@@ -100,6 +103,7 @@ TEST_F(DiskFileTest, ReadsNothingFromFilesThatCannotGiveIt)
         {"mode 2", PathOf("five.bin"), 2},
         {"missing file", PathOf("missing.bin"), Core::DiskFile::kModeRead},
         {"folder", PathOf("folder"), Core::DiskFile::kModeRead},
+        {"FIFO", PathOf("fifo"), Core::DiskFile::kModeRead},
         {"8 bytes from 5", PathOf("five.bin"), Core::DiskFile::kModeRead},
         {"reading a file being written", PathOf("new.bin"), Core::DiskFile::kModeWrite},
     };
@@ -113,21 +117,30 @@ TEST_F(DiskFileTest, ReadsNothingFromFilesThatCannotGiveIt)
         EXPECT_EQ(file.ReadObject(), nullptr) << c.name;
         EXPECT_FALSE(file.Close()) << c.name;
     }
-    EXPECT_EQ(Names(), (std::set<std::string>{"five.bin", "folder"}));
+    EXPECT_EQ(Names(), (std::set<std::string>{"fifo", "five.bin", "folder"}));
 }
 
 TEST_F(DiskFileTest, SaveReplacesOldContentOnlyOnClose)
 {
     WriteText("save.bin", "old");
-    WriteText("save.bin.tmp", "stale"); // left by a save that crashed
+    // Left by saves that crashed, as many as there are temporary names.
+    WriteText("save.bin.tmp", "stale");
+    for (int i = 1; i < 100; ++i)
+        WriteText("save.bin.tmp" + std::to_string(i), "stale");
     Core::DiskFile file(PathOf("save.bin"), Core::DiskFile::kModeWrite);
     ASSERT_FALSE(file.HasFailed());
     Core::WriteString(file, "new");
     EXPECT_EQ(ReadBytes("save.bin"), Bytes("old"));
+    // A second save of the same target while the first is open leaves the
+    // first one's temporary file alone.
+    Core::DiskFile second(PathOf("save.bin"), Core::DiskFile::kModeWrite);
+    ASSERT_FALSE(second.HasFailed());
+    EXPECT_EQ(Names(), (std::set<std::string>{"save.bin", "save.bin.tmp", "save.bin.tmp1"}));
+    Core::WriteString(second, "second");
+    EXPECT_TRUE(second.Close());
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(ReadBytes("save.bin"), KelTest::HexBytes("03 00 00 00 6E 65 77"));
-    EXPECT_EQ(ReadBytes("save.bin.tmp"), Bytes("stale"));
-    EXPECT_EQ(Names(), (std::set<std::string>{"save.bin", "save.bin.tmp"}));
+    EXPECT_EQ(Names(), std::set<std::string>{"save.bin"});
 
     // Opening again closes, and so saves, what is open.
     file.Open(PathOf("next.bin"), Core::DiskFile::kModeWrite);

@@ -166,6 +166,28 @@ TEST_F(FileTest, ReadsSharedObjectsAndCyclesBack)
     }
 }
 
+// A back-reference may create the object it names; that object may then
+// count the node that refers to it, as no counted chain leads back.
+TEST_F(FileTest, ObjectsMadeThroughABackReferenceMayCountTheirReferrer)
+{
+    const int live = Core::Object::GetLiveObjectCount();
+    {
+        Core::MemoryFile file = FileOver(Reference(TestNode::kClassName, 1) + HexBytes("07 00 00 00") +
+                                         Reference(TestNode::kClassName, 2) + HexBytes("09 00 00 00 00") +
+                                         Reference(TestNode::kClassName, 3) + HexBytes("05 00 00 00") +
+                                         Reference(TestNode::kClassName, 2) + HexBytes("00 00"));
+        TestNode* top = file.ReadObjectAs<TestNode>();
+        ASSERT_NE(top, nullptr);
+        TestNode* child = top->child.Get();
+        ASSERT_NE(child, nullptr);
+        ASSERT_NE(child->parent, nullptr);
+        EXPECT_EQ(child->parent->value, 5);
+        EXPECT_EQ(child->parent->child.Get(), child);
+        EXPECT_FALSE(file.HasFailed());
+    }
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), live);
+}
+
 TEST_F(FileTest, StringsKeepTargetWhenEmptyAndStopAtZero)
 {
     Core::MemoryFile file;
@@ -246,6 +268,16 @@ TEST_F(FileTest, RefusesHostileInput)
     rows.push_back({"known id under another class name",
                     Reference(TestNode::kClassName, 1) + HexBytes("07 00 00 00 00 00") + Reference("Object", 1),
                     readObjects});
+    // A counted child that is the node itself or the node it is nested in
+    // would keep both alive for ever.
+    rows.push_back({"node that is its own counted child",
+                    Reference(TestNode::kClassName, 1) + HexBytes("07 00 00 00") + Reference(TestNode::kClassName, 1) +
+                        HexBytes("00"),
+                    readObjects, 1});
+    rows.push_back({"child that counts the node it is nested in",
+                    Reference(TestNode::kClassName, 1) + HexBytes("07 00 00 00") + Reference(TestNode::kClassName, 2) +
+                        HexBytes("09 00 00 00") + Reference(TestNode::kClassName, 1) + HexBytes("00 00"),
+                    readObjects, 2});
     rows.push_back({"unregistered class", Reference("Nope", 1) + HexBytes("00 07 00 00 00"), readObjects});
     rows.push_back({"class outside the allow-list", golden,
                     [&](Core::File& file) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,7 +51,7 @@ TEST(SmartPointer, CountsAcrossAssignments)
     };
     const Case cases[] = {
         {"hold A", [](auto& p, auto* a, auto*) { p = a; }, 1, 1, 0},
-        {"self-assign", [](auto& p, auto*, auto*) { p = p; }, 1, 1, 0},
+        {"self-assign", [](auto& p, auto*, auto*) { auto& same = p; p = same; }, 1, 1, 0},
         {"re-assign held object", [](auto& p, auto* a, auto*) { p = a; }, 1, 1, 0},
         {"copy then assign back", [](auto& p, auto*, auto*) { Core::SmartPointer<Probe> copy(p); p = copy; }, 1, 1, 0},
     };
@@ -84,6 +85,22 @@ TEST(SmartPointer, AssigningOverLastHolderOfNewObjectKeepsIt)
     p = next;
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(next->GetReferenceCount(), 1);
+}
+
+TEST(SmartPointer, OverReleaseLeavesTheObjectToItsOwner)
+{
+    // An object owned without a count (count 0) released once more than it
+    // was referenced: deleting it there would free it twice.
+    int destroyed = 0;
+    Probe owned(&destroyed);
+    ::testing::internal::CaptureStderr();
+    Core::Release(&owned);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(owned.GetReferenceCount(), -1);
+#ifndef NDEBUG
+    EXPECT_NE(report.find("released more often than it was referenced"), std::string::npos) << report;
+#endif
 }
 
 TEST(Object, CopyStartsAtZeroAndLiveCountTracksConstructions)

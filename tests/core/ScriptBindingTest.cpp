@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <set>
@@ -294,6 +298,66 @@ TEST_F(ScriptBinding, EveryShapeConvertsItsValues)
               "");
     ASSERT_EQ(state.Run("w:SetDirection(5)"), "");
     EXPECT_EQ(widget.position.x, 0.0f);
+}
+
+// The float doors of the binding mechanism. A setter row and the fields of
+// points, vectors and colours hand the setter what the script gave, narrowed
+// without overflow (beyond the float range is the infinity of its sign), for
+// the setter to refuse as it refuses it from C++. A float property is its
+// field's only door, so it refuses NaN, infinities and numbers beyond the
+// float range itself, leaving the field. None of them raises.
+TEST_F(ScriptBinding, FloatDoorsNarrowWithoutOverflowAndPropertiesKeepFiniteFloats)
+{
+    Widget widget;
+    SetGlobal("w", &widget);
+    struct Door
+    {
+        const char* name;
+        const char* assignment; // format of a statement taking the value as %s
+        std::function<float()> read;
+        bool refusesNonFinite;
+    };
+    const Door doors[] = {
+        {"SetSpeed", "w:SetSpeed(%s)", [&] { return widget.speed; }, false},
+        {"SetPosition X", "w:SetPosition({X = %s, Y = 0})", [&] { return widget.position.x; }, false},
+        {"SetDirection Y", "w:SetDirection({X = 0, Y = %s})", [&] { return widget.position.y; }, false},
+        {"SetTint A", "w:SetTint({R = 0, G = 0, B = 0, A = %s})", [&] { return widget.tint.a; }, false},
+        {"weight property", "w.weight = %s", [&] { return widget.weight; }, true},
+    };
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Value
+    {
+        const char* script;
+        float given; // what a setter is handed
+    };
+    const Value values[] = {
+        {"0/0", std::numeric_limits<float>::quiet_NaN()},
+        {"math.huge", kInfinity},
+        {"-math.huge", -kInfinity},
+        {"1e39", kInfinity},
+        {"-1e39", -kInfinity},
+        {"0", 0.0f},
+        {"-2.5", -2.5f},
+        {"1e30", 1e30f},
+        {"-3.4e38", -3.4e38f},
+    };
+    for (const Door& door : doors) {
+        for (const Value& value : values) {
+            ASSERT_EQ(state.Run("w:SetSpeed(7) w.weight = 7 w:SetPosition({X = 7, Y = 7}) "
+                                "w:SetTint({R = 7, G = 7, B = 7, A = 7})"),
+                      "");
+            char statement[128];
+            std::snprintf(statement, sizeof statement, door.assignment, value.script);
+            EXPECT_EQ(state.Run(statement), "") << statement;
+            const bool finite = std::isfinite(value.given);
+            const float expected = door.refusesNonFinite && !finite ? 7.0f : value.given;
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(door.read())) << statement;
+            } else {
+                EXPECT_EQ(door.read(), expected) << statement;
+            }
+        }
+    }
 }
 
 TEST_F(ScriptBinding, DerivedClassAnswersEveryBaseNameWithItsReplacements)

@@ -345,6 +345,7 @@ struct WaitProbe
     PAL::Condition* condition = nullptr;
     bool ready = false; // guarded by mutex
     int checks = 0;     // guarded by mutex
+    bool withThread = false; // the wait also ends on the thread's stop flag
     std::atomic<bool> returned{false};
     std::atomic<bool> result{false};
 };
@@ -353,10 +354,13 @@ void WaitRoutine(Thread* thread)
 {
     auto* probe = static_cast<WaitProbe*>(thread->GetUserData());
     ThreadManager::LockMutex(probe->mutex);
-    const bool result = ThreadManager::WaitCondition(probe->condition, probe->mutex, [probe] {
-        ++probe->checks;
-        return probe->ready;
-    });
+    const bool result = ThreadManager::WaitCondition(
+        probe->condition, probe->mutex,
+        [probe] {
+            ++probe->checks;
+            return probe->ready;
+        },
+        probe->withThread ? thread : nullptr);
     ThreadManager::UnlockMutex(probe->mutex);
     probe->result = result;
     probe->returned = true;
@@ -368,6 +372,17 @@ int ReadChecks(WaitProbe& probe)
     const int checks = probe.checks;
     ThreadManager::UnlockMutex(probe.mutex);
     return checks;
+}
+
+// Makes the waiter's predicate hold and wakes it; it returns true.
+void ReleaseWaiter(WaitProbe& probe, bool broadcast)
+{
+    ASSERT_TRUE(ThreadManager::LockMutex(probe.mutex));
+    probe.ready = true;
+    EXPECT_TRUE(ThreadManager::SignalCondition(probe.condition, broadcast));
+    ASSERT_TRUE(ThreadManager::UnlockMutex(probe.mutex));
+    EXPECT_TRUE(WaitUntil([&] { return probe.returned.load(); }));
+    EXPECT_TRUE(probe.result.load());
 }
 
 TEST(ThreadManagerTest, WaitConditionReturnsOnlyOnceItsPredicateHolds)
@@ -387,13 +402,43 @@ TEST(ThreadManagerTest, WaitConditionReturnsOnlyOnceItsPredicateHolds)
     EXPECT_TRUE(WaitUntil([&] { return ReadChecks(probe) >= 2; }));
     EXPECT_FALSE(probe.returned.load());
 
-    ASSERT_TRUE(ThreadManager::LockMutex(probe.mutex));
-    probe.ready = true;
-    EXPECT_TRUE(ThreadManager::SignalCondition(probe.condition, false));
-    ASSERT_TRUE(ThreadManager::UnlockMutex(probe.mutex));
-    EXPECT_TRUE(WaitUntil([&] { return probe.returned.load(); }));
-    EXPECT_TRUE(probe.result.load());
+    ReleaseWaiter(probe, false);
     EXPECT_TRUE(WaitUntil([&] { return manager.GetThreadCount() == 0; }));
+}
+
+// A thread waiting on its manager's condition when the manager goes: the
+// teardown stays bounded, and the handed-over condition and mutex still work
+// afterwards, so the waiter can finish. A waiter that passes its thread
+// leaves on the stop request instead of being handed over.
+TEST(ThreadManagerTest, TeardownIsBoundedWithAThreadWaitingOnItsCondition)
+{
+    ThreadManager& fallback = ThreadManager::GetFallbackManager();
+    ASSERT_EQ(fallback.GetThreadCount(), 0u);
+    for (bool withThread : {false, true}) {
+        WaitProbe probe;
+        probe.withThread = withThread;
+        auto manager = std::make_unique<ThreadManager>();
+        probe.mutex = manager->CreateMutex(0);
+        probe.condition = manager->CreateCondition();
+        ASSERT_NE(probe.mutex, nullptr);
+        ASSERT_NE(probe.condition, nullptr);
+        ASSERT_NE(manager->CreateThread(WaitRoutine, nullptr, &probe, 0, true), nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return ReadChecks(probe) >= 1; }));
+
+        Core::Stopwatch stopwatch;
+        stopwatch.Start();
+        manager.reset();
+        EXPECT_LE(stopwatch.GetElapsedTime(), 3000.0) << withThread;
+        if (withThread) {
+            EXPECT_TRUE(WaitUntil([&] { return probe.returned.load(); }));
+            EXPECT_FALSE(probe.result.load());
+        } else {
+            EXPECT_EQ(fallback.GetThreadCount(), 1u);
+            EXPECT_FALSE(probe.returned.load());
+            ReleaseWaiter(probe, true);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return fallback.GetThreadCount() == 0; })) << withThread;
+    }
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(Cameras, AReleasedListenerNeverTouchesALaterOne)
     // Destroyed without a release, the listener lets go too.
     Camera* last = new Camera(45.0f);
     last->MakeActiveListener();
-    Core::Release(last);
+    delete last;
     EXPECT_EQ(Camera::GetActiveListener(), nullptr);
 }
 

@@ -122,6 +122,13 @@ std::vector<Case> SegmentCases()
         {"reverse call",
          [](Outputs& o) { return Segment(5, 0, 20, 0).ClassifyToLineSegment(Segment(0, 0, 10, 0), o.point, o.segment); },
          kOverlapping, WithSegment(Segment(10, 0, 5, 0))},
+        // A segment shorter than the tolerance meets the other as a point.
+        {"zero-length segment far off the other",
+         [base](Outputs& o) { return Segment(5, 100, 5, 100).ClassifyToLineSegment(base, o.point, o.segment); }, kNone,
+         {}},
+        {"zero-length segment on the other",
+         [base](Outputs& o) { return Segment(5, 0, 5, 0.0001f).ClassifyToLineSegment(base, o.point, o.segment); },
+         kOnePoint, WithPoint({5, 0})},
 
         {"segment crosses ray", toRay(Segment(3, -5, 3, 5), xAxis), kOnePoint, WithPoint({3, 0})},
         {"segment behind ray", toRay(Segment(-3, -5, -3, 5), xAxis), kNone, {}},
@@ -186,6 +193,9 @@ std::vector<Case> CircleCases()
         {"apart", circles(MakeCircle(0, 0, 1), MakeCircle(5, 0, 1)), kOutside, {}},
         {"crossing", circles(five, MakeCircle(8, 0, 5)), kTwoIntersections, WithPoints({4, 3}, {4, -3})},
         {"crossing upward", circles(five, MakeCircle(0, 8, 5)), kTwoIntersections, WithPoints({-3, 4}, {3, 4})},
+        // Centres 2^-12 apart: every step of the arithmetic is exact in float.
+        {"crossing, centres closer than the tolerance", circles(MakeCircle(0, 0, 0.5f), MakeCircle(0x1p-12f, 0, 0.5f)),
+         kTwoIntersections, WithPoints({0x1p-13f, 0.5f}, {0x1p-13f, -0.5f})},
 
         {"point on", point({5, 0}), kOnePoint, {}},
         {"point outside", point({6, 0}), kOutside, {}},
@@ -269,6 +279,8 @@ TEST(Classification, FreeSegmentTestIsStricter)
     };
     for (const FreeCase& c : cases)
         EXPECT_EQ(ClassifyLineSegments(base, c.other), c.code) << c.other.a.x << ", " << c.other.a.y;
+    EXPECT_EQ(ClassifyLineSegments(Segment(5, 100, 5, 100), base), kNone);
+    EXPECT_EQ(ClassifyLineSegments(Segment(5, 0, 5, 0), base), kOnePoint);
 }
 
 TEST(Classification, TangentsWriteOnlyWhenTouching)

@@ -159,6 +159,9 @@ TEST(Quaternion, ProductAndAxisAngle)
     const Quaternion quarter = q;
     EXPECT_EQ(&(q *= quarter), &q);
     ExpectQuaternionNear(q, 0.0f, 0.0f, 0.0f, 1.0f);
+    Quaternion self = quarter;
+    self *= self;
+    ExpectQuaternionNear(self, 0.0f, 0.0f, 0.0f, 1.0f);
 
     Vector3D longAxis(0.0f, 0.0f, 2.0f);
     ExpectQuaternionNear(Quaternion::FromAxisAngle(longAxis, 180.0f), 0.0f, 0.0f, 0.0f, 1.0f);

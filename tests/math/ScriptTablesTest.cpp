@@ -1,3 +1,4 @@
+#include "core/MemoryFile.h"
 #include "core/ScriptBinding.h"
 #include "math/Circle2D.h"
 #include "math/Line2D.h"
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -156,7 +160,7 @@ protected:
     }
 
     KelTest::LuaTestState lua_;
-    const Scene scene_;
+    const Scene scene_{};
 };
 
 const std::vector<std::pair<const Core::Script::BindingTable*, std::vector<std::string>>>& TablesAndRows()
@@ -363,6 +367,104 @@ TEST_F(ScriptTables, MissingOrForeignArgumentsPushNothing)
     EXPECT_EQ(Call("circle", "SetRadius", ""), "|C(0,0,5)");
     EXPECT_EQ(Call("ray", "SetOrigin", ""), "|R(0,0,1,0)");
     EXPECT_EQ(Call("line", "SetPoint", ""), "|L(-10,5,1,0)");
+}
+
+// The script's own copy held by the global name.
+template <typename T>
+const T& ScriptCopy(lua_State* state, const char* name)
+{
+    lua_getglobal(state, name);
+    const T* value = Core::Script::ToObject<T>(state, -1);
+    lua_pop(state, 1);
+    EXPECT_NE(value, nullptr) << name;
+    return *value;
+}
+
+// Written and read back into a default value: the same value, and the file
+// did not fail.
+template <typename T>
+bool RoundTrips(const T& value)
+{
+    Core::MemoryFile file;
+    value.Write(file);
+    T read;
+    read.Read(file);
+    Core::MemoryFile again;
+    read.Write(again);
+    const Core::ByteBuffer& a = file.GetBuffer();
+    const Core::ByteBuffer& b = again.GetBuffer();
+    return !file.HasFailed() && a.GetSize() == b.GetSize() && std::memcmp(a.GetData(), b.GetData(), a.GetSize()) == 0;
+}
+
+// Every setter row takes exactly what the stream readers take: finite floats.
+// NaN, the infinities and numbers beyond the float range leave the value as it
+// was; what is taken survives a stream round trip.
+TEST_F(ScriptTables, SettersTakeWhatTheStreamsTakeAndRoundTrip)
+{
+    lua_State* L = lua_.Get();
+    scene_.Push(L);
+    struct Door
+    {
+        const char* statement; // format taking the value as %s
+        std::function<float()> read;
+        std::function<bool()> roundTrip; // empty where the class has no stream form
+    };
+    const auto circle = [L] { return ScriptCopy<Circle2D>(L, "circle"); };
+    const auto segment = [L] { return ScriptCopy<LineSegment2D>(L, "seg"); };
+    const auto ray = [L] { return ScriptCopy<Ray2D>(L, "ray"); };
+    const auto line = [L] { return ScriptCopy<Line2D>(L, "line"); };
+    const auto circleTrip = [&] { return RoundTrips(circle()); };
+    const auto segmentTrip = [&] { return RoundTrips(segment()); };
+    const Door doors[] = {
+        {"circle:SetRadius(%s)", [&] { return circle().radius; }, circleTrip},
+        {"circle:SetCenter(P(%s, 0))", [&] { return circle().center.x; }, circleTrip},
+        {"seg:SetPointA(P(0, %s))", [&] { return segment().a.y; }, segmentTrip},
+        {"seg:SetPointB(P(%s, 0))", [&] { return segment().b.x; }, segmentTrip},
+        {"ray:SetOrigin(P(%s, 0))", [&] { return ray().origin.x; }, {}},
+        {"ray:SetDirection(V(0, %s))", [&] { return ray().direction.y; }, {}},
+        {"line:SetPoint(P(0, %s))", [&] { return line().point.y; }, {}},
+        {"line:SetDirection(V(%s, 0))", [&] { return line().direction.x; }, {}},
+    };
+    struct Value
+    {
+        const char* script;
+        bool accepted;
+        float expected;
+    };
+    const Value values[] = {
+        {"0/0", false, 0.0f},  {"math.huge", false, 0.0f}, {"-math.huge", false, 0.0f}, {"1e39", false, 0.0f},
+        {"0", true, 0.0f},     {"-2.5", true, -2.5f},      {"1e30", true, 1e30f},       {"-3e38", true, -3e38f},
+    };
+    for (const Door& door : doors) {
+        for (const Value& value : values) {
+            char statement[96];
+            std::snprintf(statement, sizeof statement, door.statement, value.script);
+            const float before = door.read();
+            EXPECT_EQ(lua_.Run(statement), "") << statement;
+            EXPECT_EQ(door.read(), value.accepted ? value.expected : before) << statement;
+            if (door.roundTrip) {
+                EXPECT_TRUE(door.roundTrip()) << statement;
+            }
+        }
+    }
+
+    // The readers refuse the same values, which only C++ can still store.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        Core::MemoryFile circleFile;
+        Circle2D({0, 0}, bad).Write(circleFile);
+        Circle2D readCircle({1, 2}, 3);
+        readCircle.Read(circleFile);
+        EXPECT_TRUE(circleFile.HasFailed()) << bad;
+        EXPECT_EQ(readCircle.radius, 3.0f) << bad;
+
+        Core::MemoryFile segmentFile;
+        LineSegment2D({bad, 0}, {1, 1}).Write(segmentFile);
+        LineSegment2D readSegment({5, 6}, {7, 8});
+        readSegment.Read(segmentFile);
+        EXPECT_TRUE(segmentFile.HasFailed()) << bad;
+        EXPECT_EQ(readSegment.a, Vector2D(5, 6)) << bad;
+    }
 }
 
 TEST_F(ScriptTables, PushedObjectsAreTheScriptsOwnCopies)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,8 @@ struct Form
     std::function<void(Core::File&, const Floats&)> write;
     // Reads into a value that starts from the given floats; returns the value's floats.
     std::function<Floats(Core::File&, const Floats&)> read;
+    // The reader refuses NaN and infinities, as the type's script setters do.
+    bool finiteOnly = false;
 };
 
 std::vector<Form> Forms()
@@ -84,29 +87,34 @@ std::vector<Form> Forms()
              LineSegment2D s({v[0], v[1]}, {v[2], v[3]});
              s.Read(f);
              return Floats{s.a.x, s.a.y, s.b.x, s.b.y};
-         }},
+         },
+         true},
         {"circle", 3,
          [](Core::File& f, const Floats& v) { Circle2D({v[0], v[1]}, v[2]).Write(f); },
          [](Core::File& f, const Floats& v) {
              Circle2D c({v[0], v[1]}, v[2]);
              c.Read(f);
              return Floats{c.center.x, c.center.y, c.radius};
-         }},
+         },
+         true},
     };
 }
 
-// Values whose bits a careless conversion would lose.
-Floats Awkward(int count)
+// Values whose bits a careless conversion would lose; only the finite ones for
+// a form that refuses the others.
+Floats Awkward(const Form& form)
 {
-    const Floats pool = {-0.0f,
-                         std::bit_cast<float>(std::uint32_t{0x7fc12345}),
-                         1.5f,
-                         std::numeric_limits<float>::denorm_min(),
-                         -std::numeric_limits<float>::infinity(),
-                         std::bit_cast<float>(std::uint32_t{0xffa00001}),
-                         3.4e38f};
+    Floats pool = {-0.0f,
+                   std::bit_cast<float>(std::uint32_t{0x7fc12345}),
+                   1.5f,
+                   std::numeric_limits<float>::denorm_min(),
+                   -std::numeric_limits<float>::infinity(),
+                   std::bit_cast<float>(std::uint32_t{0xffa00001}),
+                   3.4e38f};
+    if (form.finiteOnly)
+        std::erase_if(pool, [](float value) { return !std::isfinite(value); });
     Floats values;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < form.floatCount; ++i)
         values.push_back(pool[static_cast<std::size_t>(i) % pool.size()]);
     return values;
 }
@@ -132,7 +140,7 @@ TEST(Streams, WriteLittleEndianFloatsAndReadThemBackBitForBit)
 {
     for (const Form& form : Forms()) {
         SCOPED_TRACE(form.name);
-        const Floats values = Awkward(form.floatCount);
+        const Floats values = Awkward(form);
         Core::MemoryFile file;
         form.write(file, values);
         const Core::ByteBuffer& buffer = file.GetBuffer();
@@ -153,7 +161,7 @@ TEST(Streams, ShortStreamFailsAndLeavesTheValue)
     for (const Form& form : Forms()) {
         SCOPED_TRACE(form.name);
         Core::MemoryFile full;
-        form.write(full, Awkward(form.floatCount));
+        form.write(full, Awkward(form));
         // Each cut copies exactly the bytes it keeps, so a read past them is
         // a sanitizer report.
         for (int cut = 0; cut < 4 * form.floatCount; ++cut) {

@@ -100,7 +100,9 @@ TEST(GuardTest, BroadcastsBeyondLoopbackAreRefusedWithoutASocket)
     const std::pair<const char*, int> cases[] = {{"192.168.1.255", 1}, {"", 0}};
     for (const auto& [destination, scope] : cases) {
         SCOPED_TRACE(destination);
-        SettingsChange change([&](Network::TrafficSettings& settings) { settings.broadcastDestination = destination; });
+        // Named again: clang 14 cannot capture a structured binding.
+        const char* const wanted = destination;
+        SettingsChange change([&](Network::TrafficSettings& settings) { settings.broadcastDestination = wanted; });
         SessionHarness harness;
         ASSERT_TRUE(harness.Open());
         const std::uint8_t payload[1] = {1};

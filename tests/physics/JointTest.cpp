@@ -153,10 +153,10 @@ TEST_F(JointTest, ConstructorsClampTheErrorReduction)
     };
     const Case cases[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.3f, 0.3f}};
     for (const Case& c : cases) {
-        const std::unique_ptr<Joint, void (*)(Joint*)> joints[] = {
-            {new Physics2D::JointNail({}, c.given), [](Joint* j) { Core::Release(j); }},
-            {new Physics2D::JointSlider({1.0f, 0.0f}, c.given), [](Joint* j) { Core::Release(j); }},
-            {new Physics2D::JointFixed(c.given), [](Joint* j) { Core::Release(j); }},
+        const Core::SmartPointer<Joint> joints[] = {
+            new Physics2D::JointNail({}, c.given),
+            new Physics2D::JointSlider({1.0f, 0.0f}, c.given),
+            new Physics2D::JointFixed(c.given),
         };
         for (const auto& joint : joints)
             EXPECT_EQ(joint->GetErrorReduction(), c.stored) << joint->GetClassName() << " " << c.given;

@@ -4,6 +4,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stb_image_write.h>
 
 #include <array>
@@ -212,6 +213,10 @@ TEST(IconReader, WindowGetsTheIconOnlyFromAGoodFile)
         EXPECT_FALSE(window.HasIcon()) << name;
     }
     window.SetIcon(folder.Path() + "/missing.ico");
+    EXPECT_FALSE(window.HasIcon());
+    // Opening a FIFO for reading would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo((folder.Path() + "/fifo.ico").c_str(), 0600), 0);
+    window.SetIcon(folder.Path() + "/fifo.ico");
     EXPECT_FALSE(window.HasIcon());
 }
 

@@ -441,4 +441,33 @@ TEST_F(KeyboardTest, ScriptTableAnswersByEngineIndex)
     EXPECT_NE(state.Run("keyboard:IsPressed('left')"), "");
 }
 
+// The index door of the input rows (they have no setters): every number reads
+// as a defined index, and none outside the table answers anything.
+TEST_F(KeyboardTest, ScriptIndicesOfAnyNumberAnswerOnlyInsideTheTable)
+{
+    Core::SmartPointer<Input::Keyboard> keyboard = ReadyKeyboard();
+    for (int code = 0; code < 256; ++code)
+        source_.SetKey(code, true);
+    keyboard->Update();
+    KelTest::LuaTestState state;
+    keyboard->PushToScript(state.Get());
+    lua_setglobal(state.Get(), "keyboard");
+    struct Case
+    {
+        const char* index;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"0/0", false},   {"math.huge", false}, {"-math.huge", false}, {"1e39", false}, {"2^31", false},
+        {"-2^31 - 1", false}, {"-1", false},    {"0", true},           {"32.7", true},  {"195", true},
+    };
+    for (const Case& c : cases) {
+        const std::string expected = c.inside ? "true" : "false";
+        const std::string check = std::string("local i = ") + c.index + " assert(keyboard:IsPressed(i) == " + expected +
+                                  " and keyboard:IsDown(i) == " + expected + " and keyboard:IsUp(i) == false)" +
+                                  (c.inside ? "" : " assert(keyboard:GetKeyAsChar(i) == 0)");
+        EXPECT_EQ(state.Run(check.c_str()), "") << c.index;
+    }
+}
+
 } // namespace

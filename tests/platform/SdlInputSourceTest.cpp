@@ -32,6 +32,8 @@ TEST(FillVkState, MapsScancodesButtonsAndKeypadByNumLock)
         {"F4", {SDL_SCANCODE_F4}, 0, 0, {115}},
         {"return", {SDL_SCANCODE_RETURN}, 0, 0, {13}},
         {"keypad enter", {SDL_SCANCODE_KP_ENTER}, 0, 0, {13}},
+        {"backslash", {SDL_SCANCODE_BACKSLASH}, 0, 0, {220}},
+        {"non-US hash", {SDL_SCANCODE_NONUSHASH}, 0, 0, {220}},
         {"keypad 7, num lock on", {SDL_SCANCODE_KP_7}, 0, KMOD_NUM, {103}},
         {"keypad 7, num lock off", {SDL_SCANCODE_KP_7}, 0, 0, {36}},
         {"keypad decimal, num lock off", {SDL_SCANCODE_KP_PERIOD}, 0, KMOD_CAPS, {46}},

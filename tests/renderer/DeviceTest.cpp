@@ -1,4 +1,5 @@
 // The OpenGL device drawing for real into the shared 64 x 64 window.
+#include "core/ClassRegistry.h"
 #include "renderer/Adapter.h"
 #include "renderer/DirectionalLight.h"
 #include "renderer/IBufferObject.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -348,6 +350,24 @@ TEST_F(Lights, NullSwitchesTheLightOffAndOtherKindsAreOnlyKept)
     Renderer().SetLight(4, plain.Get());
     EXPECT_FALSE(glIsEnabled(GL_LIGHT4));
     EXPECT_EQ(Renderer().GetLight(4), plain.Get());
+}
+
+// Lights are not created by name: each reports "Object", which the registry
+// can create, and still copies itself whole.
+TEST(LightKinds, ReportARegisteredNameAndCloneTheirKind)
+{
+    Core::RegisterClasses();
+    const Core::SmartPointer<Renderer::Light> lights[] = {
+        new Renderer::DirectionalLight(), new Renderer::PointLight(), new Renderer::SpotLight()};
+    for (const Core::SmartPointer<Renderer::Light>& light : lights) {
+        EXPECT_TRUE(Core::ClassRegistry::GetInstance().IsRegistered(light->GetClassName())) << light->GetClassName();
+        const Core::SmartPointer<Core::Object> copy(light->Clone());
+        const Core::Object& original = *light;
+        const Core::Object& cloned = *copy;
+        EXPECT_EQ(typeid(cloned), typeid(original));
+        EXPECT_EQ(cloned.GetSize(), original.GetSize());
+    }
+    EXPECT_EQ(lights[1]->GetSize(), static_cast<int>(sizeof(Renderer::PointLight)));
 }
 
 TEST_F(Device, ProjectThenUnprojectGivesThePointBack)

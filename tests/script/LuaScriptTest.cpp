@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,15 +141,20 @@ TEST_F(LuaScriptHost, ScriptsThatDoNotCompileReportOnceAndQuit)
         const char* name;
         const char* code; // null: no file at all
         const char* inMessage;
+        bool fifo = false; // a FIFO, which an open for reading would wait on
     };
     const Case cases[] = {
         {"missing.lua", nullptr, "missing.lua"},
         {"broken.lua", "x = 1\nx = = 2\n", "broken.lua:2:"},
+        {"fifo.lua", nullptr, "fifo.lua: not a regular file", true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(PAL::PumpMessages()) << c.name;
         const std::size_t boxesBefore = KelTest::RecordedMessageBoxes().size();
         const std::string path = c.code ? WriteScript(c.name, c.code) : LuaScript::ResolveScriptPath(c.name);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(Core::NativePath(path).c_str(), 0600), 0);
+        }
         LuaScript* script = LuaScript::CreateLuaScript();
         script->Load(path);
 
@@ -390,6 +396,53 @@ TEST_F(LuaScriptHost, MasterStateHasTheSafeLibrariesAndThePrelude)
     EXPECT_TRUE(lua_toboolean(thread, -1));
     lua_settop(thread, 0);
     EXPECT_EQ(RunInMaster("assert(CreatePoint().own == nil)"), "");
+}
+
+// The script a C function was bound for, as its first upvalue.
+LuaScript* UpvalueScript(lua_State* state)
+{
+    return static_cast<LuaScript*>(lua_touserdata(state, lua_upvalueindex(1)));
+}
+
+// A hook that ends its own object destroys the script from inside a call
+// nested in another: the script leaves the list at once, its thread stays
+// usable (and uncollected) until the outermost call returns, and it is
+// deleted then. Checked by behaviour, not by an assert, so it holds in
+// Release too.
+TEST_F(LuaScriptHost, AScriptDestroyedDuringItsOwnCallIsDeletedWhenTheCallReturns)
+{
+    LuaScript* script = LoadScript("ends-itself.lua", R"lua(
+        function Inner() destroySelf() collectgarbage() end
+        function Outer()
+            local kept = {}
+            for i = 1, 100 do kept[i] = {i} end
+            callHook("Inner")
+            collectgarbage()
+            for i = 1, 100 do kept[i] = string.rep("x", i) end
+            finished = #kept
+        end
+    )lua");
+    lua_State* thread = script->GetThread();
+    const auto bind = [&](const char* name, lua_CFunction function) {
+        lua_pushlightuserdata(thread, script);
+        lua_pushcclosure(thread, function, 1);
+        lua_setglobal(thread, name);
+    };
+    bind("destroySelf", [](lua_State* state) {
+        LuaScript::DestroyLuaScript(UpvalueScript(state));
+        return 0;
+    });
+    bind("callHook", [](lua_State* state) {
+        lua_pushboolean(state, UpvalueScript(state)->CallHook(luaL_checkstring(state, 1)));
+        return 1;
+    });
+
+    const int objects = Core::Object::GetLiveObjectCount();
+    EXPECT_TRUE(script->CallHook("Outer"));
+    EXPECT_EQ(Core::Object::GetLiveObjectCount(), objects - 1);
+    EXPECT_EQ(LuaScript::FindLuaScript(LuaScript::ResolveScriptPath("ends-itself.lua")), nullptr);
+    // The thread is released with the script.
+    lua_gc(LuaScript::GetMasterState(), LUA_GCCOLLECT, 0);
 }
 
 TEST_F(LuaScriptHost, ClosingTheMasterStateDestroysListedScriptsAndStartsAfresh)

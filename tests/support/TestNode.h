@@ -33,7 +33,7 @@ class TestNode : public Core::Object
     {
         file.ReadInt32(value);
         child = file.ReadObjectAs<TestNode>();
-        parent = file.ReadObjectAs<TestNode>();
+        parent = file.ReadBackReferenceAs<TestNode>();
     }
 
     // Constructions so far, to show which reads create nothing.
