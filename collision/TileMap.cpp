@@ -9,6 +9,7 @@
 #include "collision/TileMapParser.h"
 #include "core/File.h"
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,22 +110,6 @@ std::size_t HotSpotCount(const DynamicObject& object)
                      object.currentHotSpots.size()});
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return false;
-    bytes.clear();
-    char buffer[65536];
-    std::size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, read);
-        if (static_cast<std::int64_t>(bytes.size()) > kMaximumTileMapFileSize)
-            return false;
-    }
-    return std::ferror(file.get()) == 0;
-}
-
 } // namespace
 
 void TileMap::SetPosition(const Math::Vector2D& point)
@@ -169,7 +154,8 @@ bool TileMap::ReadInformation(const std::string& fileName)
 {
     std::string bytes;
     TileMapContent content;
-    if (!ReadWholeFile(Core::NativePath(fileName), bytes) || !ParseTileMap(bytes, content))
+    if (!Core::ReadRegularFile(Core::NativePath(fileName), bytes, kMaximumTileMapFileSize) ||
+        !ParseTileMap(bytes, content))
         return false;
     Load(std::move(content));
     return true;

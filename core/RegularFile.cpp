@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,22 @@ std::FILE* OpenRegularFile(const std::string& path, std::string* error)
     if (error)
         *error = "cannot open " + path + ": " + reason;
     return nullptr;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t maximumBytes)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFile(path), &std::fclose);
+    if (!file)
+        return false;
+    bytes.clear();
+    char buffer[65536];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        bytes.append(buffer, read);
+        if (bytes.size() > maximumBytes)
+            return false;
+    }
+    return std::ferror(file.get()) == 0;
 }
 
 } // namespace Core

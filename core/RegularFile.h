@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -10,5 +11,9 @@ namespace Core {
 // folder has no content. On failure null, and error (when given) becomes
 // "cannot open <path>: <reason>".
 std::FILE* OpenRegularFile(const std::string& path, std::string* error = nullptr);
+
+// Reads a whole regular file into bytes; false when it cannot be opened or
+// read, or holds more than maximumBytes (bytes then holds no useful content).
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t maximumBytes);
 
 } // namespace Core

@@ -2,12 +2,13 @@
 
 #include "collision/CollisionEngine.h"
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 #include "framework/Circle.h"
 #include "framework/Game.h"
 #include "framework/Line.h"
 #include "framework/StaticCollisionFile.h"
 
-#include <fstream>
+#include <sstream>
 #include <memory>
 
 namespace Kelvane {
@@ -53,9 +54,10 @@ std::uint32_t Layer::AddStaticCircle(const Math::Vector2D& centre, float radius,
 
 bool Layer::ReadInformation_StaticCollision(const std::string& path)
 {
-    std::ifstream in(Core::NativePath(path));
-    if (!in)
+    std::string bytes;
+    if (!Core::ReadRegularFile(Core::NativePath(path), bytes, kMaximumStaticCollisionFileSize))
         return false;
+    std::istringstream in(bytes);
     ReadStaticCollision(in, {[this](const Math::Vector2D& a, const Math::Vector2D& b, std::uint8_t z,
                                     std::uint32_t userId) { AddStaticLineSegment(a, b, z, userId); },
                              [this](const Math::Vector2D& centre, float radius, std::uint8_t z, std::uint32_t userId) {

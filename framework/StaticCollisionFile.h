@@ -2,6 +2,7 @@
 
 #include "math/Vector2D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -15,6 +16,9 @@ struct StaticCollisionSink
         lineSegment;
     std::function<void(const Math::Vector2D& centre, float radius, std::uint8_t z, std::uint32_t userId)> circle;
 };
+
+// A static collision file larger than this is refused unread.
+inline constexpr std::size_t kMaximumStaticCollisionFileSize = 16 * 1024 * 1024;
 
 // Reads the text form: a label and a count, that many segment records
 // "x1 s y1 s x2 s y2 s z s id", then a label, a count and that many circle

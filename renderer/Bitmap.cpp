@@ -1,6 +1,7 @@
 #include "renderer/Bitmap.h"
 
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 #include "core/String.h"
 
 #include <stb/stb_image.h>
@@ -127,7 +128,7 @@ std::optional<Bitmap> LoadBitmap(const std::string& file)
 {
     if (!IsImageFileName(file))
         return std::nullopt;
-    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(Core::NativePath(file).c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> stream(Core::OpenRegularFile(Core::NativePath(file)));
     if (!stream)
         return std::nullopt;
     int width = 0;

@@ -1,6 +1,7 @@
 #include "renderer/Surface.h"
 
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 #include "renderer/Bitmap.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ void Surface::MakeTestPattern()
 
 bool Surface::LoadRawFile(const std::string& file)
 {
-    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(Core::NativePath(file).c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> stream(Core::OpenRegularFile(Core::NativePath(file)));
     if (!stream)
         return false;
     std::uint8_t header[kRawHeaderBytes];

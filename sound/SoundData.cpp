@@ -1,6 +1,7 @@
 #include "sound/SoundData.h"
 
 #include "core/NativePath.h"
+#include "core/RegularFile.h"
 #include "sound/OpenALError.h"
 #include "sound/VorbisFileTable.h"
 
@@ -164,7 +165,7 @@ int SoundData::Open(const std::string& fileName)
 
 int SoundData::OpenWav(const std::string& path)
 {
-    file = std::fopen(path.c_str(), "rb");
+    file = Core::OpenRegularFile(path);
     if (file == nullptr)
         return CannotOpen;
     // The file's length bounds the data chunk: a size field is not trusted.
@@ -247,7 +248,7 @@ int SoundData::OpenOgg(const std::string& path)
     const VorbisFileTable& table = GetVorbisFileTable();
     if (!table.bound)
         return NoDecoder;
-    std::FILE* oggFile = std::fopen(path.c_str(), "rb");
+    std::FILE* oggFile = Core::OpenRegularFile(path);
     if (oggFile == nullptr)
         return CannotOpen;
     oggStream = new OggVorbis_File();

@@ -1,4 +1,5 @@
 #include "core/DiskFile.h"
+#include "core/RegularFile.h"
 #include "tests/support/HexBytes.h"
 #include "tests/support/TestNode.h"
 
@@ -180,3 +181,33 @@ TEST_F(DiskFileTest, FailedSaveKeepsOldFile)
 }
 
 } // namespace
+
+// The loaders of images, sounds, tile maps and collision files read through
+// this door: only a regular file within the size limit gives its bytes.
+TEST_F(DiskFileTest, WholeFilesAreReadOnlyFromRegularFilesWithinTheLimit)
+{
+    WriteText("five.bin", "12345");
+    fs::create_directory(folder_ / "folder");
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::size_t limit;
+        bool read;
+    };
+    const Case cases[] = {
+        {"regular file", PathOf("five.bin"), 5, true},
+        {"one byte over the limit", PathOf("five.bin"), 4, false},
+        {"missing file", PathOf("missing.bin"), 100, false},
+        {"folder", PathOf("folder"), 100, false},
+        {"FIFO", PathOf("fifo"), 100, false},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        EXPECT_EQ(Core::ReadRegularFile(c.path, bytes, c.limit), c.read) << c.name;
+        if (c.read) {
+            EXPECT_EQ(bytes, "12345") << c.name;
+        }
+    }
+}
