@@ -110,14 +110,12 @@ void Control::SetFont(const std::string& name)
 
 void Control::SetModulationColor(const Math::Color& color)
 {
-    if (IsFinite(color))
-        modulationColor_ = color;
+    StoreIfFinite(modulationColor_, color);
 }
 
 void Control::SetTextModulationColor(const Math::Color& color)
 {
-    if (IsFinite(color))
-        textModulationColor_ = color;
+    StoreIfFinite(textModulationColor_, color);
 }
 
 void Control::SetOpacity(float opacity)

@@ -35,8 +35,7 @@ Core::SmartPointer<Cursor> Cursor::MakeArrow()
 
 void Cursor::SetHotSpot(const Math::Vector2D& hotSpot)
 {
-    if (IsFinite(hotSpot))
-        hotSpot_ = hotSpot;
+    StoreIfFinite(hotSpot_, hotSpot);
 }
 
 void Cursor::LoadImage(const std::string& imagePath)

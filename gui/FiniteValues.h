@@ -52,6 +52,15 @@ bool AreFinite(const Values&... values)
     return (IsFinite(values) && ...);
 }
 
+// What a setter of a number that is only meant to be finite does: field :=
+// value when it is finite, else nothing.
+template <typename T>
+void StoreIfFinite(T& field, const T& value)
+{
+    if (IsFinite(value))
+        field = value;
+}
+
 // How far from 0 a control's position, size or border may lie: far beyond
 // any screen, and small enough that the sums of them along any tree of
 // controls (global positions, rectangles, client areas) stay finite too.

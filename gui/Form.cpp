@@ -285,8 +285,7 @@ void Form::SetRightBorderWidth(float width)
 
 void Form::SetInactiveModulationColor(const Math::Color& color)
 {
-    if (IsFinite(color))
-        inactiveModulationColor_ = color;
+    StoreIfFinite(inactiveModulationColor_, color);
 }
 
 void Form::MouseDown(MouseEvent* event)

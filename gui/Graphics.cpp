@@ -100,20 +100,17 @@ void Graphics::SetClipRectangle(const NRectangle& rectangle)
 
 void Graphics::SetDepth(float depth)
 {
-    if (IsFinite(depth))
-        depth_ = depth;
+    StoreIfFinite(depth_, depth);
 }
 
 void Graphics::SetOpacity(float opacity)
 {
-    if (IsFinite(opacity))
-        opacity_ = opacity;
+    StoreIfFinite(opacity_, opacity);
 }
 
 void Graphics::SetColor(const Math::Color& color)
 {
-    if (IsFinite(color))
-        color_ = color;
+    StoreIfFinite(color_, color);
 }
 
 void Graphics::DrawImage(Engine::TextRenderContext& item, const TRectangle& quad, Renderer::ITexture* texture)
