@@ -2,12 +2,12 @@
 
 #include "core/ClassRegistry.h"
 #include "engine/FontCache.h"
+#include "gui/FiniteValues.h"
 #include "gui/Graphics.h"
 #include "gui/HUD.h"
 #include "gui/ResourcePaths.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace GUI {
@@ -78,6 +78,8 @@ void Control::Register()
 
 void Control::SetPosition(const Math::Vector2D& position)
 {
+    if (!IsCoordinate(position))
+        return;
     position_ = position;
     for (const Core::SmartPointer<Control>& child : children_)
         child->UpdatePosition();
@@ -106,9 +108,19 @@ void Control::SetFont(const std::string& name)
     FontChanged();
 }
 
+void Control::SetModulationColor(const Math::Color& color)
+{
+    StoreIfFinite(modulationColor_, color);
+}
+
+void Control::SetTextModulationColor(const Math::Color& color)
+{
+    StoreIfFinite(textModulationColor_, color);
+}
+
 void Control::SetOpacity(float opacity)
 {
-    if (std::isnan(opacity))
+    if (!IsFinite(opacity))
         return;
     opacity_ = std::clamp(opacity, 0.0f, 1.0f);
     ForEachInSubtree([](Control& control) { control.OpacityChanged(); });
@@ -390,6 +402,8 @@ Control* Control::GetTopLevel()
 
 void Control::SetControlSize(float width, float height)
 {
+    if (!AreCoordinates(width, height))
+        return;
     width_ = width;
     height_ = height;
     Resized();

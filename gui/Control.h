@@ -72,17 +72,21 @@ public:
     Core::Object* Clone() const override { return nullptr; }
     // The 23 items of the stored control; handlers are not stored.
     void Write(Core::File& file) override;
-    // All or nothing; the references are checked by the HUD's Load.
+    // All or nothing; the references are checked by the HUD's Load. A
+    // number that is not finite fails the file.
     void Read(Core::File& file) override;
 
+    // Colours and opacities that are not finite, and positions and sizes
+    // that are not coordinates (IsCoordinate), are refused: the control
+    // keeps what it had.
     virtual void SetPosition(const Math::Vector2D& position);
     virtual void SetText(const std::string& text) { text_ = text; }
     virtual const std::string& GetText() const { return text_; }
     virtual void SetVisible(bool visible);
     // The font cache's font of that name, from the fonts folder.
     virtual void SetFont(const std::string& name);
-    virtual void SetModulationColor(const Math::Color& color) { modulationColor_ = color; }
-    // Clamped to 0 .. 1; NaN is refused.
+    virtual void SetModulationColor(const Math::Color& color);
+    // Clamped to 0 .. 1.
     virtual void SetOpacity(float opacity);
     virtual void SetEnabled(bool enabled);
     virtual void Click();
@@ -141,7 +145,7 @@ public:
     void SetName(const std::string& name) { name_ = name; }
     void SetClipMode(std::int32_t mode) { clipMode_ = mode; }
     void SetEnterClicks(bool on) { enterClicks_ = on; }
-    void SetTextModulationColor(const Math::Color& color) { textModulationColor_ = color; }
+    void SetTextModulationColor(const Math::Color& color);
     void SetTabIndex(std::int32_t index) { tabIndex_ = index; }
     // Held with a reference; null lets it go.
     void SetUserData(Core::Object* object) { userData_ = object; }

@@ -22,6 +22,9 @@ int SetWidth(lua_State* state, Control& self);
 int SetHeight(lua_State* state, Control& self);
 int SetControlSize(lua_State* state, Control& self);
 int GetControlSize(lua_State* state, Control& self);
+// Truncated; NaN and infinities are refused, other numbers brought into the
+// 32-bit range.
+int SetTabIndex(lua_State* state, Control& self);
 int GetVisible(lua_State* state, Control& self);
 int GetEnabled(lua_State* state, Control& self);
 // The effective opacity.
@@ -76,7 +79,7 @@ inline constexpr std::array kMethods{
     MethodRow{"GetName", Call<&Control::GetName>},
     MethodRow{"SetTabStop", Set<&Control::SetTabStop>},
     MethodRow{"GetTabStop", Call<&Control::GetTabStop>},
-    MethodRow{"SetTabIndex", Set<&Control::SetTabIndex>},
+    MethodRow{"SetTabIndex", Function<Control, &SetTabIndex>},
     MethodRow{"GetTabIndex", Call<&Control::GetTabIndex>},
     MethodRow{"Destroy", Call<&Control::Destroy>},
     MethodRow{"GetRectangle", Function<Control, &GetRectangle>},

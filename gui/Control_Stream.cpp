@@ -4,13 +4,13 @@
 #include "core/File.h"
 #include "core/String.h"
 #include "engine/FontCache.h"
+#include "gui/FiniteValues.h"
 #include "gui/ResourcePaths.h"
 #include "gui/StoredControls.h"
 #include "math/FloatStream.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace GUI {
 
@@ -114,7 +114,9 @@ void Control::Read(Core::File& file)
     file.ReadBool(mouseOver);
     Math::ReadVector2D(file, mouse);
     const Core::SmartPointer<Control> toRaise(file.ReadObjectAs<Control>());
-    if (!cursor || std::isnan(opacity))
+    // What the setters refuse, the stream cannot bring either.
+    if (!cursor || !AreCoordinates(position, size[0], size[1]) ||
+        !AreFinite(modulation, textModulation, opacity, depth, previousMouse, clickTimes, mouse))
         file.MarkFailed();
     if (file.HasFailed())
         return;

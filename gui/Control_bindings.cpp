@@ -1,6 +1,7 @@
 #include "gui/Control.h"
 
 #include "gui/ControlScriptRows.h"
+#include "gui/FiniteValues.h"
 #include "gui/ScriptSize.h"
 
 namespace GUI {
@@ -75,6 +76,15 @@ int GetControlSize(lua_State* state, Control& self)
     return PushScriptSize(state, self.GetWidth(), self.GetHeight());
 }
 
+int SetTabIndex(lua_State* state, Control& self)
+{
+    if (lua_gettop(state) < 1)
+        return 0;
+    if (const std::optional<std::int32_t> index = ToInt32(luaL_checknumber(state, 1)))
+        self.SetTabIndex(*index);
+    return 0;
+}
+
 int GetVisible(lua_State* state, Control& self)
 {
     lua_pushboolean(state, self.IsVisibleWithAncestors());
@@ -131,9 +141,8 @@ int GetControl(lua_State* state, Control& self)
     if (lua_gettop(state) < 1)
         return 0;
     if (lua_isnumber(state, 1)) {
-        const lua_Integer index = lua_tointeger(state, 1);
-        return index >= 0 && index < self.GetChildCount() ? PushOptional(state, self.GetChild(static_cast<int>(index)))
-                                                           : 0;
+        const std::optional<std::int32_t> index = ToInt32(lua_tonumber(state, 1));
+        return index && *index >= 0 && *index < self.GetChildCount() ? PushOptional(state, self.GetChild(*index)) : 0;
     }
     if (lua_type(state, 1) == LUA_TSTRING)
         return PushOptional(state, self.FindChild(lua_tostring(state, 1)));

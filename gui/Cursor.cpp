@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "core/String.h"
+#include "gui/FiniteValues.h"
 #include "gui/Graphics.h"
 #include "gui/ResourcePaths.h"
 #include "gui/TRectangle.h"
@@ -30,6 +31,11 @@ Core::SmartPointer<Cursor> Cursor::MakeArrow()
     Core::SmartPointer<Cursor> arrow(new Cursor(GetCursorPath("Arrow.png")));
     arrow->SetHotSpot({0.0f, kSide});
     return arrow;
+}
+
+void Cursor::SetHotSpot(const Math::Vector2D& hotSpot)
+{
+    StoreIfFinite(hotSpot_, hotSpot);
 }
 
 void Cursor::LoadImage(const std::string& imagePath)
@@ -63,6 +69,8 @@ void Cursor::Read(Core::File& file)
     std::string storedName;
     Math::ReadVector2D(file, hotSpot);
     Core::ReadString(file, storedName);
+    if (!IsFinite(hotSpot))
+        file.MarkFailed();
     if (file.HasFailed())
         return;
     hotSpot_ = hotSpot;

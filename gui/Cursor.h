@@ -34,7 +34,8 @@ class Cursor : public Core::Object
     // corner at the mouse.
     static Core::SmartPointer<Cursor> MakeArrow();
 
-    void SetHotSpot(const Math::Vector2D& hotSpot) { hotSpot_ = hotSpot; }
+    // A hot spot that is not finite is refused.
+    void SetHotSpot(const Math::Vector2D& hotSpot);
     const Math::Vector2D& GetHotSpot() const { return hotSpot_; }
     const std::string& GetImageName() const { return imageName_; }
     Renderer::ITexture* GetTexture() const { return texture_.Get(); }
@@ -48,7 +49,7 @@ class Cursor : public Core::Object
     // Hot spot, then the image path.
     void Write(Core::File& file) override;
     // The stored path only names the picture: it is looked for in the
-    // cursors folder.
+    // cursors folder. A hot spot that is not finite fails the file.
     void Read(Core::File& file) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "core/String.h"
+#include "gui/FiniteValues.h"
 #include "gui/Graphics.h"
 #include "gui/HUD.h"
 #include "gui/ResourcePaths.h"
@@ -252,6 +253,8 @@ void Form::SetPicture(const std::string& fileName)
 
 void Form::SetBorder(float Form::*border, float value)
 {
+    if (!IsCoordinate(value))
+        return;
     this->*border = value;
     SetPosition(GetPosition());
     SizeImages();
@@ -278,6 +281,11 @@ void Form::SetLeftBorderWidth(float width)
 void Form::SetRightBorderWidth(float width)
 {
     SetBorder(&Form::rightBorderWidth_, width);
+}
+
+void Form::SetInactiveModulationColor(const Math::Color& color)
+{
+    StoreIfFinite(inactiveModulationColor_, color);
 }
 
 void Form::MouseDown(MouseEvent* event)
@@ -438,6 +446,10 @@ void Form::Read(Core::File& file)
     Math::ReadColor(file, inactive);
     file.ReadBool(dragging);
     Math::ReadVector2D(file, dragOffset);
+    // The two flash timers, then the four borders, which the setters take
+    // as coordinates only.
+    if (!AreCoordinates(values[2], values[3], values[4], values[5]) || !AreFinite(values, inactive, dragOffset))
+        file.MarkFailed();
     if (file.HasFailed())
         return;
     captionImage_ = images[0];

@@ -33,7 +33,7 @@ public:
     int GetSize() const override { return static_cast<int>(sizeof(Form)); }
     void Write(Core::File& file) override;
     // The close button must be a button (or none); the picture is looked
-    // for in the skins folder.
+    // for in the skins folder. A number that is not finite fails the file.
     void Read(Core::File& file) override;
 
     void SetPosition(const Math::Vector2D& position) override;
@@ -72,6 +72,7 @@ public:
     // The file as given (no folder added), with mipmaps.
     void SetPicture(const std::string& fileName);
     const std::string& GetPictureName() const { return pictureName_; }
+    // A border that is not a coordinate (IsCoordinate) is refused.
     void SetCaptionHeight(float height);
     void SetBottomBorderHeight(float height);
     void SetLeftBorderWidth(float width);
@@ -84,7 +85,8 @@ public:
     bool GetShowOnlyControls() const { return showOnlyControls_; }
     void SetCloseButtonVisible(bool visible);
     bool GetCloseButtonVisible() const { return closeButtonVisible_; }
-    void SetInactiveModulationColor(const Math::Color& color) { inactiveModulationColor_ = color; }
+    // A colour that is not finite is refused.
+    void SetInactiveModulationColor(const Math::Color& color);
     const Math::Color& GetInactiveModulationColor() const { return inactiveModulationColor_; }
     // Closing, then Destroy.
     void Close();

@@ -4,6 +4,7 @@
 #include "core/String.h"
 #include "engine/FontCache.h"
 #include "engine/Glyph.h"
+#include "gui/FiniteValues.h"
 #include "gui/ResourcePaths.h"
 #include "platform/Mouse.h"
 #include "renderer/IRenderer.h"
@@ -92,7 +93,24 @@ void Graphics::Reset()
 
 void Graphics::SetClipRectangle(const NRectangle& rectangle)
 {
+    if (!IsFinite(rectangle))
+        return;
     clipRectangle_ = NRectangle(rectangle.left, rectangle.bottom, rectangle.width, rectangle.height);
+}
+
+void Graphics::SetDepth(float depth)
+{
+    StoreIfFinite(depth_, depth);
+}
+
+void Graphics::SetOpacity(float opacity)
+{
+    StoreIfFinite(opacity_, opacity);
+}
+
+void Graphics::SetColor(const Math::Color& color)
+{
+    StoreIfFinite(color_, color);
 }
 
 void Graphics::DrawImage(Engine::TextRenderContext& item, const TRectangle& quad, Renderer::ITexture* texture)
@@ -245,6 +263,8 @@ void Graphics::Load(Core::File& file)
     for (bool& flag : flags)
         file.ReadBool(flag);
     Core::ReadString(file, fontName);
+    if (!AreFinite(color, depth, opacity))
+        file.MarkFailed();
     if (file.HasFailed())
         return;
     color_ = color;

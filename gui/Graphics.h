@@ -41,12 +41,13 @@ public:
     // Every field but the font and the effects back to its initial value;
     // the clip rectangle covers the screen.
     void Reset();
+    // The number setters refuse what is not finite.
     void SetClipRectangle(const NRectangle& rectangle);
     void SetFont(Engine::BitmapFont* font) { font_ = font; }
-    void SetDepth(float depth) { depth_ = depth; }
-    void SetOpacity(float opacity) { opacity_ = opacity; }
+    void SetDepth(float depth);
+    void SetOpacity(float opacity);
     // Its red, green and blue colour the items; its alpha is not used.
-    void SetColor(const Math::Color& color) { color_ = color; }
+    void SetColor(const Math::Color& color);
     // Images take the alternate effect while set.
     void SetAlternateEffect(bool on) { useAlternateEffect_ = on; }
     void SetFlipHorizontal(bool on) { flipHorizontal_ = on; }
@@ -66,8 +67,9 @@ public:
                   Engine::BitmapFont* font);
 
     // Colour, clip rectangle, depth, opacity, the extra fields, the four
-    // flags, the font's name. Load is all or nothing, and takes the font
-    // by its base name from the fonts folder.
+    // flags, the font's name. Load is all or nothing (a number that is not
+    // finite fails the file), and takes the font by its base name from the
+    // fonts folder.
     void Save(Core::File& file) const;
     void Load(Core::File& file);
 

@@ -2,13 +2,13 @@
 
 #include "core/DiskFile.h"
 #include "core/String.h"
+#include "gui/FiniteValues.h"
 #include "gui/Graphics.h"
 #include "gui/ResourcePaths.h"
 #include "math/FloatStream.h"
 #include "renderer/TextureRegistry.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace GUI {
 
@@ -41,11 +41,6 @@ float ClampToSize(float v, float limit)
 float TextureCoordinate(float pixels, float size)
 {
     return size > 0.0f ? pixels / size : 0.0f;
-}
-
-bool AllFinite(std::initializer_list<float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
 } // namespace
@@ -157,7 +152,7 @@ void GuiImage::SetHeight(float height)
 
 void GuiImage::Resize(float& side, float value)
 {
-    if (value == side || !std::isfinite(value))
+    if (value == side || !IsFinite(value))
         return;
     side = value;
     Layout();
@@ -167,7 +162,7 @@ void GuiImage::Resize(float& side, float value)
 
 void GuiImage::SetPosition(const Math::Vector2D& position)
 {
-    if (position == position_ || !AllFinite({position.x, position.y}))
+    if (position == position_ || !IsFinite(position))
         return;
     position_ = position;
     PlaceCells();
@@ -177,7 +172,7 @@ void GuiImage::SetPosition(const Math::Vector2D& position)
 void GuiImage::SetColor(const Math::Color& color)
 {
     if ((color.r == color_.r && color.g == color_.g && color.b == color_.b && color.a == color_.a) ||
-        !AllFinite({color.r, color.g, color.b, color.a}))
+        !IsFinite(color))
         return;
     color_ = color;
     dirty_ = true;
@@ -185,7 +180,7 @@ void GuiImage::SetColor(const Math::Color& color)
 
 void GuiImage::SetOpacity(float opacity)
 {
-    if (opacity == opacity_ || !std::isfinite(opacity))
+    if (opacity == opacity_ || !IsFinite(opacity))
         return;
     opacity_ = opacity;
     dirty_ = true;
@@ -193,7 +188,7 @@ void GuiImage::SetOpacity(float opacity)
 
 void GuiImage::SetDepth(float depth)
 {
-    if (depth == depth_ || !std::isfinite(depth))
+    if (depth == depth_ || !IsFinite(depth))
         return;
     depth_ = depth;
     dirty_ = true;
@@ -336,8 +331,7 @@ void GuiImage::Read(Core::File& file)
     // An image without frames keeps frame 0, as a new one does.
     const bool frameKnown = frames.empty() ? frame == 0 : frame >= 0 && frame < frameCount;
     // What the setters refuse, the stream cannot bring either.
-    if (!frameKnown || !AllFinite({color.r, color.g, color.b, color.a, settings[0], settings[1], settings[2],
-                                   settings[3], position.x, position.y}))
+    if (!frameKnown || !AreFinite(borders, color, settings, position))
         file.MarkFailed();
     if (file.HasFailed())
         return;

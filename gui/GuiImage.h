@@ -75,8 +75,9 @@ class GuiImage : public Core::Object
     // Name, cells, borders, texture size, settings, frame, frames and the
     // clip rectangle; neither the texture nor the items.
     void Write(Core::File& file) override;
-    // All or nothing. The stored name only names the skin, which is looked
-    // for in the skins folder; the cells come from the stream.
+    // All or nothing; a number that is not finite fails the file. The
+    // stored name only names the skin, which is looked for in the skins
+    // folder; the cells come from the stream.
     void Read(Core::File& file) override;
 
     const std::string& GetName() const { return name_; }

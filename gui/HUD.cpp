@@ -1,6 +1,7 @@
 #include "gui/HUD.h"
 
 #include "core/File.h"
+#include "gui/FiniteValues.h"
 #include "gui/StoredControls.h"
 #include "platform/Mouse.h"
 #include "renderer/RenderQueue.h"
@@ -330,6 +331,9 @@ void HUD::Load(Core::File& file)
     graphics_->Load(file);
     cursorManager_->Read(file);
     Math::ReadVector2D(file, mousePosition);
+    // Not the mouse position: that only moves the mouse, into the window.
+    if (!IsFinite(depthCounter))
+        file.MarkFailed();
 
     if (!file.HasFailed()) {
         const Forest forest(forms);

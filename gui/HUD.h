@@ -116,7 +116,8 @@ public:
     void Save(Core::File& file);
     // Reads what Save wrote and moves the mouse to the stored position. The
     // stored controls must form a forest under the forms, every other
-    // reference naming one of its controls. Anything else fails the stream
+    // reference naming one of its controls, and every number but the mouse
+    // position finite. Anything else fails the stream
     // (HasFailed) and leaves the HUD cleared, never half loaded.
     void Load(Core::File& file);
 

@@ -1,6 +1,7 @@
 #include "gui/HUD.h"
 
 #include "core/ScriptBinding.h"
+#include "gui/FiniteValues.h"
 
 namespace GUI {
 
@@ -20,9 +21,9 @@ int GetForm(lua_State* state, Self& self)
         return 0;
     Form* form = nullptr;
     if (lua_isnumber(state, 1)) {
-        const lua_Integer index = lua_tointeger(state, 1);
-        if (index >= 0 && index < self.GetFormCount())
-            form = self.GetForm(static_cast<int>(index));
+        const std::optional<std::int32_t> index = ToInt32(lua_tonumber(state, 1));
+        if (index && *index >= 0 && *index < self.GetFormCount())
+            form = self.GetForm(*index);
     } else if (lua_type(state, 1) == LUA_TSTRING) {
         form = self.FindFormByName(lua_tostring(state, 1));
     }

@@ -1,5 +1,7 @@
 #include "gui/NRectangle.h"
 
+#include "core/File.h"
+#include "gui/FiniteValues.h"
 #include "math/FloatStream.h"
 
 #include <algorithm>
@@ -17,6 +19,8 @@ NRectangle::NRectangle(float left, float bottom, float width, float height)
 
 void NRectangle::SetPosition(const Math::Vector2D& position)
 {
+    if (!IsFinite(position))
+        return;
     left = position.x;
     bottom = position.y;
 }
@@ -50,7 +54,11 @@ void NRectangle::Write(Core::File& file) const
 void NRectangle::Read(Core::File& file)
 {
     std::array<float, 4> values{};
-    if (Math::ReadFloats(file, values))
+    if (!Math::ReadFloats(file, values))
+        return;
+    if (!IsFinite(values))
+        file.MarkFailed();
+    else
         *this = NRectangle(values[0], values[1], values[2], values[3]);
 }
 

@@ -22,6 +22,7 @@ public:
     NRectangle() = default;
     NRectangle(float left, float bottom, float width, float height);
 
+    // A position that is not finite is refused.
     void SetPosition(const Math::Vector2D& position);
     Math::Vector2D GetPosition() const { return {left, bottom}; }
     float GetRight() const { return left + width; }
@@ -39,7 +40,8 @@ public:
     void PushToScript(lua_State* state) const;
     static const Core::Script::BindingTable& GetScriptTable();
 
-    // Stream form: left, bottom, width, height. Read is all or nothing.
+    // Stream form: left, bottom, width, height. Read is all or nothing; a
+    // number that is not finite fails the file.
     void Write(Core::File& file) const;
     void Read(Core::File& file);
 

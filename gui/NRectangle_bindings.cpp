@@ -1,6 +1,7 @@
 #include "gui/NRectangle.h"
 
 #include "core/ScriptBinding.h"
+#include "gui/FiniteValues.h"
 #include "gui/ScriptSize.h"
 
 namespace GUI {
@@ -35,8 +36,10 @@ int SetSize(lua_State* state, Self& self)
 {
     if (lua_gettop(state) >= 1) {
         const ScriptSize size = ScriptToSize(state, 1);
-        self.width = size.width;
-        self.height = size.height;
+        if (AreFinite(size.width, size.height)) {
+            self.width = size.width;
+            self.height = size.height;
+        }
     }
     return 0;
 }
@@ -49,8 +52,11 @@ int GetSize(lua_State* state, Self& self)
 template <float Self::*Field>
 int SetField(lua_State* state, Self& self)
 {
-    if (lua_gettop(state) >= 1)
-        self.*Field = static_cast<float>(luaL_checknumber(state, 1));
+    if (lua_gettop(state) < 1)
+        return 0;
+    const auto value = static_cast<float>(luaL_checknumber(state, 1));
+    if (IsFinite(value))
+        self.*Field = value;
     return 0;
 }
 
@@ -87,8 +93,9 @@ int Translate(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 2)
         return 0;
-    self.left += static_cast<float>(luaL_checknumber(state, 1));
-    self.bottom += static_cast<float>(luaL_checknumber(state, 2));
+    // Refused as a whole when either sum is not finite.
+    self.SetPosition({self.left + static_cast<float>(luaL_checknumber(state, 1)),
+                      self.bottom + static_cast<float>(luaL_checknumber(state, 2))});
     return 0;
 }
 

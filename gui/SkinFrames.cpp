@@ -1,7 +1,8 @@
 #include "gui/SkinFrames.h"
 
+#include "gui/FiniteValues.h"
+
 #include <bit>
-#include <cmath>
 
 namespace GUI {
 
@@ -22,11 +23,7 @@ float FloatAt(const std::uint8_t* bytes)
 
 bool IsFiniteFrame(const SkinFrame& frame)
 {
-    for (const float value : frame.ToArray()) {
-        if (!std::isfinite(value))
-            return false;
-    }
-    return true;
+    return IsFinite(frame.ToArray());
 }
 
 std::optional<std::vector<SkinFrame>> ParseSkinFrames(const std::uint8_t* bytes, std::size_t size)

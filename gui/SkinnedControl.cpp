@@ -22,8 +22,9 @@ void SkinnedControl::SetVisible(bool visible)
 void SkinnedControl::SetModulationColor(const Math::Color& color)
 {
     Control::SetModulationColor(color);
+    // The control's colour: what it refused, the image does not take.
     if (skinImage_)
-        skinImage_->SetColor(color);
+        skinImage_->SetColor(GetModulationColor());
 }
 
 void SkinnedControl::CustomEvent()

@@ -1,5 +1,7 @@
 #include "gui/TRectangle.h"
 
+#include "core/File.h"
+#include "gui/FiniteValues.h"
 #include "math/FloatStream.h"
 
 namespace GUI {
@@ -53,6 +55,10 @@ void TRectangle::Read(Core::File& file)
     std::array<float, kStreamFloats> values{};
     if (!Math::ReadFloats(file, values))
         return;
+    if (!IsFinite(values)) {
+        file.MarkFailed();
+        return;
+    }
     *static_cast<NRectangle*>(this) = NRectangle(values[0], values[1], values[2], values[3]);
     for (int corner = 0; corner < kCorners; ++corner)
         pairs_[static_cast<std::size_t>(corner)] = {values[4 + 2 * corner], values[5 + 2 * corner]};

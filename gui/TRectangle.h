@@ -28,7 +28,8 @@ public:
     static bool ClipTextured(TRectangle& out, const TRectangle& quad, const NRectangle& clip);
 
     // Stream form: the rectangle, then the eight texture numbers in corner
-    // order. Read is all or nothing.
+    // order. Read is all or nothing; a number that is not finite fails the
+    // file.
     void Write(Core::File& file) const;
     void Read(Core::File& file);
 
