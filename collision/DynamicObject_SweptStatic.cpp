@@ -55,13 +55,13 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, C
         return false;
     const float dt = 1.0f / static_cast<float>(n);
     StaticRecordSink sink(record, object.collisionThickness);
-    // Each sub-step starts at the pose the one before ended at.
-    const PoseTransform frameEnd = object.GetPoseAt(1.0f);
-    PoseTransform start = object.GetPoseAt(0.0f);
+    // Each sub-step starts at the pose the one before ended at. The poses are
+    // the same for every static the object meets this frame.
+    const SubStepPoses& poses = object.GetSubStepPoses();
     for (std::int32_t i = 1; i <= n; ++i) {
         const SubStep step(dt, static_cast<float>(i));
-        SubStepShapes shapes(object, step, start, object.GetPoseAt(step.t1), frameEnd);
-        start = shapes.EndPose();
+        const auto end = static_cast<std::size_t>(i);
+        SubStepShapes shapes(object, step, poses.ends[end - 1], poses.ends[end], poses.frameEnd, poses.back);
         object.subStepPosition = shapes.EndPosition();
         const SubStepMotion motion = shapes.Motion(object.subStepPosition, n);
         const auto fixed = InSubStep(geometry, motion);
