@@ -40,6 +40,16 @@ bool CrossesOrLiesOn(const Math::LineSegment2D& segment, const Math::LineSegment
     return code == Math::Classification::kOnePoint || code == Math::Classification::kOverlapping;
 }
 
+// The segment's box meets the rectangle (or a coordinate is NaN).
+bool Reaches(const Math::LineSegment2D& segment, const KelRect& rectangle)
+{
+    const bool outside = std::max(segment.a.x, segment.b.x) < rectangle.left
+                      || std::min(segment.a.x, segment.b.x) > rectangle.right
+                      || std::max(segment.a.y, segment.b.y) < rectangle.bottom
+                      || std::min(segment.a.y, segment.b.y) > rectangle.top;
+    return !outside;
+}
+
 // Sets the static's tested flag and lists it for ClearTestedFlags.
 template <typename Shape>
 void MarkTested(Shape& shape, std::int32_t tablePosition, std::vector<std::int32_t>& tested)
@@ -330,7 +340,14 @@ void CollisionLayer::TestStatics(DynamicObject& object)
     ClearTestedFlags();
     // Each static is met at most once per object, whatever cells it shares.
     const bool testShapes = object.collisionType != 0;
+    const bool sweeping = testShapes && object.interpolate;
     const std::uint8_t layer = layerNumber_;
+    // A segment beyond the reach would be swept without a contact: it is
+    // passed over, and when the last sweep was one of those, the object is
+    // left as that sweep would leave it.
+    KelRect reach;
+    const bool hasReach = sweeping && object.GetStaticSegmentReach(reach);
+    bool lastSweepPassedOver = false;
     for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
         for (std::int32_t row = object.firstCellRow; row <= object.lastCellRow; ++row) {
             if (!partition_.HasCell(column, row))
@@ -340,24 +357,33 @@ void CollisionLayer::TestStatics(DynamicObject& object)
                 StaticCollisionCircle* circle = staticCircles_.Get(tablePosition);
                 if (!circle || circle->IsTested() || !object.GetCanCollid(circle->GetZCollision()))
                     continue;
-                if (testShapes && object.interpolate)
+                if (sweeping) {
                     object.CollideStaticCircleInterpolated(*circle, layer);
-                else if (testShapes)
+                    lastSweepPassedOver = lastSweepPassedOver && !circle->GetGeometry();
+                } else if (testShapes) {
                     object.CollideStaticCircle(*circle, layer);
+                }
                 MarkTested(*circle, tablePosition, testedCircles_);
             }
             for (std::int32_t tablePosition : cell.staticLineSegments) {
                 StaticCollisionLineSegment* segment = staticLineSegments_.Get(tablePosition);
                 if (!segment || segment->IsTested() || !object.GetCanCollid(segment->GetZCollision()))
                     continue;
-                if (testShapes && object.interpolate)
+                const Math::LineSegment2D* geometry = segment->GetGeometry();
+                if (sweeping && geometry && hasReach && !Reaches(*geometry, reach)) {
+                    lastSweepPassedOver = true;
+                } else if (sweeping) {
                     object.CollideStaticLineSegmentInterpolated(*segment, layer);
-                else if (testShapes)
+                    lastSweepPassedOver = lastSweepPassedOver && !geometry;
+                } else if (testShapes) {
                     object.CollideStaticLineSegment(*segment, layer);
+                }
                 MarkTested(*segment, tablePosition, testedLineSegments_);
             }
         }
     }
+    if (lastSweepPassedOver)
+        object.LeaveContactFreeSweep();
 }
 
 void CollisionLayer::ClearTestedFlags()

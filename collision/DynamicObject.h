@@ -182,6 +182,16 @@ public:
     // record of up to four contacts at the earliest time found.
     void CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment, std::uint8_t layer);
     void CollideStaticCircleInterpolated(const StaticCollisionCircle& circle, std::uint8_t layer);
+    // Where a static segment must reach for the sweep above to find a contact
+    // with it: a box about the path of the object's position, grown by the
+    // reach of its shapes, its collision thickness and its motion, with room
+    // for its turn and for rounding. False when no box is known (a fast turn,
+    // values that are not finite): every segment is swept then.
+    bool GetStaticSegmentReach(KelRect& reach) const;
+    // What a sweep without contact leaves behind (the sub-step lists and
+    // subStepPosition at the end of the last sub-step), for a segment the
+    // layer did not sweep because it lies beyond the reach.
+    void LeaveContactFreeSweep();
     // Swept tests of sub-step i (1 to n, dt = 1 / n) when only this object
     // moved: its shapes against the other's, which stand at their old pose.
     // The contacts go to this object's current pair record, at the earliest
