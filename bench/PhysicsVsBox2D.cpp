@@ -82,7 +82,8 @@ Scene CarScene(const std::string& name, std::int32_t segments, int frames)
     Scene scene{name, frames, true, {}, {}};
     scene.thisEngine = [segments](int n) {
         Scenes::CarScene car = Scenes::CarScene::Driven(Physics2D::RigidBody::kEuler, segments);
-        Outcome outcome = Time(car, n, [](const Scenes::CarScene& s, Outcome& o) { o.touchingFrames += s.IsTouching(); });
+        Outcome outcome =
+            Time(car, n, [](const Scenes::CarScene& s, Outcome& o) { o.touchingFrames += s.IsTouching(); });
         outcome.endX = car.GetBody().GetPosition().x;
         return outcome;
     };

@@ -436,7 +436,9 @@ const SubStepPoses& DynamicObject::GetSubStepPoses() const
     SubStepPoses& poses = subStepPoses_;
     const std::int32_t steps = std::max(interpolationSteps, 1);
     // Compared as bits: a NaN stays the motion it was.
-    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
     if (poses.steps == steps && same(poses.oldPosition.x, oldPosition.x) && same(poses.oldPosition.y, oldPosition.y)
         && same(poses.deltaPosition.x, deltaPosition.x) && same(poses.deltaPosition.y, deltaPosition.y)
         && same(poses.oldOrientation, oldOrientation) && same(poses.deltaOrientation, deltaOrientation))
