@@ -1,6 +1,5 @@
 #include "bench/Box2DScenes.h"
 
-#include "bench/scenes/BallPileScene.h"
 #include "bench/scenes/CarScene.h"
 #include "bench/scenes/SceneWorld.h"
 #include "bench/scenes/Track.h"
@@ -104,10 +103,10 @@ void Box2DScene::Step()
     world_.Step(Scenes::kFrameTime, iterations_.velocity, iterations_.position);
 }
 
-CarScene::CarScene(Iterations iterations)
+CarScene::CarScene(Iterations iterations, std::int32_t trackSegments)
     : Box2DScene(iterations)
 {
-    const Scenes::Track track = Scenes::Track::Bumpy();
+    const Scenes::Track track = Scenes::Track::Bumpy(trackSegments);
     AddStaticChain(world_, track.GetVertices().data(), track.GetVertices().size());
 
     const Scenes::CarPose pose = Scenes::PlaceCar(track, Scenes::kBumpyStartX);
@@ -138,17 +137,42 @@ float CarScene::GetBodyX() const
     return body_->GetPosition().x * Scenes::kScale;
 }
 
-BallPileScene::BallPileScene(Iterations iterations, std::int32_t ballCount)
-    : Box2DScene(iterations)
+bool CarScene::IsTouching() const
 {
-    const auto walls = Scenes::BallPileScene::GetWallVertices();
+    for (const b2Body* part : {static_cast<const b2Body*>(body_), static_cast<const b2Body*>(wheels_[0]),
+                               static_cast<const b2Body*>(wheels_[1])}) {
+        for (const b2ContactEdge* edge = part->GetContactList(); edge; edge = edge->next) {
+            if (edge->contact->IsTouching())
+                return true;
+        }
+    }
+    return false;
+}
+
+BallPileScene::BallPileScene(Iterations iterations, std::int32_t ballCount, const Scenes::PileLayout& layout)
+    : Box2DScene(iterations)
+    , layout_(layout)
+{
+    const auto walls = layout_.GetWallVertices();
     AddStaticChain(world_, walls.data(), walls.size());
     b2CircleShape circle;
     circle.m_radius = Scenes::kBallRadius / Scenes::kScale;
     for (std::int32_t i = 0; i < ballCount; ++i) {
-        AddBody(world_, Scenes::BallPileScene::GetStart(i), 0.0f, circle, Scenes::kFriction, Scenes::kBallMass,
+        AddBody(world_, layout_.GetStart(i), 0.0f, circle, Scenes::kFriction, Scenes::kBallMass,
                 Scenes::kBallInertia, 0);
     }
+}
+
+std::int32_t BallPileScene::CountEscaped() const
+{
+    std::int32_t escaped = 0;
+    for (const b2Body* body = world_.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_dynamicBody) {
+            const b2Vec2 p = body->GetPosition();
+            escaped += layout_.Holds({p.x * Scenes::kScale, p.y * Scenes::kScale}) ? 0 : 1;
+        }
+    }
+    return escaped;
 }
 
 } // namespace Box2DScenes

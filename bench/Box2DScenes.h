@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/scenes/BallPileScene.h"
+
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -13,9 +15,13 @@ struct Iterations
     std::int32_t position;
 };
 
-// Box2D's own defaults, and the ones matching this engine's 150 sweeps.
-inline constexpr Iterations kDefaultIterations{8, 3};
-inline constexpr Iterations kMatchedIterations{150, 150};
+// This engine's 150 sweeps for both solves, nominally.
+inline constexpr Iterations kNominalIterations{150, 150};
+// The same work: this engine sweeps every row 150 times to solve velocities
+// and 150 times more to correct positions, 300 full sweeps a frame. Box2D's
+// position pass stops once the error is below its slop, after 2 or 3
+// iterations on these scenes, so its full sweeps are the velocity ones.
+inline constexpr Iterations kWorkMatchedIterations{300, 150};
 
 // The scenes of the harness built a second time in Box2D 2.4, as reference
 // figures for the benchmark: 50 px = 1 m, no sleeping, the same masses,
@@ -39,10 +45,12 @@ protected:
 class CarScene : public Box2DScene
 {
 public:
-    explicit CarScene(Iterations iterations);
+    CarScene(Iterations iterations, std::int32_t trackSegments);
     void Step() override;
     // The body's x in px.
     float GetBodyX() const;
+    // A part of the car touches the track.
+    bool IsTouching() const;
 
 private:
     b2Body* body_ = nullptr;
@@ -53,7 +61,12 @@ private:
 class BallPileScene : public Box2DScene
 {
 public:
-    BallPileScene(Iterations iterations, std::int32_t ballCount);
+    BallPileScene(Iterations iterations, std::int32_t ballCount, const Scenes::PileLayout& layout);
+    // Balls whose centre has left the U.
+    std::int32_t CountEscaped() const;
+
+private:
+    Scenes::PileLayout layout_;
 };
 
 } // namespace Box2DScenes

@@ -1,11 +1,20 @@
 // This engine against Box2D 2.4 on the same scenes: the car driven along the
-// bumpy track for 3600 frames and the 100-ball pile for 1200 frames. Both
-// engines run in this process, scene by scene: this engine (collision and
-// physics together), Box2D with its default iterations (8 velocity, 3
-// position), then Box2D with this engine's 150 sweeps for both. Prints the
-// median milliseconds per frame of each and the ratios.
+// bumpy track, the same car on tracks of growing length (the cost should not
+// follow the world's size), the 100-ball pile and piles of ten rows whose
+// width grows (each ball keeps the same contacts, so the cost should grow
+// with the ball count only). Box2D runs twice: at this engine's nominal 150
+// sweeps for both solves, and at the same work (see kWorkMatchedIterations).
 //
-// Usage: bench_physics_vs_box2d [--frames=N]   (at most N frames per scene)
+// The engines alternate scene by scene over several repetitions in this one
+// process, so a busy machine slows both alike; each repetition gives a ratio
+// of median frame times, of which the minimum and the median are printed. So
+// that a ratio means something, what the scenes did is printed beside the
+// times: the frames on which the car touched the ground, where its body ended,
+// and the balls that left their U.
+//
+// Usage: bench_physics_vs_box2d [--frames=N] [--repetitions=N] [--scene=PREFIX]
+//   --frames caps the frames of every scene, --scene runs only the scenes
+//   whose name starts with the prefix.
 #include "bench/Box2DScenes.h"
 #include "bench/FrameTimes.h"
 #include "bench/scenes/BallPileScene.h"
@@ -16,42 +25,173 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kCarFrames = 3600;
+// The car's frames on tracks of every length: the shortest one still holds
+// it when they end.
+constexpr int kWorldSizeFrames = 600;
 constexpr int kPileFrames = 1200;
-constexpr int kPileBalls = 100;
+// The ten-row piles settle within this.
+constexpr int kPileSizeFrames = 240;
+constexpr int kPileRows = 10;
+constexpr int kDefaultRepetitions = 5;
 
-template <typename Scene>
-double MedianFrameMilliseconds(Scene& scene, int frames)
+// What one run of a scene in one engine did.
+struct Outcome
 {
-    FrameTiming::FrameTimes times;
-    for (int frame = 0; frame < frames; ++frame)
-        times.Time([&scene] { scene.Step(); });
-    return times.Median();
-}
-
-struct Row
-{
-    const char* scene;
-    int frames;
-    double thisEngine;
-    double box2dDefault;
-    double box2dMatched;
+    double medianMilliseconds = 0.0;
+    // The car: frames with contacts and the body's x at the end.
+    int touchingFrames = 0;
+    float endX = 0.0f;
+    // The pile: balls outside their U at the end.
+    int escaped = 0;
 };
 
-void PrintTable(const Row* rows, std::size_t count)
+using Run = std::function<Outcome(int frames)>;
+
+struct Scene
 {
-    std::printf("\nMedian ms per frame (fixed dt 1/60; Box2D iterations velocity/position)\n");
-    std::printf("%-16s %7s %12s %12s %14s %14s %16s\n", "scene", "frames", "this engine", "Box2D 8/3",
-                "Box2D 150/150", "this/Box2D 8/3", "this/Box2D 150");
-    for (std::size_t i = 0; i < count; ++i) {
-        const Row& row = rows[i];
-        std::printf("%-16s %7d %12.4f %12.4f %14.4f %14.2f %16.2f\n", row.scene, row.frames, row.thisEngine,
-                    row.box2dDefault, row.box2dMatched, row.thisEngine / row.box2dDefault,
-                    row.thisEngine / row.box2dMatched);
+    std::string name;
+    int frames;
+    bool isCar;
+    Run thisEngine;
+    // At kNominalIterations and kWorkMatchedIterations.
+    Run box2d[2];
+};
+
+template <typename SceneType, typename Observe>
+Outcome Time(SceneType& scene, int frames, Observe observe)
+{
+    FrameTiming::FrameTimes times;
+    Outcome outcome;
+    for (int frame = 0; frame < frames; ++frame) {
+        times.Time([&scene] { scene.Step(); });
+        observe(scene, outcome);
+    }
+    outcome.medianMilliseconds = times.Median();
+    return outcome;
+}
+
+Scene CarScene(const std::string& name, std::int32_t segments, int frames)
+{
+    Scene scene{name, frames, true, {}, {}};
+    scene.thisEngine = [segments](int n) {
+        Scenes::CarScene car = Scenes::CarScene::Driven(Physics2D::RigidBody::kEuler, segments);
+        Outcome outcome =
+            Time(car, n, [](const Scenes::CarScene& s, Outcome& o) { o.touchingFrames += s.IsTouching(); });
+        outcome.endX = car.GetBody().GetPosition().x;
+        return outcome;
+    };
+    const Box2DScenes::Iterations iterations[2] = {Box2DScenes::kNominalIterations,
+                                                   Box2DScenes::kWorkMatchedIterations};
+    for (int i = 0; i < 2; ++i) {
+        scene.box2d[i] = [segments, iterations = iterations[i]](int n) {
+            Box2DScenes::CarScene car(iterations, segments);
+            Outcome outcome =
+                Time(car, n, [](const Box2DScenes::CarScene& s, Outcome& o) { o.touchingFrames += s.IsTouching(); });
+            outcome.endX = car.GetBodyX();
+            return outcome;
+        };
+    }
+    return scene;
+}
+
+Scene PileScene(const std::string& name, std::int32_t balls, const Scenes::PileLayout& layout, int frames)
+{
+    Scene scene{name, frames, false, {}, {}};
+    scene.thisEngine = [balls, layout](int n) {
+        Scenes::BallPileScene pile(balls, layout);
+        Outcome outcome = Time(pile, n, [](const Scenes::BallPileScene&, Outcome&) {});
+        outcome.escaped = pile.CountEscaped();
+        return outcome;
+    };
+    const Box2DScenes::Iterations iterations[2] = {Box2DScenes::kNominalIterations,
+                                                   Box2DScenes::kWorkMatchedIterations};
+    for (int i = 0; i < 2; ++i) {
+        scene.box2d[i] = [balls, layout, iterations = iterations[i]](int n) {
+            Box2DScenes::BallPileScene pile(iterations, balls, layout);
+            Outcome outcome = Time(pile, n, [](const Box2DScenes::BallPileScene&, Outcome&) {});
+            outcome.escaped = pile.CountEscaped();
+            return outcome;
+        };
+    }
+    return scene;
+}
+
+std::vector<Scene> AllScenes()
+{
+    std::vector<Scene> scenes;
+    scenes.push_back(CarScene("Car/BumpyTrack", Scenes::kBumpyTrackSegments, kCarFrames));
+    for (const std::int32_t segments : {500, 2000, 8000, 32000})
+        scenes.push_back(CarScene("CarOnTrack/" + std::to_string(segments), segments, kWorldSizeFrames));
+    scenes.push_back(PileScene("BallPile/100", 100, Scenes::PileLayout(), kPileFrames));
+    for (const std::int32_t balls : {10, 100, 1000, 2000, 4000}) {
+        scenes.push_back(PileScene("PileOf10Rows/" + std::to_string(balls), balls,
+                                   Scenes::PileLayout::WithRows(balls, kPileRows), kPileSizeFrames));
+    }
+    return scenes;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+// Every repetition's outcomes of one scene: this engine, Box2D nominal, Box2D
+// work-matched.
+struct Measured
+{
+    std::vector<Outcome> outcomes[3];
+};
+
+void PrintTimes(const std::vector<Scene>& scenes, const std::vector<Measured>& measured)
+{
+    std::printf("\nMedian ms per frame, median over repetitions (fixed dt 1/60; Box2D iterations velocity/position)\n");
+    std::printf("%-20s %6s %10s %10s %10s %17s %17s\n", "scene", "frames", "this", "B2D 150/150", "B2D 300/150",
+                "ratio 150 min/med", "ratio 300 min/med");
+    for (std::size_t s = 0; s < scenes.size(); ++s) {
+        double medians[3];
+        std::vector<double> ratios[2];
+        for (int e = 0; e < 3; ++e) {
+            std::vector<double> times;
+            for (const Outcome& o : measured[s].outcomes[e])
+                times.push_back(o.medianMilliseconds);
+            medians[e] = Median(times);
+        }
+        for (std::size_t r = 0; r < measured[s].outcomes[0].size(); ++r) {
+            for (int b = 0; b < 2; ++b) {
+                ratios[b].push_back(measured[s].outcomes[0][r].medianMilliseconds
+                                    / measured[s].outcomes[1 + b][r].medianMilliseconds);
+            }
+        }
+        std::printf("%-20s %6d %10.4f %11.4f %11.4f %8.2f /%7.2f %8.2f /%7.2f\n", scenes[s].name.c_str(),
+                    scenes[s].frames, medians[0], medians[1], medians[2],
+                    *std::min_element(ratios[0].begin(), ratios[0].end()), Median(ratios[0]),
+                    *std::min_element(ratios[1].begin(), ratios[1].end()), Median(ratios[1]));
+    }
+}
+
+void PrintBehaviour(const std::vector<Scene>& scenes, const std::vector<Measured>& measured)
+{
+    // Every repetition of a scene does the same, bit for bit: the first tells.
+    std::printf("\nWhat the scenes did (this engine | Box2D 150/150 | Box2D 300/150)\n");
+    for (std::size_t s = 0; s < scenes.size(); ++s) {
+        const Outcome* o[3] = {&measured[s].outcomes[0][0], &measured[s].outcomes[1][0], &measured[s].outcomes[2][0]};
+        if (scenes[s].isCar) {
+            std::printf("%-20s frames touching %5d | %5d | %5d   body x at the end %7.0f | %7.0f | %7.0f px\n",
+                        scenes[s].name.c_str(), o[0]->touchingFrames, o[1]->touchingFrames, o[2]->touchingFrames,
+                        o[0]->endX, o[1]->endX, o[2]->endX);
+        } else {
+            std::printf("%-20s balls out of the U %4d | %4d | %4d\n", scenes[s].name.c_str(), o[0]->escaped,
+                        o[1]->escaped, o[2]->escaped);
+        }
     }
 }
 
@@ -59,53 +199,38 @@ void PrintTable(const Row* rows, std::size_t count)
 
 int main(int argc, char** argv)
 {
-    int frameLimit = std::max(kCarFrames, kPileFrames);
+    int frameLimit = kCarFrames;
+    int repetitions = kDefaultRepetitions;
+    std::string prefix;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0 && std::atoi(argv[i] + 9) > 0) {
             frameLimit = std::atoi(argv[i] + 9);
+        } else if (std::strncmp(argv[i], "--repetitions=", 14) == 0 && std::atoi(argv[i] + 14) > 0) {
+            repetitions = std::atoi(argv[i] + 14);
+        } else if (std::strncmp(argv[i], "--scene=", 8) == 0) {
+            prefix = argv[i] + 8;
         } else {
-            std::fprintf(stderr, "usage: %s [--frames=N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames=N] [--repetitions=N] [--scene=PREFIX]\n", argv[0]);
             return 1;
         }
     }
-    const int carFrames = std::min(kCarFrames, frameLimit);
-    const int pileFrames = std::min(kPileFrames, frameLimit);
 
-    Row rows[2] = {{"Car/BumpyTrack", carFrames, 0.0, 0.0, 0.0},
-                   {"BallPile/100", pileFrames, 0.0, 0.0, 0.0}};
-
-    // Where each car ends shows that the scenes match.
-    float carEnd[3] = {};
-    {
-        Scenes::CarScene scene = Scenes::CarScene::Driven(Physics2D::RigidBody::kEuler);
-        rows[0].thisEngine = MedianFrameMilliseconds(scene, carFrames);
-        carEnd[0] = scene.GetBody().GetPosition().x;
+    std::vector<Scene> scenes;
+    for (Scene& scene : AllScenes()) {
+        if (scene.name.compare(0, prefix.size(), prefix) == 0) {
+            scene.frames = std::min(scene.frames, frameLimit);
+            scenes.push_back(std::move(scene));
+        }
     }
-    {
-        Box2DScenes::CarScene scene(Box2DScenes::kDefaultIterations);
-        rows[0].box2dDefault = MedianFrameMilliseconds(scene, carFrames);
-        carEnd[1] = scene.GetBodyX();
+    std::vector<Measured> measured(scenes.size());
+    for (int r = 0; r < repetitions; ++r) {
+        for (std::size_t s = 0; s < scenes.size(); ++s) {
+            measured[s].outcomes[0].push_back(scenes[s].thisEngine(scenes[s].frames));
+            for (int b = 0; b < 2; ++b)
+                measured[s].outcomes[1 + b].push_back(scenes[s].box2d[b](scenes[s].frames));
+        }
     }
-    {
-        Box2DScenes::CarScene scene(Box2DScenes::kMatchedIterations);
-        rows[0].box2dMatched = MedianFrameMilliseconds(scene, carFrames);
-        carEnd[2] = scene.GetBodyX();
-    }
-    {
-        Scenes::BallPileScene scene(kPileBalls);
-        rows[1].thisEngine = MedianFrameMilliseconds(scene, pileFrames);
-    }
-    {
-        Box2DScenes::BallPileScene scene(Box2DScenes::kDefaultIterations, kPileBalls);
-        rows[1].box2dDefault = MedianFrameMilliseconds(scene, pileFrames);
-    }
-    {
-        Box2DScenes::BallPileScene scene(Box2DScenes::kMatchedIterations, kPileBalls);
-        rows[1].box2dMatched = MedianFrameMilliseconds(scene, pileFrames);
-    }
-
-    PrintTable(rows, 2);
-    std::printf("\nCar body x after %d frames: this engine %.0f px, Box2D 8/3 %.0f px, Box2D 150/150 %.0f px\n",
-                carFrames, carEnd[0], carEnd[1], carEnd[2]);
+    PrintTimes(scenes, measured);
+    PrintBehaviour(scenes, measured);
     return 0;
 }

@@ -40,6 +40,24 @@ bool CrossesOrLiesOn(const Math::LineSegment2D& segment, const Math::LineSegment
     return code == Math::Classification::kOnePoint || code == Math::Classification::kOverlapping;
 }
 
+// The segment's box meets the rectangle (or a coordinate is NaN).
+bool Reaches(const Math::LineSegment2D& segment, const KelRect& rectangle)
+{
+    const bool outside = std::max(segment.a.x, segment.b.x) < rectangle.left
+                      || std::min(segment.a.x, segment.b.x) > rectangle.right
+                      || std::max(segment.a.y, segment.b.y) < rectangle.bottom
+                      || std::min(segment.a.y, segment.b.y) > rectangle.top;
+    return !outside;
+}
+
+// Sets the static's tested flag and lists it for ClearTestedFlags.
+template <typename Shape>
+void MarkTested(Shape& shape, std::int32_t tablePosition, std::vector<std::int32_t>& tested)
+{
+    shape.SetTested(true);
+    tested.push_back(tablePosition);
+}
+
 } // namespace
 
 CollisionLayer::CollisionLayer(std::uint8_t layerNumber)
@@ -128,6 +146,8 @@ std::int32_t CollisionLayer::StoreStaticCircle(std::unique_ptr<StaticCollisionCi
 {
     const StaticCollisionCircle& stored = *circle;
     const std::int32_t tablePosition = staticCircles_.Append(std::move(circle));
+    if (stored.IsTested())
+        testedCircles_.push_back(tablePosition);
     if (stored.GetGeometry())
         PlaceStaticCircle(tablePosition, *stored.GetGeometry());
     return CollisionObjectId::Pack(kStaticCircleBand + tablePosition, layerNumber_, stored.GetZCollision());
@@ -137,6 +157,8 @@ std::int32_t CollisionLayer::StoreStaticLineSegment(std::unique_ptr<StaticCollis
 {
     const StaticCollisionLineSegment& stored = *segment;
     const std::int32_t tablePosition = staticLineSegments_.Append(std::move(segment));
+    if (stored.IsTested())
+        testedLineSegments_.push_back(tablePosition);
     if (stored.GetGeometry())
         PlaceStaticLineSegment(tablePosition, *stored.GetGeometry());
     return CollisionObjectId::Pack(kStaticLineSegmentBand + tablePosition, layerNumber_, stored.GetZCollision());
@@ -225,6 +247,8 @@ void CollisionLayer::ClearStaticObjects()
     staticCircles_.Reset();
     staticLineSegments_.Reset();
     partition_.ClearStaticObjects();
+    testedCircles_.clear();
+    testedLineSegments_.clear();
 }
 
 void CollisionLayer::Update(float dt)
@@ -248,10 +272,7 @@ void CollisionLayer::Update(float dt)
 
 void CollisionLayer::PlaceDynamicObjects()
 {
-    for (std::int32_t column = 0; column < partition_.GetColumns(); ++column) {
-        for (std::int32_t row = 0; row < partition_.GetRows(); ++row)
-            partition_.ClearDynamicObjects(column, row);
-    }
+    partition_.ClearDynamicObjects();
     dynamicObjects_.ForEach([this](std::int32_t tablePosition, DynamicObject& object) {
         if (!object.currentFrame)
             return;
@@ -267,33 +288,32 @@ void CollisionLayer::PlaceDynamicObjects()
 
 void CollisionLayer::FormPairs()
 {
-    for (std::int32_t column = 0; column < partition_.GetColumns(); ++column) {
-        for (std::int32_t row = 0; row < partition_.GetRows(); ++row) {
-            const IdList& listed = partition_.GetPartitionCell(column, row).dynamicObjects;
-            for (std::int32_t l = 0; l < listed.GetCount(); ++l) {
-                DynamicObject* a = dynamicObjects_.Get(listed[l]);
-                if (!a)
+    // Cells without moving objects pair nothing: only the others are walked.
+    partition_.ForEachCellWithDynamicObjects([this](const PartitionCell& cell) {
+        const IdList& listed = cell.dynamicObjects;
+        for (std::int32_t l = 0; l < listed.GetCount(); ++l) {
+            DynamicObject* a = dynamicObjects_.Get(listed[l]);
+            if (!a)
+                continue;
+            for (std::int32_t m = l + 1; m < listed.GetCount(); ++m) {
+                DynamicObject* b = dynamicObjects_.Get(listed[m]);
+                // Only A's flag for B's z is consulted.
+                if (!b || !a->GetCanCollid(b->zCollision)
+                    || !RectanglesOverlap(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
                     continue;
-                for (std::int32_t m = l + 1; m < listed.GetCount(); ++m) {
-                    DynamicObject* b = dynamicObjects_.Get(listed[m]);
-                    // Only A's flag for B's z is consulted.
-                    if (!b || !a->GetCanCollid(b->zCollision)
-                        || !RectanglesOverlap(a->sweptBoundingRectangle, b->sweptBoundingRectangle))
-                        continue;
-                    // Held by the object that moves, else by one tested on
-                    // idle; two resting objects are not tested.
-                    if (a->interpolate)
-                        a->AddPair(b->index);
-                    else if (b->interpolate)
-                        b->AddPair(a->index);
-                    else if (a->updateOnIdle)
-                        a->AddPair(b->index);
-                    else if (b->updateOnIdle)
-                        b->AddPair(a->index);
-                }
+                // Held by the object that moves, else by one tested on idle;
+                // two resting objects are not tested.
+                if (a->interpolate)
+                    a->AddPair(b->index);
+                else if (b->interpolate)
+                    b->AddPair(a->index);
+                else if (a->updateOnIdle)
+                    a->AddPair(b->index);
+                else if (b->updateOnIdle)
+                    b->AddPair(a->index);
             }
         }
-    }
+    });
 }
 
 void CollisionLayer::TestPairs()
@@ -317,11 +337,17 @@ void CollisionLayer::TestStatics(DynamicObject& object)
 {
     if (!object.interpolate && !object.updateOnIdle)
         return;
-    staticCircles_.ForEach([](std::int32_t, StaticCollisionCircle& circle) { circle.SetTested(false); });
-    staticLineSegments_.ForEach([](std::int32_t, StaticCollisionLineSegment& segment) { segment.SetTested(false); });
+    ClearTestedFlags();
     // Each static is met at most once per object, whatever cells it shares.
     const bool testShapes = object.collisionType != 0;
+    const bool sweeping = testShapes && object.interpolate;
     const std::uint8_t layer = layerNumber_;
+    // A segment beyond the reach would be swept without a contact: it is
+    // passed over, and when the last sweep was one of those, the object is
+    // left as that sweep would leave it.
+    KelRect reach;
+    const bool hasReach = sweeping && object.GetStaticSegmentReach(reach);
+    bool lastSweepPassedOver = false;
     for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
         for (std::int32_t row = object.firstCellRow; row <= object.lastCellRow; ++row) {
             if (!partition_.HasCell(column, row))
@@ -331,24 +357,64 @@ void CollisionLayer::TestStatics(DynamicObject& object)
                 StaticCollisionCircle* circle = staticCircles_.Get(tablePosition);
                 if (!circle || circle->IsTested() || !object.GetCanCollid(circle->GetZCollision()))
                     continue;
-                if (testShapes && object.interpolate)
+                if (sweeping) {
                     object.CollideStaticCircleInterpolated(*circle, layer);
-                else if (testShapes)
+                    lastSweepPassedOver = lastSweepPassedOver && !circle->GetGeometry();
+                } else if (testShapes) {
                     object.CollideStaticCircle(*circle, layer);
-                circle->SetTested(true);
+                }
+                MarkTested(*circle, tablePosition, testedCircles_);
             }
             for (std::int32_t tablePosition : cell.staticLineSegments) {
                 StaticCollisionLineSegment* segment = staticLineSegments_.Get(tablePosition);
                 if (!segment || segment->IsTested() || !object.GetCanCollid(segment->GetZCollision()))
                     continue;
-                if (testShapes && object.interpolate)
+                const Math::LineSegment2D* geometry = segment->GetGeometry();
+                if (sweeping && geometry && hasReach && !Reaches(*geometry, reach)) {
+                    lastSweepPassedOver = true;
+                } else if (sweeping) {
                     object.CollideStaticLineSegmentInterpolated(*segment, layer);
-                else if (testShapes)
+                    lastSweepPassedOver = lastSweepPassedOver && !geometry;
+                } else if (testShapes) {
                     object.CollideStaticLineSegment(*segment, layer);
-                segment->SetTested(true);
+                }
+                MarkTested(*segment, tablePosition, testedLineSegments_);
             }
         }
     }
+    if (lastSweepPassedOver)
+        object.LeaveContactFreeSweep();
+}
+
+void CollisionLayer::ClearTestedFlags()
+{
+    // Only the listed statics can have their flag set: clearing them clears
+    // every flag, at a cost in proportion to what the last object met rather
+    // than to the layer's statics.
+    for (const std::int32_t tablePosition : testedCircles_) {
+        if (StaticCollisionCircle* circle = staticCircles_.Get(tablePosition))
+            circle->SetTested(false);
+    }
+    for (const std::int32_t tablePosition : testedLineSegments_) {
+        if (StaticCollisionLineSegment* segment = staticLineSegments_.Get(tablePosition))
+            segment->SetTested(false);
+    }
+    testedCircles_.clear();
+    testedLineSegments_.clear();
+}
+
+void CollisionLayer::FindTestedStatics()
+{
+    testedCircles_.clear();
+    testedLineSegments_.clear();
+    staticCircles_.ForEach([this](std::int32_t tablePosition, const StaticCollisionCircle& circle) {
+        if (circle.IsTested())
+            testedCircles_.push_back(tablePosition);
+    });
+    staticLineSegments_.ForEach([this](std::int32_t tablePosition, const StaticCollisionLineSegment& segment) {
+        if (segment.IsTested())
+            testedLineSegments_.push_back(tablePosition);
+    });
 }
 
 void CollisionLayer::TestTileMaps(DynamicObject& object)

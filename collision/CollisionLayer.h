@@ -11,6 +11,7 @@
 #include "math/Vector2D.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Core {
 class File;
@@ -112,6 +113,10 @@ private:
     void FormPairs();
     void TestPairs();
     void TestStatics(DynamicObject& object);
+    // Clears the tested flags of the statics the last object met.
+    void ClearTestedFlags();
+    // Lists the statics whose flag is set, after the tables were replaced.
+    void FindTestedStatics();
     void TestTileMaps(DynamicObject& object);
 
     LayerTable<DynamicObject> dynamicObjects_{kDynamicObjectTableStep};
@@ -120,6 +125,9 @@ private:
     LayerTable<TileMap> tileMaps_{kStaticTableStep};
     std::uint8_t layerNumber_;
     LayerPartition partition_;
+    // Table positions of every static whose tested flag may be set.
+    std::vector<std::int32_t> testedCircles_;
+    std::vector<std::int32_t> testedLineSegments_;
 };
 
 } // namespace Collision2D

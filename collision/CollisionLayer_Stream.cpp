@@ -88,6 +88,7 @@ bool CollisionLayer::Read(Core::File& file)
     layerRectangle = rectangle;
     layerPoint = point;
     partition_ = std::move(partition);
+    FindTestedStatics();
     return true;
 }
 

@@ -7,10 +7,12 @@
 #include "collision/EngineSettings.h"
 #include "collision/FiniteValues.h"
 #include "collision/FlipVariants.h"
+#include "collision/SweptSubStep.h"
 #include "core/File.h"
 #include "math/Matrix2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Collision2D {
@@ -453,6 +455,33 @@ PoseTransform DynamicObject::GetMotion(float d) const
 PoseTransform DynamicObject::GetReverseMotion(float d) const
 {
     return {Math::Matrix2D::Rotation(-d * deltaOrientation), -(d * deltaPosition)};
+}
+
+const SubStepPoses& DynamicObject::GetSubStepPoses() const
+{
+    SubStepPoses& poses = subStepPoses_;
+    const std::int32_t steps = std::max(interpolationSteps, 1);
+    // Compared as bits: a NaN stays the motion it was.
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    if (poses.steps == steps && same(poses.oldPosition.x, oldPosition.x) && same(poses.oldPosition.y, oldPosition.y)
+        && same(poses.deltaPosition.x, deltaPosition.x) && same(poses.deltaPosition.y, deltaPosition.y)
+        && same(poses.oldOrientation, oldOrientation) && same(poses.deltaOrientation, deltaOrientation))
+        return poses;
+    poses.oldPosition = oldPosition;
+    poses.deltaPosition = deltaPosition;
+    poses.oldOrientation = oldOrientation;
+    poses.deltaOrientation = deltaOrientation;
+    poses.steps = steps;
+    const float dt = 1.0f / static_cast<float>(steps);
+    poses.ends.resize(static_cast<std::size_t>(steps) + 1);
+    poses.ends[0] = GetPoseAt(0.0f);
+    for (std::int32_t i = 1; i <= steps; ++i)
+        poses.ends[static_cast<std::size_t>(i)] = GetPoseAt(SubStep(dt, static_cast<float>(i)).t1);
+    poses.frameEnd = GetPoseAt(1.0f);
+    poses.back = GetReverseMotion(dt);
+    return poses;
 }
 
 void DynamicObject::Write(Core::File& file) const

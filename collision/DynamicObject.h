@@ -46,6 +46,24 @@ struct PoseTransform
     Math::Vector2D offset;
 };
 
+// The poses of one motion's sub-steps: at the start of the frame, at the end
+// of each sub-step, at the end of the frame, and the reverse motion over one
+// sub-step's length. Formed once for all the statics an object meets in a
+// frame, and again only when the motion they were formed from changes.
+struct SubStepPoses
+{
+    // The motion they belong to.
+    Math::Vector2D oldPosition;
+    Math::Vector2D deltaPosition;
+    float oldOrientation = 0.0f;
+    float deltaOrientation = 0.0f;
+    std::int32_t steps = 0;
+    // steps + 1 entries: the pose at 0, then at the end of sub-step i.
+    std::vector<PoseTransform> ends;
+    PoseTransform frameEnd;
+    PoseTransform back;
+};
+
 // The collision body of a moving game object inside one layer: where it was at
 // the start of the frame and where it is at the end, which frame of its actor
 // it shows and how that frame is flipped, the frame's world geometry at both
@@ -145,6 +163,9 @@ public:
     // The two motions as transforms, built once to move many points by d.
     PoseTransform GetMotion(float d) const;
     PoseTransform GetReverseMotion(float d) const;
+    // The poses of the current motion in interpolationSteps sub-steps (at
+    // least one), as GetPoseAt and GetReverseMotion give them.
+    const SubStepPoses& GetSubStepPoses() const;
 
     // Pair tests. The layer number goes into the ids of the records.
     // Rectangles moved over the sub-steps of the pair; a BRECT_C on both at
@@ -167,6 +188,16 @@ public:
     // record of up to four contacts at the earliest time found.
     void CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment, std::uint8_t layer);
     void CollideStaticCircleInterpolated(const StaticCollisionCircle& circle, std::uint8_t layer);
+    // Where a static segment must reach for the sweep above to find a contact
+    // with it: a box about the path of the object's position, grown by the
+    // reach of its shapes, its collision thickness and its motion, with room
+    // for its turn and for rounding. False when no box is known (a fast turn,
+    // values that are not finite): every segment is swept then.
+    bool GetStaticSegmentReach(KelRect& reach) const;
+    // What a sweep without contact leaves behind (the sub-step lists and
+    // subStepPosition at the end of the last sub-step), for a segment the
+    // layer did not sweep because it lies beyond the reach.
+    void LeaveContactFreeSweep();
     // Swept tests of sub-step i (1 to n, dt = 1 / n) when only this object
     // moved: its shapes against the other's, which stand at their old pose.
     // The contacts go to this object's current pair record, at the earliest
@@ -289,6 +320,9 @@ private:
     // Work lists at least as long as the current frame's lists.
     void ReserveWorkShapes();
     void ClearWorkShapes();
+
+    // Not part of the object's state: a copy forms its own.
+    mutable SubStepPoses subStepPoses_;
 };
 
 } // namespace Collision2D

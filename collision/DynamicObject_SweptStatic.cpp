@@ -8,6 +8,10 @@
 #include "collision/StaticCollisionLineSegment.h"
 #include "collision/SweptContactSinks.h"
 #include "collision/SweptSubStep.h"
+#include "math/Trigonometry.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Collision2D {
 
@@ -55,13 +59,13 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, C
         return false;
     const float dt = 1.0f / static_cast<float>(n);
     StaticRecordSink sink(record, object.collisionThickness);
-    // Each sub-step starts at the pose the one before ended at.
-    const PoseTransform frameEnd = object.GetPoseAt(1.0f);
-    PoseTransform start = object.GetPoseAt(0.0f);
+    // Each sub-step starts at the pose the one before ended at. The poses are
+    // the same for every static the object meets this frame.
+    const SubStepPoses& poses = object.GetSubStepPoses();
     for (std::int32_t i = 1; i <= n; ++i) {
         const SubStep step(dt, static_cast<float>(i));
-        SubStepShapes shapes(object, step, start, object.GetPoseAt(step.t1), frameEnd);
-        start = shapes.EndPose();
+        const auto end = static_cast<std::size_t>(i);
+        SubStepShapes shapes(object, step, poses.ends[end - 1], poses.ends[end], poses.frameEnd, poses.back);
         object.subStepPosition = shapes.EndPosition();
         const SubStepMotion motion = shapes.Motion(object.subStepPosition, n);
         const auto fixed = InSubStep(geometry, motion);
@@ -85,7 +89,75 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, C
     return false;
 }
 
+// Turns of at most this many radians in a frame get a reach box; it grows by
+// twice the turn, which bounds how far the relative motion of a static end
+// point carries it (1 / (1 - turn) <= 1 + 2 turn below this).
+constexpr double kMaximumReachTurn = 0.25;
+// Room for the tolerances of the classifications, absolute and relative to
+// the coordinates.
+constexpr double kReachRoom = 1.0;
+constexpr double kReachRelativeRoom = 1e-4;
+
+double Distance(const Math::Vector2D& p, const Math::Vector2D& from)
+{
+    return std::hypot(double{p.x} - from.x, double{p.y} - from.y);
+}
+
 } // namespace
+
+bool DynamicObject::GetStaticSegmentReach(KelRect& reach) const
+{
+    if (interpolationSteps < 1 || !currentFrame)
+        return false;
+    const double turn = std::abs(double{deltaOrientation}) * Math::kDegreesToRadians;
+    if (!(turn <= kMaximumReachTurn))
+        return false;
+    // How far a shape lies from the object's position at any sub-step pose:
+    // the local shapes placed at a time, and the old ones the first sub-step
+    // starts from (turned about center).
+    double shapes = 0.0;
+    const Math::Vector2D origin;
+    for (std::size_t k = 0; k < SegmentCount(*this); ++k) {
+        shapes = std::max({shapes, Distance(frameLineSegments[k]->a, origin), Distance(frameLineSegments[k]->b, origin),
+                           Distance(oldLineSegments[k].a, oldPosition), Distance(oldLineSegments[k].b, oldPosition)});
+    }
+    for (std::size_t k = 0; k < CircleCount(*this); ++k) {
+        const double radius = std::max(double{frameCircles[k]->radius}, double{oldCircles[k].radius});
+        shapes = std::max({shapes, Distance(frameCircles[k]->center, origin) + radius,
+                           Distance(oldCircles[k].center, oldPosition) + radius});
+    }
+    const double travel = std::hypot(double{deltaPosition.x}, double{deltaPosition.y});
+    // The path the sub-step poses follow.
+    const double endX = double{oldPosition.x} + deltaPosition.x;
+    const double endY = double{oldPosition.y} + deltaPosition.y;
+    const double left = std::min<double>(oldPosition.x, endX);
+    const double right = std::max<double>(oldPosition.x, endX);
+    const double bottom = std::min<double>(oldPosition.y, endY);
+    const double top = std::max<double>(oldPosition.y, endY);
+    const double extent = std::max({std::abs(left), std::abs(right), std::abs(bottom), std::abs(top)});
+    const double grow = (shapes + std::max(double{collisionThickness}, 0.0) + travel) * (1.0 + 2.0 * turn)
+                      + kReachRoom + kReachRelativeRoom * extent;
+    if (!std::isfinite(grow) || !std::isfinite(extent) || grow + extent > 1e30)
+        return false;
+    reach = KelRect(static_cast<float>(top + grow), static_cast<float>(left - grow),
+                    static_cast<float>(right + grow), static_cast<float>(bottom - grow));
+    return true;
+}
+
+void DynamicObject::LeaveContactFreeSweep()
+{
+    const std::int32_t n = interpolationSteps;
+    if (n < 1 || !currentFrame)
+        return;
+    const PoseTransform& last = GetSubStepPoses().ends[static_cast<std::size_t>(n)];
+    subStepPosition = last.Apply({});
+    for (std::size_t k = 0; k < SegmentCount(*this); ++k) {
+        subStepLineSegments[k].a = last.Apply(frameLineSegments[k]->a);
+        subStepLineSegments[k].b = last.Apply(frameLineSegments[k]->b);
+    }
+    for (std::size_t k = 0; k < CircleCount(*this); ++k)
+        subStepCircles[k].center = last.Apply(frameCircles[k]->center);
+}
 
 void DynamicObject::CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment,
                                                          std::uint8_t layer)

@@ -18,6 +18,8 @@ void LayerPartition::Set(const Math::Vector2D& origin, std::int32_t width, std::
     columns_ = std::max(columns, 1);
     cellSize_ = static_cast<float>(cellSize);
     cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+    dynamicCells_.clear();
+    hasDynamicCell_.assign(cells_.size(), 0);
     // Borders are measured from the world origin; origin is not added.
     const float s = cellSize_;
     for (std::int32_t i = 0; i < columns_; ++i) {
@@ -67,10 +69,37 @@ void LayerPartition::ClearDynamicObjects(std::int32_t column, std::int32_t row)
         GetPartitionCell(column, row).dynamicObjects.Clear();
 }
 
+void LayerPartition::ClearDynamicObjects()
+{
+    for (const std::size_t index : dynamicCells_) {
+        cells_[index].dynamicObjects.Clear();
+        hasDynamicCell_[index] = 0;
+    }
+    dynamicCells_.clear();
+}
+
 void LayerPartition::AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t index)
 {
-    if (HasCell(column, row))
-        GetPartitionCell(column, row).dynamicObjects.Add(index);
+    if (!HasCell(column, row))
+        return;
+    const std::size_t cell = CellIndex(column, row);
+    cells_[cell].dynamicObjects.Add(index);
+    if (!hasDynamicCell_[cell]) {
+        hasDynamicCell_[cell] = 1;
+        dynamicCells_.push_back(cell);
+    }
+}
+
+void LayerPartition::FindCellsWithDynamicObjects()
+{
+    dynamicCells_.clear();
+    hasDynamicCell_.assign(cells_.size(), 0);
+    for (std::size_t index = 0; index < cells_.size(); ++index) {
+        if (cells_[index].dynamicObjects.GetCount() > 0) {
+            hasDynamicCell_[index] = 1;
+            dynamicCells_.push_back(index);
+        }
+    }
 }
 
 void LayerPartition::ClampCell(std::int32_t& column, std::int32_t& row) const
@@ -156,6 +185,7 @@ bool LayerPartition::Read(Core::File& file)
     columns_ = columns;
     cellSize_ = cellSize;
     cells_ = std::move(cells);
+    FindCellsWithDynamicObjects();
     return true;
 }
 

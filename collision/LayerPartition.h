@@ -3,6 +3,7 @@
 #include "collision/PartitionCell.h"
 #include "math/Vector2D.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,8 +34,21 @@ public:
     const PartitionCell& GetPartitionCell(std::int32_t column, std::int32_t row) const;
 
     void ClearDynamicObjects(std::int32_t column, std::int32_t row);
+    // Empties the moving-object list of every cell that holds one, at a cost
+    // in proportion to those cells, not to the grid.
+    void ClearDynamicObjects();
     // Appends the index, duplicates allowed; cells outside the grid are ignored.
     void AddDynamicObject(std::int32_t column, std::int32_t row, std::int32_t index);
+    // Calls visit(cell) for every cell whose moving-object list may be
+    // non-empty, in grid order (column by column, rows within a column), as
+    // a walk over the whole grid would meet them.
+    template <typename Visit>
+    void ForEachCellWithDynamicObjects(Visit visit)
+    {
+        std::sort(dynamicCells_.begin(), dynamicCells_.end());
+        for (const std::size_t index : dynamicCells_)
+            visit(static_cast<const PartitionCell&>(cells_[index]));
+    }
     // Clamp the cell into the grid and list the index once.
     void AddStaticCircle(std::int32_t column, std::int32_t row, std::int32_t index);
     void AddStaticLineSegment(std::int32_t column, std::int32_t row, std::int32_t index);
@@ -54,6 +68,8 @@ public:
 
 private:
     void ClampCell(std::int32_t& column, std::int32_t& row) const;
+    // Lists every cell that holds moving objects in dynamicCells_.
+    void FindCellsWithDynamicObjects();
     std::size_t CellIndex(std::int32_t column, std::int32_t row) const
     {
         return static_cast<std::size_t>(column) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(row);
@@ -67,6 +83,10 @@ private:
     float cellSize_ = 0.0f;
     // Column by column, rows within a column.
     std::vector<PartitionCell> cells_;
+    // Cells given a moving object since their lists were last emptied, each
+    // once (flagged in hasDynamicCell_), so a frame touches only those.
+    std::vector<std::size_t> dynamicCells_;
+    std::vector<std::uint8_t> hasDynamicCell_;
 };
 
 } // namespace Collision2D

@@ -64,7 +64,8 @@ public:
     std::uint8_t GetZCollision() const { return zCollision_; }
     void SetZCollision(std::uint8_t z) { zCollision_ = z; }
     // Set while one moving object's static tests run, so each static is met
-    // once per object and frame.
+    // once per object and frame. The layer clears only the flags it set or
+    // was given flagged (a stored copy, a read layer).
     bool IsTested() const { return tested_ != 0; }
     void SetTested(bool tested) { tested_ = tested ? 1 : 0; }
 

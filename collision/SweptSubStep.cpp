@@ -32,25 +32,26 @@ std::uint32_t CircleUserId(const DynamicObject& object, std::size_t k)
 }
 
 SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step)
-    : SubStepShapes(object, step, object.GetPoseAt(step.t0), object.GetPoseAt(step.t1), object.GetPoseAt(1.0f))
+    : SubStepShapes(object, step, object.GetPoseAt(step.t0), object.GetPoseAt(step.t1), object.GetPoseAt(1.0f),
+                    object.GetReverseMotion(step.dt))
 {
 }
 
 SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step, const PoseTransform& start,
-                             const PoseTransform& end, const PoseTransform& frameEnd)
+                             const PoseTransform& end, const PoseTransform& frameEnd, const PoseTransform& back)
     : object_(object)
     , step_(step)
     , start_(start)
     , end_(end)
     , frameEnd_(frameEnd)
+    , back_(back)
 {
 }
 
 SubStepMotion SubStepShapes::Motion(const Math::Vector2D& p1, std::int32_t n) const
 {
     const float rest = static_cast<float>(n) - step_.index;
-    return {&object_,           StartPosition(),    p1, object_.GetReverseMotion(step_.dt), step_.dt,
-            rest * step_.dt, (rest + 1.0f) * step_.dt};
+    return {&object_, StartPosition(), p1, back_, step_.dt, rest * step_.dt, (rest + 1.0f) * step_.dt};
 }
 
 MovingSegment SubStepShapes::Segment(std::size_t k)

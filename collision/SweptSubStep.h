@@ -46,15 +46,14 @@ class SubStepShapes
 {
 public:
     SubStepShapes(DynamicObject& object, const SubStep& step);
-    // With the poses of t0, of t1 and of the end of the frame already formed
-    // (a loop over sub-steps forms each once).
+    // With the poses of t0, of t1 and of the end of the frame and the reverse
+    // motion over dt already formed (once for many sub-steps and statics).
     SubStepShapes(DynamicObject& object, const SubStep& step, const PoseTransform& start, const PoseTransform& end,
-                  const PoseTransform& frameEnd);
+                  const PoseTransform& frameEnd, const PoseTransform& back);
 
     // The object's position at t0 and at t1.
     Math::Vector2D StartPosition() const { return start_.Apply({}); }
     Math::Vector2D EndPosition() const { return end_.Apply({}); }
-    const PoseTransform& EndPose() const { return end_; }
     // The object's motion within the sub-step, about its position p1 at the
     // end of the sub-step, for a frame of n sub-steps.
     SubStepMotion Motion(const Math::Vector2D& p1, std::int32_t n) const;
@@ -72,6 +71,7 @@ private:
     PoseTransform start_;
     PoseTransform end_;
     PoseTransform frameEnd_;
+    PoseTransform back_;
 };
 
 // The pose of the object at frame time T goes into its current pair record.

@@ -100,15 +100,18 @@ float* ConstraintSolver::VectorOf(const RigidBody& body, float* immovable)
 inline void ConstraintSolver::ApplyToBodies(const SweepRow& row, float amount)
 {
     // One half after the other: a row with one body on both sides adds both.
+    // The factors are read before the first write, which as far as the
+    // compiler knows may change them.
     const float* m = row.inverseMassJacobian;
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5];
     float* first = row.first;
     float* second = row.second;
-    first[0] += amount * m[0];
-    first[1] += amount * m[1];
-    first[2] += amount * m[2];
-    second[0] += amount * m[3];
-    second[1] += amount * m[4];
-    second[2] += amount * m[5];
+    first[0] += amount * m0;
+    first[1] += amount * m1;
+    first[2] += amount * m2;
+    second[0] += amount * m3;
+    second[1] += amount * m4;
+    second[2] += amount * m5;
 }
 
 void ConstraintSolver::Solve()
@@ -179,34 +182,39 @@ void ConstraintSolver::Solve()
 
 void ConstraintSolver::Sweep()
 {
-    // The hot loop of the engine: each row is read into a local copy once and
-    // its value and bounds written back.
+    // The hot loop of the engine. Writes through the body vectors may alias
+    // nothing of the row as far as the compiler knows, so each row's fields
+    // are read into locals before the first write.
     SweepRow* const rows = sweepRows_.data();
     SweepRow* const end = rows + rowCount_;
     for (std::uint32_t iteration = 0; iteration < iterations_; ++iteration) {
         for (SweepRow* row = rows; row != end; ++row) {
-            SweepRow r = *row;
-            float delta = r.rhs - r.lambda * r.factor;
-            delta -= r.jacobian[0] * r.first[0] + r.jacobian[1] * r.first[1] + r.jacobian[2] * r.first[2];
-            delta -= r.jacobian[3] * r.second[0] + r.jacobian[4] * r.second[1] + r.jacobian[5] * r.second[2];
-            if (r.dependentRow >= 0) {
-                r.upperBound = rows[r.dependentRow].lambda * r.coefficient;
-                r.lowerBound = -r.upperBound;
+            const float* j = row->jacobian;
+            float* const first = row->first;
+            float* const second = row->second;
+            const float lambda = row->lambda;
+            float delta = row->rhs - lambda * row->factor;
+            delta -= j[0] * first[0] + j[1] * first[1] + j[2] * first[2];
+            delta -= j[3] * second[0] + j[4] * second[1] + j[5] * second[2];
+            float lowerBound = row->lowerBound;
+            float upperBound = row->upperBound;
+            if (row->dependentRow >= 0) {
+                upperBound = rows[row->dependentRow].lambda * row->coefficient;
+                lowerBound = -upperBound;
             }
-            const float value = r.lambda + delta;
-            if (r.lowerBound > value) {
-                delta = r.lowerBound - r.lambda;
-                r.lambda = r.lowerBound;
-            } else if (value > r.upperBound) {
-                delta = r.upperBound - r.lambda;
-                r.lambda = r.upperBound;
-            } else {
-                r.lambda = value;
+            const float value = lambda + delta;
+            float newLambda = value;
+            if (lowerBound > value) {
+                delta = lowerBound - lambda;
+                newLambda = lowerBound;
+            } else if (value > upperBound) {
+                delta = upperBound - lambda;
+                newLambda = upperBound;
             }
-            row->lambda = r.lambda;
-            row->lowerBound = r.lowerBound;
-            row->upperBound = r.upperBound;
-            ApplyToBodies(r, delta);
+            row->lambda = newLambda;
+            row->lowerBound = lowerBound;
+            row->upperBound = upperBound;
+            ApplyToBodies(*row, delta);
         }
     }
 }

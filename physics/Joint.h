@@ -4,6 +4,7 @@
 #include "core/SmartPointer.h"
 #include "math/Vector2D.h"
 #include "physics/ConstraintSolver.h"
+#include "physics/ListStamp.h"
 #include "physics/RigidBody.h"
 
 #include <cstdint>
@@ -56,6 +57,10 @@ public:
     // kind's and the stored solver mode is 0 or 1.
     void Read(Core::File& file) override;
 
+    // Which of the engine's per-step lists hold it.
+    ListStamp& GetListStamp() { return listStamp_; }
+    const ListStamp& GetListStamp() const { return listStamp_; }
+
 protected:
     // The error reduction is clamped to [0, 1]. A kind's registry form passes
     // 0 and leaves the rest to Read, which keeps the type's row count.
@@ -94,6 +99,7 @@ private:
     bool isContact_ = false;
     Core::SmartPointer<RigidBody> body1_;
     Core::SmartPointer<RigidBody> body2_;
+    ListStamp listStamp_;
 };
 
 } // namespace Physics2D

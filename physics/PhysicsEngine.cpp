@@ -4,7 +4,9 @@
 #include "physics/FiniteValues.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace Physics2D {
 
@@ -19,16 +21,11 @@ std::uint8_t PhysicsEngine::solverModeFlag_ = 0;
 
 namespace {
 
+// Appends the item unless the list of this stamp holds it already.
 template <typename T>
-bool Contains(const std::vector<Core::SmartPointer<T>>& list, const T* item)
+void AppendOnce(std::vector<Core::SmartPointer<T>>& list, T* item, std::uint64_t stamp)
 {
-    return std::any_of(list.begin(), list.end(), [item](const auto& entry) { return entry.Get() == item; });
-}
-
-template <typename T>
-void AppendUnlessPresent(std::vector<Core::SmartPointer<T>>& list, T* item)
-{
-    if (!Contains(list, item))
+    if (item->GetListStamp().List(stamp))
         list.emplace_back(item);
 }
 
@@ -346,12 +343,15 @@ void PhysicsEngine::BuildActiveConstraints(bool postCollision)
         return;
     }
 
+    // One stamp for both lists: the bodies in contact and the constraints.
+    const std::uint64_t stamp = ListStamp::Next();
     contactBodies_.clear();
     for (const auto& contact : contacts_) {
         if (!contact->IsActive())
             continue;
-        AppendUnlessPresent(contactBodies_, contact->GetBody1());
-        AppendUnlessPresent(contactBodies_, contact->GetBody2());
+        AppendOnce(contactBodies_, contact->GetBody1(), stamp);
+        AppendOnce(contactBodies_, contact->GetBody2(), stamp);
+        contact->GetListStamp().List(stamp);
         activeConstraints_.emplace_back(contact.Get());
     }
     // Joints reached from a body in contact, through chains of joints: each
@@ -362,33 +362,29 @@ void PhysicsEngine::BuildActiveConstraints(bool postCollision)
         for (const auto& joint : joints_) {
             if (!joint->IsActive())
                 continue;
-            for (std::size_t b = 0; b < contactBodies_.size() && !bodyAdded; ++b) {
-                const RigidBody* body = contactBodies_[b].Get();
-                RigidBody* other = nullptr;
-                if (body == joint->GetBody1())
-                    other = joint->GetBody2();
-                else if (body == joint->GetBody2())
-                    other = joint->GetBody1();
-                else
-                    continue;
-                AppendUnlessPresent(activeConstraints_, joint.Get());
-                if (!Contains(contactBodies_, other)) {
-                    contactBodies_.emplace_back(other);
-                    bodyAdded = true;
-                }
-            }
-            if (bodyAdded)
+            RigidBody* body1 = joint->GetBody1();
+            RigidBody* body2 = joint->GetBody2();
+            const bool listed1 = body1->GetListStamp().IsListed(stamp);
+            const bool listed2 = body2->GetListStamp().IsListed(stamp);
+            if (!listed1 && !listed2)
+                continue;
+            AppendOnce(activeConstraints_, joint.Get(), stamp);
+            if (listed1 != listed2) {
+                AppendOnce(contactBodies_, listed1 ? body2 : body1, stamp);
+                bodyAdded = true;
                 break;
+            }
         }
     }
 }
 
 void PhysicsEngine::CollectStepBodies()
 {
+    const std::uint64_t stamp = ListStamp::Next();
     stepBodies_.clear();
     for (const auto& constraint : activeConstraints_) {
-        AppendUnlessPresent(stepBodies_, constraint->GetBody1());
-        AppendUnlessPresent(stepBodies_, constraint->GetBody2());
+        AppendOnce(stepBodies_, constraint->GetBody1(), stamp);
+        AppendOnce(stepBodies_, constraint->GetBody2(), stamp);
     }
 }
 
@@ -465,29 +461,65 @@ void PhysicsEngine::Update(float seconds)
 void PhysicsEngine::MergeContacts()
 {
     retainedContacts_.clear();
+    // The previous contacts by their first and by their second body, each
+    // body's in list order, so a new contact meets only its own predecessors.
+    IndexPreviousContacts(previousByBody1_, [](const Contact& c) { return c.GetBody1(); });
+    IndexPreviousContacts(previousByBody2_, [](const Contact& c) { return c.GetBody2(); });
+    previousTaken_.assign(previousContacts_.size(), 0);
     std::uint32_t total = 0;
     for (const auto& added : contacts_) {
         if (total >= maxRetainedContacts_)
             break;
-        const RigidBody* body1 = added->GetBody1();
-        const RigidBody* body2 = added->GetBody2();
-        const bool sharesBody1 = body1 != staticBody_.Get();
-        const bool sharesBody2 = body2 != staticBody_.Get();
+        auto [first1, last1] = PreviousContactsOf(previousByBody1_, added->GetBody1());
+        auto [first2, last2] = PreviousContactsOf(previousByBody2_, added->GetBody2());
+        // The two runs merged in list order: what a walk of the whole list
+        // would meet, each contact once.
         std::uint32_t retainedForThis = 0;
-        for (auto it = previousContacts_.begin();
-             it != previousContacts_.end() && retainedForThis < maxRetainedPerContact_;) {
-            Contact* previous = it->Get();
-            if ((sharesBody1 && previous->GetBody1() == body1) || (sharesBody2 && previous->GetBody2() == body2)) {
-                previous->Initialize();
-                retainedContacts_.emplace_back(previous);
-                it = previousContacts_.erase(it);
-                ++retainedForThis;
-                ++total;
+        while ((first1 != last1 || first2 != last2) && retainedForThis < maxRetainedPerContact_) {
+            std::uint32_t position = 0;
+            if (first2 == last2 || (first1 != last1 && first1->second <= first2->second)) {
+                position = first1->second;
+                if (first2 != last2 && first2->second == position)
+                    ++first2;
+                ++first1;
             } else {
-                ++it;
+                position = (first2++)->second;
             }
+            if (previousTaken_[position])
+                continue;
+            previousTaken_[position] = 1;
+            Contact* previous = previousContacts_[position].Get();
+            previous->Initialize();
+            retainedContacts_.emplace_back(previous);
+            ++retainedForThis;
+            ++total;
         }
     }
+}
+
+template <typename BodyOf>
+void PhysicsEngine::IndexPreviousContacts(ContactIndex& index, BodyOf bodyOf) const
+{
+    index.clear();
+    for (std::size_t i = 0; i < previousContacts_.size(); ++i)
+        index.emplace_back(bodyOf(*previousContacts_[i]), static_cast<std::uint32_t>(i));
+    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? std::less<const RigidBody*>()(a.first, b.first) : a.second < b.second;
+    });
+}
+
+std::pair<PhysicsEngine::ContactIndex::const_iterator, PhysicsEngine::ContactIndex::const_iterator>
+PhysicsEngine::PreviousContactsOf(const ContactIndex& index, const RigidBody* body) const
+{
+    // The static body is shared by contacts that have nothing else in common.
+    if (body == staticBody_.Get())
+        return {index.end(), index.end()};
+    const auto less = std::less<const RigidBody*>();
+    const auto first = std::lower_bound(index.begin(), index.end(), body,
+                                        [less](const auto& entry, const RigidBody* b) { return less(entry.first, b); });
+    const auto last = std::upper_bound(first, index.end(), body,
+                                       [less](const RigidBody* b, const auto& entry) { return less(b, entry.first); });
+    return {first, last};
 }
 
 void PhysicsEngine::PostCollisionUpdate(float seconds)

@@ -11,6 +11,7 @@
 #include "physics/RigidBody.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Physics2D {
@@ -160,6 +161,14 @@ private:
     void SolveActiveConstraints(bool postCollision);
     // Previous contacts sharing a body with a new one are kept, within limits.
     void MergeContacts();
+    // Previous contacts as (body, position in the list), by body, then position.
+    using ContactIndex = std::vector<std::pair<const RigidBody*, std::uint32_t>>;
+    template <typename BodyOf>
+    void IndexPreviousContacts(ContactIndex& index, BodyOf bodyOf) const;
+    // The entries of the body in the index, in list order; none for the
+    // static body.
+    std::pair<ContactIndex::const_iterator, ContactIndex::const_iterator>
+    PreviousContactsOf(const ContactIndex& index, const RigidBody* body) const;
     // The looked-up body, or the static body for an index that names none.
     RigidBody* GetBodyOrStatic(std::int32_t index) const;
 
@@ -175,6 +184,9 @@ private:
     std::vector<Core::SmartPointer<Joint>> activeConstraints_;
     std::vector<Core::SmartPointer<RigidBody>> contactBodies_;
     std::vector<Core::SmartPointer<Contact>> retainedContacts_;
+    ContactIndex previousByBody1_;
+    ContactIndex previousByBody2_;
+    std::vector<std::uint8_t> previousTaken_;
     ConstraintSolver solver_;
     std::uint32_t maxRetainedContacts_ = kMaxRetainedContacts;
     std::uint32_t maxRetainedPerContact_ = kMaxRetainedPerContact;

@@ -5,6 +5,7 @@
 #include "math/Matrix2D.h"
 #include "math/Vector2D.h"
 #include "physics/Forces.h"
+#include "physics/ListStamp.h"
 #include "physics/MassProperties.h"
 #include "physics/ODESolver.h"
 
@@ -119,6 +120,10 @@ public:
     static float GetFullTurn() { return fullTurn_; }
     static void SetFullTurn(float value) { fullTurn_ = value; }
 
+    // Which of the engine's per-step lists hold it.
+    ListStamp& GetListStamp() { return listStamp_; }
+    const ListStamp& GetListStamp() const { return listStamp_; }
+
 private:
     void CreateIntegrators(std::int32_t kind);
     void ComputeMatrices();
@@ -134,6 +139,7 @@ private:
     Math::Vector2D force_;
     float torque_ = 0.0f;
     float* solverVector_ = nullptr;
+    ListStamp listStamp_;
     Math::Vector2D velocity_;
     float angularVelocity_ = 0.0f;
     Math::Vector2D position_;

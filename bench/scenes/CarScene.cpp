@@ -76,9 +76,9 @@ CarScene::CarScene(Track track, float startX, std::int32_t integratorKind, float
     }
 }
 
-CarScene CarScene::Driven(std::int32_t integratorKind)
+CarScene CarScene::Driven(std::int32_t integratorKind, std::int32_t trackSegments)
 {
-    return CarScene(Track::Bumpy(), kBumpyStartX, integratorKind, kDriveSpeed);
+    return CarScene(Track::Bumpy(trackSegments), kBumpyStartX, integratorKind, kDriveSpeed);
 }
 
 void CarScene::Step()

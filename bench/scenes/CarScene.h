@@ -56,11 +56,13 @@ public:
     CarScene(Track track, float startX, std::int32_t integratorKind, float wheelSpeed);
 
     // The scene of the benchmarks: driven along the bumpy track.
-    static CarScene Driven(std::int32_t integratorKind);
+    static CarScene Driven(std::int32_t integratorKind, std::int32_t trackSegments = kBumpyTrackSegments);
 
     void Step();
 
     SceneWorld& GetWorld() { return *world_; }
+    // The car touched something in the last frame.
+    bool IsTouching() const { return world_->GetFrameContactCount() > 0; }
     const Track& GetTrack() const { return track_; }
     const SceneObject& GetBody() const { return *body_; }
     const SceneObject& GetWheel(std::size_t i) const { return *wheels_[i]; }

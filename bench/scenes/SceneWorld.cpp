@@ -138,6 +138,7 @@ void SceneWorld::AddNail(const SceneObject& first, const SceneObject& second, co
 
 void SceneWorld::Step()
 {
+    frameContactCount_ = 0;
     physics_->Update(kFrameTime);
     collision_.Update(kFrameTime);
     physics_->PostCollisionUpdate(kFrameTime);
@@ -198,6 +199,7 @@ void SceneWorld::AddContacts(const SceneObject& object, const SceneObject* other
         auto* contact = new Physics2D::Contact(record.contactPoint[k], record.normal[k], ownPoint, otherPoint,
                                                record.penetrationDistance, kRestitution, friction, other != nullptr);
         physics_->AddContact(object.GetPhysicsId(), other ? other->GetPhysicsId() : 0, contact);
+        ++frameContactCount_;
     }
 }
 

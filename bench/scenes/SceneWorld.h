@@ -90,6 +90,9 @@ public:
     // One frame of kFrameTime.
     void Step();
 
+    // Contacts the collision results gave in the last frame.
+    std::int32_t GetFrameContactCount() const { return frameContactCount_; }
+
     Physics2D::PhysicsEngine& GetPhysics() { return *physics_; }
     Collision2D::CollisionEngine& GetCollision() { return collision_; }
     const std::vector<std::unique_ptr<SceneObject>>& GetObjects() const { return objects_; }
@@ -112,6 +115,7 @@ private:
     Collision2D::CollisionEngine collision_;
     std::int32_t layer_ = 0;
     Core::SmartPointer<Physics2D::PhysicsEngine> physics_;
+    std::int32_t frameContactCount_ = 0;
 };
 
 } // namespace Scenes

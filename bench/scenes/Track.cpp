@@ -53,11 +53,11 @@ Track::Track(std::vector<Math::Vector2D> vertices)
 {
 }
 
-Track Track::Bumpy()
+Track Track::Bumpy(std::int32_t segments)
 {
     const float longStep = kTwoPi * kTrackSegmentWidth / kLongBumpLength;
     const float shortStep = kTwoPi * kTrackSegmentWidth / kShortBumpLength;
-    return Track(Sample(0.0f, kBumpyTrackSegments, [&](std::int32_t i, float) {
+    return Track(Sample(0.0f, segments, [&](std::int32_t i, float) {
         const float n = static_cast<float>(i);
         return kLongBumpHeight * Math::SinCos(n * longStep).sine + kShortBumpHeight * Math::SinCos(n * shortStep).sine;
     }));

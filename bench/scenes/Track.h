@@ -12,7 +12,7 @@ class SceneWorld;
 
 // Horizontal distance between the vertices of every track.
 inline constexpr float kTrackSegmentWidth = 25.0f;
-// Segments of the bumpy track.
+// Segments of the bumpy track of the scenes.
 inline constexpr std::int32_t kBumpyTrackSegments = 2000;
 
 // Static ground for the scenes: a polyline whose vertices run left to right
@@ -20,9 +20,9 @@ inline constexpr std::int32_t kBumpyTrackSegments = 2000;
 class Track
 {
 public:
-    // 2000 segments from x = 0 along a fixed gentle curve of long hills and
-    // short bumps, no steeper than 17 degrees anywhere.
-    static Track Bumpy();
+    // Segments from x = 0 along a fixed gentle curve of long hills and short
+    // bumps, no steeper than 17 degrees anywhere.
+    static Track Bumpy(std::int32_t segments = kBumpyTrackSegments);
     // Level ground at y = 0, 160 segments centred on x = 0.
     static Track Flat();
     // A straight slope through the origin rising to the right at the angle,

@@ -128,6 +128,33 @@ TEST_F(CollisionLayerTest, RectangleOnlyObjectsMeetNoStatic)
     EXPECT_TRUE(layer.GetStaticLineSegment(1)->IsTested());
 }
 
+TEST_F(CollisionLayerTest, TestedFlagsAreThoseOfTheLastObjectTested)
+{
+    // Each object clears every flag before its own statics: after the frame
+    // only the statics of the last object tested stay flagged, whatever the
+    // earlier ones met, and a copy brought in flagged is cleared too.
+    KelTest::AddStaticSegment(layer, {0, -20}, {0, 20});
+    KelTest::AddStaticSegment(layer, {500, -20}, {500, 20});
+    Add({500, 0}, {505, 0});
+    layer.Update(kDt);
+    EXPECT_FALSE(layer.GetStaticLineSegment(1)->IsTested());
+    EXPECT_TRUE(layer.GetStaticLineSegment(2)->IsTested());
+    layer.AddObjectCopy(kKindStaticLineSegment, 2, {}, nullptr);
+    ASSERT_TRUE(layer.GetStaticLineSegment(3)->IsTested());
+
+    layer.RemoveDynamicObject(1);
+    Add({0, 0}, {5, 0}).SetUpdateOnIdle(true);
+    Add({300, 300}, {305, 300});
+    layer.Update(kDt);
+    EXPECT_FALSE(layer.GetStaticLineSegment(1)->IsTested());
+    EXPECT_FALSE(layer.GetStaticLineSegment(2)->IsTested());
+    EXPECT_FALSE(layer.GetStaticLineSegment(3)->IsTested());
+
+    layer.RemoveDynamicObject(2);
+    layer.Update(kDt);
+    EXPECT_TRUE(layer.GetStaticLineSegment(1)->IsTested());
+}
+
 TEST_F(CollisionLayerTest, FreedMovingPositionsAreReusedInOrder)
 {
     for (int i = 0; i < 4; ++i)

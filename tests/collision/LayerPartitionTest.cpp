@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,44 @@ TEST(LayerPartition, ListsAndBorders)
     grid.ClearDynamicObjects(1, 1);
     EXPECT_EQ(cell.dynamicObjects.GetCount(), 0);
     EXPECT_EQ(cell.dynamicObjects.GetCapacity(), 10);
+}
+
+TEST(LayerPartition, CellsWithMovingObjectsAreVisitedInGridOrder)
+{
+    LayerPartition grid;
+    grid.Set({}, 300, 200, 2, 3, 100);
+    auto visited = [&grid] {
+        std::vector<const PartitionCell*> cells;
+        grid.ForEachCellWithDynamicObjects([&](const PartitionCell& cell) { cells.push_back(&cell); });
+        return cells;
+    };
+    grid.AddDynamicObject(2, 1, 1);
+    grid.AddDynamicObject(0, 1, 2);
+    grid.AddDynamicObject(1, 0, 3);
+    grid.AddDynamicObject(0, 1, 4);
+    grid.AddDynamicObject(5, 5, 5);
+    // Column by column, rows within a column, each cell once.
+    const std::vector<const PartitionCell*> expected = {&grid.GetPartitionCell(0, 1), &grid.GetPartitionCell(1, 0),
+                                                        &grid.GetPartitionCell(2, 1)};
+    EXPECT_EQ(visited(), expected);
+
+    // A stream's lists are visited too, and every list is emptied.
+    const auto bytes = KelTest::BytesOf([&](Core::File& f) { grid.Write(f); });
+    Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+    LayerPartition read;
+    ASSERT_TRUE(read.Read(file));
+    std::size_t readCount = 0;
+    read.ForEachCellWithDynamicObjects([&](const PartitionCell& cell) { readCount += cell.dynamicObjects.GetCount() > 0; });
+    EXPECT_EQ(readCount, 3u);
+    grid.ClearDynamicObjects(0, 1);
+    grid.ClearDynamicObjects();
+    EXPECT_TRUE(visited().empty());
+    for (std::int32_t column = 0; column < 3; ++column) {
+        for (std::int32_t row = 0; row < 2; ++row)
+            EXPECT_EQ(grid.GetPartitionCell(column, row).dynamicObjects.GetCount(), 0);
+    }
+    grid.AddDynamicObject(0, 1, 6);
+    EXPECT_EQ(visited(), std::vector<const PartitionCell*>{&grid.GetPartitionCell(0, 1)});
 }
 
 TEST(LayerPartition, StreamRoundTripAndDamage)

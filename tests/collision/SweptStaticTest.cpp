@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -410,6 +411,88 @@ TEST_F(SweptStatic, StaticEndSweptByAMotionAlongTheSegment)
         // Either way the blade ends half a unit past the floor's end.
         EXPECT_NEAR(record.penetrationDistance, 0.5f, 1e-3f);
     }
+}
+
+// The layer passes over the static segments beyond an object's reach: a
+// sweep against any of them must find nothing and leave the object as
+// LeaveContactFreeSweep does. Segments on rings about both ends of the path,
+// at every angle, turned every way, for turning and sliding circles and boxes
+// with and without thickness.
+struct ReachCase
+{
+    bool circle;
+    Vector2D to;
+    float toDegrees;
+    float thickness;
+};
+
+class StaticReach : public KelTest::CollisionTest, public testing::WithParamInterface<ReachCase>
+{
+};
+
+TEST_P(StaticReach, SegmentsBeyondItAreNeverMetAndLeaveAContactFreeSweep)
+{
+    const ReachCase& c = GetParam();
+    KelTest::SweptScene scene;
+    auto add = [&]() -> DynamicObject& { return c.circle ? scene.AddCircle(20.0f) : scene.AddBox(30.0f, 10.0f); };
+    DynamicObject& swept = add();
+    DynamicObject& passedOver = add();
+    for (DynamicObject* object : {&swept, &passedOver}) {
+        object->SetCollisionThickness(c.thickness);
+        PoseFrame(*object, {0, 0}, c.to, 10.0f, c.toDegrees);
+    }
+    KelRect reach;
+    ASSERT_TRUE(swept.GetStaticSegmentReach(reach));
+    int met = 0;
+    int beyond = 0;
+    for (const Vector2D centre : {Vector2D(0, 0), c.to}) {
+        for (float distance = 10.0f; distance <= 160.0f; distance += 6.0f) {
+            for (int angle = 0; angle < 360; angle += 30) {
+                const Vector2D at = centre + Rotated({distance, 0.0f}, static_cast<float>(angle));
+                const Vector2D half = Rotated({15.0f, 0.0f}, static_cast<float>(angle * 7));
+                StaticCollisionLineSegment& segment = scene.AddStaticSegment(at - half, at + half);
+                const Math::LineSegment2D& g = *segment.GetGeometry();
+                const bool outside = std::max(g.a.x, g.b.x) < reach.left || std::min(g.a.x, g.b.x) > reach.right
+                                  || std::max(g.a.y, g.b.y) < reach.bottom || std::min(g.a.y, g.b.y) > reach.top;
+                const std::int32_t before = swept.collisionResults.lineSegments.count;
+                swept.CollideStaticLineSegmentInterpolated(segment, kLayer);
+                const bool hit = swept.collisionResults.lineSegments.count > before;
+                met += hit ? 1 : 0;
+                if (!outside)
+                    continue;
+                ++beyond;
+                ASSERT_FALSE(hit) << "segment at (" << at.x << ", " << at.y << ")";
+                passedOver.LeaveContactFreeSweep();
+                ASSERT_EQ(passedOver.subStepPosition, swept.subStepPosition);
+                for (std::size_t k = 0; k < swept.subStepLineSegments.size(); ++k) {
+                    ASSERT_EQ(passedOver.subStepLineSegments[k].a, swept.subStepLineSegments[k].a);
+                    ASSERT_EQ(passedOver.subStepLineSegments[k].b, swept.subStepLineSegments[k].b);
+                }
+                for (std::size_t k = 0; k < swept.subStepCircles.size(); ++k)
+                    ASSERT_EQ(passedOver.subStepCircles[k].center, swept.subStepCircles[k].center);
+            }
+        }
+    }
+    // The rings reach both into the reach, where segments are met, and beyond.
+    EXPECT_GT(met, 0);
+    EXPECT_GT(beyond, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, StaticReach,
+                         testing::Values(ReachCase{true, {40, -5}, 10.0f, 0.0f}, ReachCase{true, {0, 0}, 10.0f, 4.0f},
+                                         ReachCase{false, {30, 20}, 12.0f, 4.0f},
+                                         ReachCase{false, {-20, 0}, 20.0f, 0.0f},
+                                         ReachCase{false, {50, 0}, 10.0f, 12.0f}));
+
+TEST_F(SweptStatic, NoReachForAFastTurnOrWithoutAFrame)
+{
+    KelTest::SweptScene scene;
+    DynamicObject& box = scene.AddBox(30.0f, 10.0f);
+    KelRect reach;
+    PoseFrame(box, {0, 0}, {10, 0}, 0.0f, 20.0f);
+    EXPECT_FALSE(box.GetStaticSegmentReach(reach));
+    box.currentFrame = nullptr;
+    EXPECT_FALSE(box.GetStaticSegmentReach(reach));
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(BallPileTest, FiftyBallsStayInTheU)
         scene.Step();
         ASSERT_TRUE(AllFinite(scene.GetWorld())) << "frame " << frame;
         for (const auto& ball : scene.GetWorld().GetObjects()) {
-            ASSERT_TRUE(BallPileScene::Holds(ball->GetPosition()))
+            ASSERT_TRUE(scene.GetLayout().Holds(ball->GetPosition()))
                 << "frame " << frame << ": ball at (" << ball->GetPosition().x << ", " << ball->GetPosition().y
                 << ")";
         }
