@@ -22,7 +22,9 @@ function(kel_library_name layer out)
 endfunction()
 
 # kel_add_layer(<name> [DEPENDS <lower layers>...] [ENVIRONMENT <VAR=value>...]
-#               [GL_TESTS])
+#               [EXCLUDE <files or folders of the layer>...] [GL_TESTS])
+# EXCLUDE leaves files (or whole folders) under the layer's folder, given
+# relative to it, out of the library.
 # ENVIRONMENT adds to the environment of this layer's test entries (video or
 # sound driver and the like).
 # GL_TESTS: the tests draw with OpenGL. They link the GL test harness
@@ -35,7 +37,7 @@ endfunction()
 #                    GL_ARB_multitexture (Mesa refuses to drop that one by
 #                    override: the string it then reports is damaged).
 function(kel_add_layer name)
-  cmake_parse_arguments(ARG "GL_TESTS" "" "DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GL_TESTS" "" "DEPENDS;ENVIRONMENT;EXCLUDE" ${ARGN})
   list(FIND KEL_LAYER_ORDER ${name} own_index)
   if(own_index EQUAL -1)
     message(FATAL_ERROR "kel_add_layer: '${name}' is not a layer (${KEL_LAYER_ORDER})")
@@ -53,6 +55,9 @@ function(kel_add_layer name)
 
   kel_library_name(${name} lib)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${name}/${excluded}(/|$)")
+  endforeach()
   add_library(${lib} STATIC ${sources})
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${lib} PUBLIC ${libs})

@@ -1,0 +1,11 @@
+#include "game/ContactFilters.h"
+
+const ContactFilterTable kContactFilters = {};
+
+bool QueryLevelCollision(unsigned levelIndex, Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                         float& friction, const ContactFilterTable& table)
+{
+    if (levelIndex >= table.size() || !table[levelIndex])
+        return true;
+    return table[levelIndex](a, b, restitution, friction);
+}
