@@ -163,17 +163,20 @@ function(kel_add_benchmark name)
   endif()
 endfunction()
 
-# kel_add_xvfb_test(<name> LABEL <layer> COMMAND <target> [args...])
+# kel_add_xvfb_test(<name> LABEL <layer> [PREFIX <command words>...]
+#                   COMMAND <target> [args...])
 # Runs a test binary against its own Xvfb server with SDL's X11 driver, for
-# behaviour the offscreen driver does not have. All such entries share one
+# behaviour the offscreen driver does not have. PREFIX runs the binary
+# through another command (such as timeout). All such entries share one
 # lock, so two never race for a display number. -noreset keeps the server
 # up between tests: by default it resets when its last client leaves, and a
 # window opened during the reset finds no display.
 function(kel_add_xvfb_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "PREFIX;COMMAND" ${ARGN})
   list(POP_FRONT ARG_COMMAND target)
   add_test(NAME ${name}
-           COMMAND xvfb-run -a -s "-screen 0 800x600x24 -noreset" $<TARGET_FILE:${target}> ${ARG_COMMAND})
+           COMMAND xvfb-run -a -s "-screen 0 800x600x24 -noreset" ${ARG_PREFIX} $<TARGET_FILE:${target}>
+                   ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES
     LABELS ${ARG_LABEL} TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "${KEL_TEST_ENVIRONMENT};SDL_VIDEODRIVER=x11")
