@@ -5,5 +5,5 @@ set -e
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
+cmake --build build --target dunehop
 exec build/bin/dunehop "$@"
