@@ -36,6 +36,9 @@ TEST_F(DunehopTest, TheCreatorMakesTheOnlyReferenceToAGameWithItsSettings)
     EXPECT_EQ(game.GetTitle(), "Dunehop");
     EXPECT_EQ(game.GetIcon(), Kelvane::Game::GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico");
     EXPECT_STREQ(game.GetClassName(), "Object");
+    // Set before the first level sets them.
+    EXPECT_TRUE(game.IsSoundOn());
+    EXPECT_FALSE(game.IsFullscreen());
 }
 
 TEST_F(DunehopTest, TheFirstFrameShowsTheSplashWithTheCursorHiddenAndTheFlagsSet)

@@ -4,6 +4,7 @@
 #include "framework/GameObject.h"
 #include "game/CreateGame.h"
 #include "game/RegisterAllClasses.h"
+#include "game/RunGame.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ProcessWideValues.h"
@@ -11,6 +12,10 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -55,6 +60,25 @@ TEST(RunApplication, TheGameRunsUntilF4AndLeavesTheCoreAsItWas)
     values.Restore();
     Kelvane::GameObject::SetObjectIdCounter(objectIds);
     Kelvane::Camera::ResetProcessWideState();
+}
+
+std::string commandLineSeen;
+
+Core::SmartPointer<Engine::Application> FailingCreator(const char* commandLine)
+{
+    commandLineSeen = commandLine;
+    throw std::runtime_error("bad allocation");
+}
+
+TEST(RunGame, AnExceptionEndsTheRunWithOneLineAndStatusOne)
+{
+    const int useCount = Core::GetUseCount();
+    const char* const argv[] = {"dunehop", "two", "words"};
+    std::ostringstream errors;
+    EXPECT_EQ(RunGame(3, argv, FailingCreator, errors), 1);
+    EXPECT_EQ(errors.str(), "dunehop: bad allocation\n");
+    EXPECT_EQ(commandLineSeen, "two words");
+    EXPECT_EQ(Core::GetUseCount(), useCount);
 }
 
 } // namespace
