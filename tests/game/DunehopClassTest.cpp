@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using KelTest::DunehopTest;
@@ -39,6 +41,17 @@ TEST_F(DunehopTest, TheCreatorMakesTheOnlyReferenceToAGameWithItsSettings)
     // Set before the first level sets them.
     EXPECT_TRUE(game.IsSoundOn());
     EXPECT_FALSE(game.IsFullscreen());
+}
+
+TEST_F(DunehopTest, TheWindowShowsTheGeneratedIconAndGoesWithoutOneWhenItIsMissing)
+{
+    StartFromCreator();
+    EXPECT_TRUE(Game().GetWindow()->HasIcon());
+    std::filesystem::remove(Harness().Folder().Path() + "/Resources/GameIcon");
+    Fixture().Rebuild();
+    EXPECT_FALSE(Game().GetWindow()->HasIcon());
+    EXPECT_EQ(Harness().Step(2), 2);
+    EXPECT_EQ(Game().GetCurrentLevel()->GetName(), "splash");
 }
 
 TEST_F(DunehopTest, TheFirstFrameShowsTheSplashWithTheCursorHiddenAndTheFlagsSet)

@@ -27,11 +27,17 @@ DunehopGame::DunehopGame(MyLevelFactory* factory, unsigned startingLevel)
 void DunehopGame::Build(const GameCreator& creator)
 {
     RegisterAllClasses();
-    harness_ = std::make_unique<GameHarness>([this, creator](const Engine::ApplicationParameters& parameters) {
+    creator_ = [this, creator](const Engine::ApplicationParameters& parameters) {
         Core::SmartPointer<Kelvane::Game> game = creator(parameters);
         frameRateLocked_ = game->IsFrameRateLocked();
         return game;
-    });
+    };
+    harness_ = std::make_unique<GameHarness>(creator_);
+}
+
+void DunehopGame::Rebuild()
+{
+    harness_->BuildGame(creator_);
 }
 
 void DunehopGame::WriteMusic() const

@@ -30,10 +30,13 @@ public:
     bool WasFrameRateLocked() const { return frameRateLocked_; }
     // A second of silence at the music's path.
     void WriteMusic() const;
+    // A new game made as the first was, in the same folder.
+    void Rebuild();
 
 private:
     void Build(const GameCreator& creator);
 
+    GameCreator creator_;
     bool frameRateLocked_ = false;
     std::unique_ptr<GameHarness> harness_;
 };

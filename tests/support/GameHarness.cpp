@@ -16,7 +16,7 @@ namespace {
 
 // Generated beside the test binary (the build's bin/Resources) and linked
 // into each game's folder.
-constexpr const char* kGeneratedResources[] = {"Fonts", "Skins", "Cursors"};
+constexpr const char* kGeneratedResources[] = {"Fonts", "Skins", "Cursors", "GameIcon"};
 
 // Far outside any window: the mouse reports the window's top-left corner.
 constexpr int kCursorOutside = -10000;
