@@ -3,11 +3,9 @@
 // first race level from the request to the end of the next frame.
 #include "bench/FrameTimes.h"
 #include "tests/support/DunehopFixture.h"
-#include "tests/support/PlatformHandlers.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -24,10 +22,7 @@ constexpr int kRestarts = 2;
 
 void GameStart(benchmark::State& state)
 {
-    // Headless, silent, and no message box, as in the tests.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    KelTest::InstallPlatformHandlers();
+    KelTest::PrepareHeadlessGames();
     for (auto _ : state) {
         FrameTiming::FrameTimes start;
         std::unique_ptr<KelTest::DunehopGame> game;

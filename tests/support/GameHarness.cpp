@@ -6,7 +6,9 @@
 #include "platform/FileSystem.h"
 #include "platform/MessagePump.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/PlatformHandlers.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -39,6 +41,13 @@ void ResetProcessWideState()
 }
 
 } // namespace
+
+void PrepareHeadlessGames()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    InstallPlatformHandlers();
+}
 
 Engine::ApplicationParameters GameParameters()
 {
