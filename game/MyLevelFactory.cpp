@@ -8,6 +8,7 @@
 #include "framework/Viewport.h"
 #include "game/LevelSkeletons.h"
 
+#include <array>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -66,8 +67,8 @@ void MyLevelFactory::CreateJukeBox()
 
 void MyLevelFactory::LoadLevelCollision(unsigned index, unsigned layer)
 {
-    Kelvane::Layer* const layers[] = {hudLayer_, layer1_, layer2_};
-    layers[layer]->ReadInformation_StaticCollision(Kelvane::Game::GetDirectory() +
+    const std::array<Kelvane::Layer*, 3> layers = {hudLayer_, layer1_, layer2_};
+    layers.at(layer)->ReadInformation_StaticCollision(Kelvane::Game::GetDirectory() +
                                                    "\\Resources\\Layers Collisions\\level" + std::to_string(index) +
                                                    "_layer" + std::to_string(layer) + ".txt");
 }

@@ -39,9 +39,9 @@ constexpr Math::Color kScreenGrey{0.250980f, 0.250980f, 0.250980f, 1.0f};
 
 int StaticSegments(const Kelvane::Layer& layer)
 {
+    const Collision2D::CollisionEngine& engine = *Kelvane::Game::GetInstance()->GetCollisionEngine();
     // Slot 0 of the collision layer holds no segment.
-    return Kelvane::Game::GetInstance()->GetCollisionEngine()->GetLayer(layer.GetCollisionId())->GetLineSegmentsNumber() -
-           1;
+    return engine.GetLayer(layer.GetCollisionId())->GetLineSegmentsNumber() - 1;
 }
 
 void ExpectScreenPartition(const Kelvane::Layer& layer)
