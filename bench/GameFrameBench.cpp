@@ -9,11 +9,9 @@
 #include "framework/Game.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameSkeleton.h"
-#include "tests/support/PlatformHandlers.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,10 +65,7 @@ Kelvane::Level* BuildTrack(unsigned index, const std::string& box, const std::st
 
 void GameFrame(benchmark::State& state)
 {
-    // Headless, silent, and no message box, as in the tests.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    KelTest::InstallPlatformHandlers();
+    KelTest::PrepareHeadlessGames();
     for (auto _ : state) {
         std::string box;
         std::string decoration;

@@ -22,7 +22,9 @@ function(kel_library_name layer out)
 endfunction()
 
 # kel_add_layer(<name> [DEPENDS <lower layers>...] [ENVIRONMENT <VAR=value>...]
-#               [GL_TESTS])
+#               [EXCLUDE <files or folders of the layer>...] [GL_TESTS])
+# EXCLUDE leaves files (or whole folders) under the layer's folder, given
+# relative to it, out of the library.
 # ENVIRONMENT adds to the environment of this layer's test entries (video or
 # sound driver and the like).
 # GL_TESTS: the tests draw with OpenGL. They link the GL test harness
@@ -35,7 +37,7 @@ endfunction()
 #                    GL_ARB_multitexture (Mesa refuses to drop that one by
 #                    override: the string it then reports is damaged).
 function(kel_add_layer name)
-  cmake_parse_arguments(ARG "GL_TESTS" "" "DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GL_TESTS" "" "DEPENDS;ENVIRONMENT;EXCLUDE" ${ARGN})
   list(FIND KEL_LAYER_ORDER ${name} own_index)
   if(own_index EQUAL -1)
     message(FATAL_ERROR "kel_add_layer: '${name}' is not a layer (${KEL_LAYER_ORDER})")
@@ -53,6 +55,9 @@ function(kel_add_layer name)
 
   kel_library_name(${name} lib)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${name}/${excluded}(/|$)")
+  endforeach()
   add_library(${lib} STATIC ${sources})
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${lib} PUBLIC ${libs})
@@ -158,17 +163,20 @@ function(kel_add_benchmark name)
   endif()
 endfunction()
 
-# kel_add_xvfb_test(<name> LABEL <layer> COMMAND <target> [args...])
+# kel_add_xvfb_test(<name> LABEL <layer> [PREFIX <command words>...]
+#                   COMMAND <target> [args...])
 # Runs a test binary against its own Xvfb server with SDL's X11 driver, for
-# behaviour the offscreen driver does not have. All such entries share one
+# behaviour the offscreen driver does not have. PREFIX runs the binary
+# through another command (such as timeout). All such entries share one
 # lock, so two never race for a display number. -noreset keeps the server
 # up between tests: by default it resets when its last client leaves, and a
 # window opened during the reset finds no display.
 function(kel_add_xvfb_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "PREFIX;COMMAND" ${ARGN})
   list(POP_FRONT ARG_COMMAND target)
   add_test(NAME ${name}
-           COMMAND xvfb-run -a -s "-screen 0 800x600x24 -noreset" $<TARGET_FILE:${target}> ${ARG_COMMAND})
+           COMMAND xvfb-run -a -s "-screen 0 800x600x24 -noreset" ${ARG_PREFIX} $<TARGET_FILE:${target}>
+                   ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES
     LABELS ${ARG_LABEL} TIMEOUT 120 RESOURCE_LOCK xvfb
     ENVIRONMENT "${KEL_TEST_ENVIRONMENT};SDL_VIDEODRIVER=x11")

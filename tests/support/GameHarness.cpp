@@ -6,7 +6,9 @@
 #include "platform/FileSystem.h"
 #include "platform/MessagePump.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/PlatformHandlers.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -16,7 +18,7 @@ namespace {
 
 // Generated beside the test binary (the build's bin/Resources) and linked
 // into each game's folder.
-constexpr const char* kGeneratedResources[] = {"Fonts", "Skins", "Cursors"};
+constexpr const char* kGeneratedResources[] = {"Fonts", "Skins", "Cursors", "GameIcon"};
 
 // Far outside any window: the mouse reports the window's top-left corner.
 constexpr int kCursorOutside = -10000;
@@ -39,6 +41,13 @@ void ResetProcessWideState()
 }
 
 } // namespace
+
+void PrepareHeadlessGames()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    InstallPlatformHandlers();
+}
 
 Engine::ApplicationParameters GameParameters()
 {

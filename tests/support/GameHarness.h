@@ -27,6 +27,10 @@ namespace KelTest {
 // no VSync.
 Engine::ApplicationParameters GameParameters();
 
+// Headless and silent games, with the tests' platform handlers: what a
+// benchmark, which has no test main, does before its first harness.
+void PrepareHeadlessGames();
+
 using GameCreator = std::function<Core::SmartPointer<Kelvane::Game>(const Engine::ApplicationParameters&)>;
 
 enum class MouseButton

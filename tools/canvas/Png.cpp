@@ -26,12 +26,23 @@ void CreateFolderOf(const std::string& path)
 
 } // namespace
 
+std::vector<std::uint8_t> EncodePng(const Raster& raster)
+{
+    std::vector<std::uint8_t> bytes;
+    const auto append = [](void* context, void* data, int size) {
+        const auto* first = static_cast<const std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(context)->insert(
+            static_cast<std::vector<std::uint8_t>*>(context)->end(), first, first + size);
+    };
+    if (!stbi_write_png_to_func(append, &bytes, raster.GetWidth(), raster.GetHeight(), 4, raster.GetPixels().data(),
+                                raster.GetWidth() * 4))
+        throw std::runtime_error("cannot encode a PNG");
+    return bytes;
+}
+
 void WritePng(const Raster& raster, const std::string& path)
 {
-    CreateFolderOf(path);
-    if (!stbi_write_png(path.c_str(), raster.GetWidth(), raster.GetHeight(), 4, raster.GetPixels().data(),
-                        raster.GetWidth() * 4))
-        throw std::runtime_error("cannot write " + path);
+    WriteBytes(EncodePng(raster), path);
 }
 
 void WriteBytes(std::span<const std::uint8_t> bytes, const std::string& path)

@@ -56,6 +56,9 @@ private:
     std::vector<std::uint8_t> pixels_;
 };
 
+// The raster as the bytes of an 8-bit RGBA PNG. Throws std::runtime_error
+// when it cannot be encoded.
+std::vector<std::uint8_t> EncodePng(const Raster& raster);
 // Writes the raster as an 8-bit RGBA PNG, creating the folders on the way.
 // Throws std::runtime_error when it cannot.
 void WritePng(const Raster& raster, const std::string& path);

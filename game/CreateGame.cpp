@@ -1,0 +1,22 @@
+#include "game/CreateGame.h"
+
+#include "engine/ApplicationParameters.h"
+#include "game/DunehopClass.h"
+#include "game/MyLevelFactory.h"
+
+Core::SmartPointer<Engine::Application> CreateGame(const char*)
+{
+    Engine::ApplicationParameters parameters;
+    parameters.width = 800;
+    parameters.height = 600;
+    parameters.refreshRate = 60;
+    parameters.multisampleCount = 0;
+    parameters.fullScreen = true;
+    parameters.verticalSync = true;
+    return Core::SmartPointer<Engine::Application>(new DunehopClass(new MyLevelFactory(), parameters, 0));
+}
+
+DunehopClass* GetGame()
+{
+    return static_cast<DunehopClass*>(Kelvane::Game::GetInstance());
+}

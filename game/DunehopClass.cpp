@@ -1,0 +1,48 @@
+#include "game/DunehopClass.h"
+
+#include "game/ContactFilters.h"
+#include "gui/HUD.h"
+#include "platform/EngineKeyTable.h"
+#include "platform/Keyboard.h"
+
+DunehopClass::DunehopClass(Kelvane::LevelFactory* factory, const Engine::ApplicationParameters& parameters,
+                           unsigned startingLevel)
+    : Kelvane::Game(factory, parameters, startingLevel)
+{
+    SetDesiredFrameRate(60.0);
+    LockFrameRate(true);
+    SetMasterVolume(1.0f);
+    Physics2D::PhysicsEngine::SetScale(50.0f);
+    GetPhysicsEngine()->SetAccuracy(150);
+    SetTitle("Dunehop");
+    SetIcon(GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico");
+}
+
+void DunehopClass::Write(Core::File& file)
+{
+    Kelvane::Game::Write(file);
+}
+
+void DunehopClass::Read(Core::File& file)
+{
+    Kelvane::Game::Read(file);
+}
+
+void DunehopClass::OnFirstLevel()
+{
+    GUI::HUD::GetInstance()->SetCursorVisible(false);
+    soundOn_ = true;
+    fullscreen_ = IsFullScreen();
+}
+
+void DunehopClass::OnPreUpdate(float)
+{
+    if (GetKeyboard()->IsTriggered(Input::EngineKey::kF4))
+        Exit();
+}
+
+bool DunehopClass::QueryCollision(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                  float& friction)
+{
+    return QueryLevelCollision(GetCurrentLevelIndex(), a, b, restitution, friction);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/Game.h"
+
+// The game's application object: its start settings, the two option flags,
+// quitting on F4 and the contact filter of the current level.
+class DunehopClass : public Kelvane::Game
+{
+public:
+    DunehopClass(Kelvane::LevelFactory* factory, const Engine::ApplicationParameters& parameters,
+                 unsigned startingLevel);
+
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
+
+    void OnFirstLevel() override;
+    void OnPreUpdate(float dt) override;
+    bool QueryCollision(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                        float& friction) override;
+
+    // Flags only: the callers switch sounds and the display themselves.
+    void SetSoundOn(bool on) { soundOn_ = on; }
+    bool IsSoundOn() const { return soundOn_; }
+    void SetFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
+    bool IsFullscreen() const { return fullscreen_; }
+
+private:
+    bool soundOn_ = true;
+    bool fullscreen_ = false;
+};
