@@ -1,6 +1,7 @@
 #include "collision/CollisionEngine.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
+#include "math/FiniteValues.h"
 #include "math/Matrix4x4.h"
 #include "math/Trigonometry.h"
 #include "physics/PhysicsEngine.h"
@@ -12,10 +13,7 @@ namespace Kelvane {
 
 namespace {
 
-bool IsFinite(const Math::Vector2D& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
+using Math::IsFinite;
 
 // Degrees of the direction (x, y).
 float DirectionDegrees(double y, double x)

@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "framework/RenderObject.h"
+#include "math/FiniteValues.h"
 
 #include <cmath>
 
@@ -9,10 +10,7 @@ namespace Kelvane {
 
 namespace {
 
-bool IsFinite(const Math::Vector2D& point)
-{
-    return std::isfinite(point.x) && std::isfinite(point.y);
-}
+using Math::IsFinite;
 
 Math::Vector3D InPlane(const Math::Vector2D& point)
 {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "gui/NRectangle.h"
-#include "math/Color.h"
-#include "math/Vector2D.h"
+#include "math/FiniteValues.h"
 
 #include <algorithm>
 #include <array>
@@ -14,51 +13,17 @@
 
 namespace GUI {
 
-// The check every door of a GUI number makes (its setter, its script row
-// through the setter, its stream reader): positions, sizes, borders,
-// opacities, depths and colours take finite numbers only, so a NaN or an
-// infinity never reaches a rectangle and a game never saves what it cannot
-// load.
-inline bool IsFinite(float value)
-{
-    return std::isfinite(value);
-}
-
-inline bool IsFinite(const Math::Vector2D& value)
-{
-    return IsFinite(value.x) && IsFinite(value.y);
-}
-
-inline bool IsFinite(const Math::Color& color)
-{
-    return IsFinite(color.r) && IsFinite(color.g) && IsFinite(color.b) && IsFinite(color.a);
-}
+// Positions, sizes, borders, opacities, depths and colours take finite
+// numbers only, so a NaN or an infinity never reaches a rectangle and a game
+// never saves what it cannot load.
+using Math::AreFinite;
+using Math::IsFinite;
+using Math::StoreIfFinite;
 
 inline bool IsFinite(const NRectangle& rectangle)
 {
     return IsFinite(rectangle.left) && IsFinite(rectangle.bottom) && IsFinite(rectangle.width) &&
            IsFinite(rectangle.height);
-}
-
-template <std::size_t N>
-bool IsFinite(const std::array<float, N>& values)
-{
-    return std::all_of(values.begin(), values.end(), [](float value) { return IsFinite(value); });
-}
-
-template <typename... Values>
-bool AreFinite(const Values&... values)
-{
-    return (IsFinite(values) && ...);
-}
-
-// What a setter of a number that is only meant to be finite does: field :=
-// value when it is finite, else nothing.
-template <typename T>
-void StoreIfFinite(T& field, const T& value)
-{
-    if (IsFinite(value))
-        field = value;
 }
 
 // How far from 0 a control's position, size or border may lie: far beyond

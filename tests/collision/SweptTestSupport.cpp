@@ -1,5 +1,7 @@
 #include "tests/collision/SweptTestSupport.h"
 
+#include "math/FiniteValues.h"
+
 #include <algorithm>
 
 namespace KelTest {
@@ -7,6 +9,7 @@ namespace KelTest {
 namespace {
 
 using namespace Collision2D;
+using Math::IsFinite;
 
 constexpr float kSentinel = std::numeric_limits<float>::quiet_NaN();
 
@@ -19,11 +22,6 @@ void Fill(ContactRecord& record)
     record.penetrationDistance = kSentinel;
     record.contactPosition = {kSentinel, kSentinel};
     record.contactOrientation = kSentinel;
-}
-
-bool IsFinite(const Math::Vector2D& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 // Distance from p to the segment a-b.
