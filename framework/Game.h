@@ -120,6 +120,24 @@ public:
     // name without a final ".exe" (case matters).
     static std::string RemoveExeExtension(const std::string& name);
 
+    // Saved games: requests carried out at the start of the next frame, the
+    // last one winning; ignored during a network game. The name is reduced
+    // to a file name inside the executable's "Saves" folder; "", "." and
+    // ".." request nothing.
+    void Save(const std::string& name);
+    void Load(const std::string& name);
+    // The saved games of the "Saves" folder: every plain file but the two
+    // files of a replay.
+    void GetSavedGames(std::vector<std::string>& names) const;
+    // The whole simulated state, as one record.
+    void Write(Core::File& file) override;
+    // Fails the file when the record is damaged, a reference has the wrong
+    // class or a level index is out of the factory's range.
+    void Read(Core::File& file) override;
+    // Empties the running game as a level change does, without building a
+    // level.
+    void ResetForLoad();
+
     // The listener gain, clamped to 0..10; false for a value that is not a
     // number, or when the sound engine refuses.
     bool SetMasterVolume(float volume);
@@ -142,7 +160,14 @@ private:
     // Call points of the saved games and replays, which do nothing yet.
     void ProcessReplayWrite() {}
     void ProcessReplayRead() {}
-    void ProcessFileActions() {}
+    void ProcessFileActions();
+    void SaveTo(const std::string& path);
+    void LoadFrom(const std::string& path);
+    // The parts of Read; each false on a failure.
+    bool ReadGameRecord(Core::File& file);
+    bool ReadGameFields(Core::File& file);
+    bool ReadPhysicsEngine(Core::File& file);
+    bool LevelIndicesValid() const;
     void PlayReplayFrame(float&) {}
     void RecordReplayFrame(float) {}
     // Call point of the online-session list, which the network layer fills.
@@ -170,6 +195,8 @@ private:
     bool levelChange_ = false;
     // 0 none, 1 save, 2 load, 3 write replay data, 4 start replay.
     std::int32_t pendingAction_ = 0;
+    std::string savePath_;
+    std::string loadPath_;
     std::vector<Collision2D::CollisionActor*> collisionAssets_;
     bool recording_ = false;
     bool replaying_ = false;

@@ -257,10 +257,11 @@ void GameObject::Read(Core::File& file)
     GameObject* parent = file.ReadObjectAs<GameObject>();
     if (parent)
         parent->Mount(this);
-    Layer* layer = file.ReadObjectAs<Layer>();
+    // The link is not counted: only the layer that holds the object sets
+    // it, so a layer the stream alone held cannot be left named.
+    file.ReadObjectAs<Layer>();
     if (file.HasFailed())
         return;
-    layer_ = layer;
 
     Core::ReadString(file, name_);
     float scaleX = 1.0f;

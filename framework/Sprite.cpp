@@ -279,4 +279,27 @@ void Sprite::Read(Core::File& file)
     segmentDisplays_ = std::move(segmentDisplays);
 }
 
+void Sprite::WriteCollidedSprites(Core::File& file) const
+{
+    const CollisionResultsHandle results = GetCollisionResults();
+    for (const bool geometry : {false, true}) {
+        const int count = results.GetNumberOfCollidedSprites(geometry);
+        for (int i = 0; i < count; ++i) {
+            const GameObject* sprite = results.GetCollidedSprite(i, geometry);
+            file.WriteInt32(sprite ? static_cast<std::int32_t>(sprite->GetID()) : -1);
+        }
+    }
+}
+
+void Sprite::ReadCollidedSprites(Core::File& file) const
+{
+    const CollisionResultsHandle results = GetCollisionResults();
+    const int count = results.GetNumberOfCollidedSprites(false) + results.GetNumberOfCollidedSprites(true);
+    for (int i = 0; i < count; ++i) {
+        std::int32_t id = 0;
+        if (!file.ReadInt32(id))
+            return;
+    }
+}
+
 } // namespace Kelvane

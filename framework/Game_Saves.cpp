@@ -1,0 +1,285 @@
+#include "collision/CollisionActor.h"
+#include "collision/CollisionEngine.h"
+#include "core/Clock.h"
+#include "core/DiskFile.h"
+#include "core/MemoryFile.h"
+#include "core/String.h"
+#include "framework/Camera.h"
+#include "framework/Game.h"
+#include "framework/GameObject.h"
+#include "framework/Level.h"
+#include "gui/HUD.h"
+#include "platform/FileSystem.h"
+#include "sound/SoundEngine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace Kelvane {
+
+namespace {
+
+constexpr std::int32_t kActionSave = 1;
+constexpr std::int32_t kActionLoad = 2;
+// Far above any level's save; a larger file is not read at all.
+constexpr std::int64_t kMaxSaveBytes = std::int64_t{64} << 20;
+
+std::string SavesFolder()
+{
+    return Game::GetDirectory() + "\\Saves";
+}
+
+// The file inside the saves folder, or empty when the name leaves nothing.
+std::string SavePath(const std::string& name)
+{
+    const std::string stored = Core::GetStoredFileName(name);
+    return stored.empty() ? stored : SavesFolder() + "\\" + stored;
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& upperSuffix)
+{
+    if (text.size() < upperSuffix.size())
+        return false;
+    return std::equal(upperSuffix.begin(), upperSuffix.end(), text.end() - static_cast<std::ptrdiff_t>(upperSuffix.size()),
+                      [](char expected, char c) { return std::toupper(static_cast<unsigned char>(c)) == expected; });
+}
+
+// The whole file, or false when it is missing, unreadable or too large.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    Core::DiskFile file(path, Core::DiskFile::kModeRead);
+    const std::int64_t size = file.GetBytesLeft();
+    if (file.HasFailed() || size > kMaxSaveBytes)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0)
+        file.Read(bytes.data(), static_cast<int>(size));
+    return !file.HasFailed();
+}
+
+} // namespace
+
+void Game::Save(const std::string& name)
+{
+    const std::string path = SavePath(name);
+    if (network_->IsNetworkGame() || path.empty())
+        return;
+    pendingAction_ = kActionSave;
+    savePath_ = path;
+}
+
+void Game::Load(const std::string& name)
+{
+    const std::string path = SavePath(name);
+    if (network_->IsNetworkGame() || path.empty())
+        return;
+    pendingAction_ = kActionLoad;
+    loadPath_ = path;
+}
+
+void Game::GetSavedGames(std::vector<std::string>& names) const
+{
+    std::vector<std::string> entries;
+    PAL::ListDirectory(SavesFolder(), entries);
+    for (const std::string& entry : entries) {
+        const std::string path = SavesFolder() + "\\" + entry;
+        if (PAL::IsDirectory(path) || PAL::IsSystemFile(path))
+            continue;
+        if (EndsWithNoCase(entry, "_GAMESAVED") || EndsWithNoCase(entry, "_REPLAYDATA"))
+            continue;
+        names.push_back(entry);
+    }
+}
+
+void Game::ProcessFileActions()
+{
+    if (pendingAction_ == kActionSave)
+        SaveTo(savePath_);
+    else if (pendingAction_ == kActionLoad)
+        LoadFrom(loadPath_);
+    savePath_.clear();
+    loadPath_.clear();
+}
+
+void Game::SaveTo(const std::string& path)
+{
+    // Written beside the old file, which only the complete new one replaces.
+    Core::DiskFile file(path, Core::DiskFile::kModeWrite);
+    if (!file.HasFailed())
+        Write(file);
+    if (!file.Close())
+        std::fprintf(stderr, "Saving the game to \"%s\" failed; the previous file is kept.\n", path.c_str());
+}
+
+void Game::LoadFrom(const std::string& path)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes))
+        return;
+    const unsigned previousIndex = currentLevelIndex_;
+    const unsigned startingIndex = startingLevelIndex_;
+    bool loaded = false;
+    {
+        // Objects only the stream holds go with it, before any level is
+        // built again.
+        Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+        ResetForLoad();
+        Read(file);
+        loaded = !file.HasFailed();
+        if (!loaded)
+            ResetForLoad();
+    }
+    if (!loaded) {
+        std::fprintf(stderr, "Loading the saved game \"%s\" failed: the file is damaged; the level restarts.\n",
+                     path.c_str());
+        currentLevelIndex_ = previousIndex;
+        startingLevelIndex_ = startingIndex;
+        requestedLevelIndex_ = previousIndex;
+        levelChange_ = true;
+    }
+    frameStamp_ = Core::GetTime();
+}
+
+void Game::ResetForLoad()
+{
+    hud_->Clear();
+    if (currentLevel_) {
+        currentLevel_->Teardown();
+        currentLevel_ = nullptr;
+    }
+    collision_->Reset();
+    physics_->Reset();
+    sound_->StopAndFreeAll();
+    GetKeyboard()->Reset();
+    GetMouse()->Reset();
+    ReleaseCollisionAssets();
+    levelFactory_->Reset();
+    GameObject::ResetObjectIdCounter();
+    levelChange_ = false;
+    frameStamp_ = Core::GetTime();
+}
+
+void Game::Write(Core::File& file)
+{
+    file.WriteUInt32(static_cast<std::uint32_t>(collisionAssets_.size()));
+    for (const Collision2D::CollisionActor* actor : collisionAssets_)
+        actor->Write(file);
+    collision_->Write(file);
+    file.WriteObject(currentLevel_.Get());
+    file.Write(&frameDuration_, sizeof(frameDuration_));
+    file.WriteInt32(resolutionWidth_);
+    file.WriteInt32(resolutionHeight_);
+    file.WriteUInt32(currentLevelIndex_);
+    file.WriteUInt32(startingLevelIndex_);
+    file.WriteUInt32(requestedLevelIndex_);
+    file.WriteBool(levelChange_);
+    file.WriteBool(IsOneWayCollision());
+    file.WriteBool(recording_);
+    hud_->Save(file);
+    Core::WriteString(file, GetTitle());
+    Camera::WriteActiveListener(file);
+    file.WriteUInt32(GameObject::GetObjectIdCounter());
+    file.WriteInt32(physics_->GetContactListUpdate() == &Game::GenerateContacts ? 1 : 0);
+    file.WriteInt32(physics_->GetContactListUpdateData() == this ? 1 : 0);
+    file.WriteObject(physics_.Get());
+}
+
+void Game::Read(Core::File& file)
+{
+    if (!ReadGameRecord(file))
+        file.MarkFailed();
+}
+
+bool Game::ReadGameRecord(Core::File& file)
+{
+    std::uint32_t assetCount = 0;
+    if (!file.ReadUInt32(assetCount) || !file.CheckCount(assetCount, 4))
+        return false;
+    for (std::uint32_t i = 0; i < assetCount; ++i) {
+        auto* actor = new Collision2D::CollisionActor();
+        collisionAssets_.push_back(actor);
+        if (!actor->Read(file)) {
+            file.MarkFailed();
+            return false;
+        }
+    }
+    if (!collision_->Read(file)) {
+        file.MarkFailed();
+        return false;
+    }
+    currentLevel_ = file.ReadObjectAs<Level>();
+    if (!currentLevel_)
+        file.MarkFailed();
+    return !file.HasFailed() && ReadGameFields(file) && LevelIndicesValid();
+}
+
+bool Game::ReadGameFields(Core::File& file)
+{
+    double frameDuration = 0.0;
+    bool oneWay = false;
+    file.Read(&frameDuration, sizeof(frameDuration));
+    file.ReadInt32(resolutionWidth_);
+    file.ReadInt32(resolutionHeight_);
+    file.ReadUInt32(currentLevelIndex_);
+    file.ReadUInt32(startingLevelIndex_);
+    file.ReadUInt32(requestedLevelIndex_);
+    file.ReadBool(levelChange_);
+    file.ReadBool(oneWay);
+    file.ReadBool(recording_);
+    if (file.HasFailed() || !std::isfinite(frameDuration))
+        return false;
+    frameDuration_ = frameDuration;
+    SetOneWayCollision(oneWay);
+    hud_->Load(file);
+    std::string title;
+    Core::ReadString(file, title);
+    if (file.HasFailed())
+        return false;
+    SetTitle(title);
+    Camera::ReadActiveListener(file);
+    std::uint32_t idCounter = 0;
+    if (!file.ReadUInt32(idCounter))
+        return false;
+    GameObject::SetObjectIdCounter(idCounter);
+    return ReadPhysicsEngine(file);
+}
+
+bool Game::ReadPhysicsEngine(Core::File& file)
+{
+    std::int32_t contactCallback = 0;
+    std::int32_t callbackData = 0;
+    file.ReadInt32(contactCallback);
+    file.ReadInt32(callbackData);
+    const Core::SmartPointer<Physics2D::PhysicsEngine> physics = file.ReadObjectAs<Physics2D::PhysicsEngine>();
+    if (!physics)
+        file.MarkFailed();
+    if (file.HasFailed())
+        return false;
+    // The old engine goes only now that the new one is complete.
+    physics_ = physics;
+    if (contactCallback == 1)
+        physics_->SetContactListUpdate(&Game::GenerateContacts);
+    if (callbackData == 1)
+        physics_->SetContactListUpdateData(this);
+    const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies = physics_->GetRigidBodies();
+    GameObject::SetRigidBodyCallbacks(bodies);
+    std::vector<GameObject*> objects;
+    currentLevel_->GetAllGameObjects(objects);
+    // With several owners of one body, the last one found stays.
+    for (GameObject* object : objects) {
+        const std::uint32_t id = object->GetPhysicsId();
+        if (id != 0 && id <= bodies.size() && bodies[id - 1])
+            bodies[id - 1]->SetData(object);
+    }
+    return true;
+}
+
+bool Game::LevelIndicesValid() const
+{
+    const unsigned count = GetLevelsCount();
+    return currentLevelIndex_ < count && startingLevelIndex_ < count && requestedLevelIndex_ < count;
+}
+
+} // namespace Kelvane
