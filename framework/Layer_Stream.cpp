@@ -3,6 +3,7 @@
 #include "framework/Game.h"
 #include "framework/GameObject.h"
 #include "framework/Layer.h"
+#include "framework/ReferenceList.h"
 #include "math/Color.h"
 
 #include <algorithm>
@@ -12,15 +13,6 @@ namespace Kelvane {
 
 namespace {
 
-using ObjectList = std::vector<Core::SmartPointer<GameObject>>;
-
-void WriteObjects(Core::File& file, const ObjectList& objects)
-{
-    file.WriteUInt32(static_cast<std::uint32_t>(objects.size()));
-    for (const auto& object : objects)
-        file.WriteObject(object.Get());
-}
-
 // Every entry must be an object: the layer's passes call into each.
 GameObject* ReadObject(Core::File& file)
 {
@@ -28,20 +20,6 @@ GameObject* ReadObject(Core::File& file)
     if (!object)
         file.MarkFailed();
     return object;
-}
-
-bool ReadObjects(Core::File& file, ObjectList& objects)
-{
-    std::uint32_t count = 0;
-    if (!file.ReadUInt32(count) || !file.CheckCount(count, 1))
-        return false;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        GameObject* object = ReadObject(file);
-        if (!object)
-            return false;
-        objects.emplace_back(object);
-    }
-    return true;
 }
 
 } // namespace
@@ -59,15 +37,15 @@ void Layer::Write(Core::File& file)
     file.WriteUInt32(static_cast<std::uint32_t>(nameIndex_.size()));
     for (const auto& [name, objects] : nameIndex_) {
         Core::WriteString(file, name);
-        WriteObjects(file, objects);
+        WriteReferenceList(file, objects);
     }
     file.WriteUInt32(static_cast<std::uint32_t>(objects_.size()));
     for (const auto& [id, object] : objects_) {
         file.WriteUInt32(id);
         file.WriteObject(object.Get());
     }
-    WriteObjects(file, pendingAdditions_);
-    WriteObjects(file, pendingRemovals_);
+    WriteReferenceList(file, pendingAdditions_);
+    WriteReferenceList(file, pendingRemovals_);
     file.WriteBool(collisionDataVisible_);
     // The layer partition is never shown.
     file.WriteBool(false);
@@ -110,7 +88,7 @@ void Layer::Read(Core::File& file)
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string objectName;
         Core::ReadString(file, objectName);
-        if (file.HasFailed() || !ReadObjects(file, nameIndex_[objectName]))
+        if (file.HasFailed() || !ReadReferenceList(file, nameIndex_[objectName], NullReferences::kRefused))
             return;
     }
     if (!file.ReadUInt32(count) || !file.CheckCount(count, 5))
@@ -124,7 +102,8 @@ void Layer::Read(Core::File& file)
         objects_[id] = object;
         node_->Attach(object->GetNode());
     }
-    if (!ReadObjects(file, pendingAdditions_) || !ReadObjects(file, pendingRemovals_))
+    if (!ReadReferenceList(file, pendingAdditions_, NullReferences::kRefused)
+        || !ReadReferenceList(file, pendingRemovals_, NullReferences::kRefused))
         return;
     if (!AdoptObjects()) {
         file.MarkFailed();

@@ -3,47 +3,17 @@
 #include "framework/JukeBox.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
+#include "framework/ReferenceList.h"
 #include "framework/Sprite.h"
 #include "framework/Viewport.h"
 #include "math/Color.h"
 
 namespace Kelvane {
 
-namespace {
-
-template <typename T>
-void WriteList(Core::File& file, const std::vector<Core::SmartPointer<T>>& list)
-{
-    file.WriteUInt32(static_cast<std::uint32_t>(list.size()));
-    for (const auto& entry : list)
-        file.WriteObject(entry.Get());
-}
-
-// Every entry must be an object of the class: the level's passes call into
-// each.
-template <typename T>
-bool ReadList(Core::File& file, std::vector<Core::SmartPointer<T>>& list)
-{
-    std::uint32_t count = 0;
-    if (!file.ReadUInt32(count) || !file.CheckCount(count, 1))
-        return false;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        T* entry = file.ReadObjectAs<T>();
-        if (!entry) {
-            file.MarkFailed();
-            return false;
-        }
-        list.emplace_back(entry);
-    }
-    return true;
-}
-
-} // namespace
-
 void Level::Write(Core::File& file)
 {
-    WriteList(file, layers_);
-    WriteList(file, viewports_);
+    WriteReferenceList(file, layers_);
+    WriteReferenceList(file, viewports_);
     Math::WriteColor(file, clearColor_);
     Core::WriteString(file, name_);
     file.WriteObject(jukeBox_.Get());
@@ -62,12 +32,12 @@ void Level::Write(Core::File& file)
 void Level::Read(Core::File& file)
 {
     std::vector<Core::SmartPointer<Layer>> layers;
-    if (!ReadList(file, layers))
+    if (!ReadReferenceList(file, layers, NullReferences::kRefused))
         return;
     // Added as read, so the indices are reassigned and the nodes attached.
     for (const auto& layer : layers)
         AddLayer(layer.Get());
-    if (!ReadList(file, viewports_))
+    if (!ReadReferenceList(file, viewports_, NullReferences::kRefused))
         return;
     Math::Color clearColor = clearColor_;
     std::string name;
