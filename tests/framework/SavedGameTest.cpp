@@ -378,4 +378,19 @@ TEST_F(SavedGame, LevelIndicesBeyondTheFactoryRejectTheFile)
     EXPECT_EQ(Body()->GetID(), freshBodyId_);
 }
 
+TEST_F(SavedGame, ViewportsStoreTheRunningLevelsNameForTheirBackgroundFolder)
+{
+    Game().GetCurrentLevel()->SetName("dunes");
+    Game().Save("named");
+    harness_.Step(1);
+    const std::string name = "dunes";
+    const auto length = static_cast<std::uint32_t>(name.size());
+    // The viewport's copy, then the level's own name.
+    const std::string stored = std::string(reinterpret_cast<const char*>(&length), 4) + name;
+    const std::string bytes = FileBytes("named");
+    const std::size_t first = bytes.find(stored);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(bytes.find(stored, first + 1), std::string::npos);
+}
+
 } // namespace
