@@ -8,12 +8,10 @@
 #include "framework/Game.h"
 #include "framework/GameObject.h"
 #include "framework/Level.h"
+#include "framework/SavesFolder.h"
 #include "gui/HUD.h"
-#include "platform/FileSystem.h"
 #include "sound/SoundEngine.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -25,26 +23,6 @@ constexpr std::int32_t kActionSave = 1;
 constexpr std::int32_t kActionLoad = 2;
 // Far above any level's save; a larger file is not read at all.
 constexpr std::int64_t kMaxSaveBytes = std::int64_t{64} << 20;
-
-std::string SavesFolder()
-{
-    return Game::GetDirectory() + "\\Saves";
-}
-
-// The file inside the saves folder, or empty when the name leaves nothing.
-std::string SavePath(const std::string& name)
-{
-    const std::string stored = Core::GetStoredFileName(name);
-    return stored.empty() ? stored : SavesFolder() + "\\" + stored;
-}
-
-bool EndsWithNoCase(const std::string& text, const std::string& upperSuffix)
-{
-    if (text.size() < upperSuffix.size())
-        return false;
-    return std::equal(upperSuffix.begin(), upperSuffix.end(), text.end() - static_cast<std::ptrdiff_t>(upperSuffix.size()),
-                      [](char expected, char c) { return std::toupper(static_cast<unsigned char>(c)) == expected; });
-}
 
 // The whole file, or false when it is missing, unreadable or too large.
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
@@ -63,7 +41,7 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
 
 void Game::Save(const std::string& name)
 {
-    const std::string path = SavePath(name);
+    const std::string path = SavesFilePath(name);
     if (network_->IsNetworkGame() || path.empty())
         return;
     pendingAction_ = kActionSave;
@@ -72,7 +50,7 @@ void Game::Save(const std::string& name)
 
 void Game::Load(const std::string& name)
 {
-    const std::string path = SavePath(name);
+    const std::string path = SavesFilePath(name);
     if (network_->IsNetworkGame() || path.empty())
         return;
     pendingAction_ = kActionLoad;
@@ -81,15 +59,11 @@ void Game::Load(const std::string& name)
 
 void Game::GetSavedGames(std::vector<std::string>& names) const
 {
-    std::vector<std::string> entries;
-    PAL::ListDirectory(SavesFolder(), entries);
-    for (const std::string& entry : entries) {
-        const std::string path = SavesFolder() + "\\" + entry;
-        if (PAL::IsDirectory(path) || PAL::IsSystemFile(path))
-            continue;
-        if (EndsWithNoCase(entry, "_GAMESAVED") || EndsWithNoCase(entry, "_REPLAYDATA"))
-            continue;
-        names.push_back(entry);
+    std::vector<std::string> files;
+    ListSavesFiles(files);
+    for (const std::string& file : files) {
+        if (!EndsWithNoCase(file, kReplayStateSuffix) && !EndsWithNoCase(file, kReplayDataSuffix))
+            names.push_back(file);
     }
 }
 
