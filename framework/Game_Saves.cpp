@@ -7,6 +7,7 @@
 #include "framework/Camera.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
+#include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/SavesFolder.h"
 #include "gui/HUD.h"
@@ -19,8 +20,6 @@ namespace Kelvane {
 
 namespace {
 
-constexpr std::int32_t kActionSave = 1;
-constexpr std::int32_t kActionLoad = 2;
 // Far above any level's save; a larger file is not read at all.
 constexpr std::int64_t kMaxSaveBytes = std::int64_t{64} << 20;
 
@@ -69,10 +68,18 @@ void Game::GetSavedGames(std::vector<std::string>& names) const
 
 void Game::ProcessFileActions()
 {
-    if (pendingAction_ == kActionSave)
+    if (pendingAction_ == kActionSave) {
         SaveTo(savePath_);
-    else if (pendingAction_ == kActionLoad)
+    } else if (pendingAction_ == kActionLoad) {
         LoadFrom(loadPath_);
+    } else if (pendingAction_ == kActionStartReplay) {
+        // The state before the replay is kept to return to.
+        SaveTo(savePath_);
+        if (LoadFrom(loadPath_))
+            recording_ = false;
+        else
+            replaying_ = false;
+    }
     savePath_.clear();
     loadPath_.clear();
 }
@@ -87,11 +94,11 @@ void Game::SaveTo(const std::string& path)
         std::fprintf(stderr, "Saving the game to \"%s\" failed; the previous file is kept.\n", path.c_str());
 }
 
-void Game::LoadFrom(const std::string& path)
+bool Game::LoadFrom(const std::string& path)
 {
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes))
-        return;
+        return false;
     const unsigned previousIndex = currentLevelIndex_;
     const unsigned startingIndex = startingLevelIndex_;
     bool loaded = false;
@@ -114,6 +121,7 @@ void Game::LoadFrom(const std::string& path)
         levelChange_ = true;
     }
     frameStamp_ = Core::GetTime();
+    return loaded;
 }
 
 void Game::ResetForLoad()
@@ -239,8 +247,12 @@ bool Game::ReadPhysicsEngine(Core::File& file)
         physics_->SetContactListUpdateData(this);
     const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies = physics_->GetRigidBodies();
     GameObject::SetRigidBodyCallbacks(bodies);
+    // Objects still queued to join their layer own bodies too: a save taken
+    // right after a level was built holds nothing else.
     std::vector<GameObject*> objects;
     currentLevel_->GetAllGameObjects(objects);
+    for (unsigned i = 0; i < currentLevel_->GetLayersCount(); ++i)
+        currentLevel_->GetLayer(i)->GetQueuedGameObjects(objects);
     // With several owners of one body, the last one found stays.
     for (GameObject* object : objects) {
         const std::uint32_t id = object->GetPhysicsId();

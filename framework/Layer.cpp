@@ -184,6 +184,12 @@ void Layer::GetGameObjects(std::vector<GameObject*>& objects) const
         objects.push_back(object.Get());
 }
 
+void Layer::GetQueuedGameObjects(std::vector<GameObject*>& objects) const
+{
+    for (const auto& object : pendingAdditions_)
+        objects.push_back(object.Get());
+}
+
 void Layer::GetGameObjectsByName(const std::string& name, std::vector<GameObject*>& objects) const
 {
     const auto entry = nameIndex_.find(name);
