@@ -179,6 +179,8 @@ private:
     void ProcessReplayWrite();
     void ProcessReplayRead();
     void ProcessFileActions();
+    // Ignored during a network game and for a name that leaves no file.
+    void RequestFileAction(std::int32_t action, std::string& path, const std::string& name);
     void PlayReplayFrame(float& dt);
     void RecordReplayFrame(float dt);
     void SaveTo(const std::string& path);

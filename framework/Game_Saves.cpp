@@ -40,20 +40,21 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
 
 void Game::Save(const std::string& name)
 {
-    const std::string path = SavesFilePath(name);
-    if (network_->IsNetworkGame() || path.empty())
-        return;
-    pendingAction_ = kActionSave;
-    savePath_ = path;
+    RequestFileAction(kActionSave, savePath_, name);
 }
 
 void Game::Load(const std::string& name)
 {
-    const std::string path = SavesFilePath(name);
-    if (network_->IsNetworkGame() || path.empty())
+    RequestFileAction(kActionLoad, loadPath_, name);
+}
+
+void Game::RequestFileAction(std::int32_t action, std::string& path, const std::string& name)
+{
+    const std::string file = SavesFilePath(name);
+    if (network_->IsNetworkGame() || file.empty())
         return;
-    pendingAction_ = kActionLoad;
-    loadPath_ = path;
+    pendingAction_ = action;
+    path = file;
 }
 
 void Game::GetSavedGames(std::vector<std::string>& names) const
