@@ -6,6 +6,7 @@
 #include "framework/Level.h"
 #include "framework/ReplayFrame.h"
 #include "framework/Sprite.h"
+#include "platform/EngineKeyTable.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameSkeleton.h"
 
@@ -212,6 +213,25 @@ TEST_F(Replays, DamagedReplayDataCancelsTheStart)
     EXPECT_FALSE(Game().IsReplaying());
     EXPECT_EQ(Game().GetCurrentLevel(), level);
     EXPECT_FALSE(std::filesystem::exists(SavePath("gameSaved_OnReplayStart")));
+}
+
+TEST_F(Replays, StopKeyRestoresTheStateBeforeAtTheNextFrame)
+{
+    harness_.Step(2);
+    const std::vector<std::uint64_t> recorded = Record(5);
+    harness_.Step(3);
+    Game().ReplayStart("r");
+    harness_.Step(1);
+    ASSERT_EQ(BodyBits(), recorded.front());
+    harness_.Tap(Input::EngineKey::kEscape);
+    harness_.Step(1);
+    EXPECT_FALSE(Game().IsReplaying());
+    const Kelvane::Level* replayed = Game().GetCurrentLevel();
+    harness_.Step(1);
+    EXPECT_NE(Game().GetCurrentLevel(), replayed);
+    // Far below the replay's positions: the state from before it.
+    EXPECT_NE(BodyBits(), recorded[1]);
+    EXPECT_NE(BodyBits(), recorded[2]);
 }
 
 } // namespace
