@@ -56,6 +56,9 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
     recording_ = false;
     replaying_ = false;
     playbackPosition_ = 0;
+    // Saves would fail silently without their folders.
+    PAL::CreateDirectory(GetDirectory() + "\\Saves");
+    PAL::CreateDirectory(GetDirectory() + "\\Saves\\Playback");
 }
 
 Game::~Game()

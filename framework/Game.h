@@ -7,6 +7,7 @@
 #include "framework/KelNet.h"
 #include "framework/Level.h"
 #include "framework/LevelFactory.h"
+#include "framework/ReplayFrame.h"
 #include "physics/PhysicsEngine.h"
 
 #include <cstdint>
@@ -120,6 +121,41 @@ public:
     // name without a final ".exe" (case matters).
     static std::string RemoveExeExtension(const std::string& name);
 
+    // Saved games: requests carried out at the start of the next frame, the
+    // last one winning; ignored during a network game. The name is reduced
+    // to a file name inside the executable's "Saves" folder; "", "." and
+    // ".." request nothing.
+    void Save(const std::string& name);
+    void Load(const std::string& name);
+    // The saved games of the "Saves" folder: every plain file but the two
+    // files of a replay.
+    void GetSavedGames(std::vector<std::string>& names) const;
+    // Engine replays: the player's input recorded frame by frame from a
+    // saved state, and played back from that state. The names are reduced as
+    // saved games' names are; each step is carried out at the next frame.
+    // Recording saves "<name>_gameSaved" and, once stopped, writes the frames
+    // to "<name>_replayData". Playback saves the current state as
+    // "gameSaved_OnReplayStart", loads the replay's state, feeds the frames
+    // in place of the real input and loads the kept state again at the end
+    // or at the keyboard's replay stop key.
+    void ReplayRecordingStart(const std::string& name);
+    void ReplayRecordingStop();
+    void ReplayStart(const std::string& name);
+    void ReplayStop();
+    bool IsRecording() const { return recording_; }
+    bool IsReplaying() const { return replaying_; }
+    // The names of the replays of the "Saves" folder, once each.
+    void GetReplayFiles(std::vector<std::string>& names) const;
+
+    // The whole simulated state, as one record.
+    void Write(Core::File& file) override;
+    // Fails the file when the record is damaged, a reference has the wrong
+    // class or a level index is out of the factory's range.
+    void Read(Core::File& file) override;
+    // Empties the running game as a level change does, without building a
+    // level.
+    void ResetForLoad();
+
     // The listener gain, clamped to 0..10; false for a value that is not a
     // number, or when the sound engine refuses.
     bool SetMasterVolume(float volume);
@@ -139,12 +175,22 @@ protected:
 
 private:
     void RequestLevel(unsigned index);
-    // Call points of the saved games and replays, which do nothing yet.
-    void ProcessReplayWrite() {}
-    void ProcessReplayRead() {}
-    void ProcessFileActions() {}
-    void PlayReplayFrame(float&) {}
-    void RecordReplayFrame(float) {}
+    // The frame's steps of replays and saved games.
+    void ProcessReplayWrite();
+    void ProcessReplayRead();
+    void ProcessFileActions();
+    // Ignored during a network game and for a name that leaves no file.
+    void RequestFileAction(std::int32_t action, std::string& path, const std::string& name);
+    void PlayReplayFrame(float& dt);
+    void RecordReplayFrame(float dt);
+    void SaveTo(const std::string& path);
+    // False when the file was not read or the load failed.
+    bool LoadFrom(const std::string& path);
+    // The parts of Read; each false on a failure.
+    bool ReadGameRecord(Core::File& file);
+    bool ReadGameFields(Core::File& file);
+    bool ReadPhysicsEngine(Core::File& file);
+    bool LevelIndicesValid() const;
     // Call point of the online-session list, which the network layer fills.
     void UpdateOnlineSessions() {}
 
@@ -168,8 +214,18 @@ private:
     unsigned startingLevelIndex_ = 0;
     unsigned requestedLevelIndex_ = 0;
     bool levelChange_ = false;
-    // 0 none, 1 save, 2 load, 3 write replay data, 4 start replay.
+    static constexpr std::int32_t kActionSave = 1;
+    static constexpr std::int32_t kActionLoad = 2;
+    static constexpr std::int32_t kActionWriteReplay = 3;
+    static constexpr std::int32_t kActionStartReplay = 4;
+    // 0 none, or one of the actions.
     std::int32_t pendingAction_ = 0;
+    std::string savePath_;
+    std::string loadPath_;
+    // The replay's name while recording, its data file's path once asked
+    // to write or read it.
+    std::string replayName_;
+    std::vector<ReplayFrame> replayFrames_;
     std::vector<Collision2D::CollisionActor*> collisionAssets_;
     bool recording_ = false;
     bool replaying_ = false;

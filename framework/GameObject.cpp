@@ -258,10 +258,11 @@ void GameObject::Read(Core::File& file)
     GameObject* parent = file.ReadBackReferenceAs<GameObject>();
     if (parent)
         parent->Mount(this);
-    Layer* layer = file.ReadBackReferenceAs<Layer>();
+    // The link is not counted: only the layer that holds the object sets
+    // it, so a layer the stream alone held cannot be left named.
+    file.ReadBackReferenceAs<Layer>();
     if (file.HasFailed())
         return;
-    layer_ = layer;
 
     Core::ReadString(file, name_);
     float scaleX = 1.0f;

@@ -68,22 +68,10 @@ void Game::ProcessLevelChange()
 {
     if (!levelChange_)
         return;
-    hud_->Clear();
-    if (currentLevel_) {
-        currentLevel_->Teardown();
-        currentLevel_ = nullptr;
-    }
-    collision_->Reset();
-    physics_->Reset();
-    sound_->StopAndFreeAll();
-    GetKeyboard()->Reset();
-    GetMouse()->Reset();
-    ReleaseCollisionAssets();
     currentLevelIndex_ = requestedLevelIndex_;
-    levelFactory_->Reset();
+    ResetForLoad();
     if (network_->IsNetworkGame())
         network_->ClearNetworkTemplates();
-    GameObject::ResetObjectIdCounter();
     currentLevel_ = levelFactory_->CreateLevel(static_cast<int>(currentLevelIndex_));
     if (currentLevel_)
         currentLevel_->OnStart();

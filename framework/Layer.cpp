@@ -34,14 +34,19 @@ Layer::Layer(float zOrder)
 Layer::~Layer()
 {
     DestroyAll();
-    // Queued objects never reached the objects map; they would keep naming
-    // this layer once it is gone.
-    for (const ObjectList* queue : {&pendingAdditions_, &pendingRemovals_}) {
-        for (const auto& object : *queue) {
+    // Queued objects never reached the objects map, and a stream may list an
+    // object in the name index alone; they would keep naming this layer once
+    // it is gone.
+    const auto releaseNaming = [this](const ObjectList& list) {
+        for (const auto& object : list) {
             if (object->GetLayer() == this)
                 object->Release();
         }
-    }
+    };
+    releaseNaming(pendingAdditions_);
+    releaseNaming(pendingRemovals_);
+    for (const auto& [name, objects] : nameIndex_)
+        releaseNaming(objects);
 }
 
 void Layer::OnUpdate(float) {}
@@ -176,6 +181,12 @@ void Layer::PostUpdate2Objects(float dt)
 void Layer::GetGameObjects(std::vector<GameObject*>& objects) const
 {
     for (const auto& [id, object] : objects_)
+        objects.push_back(object.Get());
+}
+
+void Layer::GetQueuedGameObjects(std::vector<GameObject*>& objects) const
+{
+    for (const auto& object : pendingAdditions_)
         objects.push_back(object.Get());
 }
 

@@ -35,6 +35,12 @@ class Layer : public Core::Object
     // Releases every object that still names this layer.
     ~Layer() override;
 
+    // Saved games. Read rebuilds the transformation, attaches the mapped
+    // objects' nodes, refills the queues and makes this layer the layer of
+    // every object it holds; the display lists start empty.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
+
     // The layer's own per-frame hook, after the queues and before the ticks.
     virtual void OnUpdate(float dt);
     // Releases every object once and clears the layer's static geometry.
@@ -63,6 +69,8 @@ class Layer : public Core::Object
 
     // Appends the attached objects in ascending id.
     void GetGameObjects(std::vector<GameObject*>& objects) const;
+    // Appends the objects queued to join at the next pass, in queue order.
+    void GetQueuedGameObjects(std::vector<GameObject*>& objects) const;
     // Appends the objects of that name in the order they were added.
     void GetGameObjectsByName(const std::string& name, std::vector<GameObject*>& objects) const;
 
@@ -117,6 +125,11 @@ private:
     using ObjectList = std::vector<Core::SmartPointer<GameObject>>;
 
     void UpdateTransformation();
+    // The stream's collision-layer index, checked against the running
+    // collision engine, which a saved game restores first.
+    bool ReadCollisionLayer(Core::File& file);
+    // False when an object it holds names another layer.
+    bool AdoptObjects();
     static void Erase(ObjectList& list, const GameObject* object);
 
     Core::SmartPointer<Engine::TransformationGroup> node_;

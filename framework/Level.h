@@ -28,6 +28,11 @@ class Level : public Core::Object
     // Tears the level down unless that was done.
     ~Level() override;
 
+    // Saved games: layers, viewports, colour, name, jukebox, flags, the
+    // script's name and every sprite's collided-sprite ids. Read adds the
+    // layers as AddLayer does; a script name read is kept.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
 
     // The level's script hooks; a level without a script runs nothing.
     virtual void OnStart();

@@ -5,6 +5,7 @@
 #include "core/File.h"
 #include "engine/RenderingApplication.h"
 #include "framework/Game.h"
+#include "framework/ReferenceList.h"
 #include "framework/RenderObject.h"
 
 #include <algorithm>
@@ -13,34 +14,6 @@
 namespace Kelvane {
 
 namespace {
-
-template <typename Display>
-void WriteDisplays(Core::File& file, const std::vector<Core::SmartPointer<Display>>& displays)
-{
-    file.WriteUInt32(static_cast<std::uint32_t>(displays.size()));
-    for (const auto& display : displays)
-        file.WriteObject(display.Get());
-}
-
-// A counted list of references to display objects of one class; null
-// references are left out. False, the list untouched, when the file fails.
-template <typename Display>
-bool ReadDisplays(Core::File& file, std::vector<Core::SmartPointer<Display>>& displays)
-{
-    std::uint32_t count = 0;
-    if (!file.ReadUInt32(count) || !file.CheckCount(count, 1))
-        return false;
-    std::vector<Core::SmartPointer<Display>> read;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Display* display = file.ReadObjectAs<Display>();
-        if (file.HasFailed())
-            return false;
-        if (display)
-            read.push_back(display);
-    }
-    displays = std::move(read);
-    return true;
-}
 
 } // namespace
 
@@ -186,8 +159,8 @@ void Sprite::Write(Core::File& file)
     file.WriteInt32(segmentDisplayCount_);
     file.WriteInt32(circleDisplayCount_);
     Math::WriteColor(file, collisionDataColor_);
-    WriteDisplays(file, circleDisplays_);
-    WriteDisplays(file, segmentDisplays_);
+    WriteReferenceList(file, circleDisplays_);
+    WriteReferenceList(file, segmentDisplays_);
 }
 
 void Sprite::Read(Core::File& file)
@@ -243,7 +216,7 @@ void Sprite::Read(Core::File& file)
         file.MarkFailed();
     std::vector<Core::SmartPointer<Circle>> circleDisplays;
     std::vector<Core::SmartPointer<Line>> segmentDisplays;
-    if (file.HasFailed() || !ReadDisplays(file, circleDisplays) || !ReadDisplays(file, segmentDisplays))
+    if (file.HasFailed() || !ReadReferenceList(file, circleDisplays, NullReferences::kSkipped) || !ReadReferenceList(file, segmentDisplays, NullReferences::kSkipped))
         return;
 
     SetRenderSprite(animations);
@@ -277,6 +250,29 @@ void Sprite::Read(Core::File& file)
     collisionDataColor_ = collisionDataColor;
     circleDisplays_ = std::move(circleDisplays);
     segmentDisplays_ = std::move(segmentDisplays);
+}
+
+void Sprite::WriteCollidedSprites(Core::File& file) const
+{
+    const CollisionResultsHandle results = GetCollisionResults();
+    for (const bool geometry : {false, true}) {
+        const int count = results.GetNumberOfCollidedSprites(geometry);
+        for (int i = 0; i < count; ++i) {
+            const GameObject* sprite = results.GetCollidedSprite(i, geometry);
+            file.WriteInt32(sprite ? static_cast<std::int32_t>(sprite->GetID()) : -1);
+        }
+    }
+}
+
+void Sprite::ReadCollidedSprites(Core::File& file) const
+{
+    const CollisionResultsHandle results = GetCollisionResults();
+    const int count = results.GetNumberOfCollidedSprites(false) + results.GetNumberOfCollidedSprites(true);
+    for (int i = 0; i < count; ++i) {
+        std::int32_t id = 0;
+        if (!file.ReadInt32(id))
+            return;
+    }
 }
 
 } // namespace Kelvane

@@ -46,6 +46,14 @@ class Sprite : public GameObject
     // The images come from the executable's folder + "\Resources\Animations";
     // the collision object is owned again and its actor bound again.
     void Read(Core::File& file) override;
+    // Saved games: the object id of each sprite the collision results name,
+    // rectangle entries first (an entry without a sprite as -1), without
+    // counts, which come from the results the collision engine restored. The
+    // reader fails the file when an id is missing; the results themselves
+    // name the sprites through their collision ids, so the ids only need
+    // to be consumed.
+    void WriteCollidedSprites(Core::File& file) const;
+    void ReadCollidedSprites(Core::File& file) const;
     // The collision frame follows the picture, the displays are updated, then
     // the game object's tick runs.
     void Tick(float dt) override;

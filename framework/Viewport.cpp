@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/String.h"
 #include "framework/Game.h"
+#include "framework/Level.h"
 
 #include <algorithm>
 
@@ -22,8 +23,9 @@ int NonNegative(int size)
 // The current level's name, which picks the folder of the backgrounds.
 std::string CurrentLevelName()
 {
-    // No level exists before the game builds levels: the name is empty.
-    return {};
+    const Game* game = Game::GetInstance();
+    const Level* level = game ? game->GetCurrentLevel() : nullptr;
+    return level ? level->GetName() : std::string();
 }
 
 } // namespace

@@ -89,6 +89,14 @@ bool IsSystemFile(const std::string& path)
     return !mode || !(S_ISREG(*mode) || S_ISDIR(*mode));
 }
 
+bool CreateDirectory(const std::string& path)
+{
+    const std::optional<mode_t> mode = FileMode(path);
+    if (mode)
+        return S_ISDIR(*mode);
+    return ::mkdir(Core::NativePath(path).c_str(), 0777) == 0;
+}
+
 void ListDirectory(const std::string& folder, std::vector<std::string>& names)
 {
     DIR* directory = ::opendir(Core::NativePath(folder).c_str());

@@ -32,6 +32,10 @@ void SetExecutableDirectory(const char* folder);
 bool IsDirectory(const std::string& path);
 bool IsSystemFile(const std::string& path);
 
+// Creates the folder (engine path) unless it exists; false when it does not
+// exist afterwards. The parent must exist.
+bool CreateDirectory(const std::string& path);
+
 // Appends the name of every entry of folder, "." and ".." included, in the
 // order the system gives them. A folder that cannot be read appends nothing.
 void ListDirectory(const std::string& folder, std::vector<std::string>& names);

@@ -1,0 +1,69 @@
+#include "core/File.h"
+#include "framework/GameObject.h"
+#include "framework/JukeBox.h"
+#include "framework/Layer.h"
+#include "framework/Level.h"
+#include "framework/ReferenceList.h"
+#include "framework/Sprite.h"
+#include "framework/Viewport.h"
+#include "math/Color.h"
+
+namespace Kelvane {
+
+void Level::Write(Core::File& file)
+{
+    WriteReferenceList(file, layers_);
+    WriteReferenceList(file, viewports_);
+    Math::WriteColor(file, clearColor_);
+    Core::WriteString(file, name_);
+    file.WriteObject(jukeBox_.Get());
+    file.WriteBool(tornDown_);
+    file.WriteBool(clearBackBuffer_);
+    // No level runs a script yet.
+    Core::WriteString(file, std::string());
+    std::vector<GameObject*> objects;
+    GetAllGameObjects(objects);
+    for (const GameObject* object : objects) {
+        if (const auto* sprite = dynamic_cast<const Sprite*>(object))
+            sprite->WriteCollidedSprites(file);
+    }
+}
+
+void Level::Read(Core::File& file)
+{
+    std::vector<Core::SmartPointer<Layer>> layers;
+    if (!ReadReferenceList(file, layers, NullReferences::kRefused))
+        return;
+    // Added as read, so the indices are reassigned and the nodes attached.
+    for (const auto& layer : layers)
+        AddLayer(layer.Get());
+    if (!ReadReferenceList(file, viewports_, NullReferences::kRefused))
+        return;
+    Math::Color clearColor = clearColor_;
+    std::string name;
+    Math::ReadColor(file, clearColor);
+    Core::ReadString(file, name);
+    JukeBox* jukeBox = file.ReadObjectAs<JukeBox>();
+    bool tornDown = false;
+    bool clearBackBuffer = false;
+    file.ReadBool(tornDown);
+    file.ReadBool(clearBackBuffer);
+    Core::ReadString(file, scriptFileName_);
+    // Only a running level is ever written.
+    if (tornDown)
+        file.MarkFailed();
+    if (file.HasFailed())
+        return;
+    clearColor_ = clearColor;
+    name_ = name;
+    jukeBox_ = jukeBox;
+    clearBackBuffer_ = clearBackBuffer;
+    std::vector<GameObject*> objects;
+    GetAllGameObjects(objects);
+    for (const GameObject* object : objects) {
+        if (const auto* sprite = dynamic_cast<const Sprite*>(object))
+            sprite->ReadCollidedSprites(file);
+    }
+}
+
+} // namespace Kelvane

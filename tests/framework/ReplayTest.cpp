@@ -1,0 +1,237 @@
+// Engine replays: what a recording stores, that playback repeats the
+// recorded frames and returns to the state before it, and that damaged
+// replay data cancels the start.
+#include "core/MemoryFile.h"
+#include "framework/Game.h"
+#include "framework/Level.h"
+#include "framework/ReplayFrame.h"
+#include "framework/Sprite.h"
+#include "platform/EngineKeyTable.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameSkeleton.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using KelTest::GameHarness;
+
+// A one-level game with a falling box "body"; the level runs after the first
+// pass.
+class Replays : public ::testing::Test
+{
+protected:
+    Replays()
+        : harness_(KelTest::TestGameCreator(new KelTest::TestLevelFactory({"a"}, {[this](unsigned index) {
+              const KelTest::Skeleton skeleton = KelTest::BuildSkeleton(index);
+              KelTest::AddFallingBox(*skeleton.layer1, "body", image_, {0.0f, 100.0f}, 32.0f);
+              return skeleton.level;
+          }})))
+    {
+        image_ = KelTest::WriteSolidImage(harness_, "body.png", 64, KelTest::Rgb{255, 0, 0});
+        harness_.Step(1);
+    }
+
+    Kelvane::Game& Game() { return harness_.Game(); }
+
+    std::uint64_t BodyBits()
+    {
+        std::vector<Kelvane::GameObject*> objects;
+        Game().GetCurrentLevel()->GetGameObjects("body", objects);
+        const Kelvane::GameObject* body = objects.front();
+        return std::uint64_t{std::bit_cast<std::uint32_t>(body->GetPositionX())} << 32 |
+               std::bit_cast<std::uint32_t>(body->GetPositionY());
+    }
+
+    std::string SavePath(const std::string& name) const { return harness_.Folder().Path() + "/Saves/" + name; }
+
+    std::string FileBytes(const std::string& name) const
+    {
+        std::ifstream in(SavePath(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Records passes frames of "r", the body's position after each.
+    std::vector<std::uint64_t> Record(int passes)
+    {
+        Game().ReplayRecordingStart("r");
+        std::vector<std::uint64_t> positions;
+        for (int i = 0; i < passes; ++i) {
+            if (i == passes - 1) {
+                harness_.MoveMouse(10, 20);
+                harness_.Click(KelTest::MouseButton::kLeft);
+            }
+            harness_.Step(1);
+            positions.push_back(BodyBits());
+        }
+        Game().ReplayRecordingStop();
+        harness_.Step(1);
+        return positions;
+    }
+
+    std::string image_;
+    GameHarness harness_;
+};
+
+std::vector<Kelvane::ReplayFrame> Frames(const std::string& bytes, bool& read)
+{
+    Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+    std::vector<Kelvane::ReplayFrame> frames;
+    read = Kelvane::ReadReplayFrames(file, frames);
+    return frames;
+}
+
+TEST_F(Replays, RecordingStoresEveryFrameAfterItsStartingState)
+{
+    Record(3);
+    EXPECT_TRUE(std::filesystem::exists(SavePath("r_gameSaved")));
+    const std::string bytes = FileBytes("r_replayData");
+    ASSERT_GE(bytes.size(), 4u);
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data(), 4);
+    EXPECT_EQ(count, 3u);
+    bool read = false;
+    const std::vector<Kelvane::ReplayFrame> frames = Frames(bytes, read);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(frames.size(), 3u);
+    for (const Kelvane::ReplayFrame& frame : frames)
+        EXPECT_EQ(frame.dt, 0.015625f);
+    EXPECT_FALSE(frames[1].keyboardChanged);
+    EXPECT_FALSE(frames[1].mouseChanged);
+    EXPECT_TRUE(frames[2].mouseChanged);
+    ASSERT_EQ(frames[2].buttons.size(), 1u);
+    EXPECT_EQ(frames[2].buttons[0], 0);
+    EXPECT_EQ(frames[2].mouse.x, 10);
+    // Screen rows, counted from the top.
+    EXPECT_EQ(frames[2].mouse.y, 600 - 1 - 20);
+    // Four bytes of count; a frame without changes is its two flags, the
+    // position and dt.
+    std::vector<Kelvane::ReplayFrame> two(frames.begin(), frames.begin() + 2);
+    Core::MemoryFile written;
+    Kelvane::WriteReplayFrames(written, {two[1]});
+    EXPECT_EQ(written.GetBuffer().GetSize(), 4u + 14u);
+}
+
+TEST_F(Replays, PlaybackRepeatsTheRecordedFramesThenRestoresTheStateBefore)
+{
+    // Recorded once the body is moving: a body saved before its first
+    // physics step does not yet move again after a load.
+    harness_.Step(2);
+    const std::vector<std::uint64_t> recorded = Record(5);
+    harness_.Step(20);
+    Game().ReplayStart("r");
+    std::vector<std::uint64_t> played;
+    for (int i = 0; i < 5; ++i) {
+        harness_.Step(1);
+        played.push_back(BodyBits());
+    }
+    EXPECT_EQ(played, recorded);
+    EXPECT_FALSE(Game().IsReplaying());
+    harness_.Step(1);
+    // The kept state is loaded at the start of the pass, which then runs.
+    EXPECT_NE(BodyBits(), recorded.back());
+    std::vector<std::string> saved;
+    Game().GetSavedGames(saved);
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "gameSaved_OnReplayStart"), saved.end());
+}
+
+TEST_F(Replays, StartingWithoutDataCancelsAndWithoutStateTurnsReplayingOff)
+{
+    Game().ReplayStart("none");
+    harness_.Step(1);
+    EXPECT_FALSE(Game().IsReplaying());
+    EXPECT_FALSE(std::filesystem::exists(SavePath("gameSaved_OnReplayStart")));
+
+    Record(2);
+    std::filesystem::remove(SavePath("r_gameSaved"));
+    Game().ReplayStart("r");
+    harness_.Step(1);
+    EXPECT_FALSE(Game().IsReplaying());
+    EXPECT_TRUE(std::filesystem::exists(SavePath("gameSaved_OnReplayStart")));
+}
+
+TEST_F(Replays, ReplayFilesAreListedOnceByName)
+{
+    Record(1);
+    harness_.WriteFile("Saves/S_REPLAYDATA", "");
+    std::vector<std::string> names;
+    Game().GetReplayFiles(names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"S", "r"}));
+}
+
+TEST_F(Replays, DamagedReplayDataCancelsTheStart)
+{
+    Record(3);
+    const std::string valid = FileBytes("r_replayData");
+    // The third frame holds the click: count, two empty frames, then its
+    // keyboard flag and mouse flag.
+    const std::size_t clickFlags = 4 + 14 + 14;
+    const auto with = [&valid](std::size_t at, const std::string& bytes) {
+        std::string changed = valid;
+        changed.replace(at, bytes.size(), bytes);
+        return changed;
+    };
+    const auto u32 = [](std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const auto f32 = [](float value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"count", u32(0xFFFFFFFFu)},
+        {"flag byte 2", with(4, "\x02")},
+        {"key count 300", with(clickFlags, std::string("\x01", 1) + u32(300))},
+        {"button count 4", with(clickFlags + 1, u32(4))},
+        {"nan", with(4 + 10, f32(std::numeric_limits<float>::quiet_NaN()))},
+        {"infinite", with(4 + 10, f32(std::numeric_limits<float>::infinity()))},
+        {"negative", with(4 + 10, f32(-1.0f))},
+    };
+    for (std::size_t size = 0; size < valid.size(); ++size)
+        cases.emplace_back("prefix " + std::to_string(size), valid.substr(0, size));
+    cases[0].second = u32(0xFFFFFFFFu) + valid.substr(4);
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        bool read = true;
+        Frames(bytes, read);
+        EXPECT_FALSE(read);
+    }
+    // Through the game: nothing saved or loaded.
+    harness_.WriteFile("Saves/d_replayData", cases[1].second);
+    std::filesystem::copy_file(SavePath("r_gameSaved"), SavePath("d_gameSaved"));
+    const Kelvane::Level* level = Game().GetCurrentLevel();
+    Game().ReplayStart("d");
+    harness_.Step(1);
+    EXPECT_FALSE(Game().IsReplaying());
+    EXPECT_EQ(Game().GetCurrentLevel(), level);
+    EXPECT_FALSE(std::filesystem::exists(SavePath("gameSaved_OnReplayStart")));
+}
+
+TEST_F(Replays, StopKeyRestoresTheStateBeforeAtTheNextFrame)
+{
+    harness_.Step(2);
+    const std::vector<std::uint64_t> recorded = Record(5);
+    harness_.Step(3);
+    Game().ReplayStart("r");
+    harness_.Step(1);
+    ASSERT_EQ(BodyBits(), recorded.front());
+    harness_.Tap(Input::EngineKey::kEscape);
+    harness_.Step(1);
+    EXPECT_FALSE(Game().IsReplaying());
+    const Kelvane::Level* replayed = Game().GetCurrentLevel();
+    harness_.Step(1);
+    EXPECT_NE(Game().GetCurrentLevel(), replayed);
+    // Far below the replay's positions: the state from before it.
+    EXPECT_NE(BodyBits(), recorded[1]);
+    EXPECT_NE(BodyBits(), recorded[2]);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// Loads arbitrary bytes as a saved game into one running harness game, then
+// runs a pass of whatever the load left: a damaged file must leave a running
+// level behind, never a crash.
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameSkeleton.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The levels of the saved-game tests, whose saves are the seeds: three
+// skeletons, each with a falling box and an overlapping sprite.
+KelTest::GameHarness& Harness()
+{
+    static std::string image;
+    static KelTest::GameHarness* harness = [] {
+        // The game's sound engine runs on OpenAL's null driver.
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        auto* factory = new KelTest::TestLevelFactory(
+            {"a", "b", "c"}, std::vector<KelTest::TestLevelFactory::Builder>(3, [](unsigned index) {
+                const KelTest::Skeleton skeleton = KelTest::BuildSkeleton(index);
+                KelTest::AddFallingBox(*skeleton.layer1, "body", image, {0.0f, 100.0f}, 32.0f);
+                KelTest::AddSprite(*skeleton.layer1, "other", image, {10.0f, 100.0f});
+                skeleton.camera->MakeActiveListener();
+                return skeleton.level;
+            }));
+        // Kept for the whole run: the process ends with it.
+        auto* made = new KelTest::GameHarness(KelTest::TestGameCreator(factory));
+        image = KelTest::WriteSolidImage(*made, "body.png", 64, KelTest::Rgb{255, 0, 0});
+        made->Step(1);
+        return made;
+    }();
+    return *harness;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    KelTest::GameHarness& harness = Harness();
+    harness.WriteFile("Saves/input", std::string(reinterpret_cast<const char*>(data), size));
+    harness.Game().Load("input");
+    harness.Step(1);
+    return 0;
+}
