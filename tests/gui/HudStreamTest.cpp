@@ -30,9 +30,11 @@ void PutFloat(std::vector<std::uint8_t>& bytes, std::size_t offset, float value)
 // A stored string: its 32-bit length, then its bytes.
 std::vector<std::uint8_t> StoredString(const std::string& text)
 {
-    std::vector<std::uint8_t> bytes(4);
     const auto length = static_cast<std::uint32_t>(text.size());
-    std::memcpy(bytes.data(), &length, 4);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(4 + text.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<std::uint8_t>(length >> shift));
     bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
 }
