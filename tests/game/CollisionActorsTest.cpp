@@ -28,12 +28,9 @@ using Math::Vector2D;
 
 using Sides = std::array<float, 4>;
 
-Sides SidesOf(const Collision2D::KelRect& r)
-{
-    return {r.top, r.left, r.right, r.bottom};
-}
-
-Sides SidesOf(const ActorRectangle& r)
+// Of a frame's rectangle or a table row's.
+template <typename Rectangle>
+Sides SidesOf(const Rectangle& r)
 {
     return {r.top, r.left, r.right, r.bottom};
 }
