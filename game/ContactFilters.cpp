@@ -60,6 +60,12 @@ bool DunehopClass::QueryCollisionLevel9(Kelvane::GameObject* a, Kelvane::GameObj
     return EvaluateContactFilter(kContactFilterLevel9, *a, b, restitution, friction);
 }
 
+bool DunehopClass::QueryCollisionLevel10(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                         float& friction)
+{
+    return EvaluateContactFilter(kContactFilterLevel10, *a, b, restitution, friction);
+}
+
 // Slot = level index: "level1" is 2; the splash, the menu and the end game
 // have no filter.
 const LevelContactFilters kContactFilters = {
@@ -74,7 +80,7 @@ const LevelContactFilters kContactFilters = {
     &DunehopClass::QueryCollisionLevel7,
     &DunehopClass::QueryCollisionLevel8,
     &DunehopClass::QueryCollisionLevel9,
-    nullptr,
+    &DunehopClass::QueryCollisionLevel10,
     nullptr,
 };
 

@@ -38,6 +38,8 @@ public:
                                      float& friction);
     static bool QueryCollisionLevel9(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
                                      float& friction);
+    static bool QueryCollisionLevel10(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                      float& friction);
 
     // Flags only: the callers switch sounds and the display themselves.
     void SetSoundOn(bool on) { soundOn_ = on; }

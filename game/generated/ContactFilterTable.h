@@ -62,3 +62,4 @@ extern const ContactFilterTable kContactFilterLevel6;
 extern const ContactFilterTable kContactFilterLevel7;
 extern const ContactFilterTable kContactFilterLevel8;
 extern const ContactFilterTable kContactFilterLevel9;
+extern const ContactFilterTable kContactFilterLevel10;

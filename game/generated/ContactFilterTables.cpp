@@ -349,6 +349,57 @@ constexpr ContactDecision kLevel9Decisions[] = {
     {"checkPoint", "wheelLeft", ContactDecisionKind::NoContact},
 };
 
+constexpr StaticContactEntry kLevel10Static[] = {
+    {"ball", StaticContactKind::Friction, 10.0f},
+    {"wheelLeft", StaticContactKind::Friction, 5.0f},
+    {"wheelRight", StaticContactKind::Friction, 5.0f},
+    {"ball", StaticContactKind::Restitution, 0.0f},
+};
+constexpr ContactSetting kLevel10Friction[] = {
+    {"ball", "wheelLeft", 10.0f},
+    {"ball", "wheelRight", 10.0f},
+    {"elevator", "wheelLeft", 5.0f},
+    {"elevator", "wheelRight", 10.0f},
+    {"elevator2", "wheelLeft", 5.0f},
+    {"elevator2", "wheelRight", 5.0f},
+};
+constexpr ContactSetting kLevel10Restitution[] = {
+    {"ball", "wheelRight", 0.0f},
+    {"ball", "wheelLeft", 0.0f},
+    {"ball", "body", 0.0f},
+    {"elevator", "wheelRight", 0.0f},
+    {"elevator", "wheelLeft", 0.0f},
+    {"elevator2", "wheelLeft", 0.0f},
+    {"elevator2", "wheelRight", 0.0f},
+};
+constexpr ContactDecision kLevel10Decisions[] = {
+    {"endPoint", "wheelLeft", ContactDecisionKind::NoContact},
+    {"endPoint", "wheelRight", ContactDecisionKind::NoContact},
+    {"endPoint", "ball", ContactDecisionKind::NoContact},
+    {"checkPoint", "body", ContactDecisionKind::NoContact},
+    {"checkPoint", "wheelLeft", ContactDecisionKind::NoContact},
+    {"checkPoint", "wheelRight", ContactDecisionKind::NoContact},
+    {"speedUpRight4", "wheelLeft", ContactDecisionKind::NoContact},
+    {"speedUpRight4", "wheelRight", ContactDecisionKind::NoContact},
+    {"speedUpRight5", "wheelLeft", ContactDecisionKind::NoContact},
+    {"speedUpRight5", "wheelRight", ContactDecisionKind::NoContact},
+    {"speedUpRight1", "wheelRight", ContactDecisionKind::NoContact},
+    {"speedUpRight1", "wheelLeft", ContactDecisionKind::NoContact},
+    {"speedUpLeft1", "wheelLeft", ContactDecisionKind::NoContact},
+    {"speedUpLeft1", "wheelRight", ContactDecisionKind::NoContact},
+    {"speedUpRight2", "wheelLeft", ContactDecisionKind::NoContact},
+    {"speedUpRight2", "wheelRight", ContactDecisionKind::NoContact},
+    {"speedUpRight3", "wheelLeft", ContactDecisionKind::NoContact},
+    {"speedUpRight3", "wheelRight", ContactDecisionKind::NoContact},
+    {"body", "speedUpRight5", ContactDecisionKind::OneWay},
+    {"body", "endPoint", ContactDecisionKind::OneWay},
+    {"body", "speedUpRight1", ContactDecisionKind::OneWay},
+    {"body", "speedUpRight2", ContactDecisionKind::OneWay},
+    {"body", "speedUpRight3", ContactDecisionKind::OneWay},
+    {"body", "speedUpRight4", ContactDecisionKind::OneWay},
+    {"body", "speedUpLeft1", ContactDecisionKind::OneWay},
+};
+
 } // namespace
 
 const ContactFilterTable kContactFilterLevel1 = {kLevel1Static, {}, {}, kLevel1Decisions};
@@ -360,3 +411,5 @@ const ContactFilterTable kContactFilterLevel6 = {kLevel6Static, kLevel6Friction,
 const ContactFilterTable kContactFilterLevel7 = {kLevel7Static, kLevel7Friction, kLevel7Restitution, kLevel7Decisions};
 const ContactFilterTable kContactFilterLevel8 = {kLevel8Static, {}, {}, kLevel8Decisions};
 const ContactFilterTable kContactFilterLevel9 = {kLevel9Static, kLevel9Friction, kLevel9Restitution, kLevel9Decisions};
+const ContactFilterTable kContactFilterLevel10 = {kLevel10Static, kLevel10Friction, kLevel10Restitution,
+                                                 kLevel10Decisions};

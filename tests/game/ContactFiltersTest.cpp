@@ -193,8 +193,7 @@ TEST(ContactFilters, EachTrackAnswersByItsOwnRules)
 TEST(ContactFilters, LevelsWithoutARuleTableLetNamedObjectsThroughUnchanged)
 {
     NamedObjects named;
-    // Index 11's table is not in yet.
-    for (const unsigned index : {0u, 1u, 11u, 12u}) {
+    for (const unsigned index : {0u, 1u, 12u}) {
         for (const auto& [a, b] : {std::pair{"wheelLeft", "checkPoint"}, {"body", "endPoint"}}) {
             const Answer answer = Ask(index, named(a), named(b));
             EXPECT_TRUE(answer.result && !answer.oneWay) << index << ' ' << a;
