@@ -14,12 +14,12 @@
 #include "framework/Text.h"
 #include "script/LuaScript.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/GameObjectScripts.h"
 #include "tests/support/PlatformHandlers.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -95,30 +95,6 @@ protected:
         return {file.GetBuffer().GetData(), file.GetBuffer().GetData() + file.GetBuffer().GetSize()};
     }
 
-    // The object's stream with the script flag and the script-loaded flag
-    // set, as a saved game of a running scripted object holds them.
-    static std::vector<std::uint8_t> FlaggedStream(GameObject& object)
-    {
-        Core::MemoryFile file;
-        object.Write(file);
-        std::vector<std::uint8_t> bytes = Bytes(file);
-        const std::string& name = object.GetScriptFileName();
-        const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
-        EXPECT_NE(at, bytes.end());
-        const auto nameStart = static_cast<std::size_t>(at - bytes.begin());
-        bytes[nameStart - 5] = 1;               // script flag, before the name's count
-        bytes[nameStart + name.size() + 1] = 1; // script-loaded flag, after the cloned-script flag
-        return bytes;
-    }
-
-    static Object ReadFlagged(const std::vector<std::uint8_t>& bytes)
-    {
-        Object object = new GameObject();
-        Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
-        object->Read(file);
-        EXPECT_FALSE(file.HasFailed());
-        return object;
-    }
 };
 
 TEST_F(ScriptProtocol, ObjectsOfOneFileShareTheChunkButNotTheirGlobals)
@@ -144,7 +120,7 @@ TEST_F(ScriptProtocol, HooksRunByTheScriptFlag)
 {
     const Core::SmartPointer<Kelvane::Layer> layer = new Kelvane::Layer(0.0f);
     const Object plain = Scripted("hooks.lua", "plain");
-    const Object flagged = ReadFlagged(FlaggedStream(*plain));
+    const Object flagged = KelTest::ReadGameObject(KelTest::ScriptFlaggedStream(*plain));
     ASSERT_FALSE(plain->GetScriptFlag());
     ASSERT_TRUE(flagged->GetScriptFlag());
     EXPECT_EQ(Log(flagged->GetScriptState()), "Constructor,Load");
@@ -173,7 +149,7 @@ TEST_F(ScriptProtocol, MissingAndRaisingHooksLeaveTheStackAsItWas)
     WriteScript("silent.lua", "x = 1");
     for (const char* file : {"raising.lua", "silent.lua"}) {
         const Object source = Scripted(file);
-        const Object object = ReadFlagged(FlaggedStream(*source));
+        const Object object = KelTest::ReadGameObject(KelTest::ScriptFlaggedStream(*source));
         lua_State* thread = object->GetScriptState();
         const int top = lua_gettop(thread);
         for (int i = 0; i < 1000; ++i)
@@ -362,7 +338,7 @@ TEST_F(ScriptProtocol, CopiesRunOnCloneOnTheirOwnScript)
     const auto flagged = [&](GameObject& object) {
         object.SetName("source");
         object.SetScript("hooks.lua");
-        const std::vector<std::uint8_t> bytes = FlaggedStream(object);
+        const std::vector<std::uint8_t> bytes = KelTest::ScriptFlaggedStream(object);
         Core::MemoryFile reading(bytes.data(), static_cast<int>(bytes.size()));
         // The game-object part only: the script flag is all it needs.
         object.GameObject::Read(reading);
@@ -455,14 +431,14 @@ TEST_F(ScriptProtocol, ScriptedObjectsAndLevelsRoundTripWithTheirManagedObjects)
     const Object source = Scripted("keeper.lua", "keeper");
     ASSERT_EQ(source->GetManagedObjectsCount(), 1u);
     // A saved running object: its flags, then its managed object's data.
-    std::vector<std::uint8_t> bytes = FlaggedStream(*source);
+    std::vector<std::uint8_t> bytes = KelTest::ScriptFlaggedStream(*source);
     Core::MemoryFile data;
     written->Write(data);
     for (std::uint8_t byte : Bytes(data))
         bytes.push_back(byte);
     const Object first = new GameObject();
     setManaged(first.Get());
-    const Object running = ReadFlagged(bytes);
+    const Object running = KelTest::ReadGameObject(bytes);
     EXPECT_EQ(first->GetName(), "alpha");
     EXPECT_EQ(Run(running->GetScriptState(), "return loaded"), "alpha");
 
