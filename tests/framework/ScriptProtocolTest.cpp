@@ -289,6 +289,27 @@ TEST_F(TaggedValues, EveryValueTypeComesBackOrKeepsTheOthersInPlace)
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST(NetworkStrings, CountsAreCheckedAndAnEmptyStringLeavesTheTarget)
+{
+    Core::MemoryFile file;
+    Kelvane::WriteNetworkString(file, "ab");
+    Kelvane::WriteNetworkString(file, "");
+    file.WriteInt32(-1);
+    std::string text = "kept";
+    EXPECT_TRUE(Kelvane::ReadNetworkString(file, text));
+    EXPECT_EQ(text, "ab");
+    EXPECT_TRUE(Kelvane::ReadNetworkString(file, text));
+    EXPECT_EQ(text, "ab");
+    EXPECT_FALSE(Kelvane::ReadNetworkString(file, text));
+    EXPECT_TRUE(file.HasFailed());
+
+    Core::MemoryFile beyond;
+    beyond.WriteInt32(5);
+    beyond.Write("abc", 3);
+    EXPECT_FALSE(Kelvane::ReadNetworkString(beyond, text));
+    EXPECT_EQ(text, "ab");
+}
+
 TEST_F(TaggedValues, HostileStreamsGiveTheValuesReadSoFar)
 {
     const auto stream = [](std::int32_t count, const std::vector<std::string>& tags, std::int32_t stringLength) {
@@ -532,6 +553,8 @@ TEST_F(ScriptProtocol, GameObjectTableAnswersEveryRowShape)
     WriteScript("rows.lua", "function Check(code) return assert(loadstring(code))() end");
     const Core::SmartPointer<Kelvane::Layer> layer = new Kelvane::Layer(0.0f);
     const Object object = Scripted("rows.lua", "rows");
+    // Without a collision object there are no results.
+    EXPECT_EQ(Run(object->GetScriptState(), "return tostring(self:GetCollidedCircleData(0))"), "nil");
     ASSERT_TRUE(object->AddCollision(new Collision2D::DynamicObject(), layer->GetCollisionId()));
     lua_State* thread = object->GetScriptState();
     struct Case
@@ -583,6 +606,7 @@ TEST_F(ScriptProtocol, GameObjectTableAnswersEveryRowShape)
     }
     results.AdvanceTileMaps();
     EXPECT_EQ(Run(thread, "return self:GetCollidedCircleData(0).userId"), "9");
+    EXPECT_EQ(Run(thread, "return tostring(self:GetCollidedCircleData(1))"), "nil");
     EXPECT_EQ(Run(thread, "return table.concat(self:GetTileMapNewEntries_UsingBoundingRectangle(255, -1, -1, 0, 0, 1), ',')"),
               "1,2,3");
     object->RemoveCollision();
