@@ -161,7 +161,8 @@ TEST_F(ScriptProtocol, MissingAndRaisingHooksLeaveTheStackAsItWas)
 TEST_F(ScriptProtocol, ObjectFunctionCallsAnotherObjectsScript)
 {
     WriteScript("target.lua", "function Sum(a, b) return a + b end function Two() return 'x', 'y' end");
-    WriteScript("caller.lua", "function Call(target, ...) results = {target:ObjectFunction(...)} end");
+    WriteScript("caller.lua", "function Call(target, ...) results = {target:ObjectFunction(...)} end "
+                              "function Twice(a) return a * 2 end");
     const Object target = Scripted("target.lua", "target");
     const Object bare = new GameObject();
     const Object caller = Scripted("caller.lua", "caller");
@@ -182,6 +183,7 @@ TEST_F(ScriptProtocol, ObjectFunctionCallsAnotherObjectsScript)
         {target.Get(), "'Sum', 0/0, 2, 3", ""},
         {target.Get(), "'Missing', 1", ""},
         {bare.Get(), "'Sum', 1, 2, 3", ""},
+        {caller.Get(), "'Twice', 1, 21", "42"},
     };
     for (const Case& c : cases) {
         c.target->PushToScript(thread);
@@ -431,6 +433,28 @@ int AddToLevel(lua_State* state)
     auto* level = static_cast<Kelvane::Level*>(lua_touserdata(state, lua_upvalueindex(1)));
     level->AddManagedObject(Core::Script::ToObject<Core::Object>(state, 1), "m");
     return 0;
+}
+
+// An object whose data holds its own list of managed objects.
+class Holder : public Core::Object
+{
+public:
+    void Write(Core::File& file) override
+    {
+        file.WriteInt32(1);
+        Kelvane::ScriptProtocol::WriteManagedData(file, held);
+    }
+    Kelvane::ScriptProtocol::ManagedObjects held;
+};
+
+TEST_F(ScriptProtocol, ManagedDataHoldingItselfFailsTheFileInsteadOfRecursing)
+{
+    const Core::SmartPointer<Holder> holder = new Holder();
+    holder->held.emplace_back(holder.Get());
+    Core::MemoryFile file;
+    Kelvane::ScriptProtocol::WriteManagedData(file, holder->held);
+    EXPECT_TRUE(file.HasFailed());
+    holder->held.clear();
 }
 
 // The script re-adds its managed object in "Constructor"; the stream then
