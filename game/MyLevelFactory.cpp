@@ -6,6 +6,9 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Viewport.h"
+#include "game/CollisionActorBuilder.h"
+#include "game/CreateGame.h"
+#include "game/DunehopClass.h"
 #include "game/LevelSkeletons.h"
 
 #include <array>
@@ -53,6 +56,12 @@ void MyLevelFactory::ResetObjectGlobals()
 
 void MyLevelFactory::BuildCollisionActors()
 {
+    // In slot order into the emptied asset list, so a sprite's collision actor
+    // index names the same actor in both.
+    for (unsigned slot = 0; slot < kCollisionActorsCount; ++slot) {
+        collisionActors_[slot] = MakeCollisionActor(kCollisionActors[slot]);
+        GetGame()->AddCollisionAssets(collisionActors_[slot]);
+    }
 }
 
 void MyLevelFactory::CreateJukeBox()

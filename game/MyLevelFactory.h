@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/LevelFactory.h"
+#include "game/generated/CollisionActors.h"
 
 #include <array>
 #include <functional>
@@ -31,7 +32,7 @@ class MyLevelFactory : public Kelvane::LevelFactory
 {
 public:
     static constexpr int kLevelsCount = 13;
-    static constexpr unsigned kCollisionActorsCount = 88;
+    static constexpr unsigned kCollisionActorsCount = kCollisionActorCount;
     using ContentBuilder = std::function<void(MyLevelFactory& factory, unsigned index)>;
 
     MyLevelFactory();
@@ -46,7 +47,8 @@ public:
     // Forgets every pointer into the level torn down; the actor table stays.
     void ResetObjectGlobals();
 
-    // Fills the collision-actor table anew.
+    // Makes the actors of every slot anew and hands them to the game, which
+    // owns them from then on.
     void BuildCollisionActors();
     // The music of a race level, playing at full volume from its start.
     void CreateJukeBox();
