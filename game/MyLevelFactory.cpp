@@ -79,12 +79,17 @@ void MyLevelFactory::CreateJukeBox()
 void MyLevelFactory::LoadLevelCollision(unsigned index, unsigned layer)
 {
     const std::array<Kelvane::Layer*, 3> layers = {hudLayer_, layer1_, layer2_};
-    const std::string path = Kelvane::Game::GetDirectory() + "\\Resources\\Layers Collisions\\level" +
-                             std::to_string(index) + "_layer" + std::to_string(layer) + ".txt";
+    const std::string path = LevelCollisionPath(index, layer);
     // The level goes on without the file's ground, but says so: a track
     // without ground would only restart forever.
     if (!layers.at(layer)->ReadInformation_StaticCollision(path))
         std::fprintf(stderr, "The static collision file \"%s\" could not be read.\n", path.c_str());
+}
+
+std::string MyLevelFactory::LevelCollisionPath(unsigned index, unsigned layer)
+{
+    return Kelvane::Game::GetDirectory() + "\\Resources\\Layers Collisions\\level" + std::to_string(index) +
+           "_layer" + std::to_string(layer) + ".txt";
 }
 
 void MyLevelFactory::SetContentBuilder(unsigned index, ContentBuilder builder)

@@ -55,6 +55,8 @@ public:
     // Reads the static collision file of layer (0 the HUD layer, 1, 2) of
     // level index into that layer of the level being built.
     void LoadLevelCollision(unsigned index, unsigned layer);
+    // The engine path of that file.
+    static std::string LevelCollisionPath(unsigned index, unsigned layer);
     // The builder of the level's content, in place of the level's own.
     void SetContentBuilder(unsigned index, ContentBuilder builder);
 
