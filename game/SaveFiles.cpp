@@ -34,6 +34,23 @@ const std::string* LineAt(const std::vector<std::string>& lines, std::size_t ind
     return index < lines.size() ? &lines[index] : nullptr;
 }
 
+bool IsTrackName(const std::string& line)
+{
+    for (int track = 1; track <= kTrackCount; ++track) {
+        if (line == TrackName(track))
+            return true;
+    }
+    return false;
+}
+
+// A kept line, unless it is missing or a track's name, which would make the
+// rewritten file's records be found at the wrong line.
+std::string KeptLine(const std::vector<std::string>& lines, std::size_t index, const std::string& fallback)
+{
+    const std::string* line = LineAt(lines, index);
+    return line && !IsTrackName(*line) ? *line : fallback;
+}
+
 } // namespace
 
 std::vector<std::string> SplitLines(const std::string& bytes)
@@ -142,10 +159,8 @@ std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, 
             continue;
         }
         const std::size_t body = RecordBody(lines, name);
-        const std::string* flag = LineAt(lines, body);
-        const std::string* time = LineAt(lines, body + 1);
         rewritten.insert(rewritten.end(),
-                         {name, flag ? *flag : "1", time ? *time : Core::IntToString(kNoBestTime)});
+                         {name, KeptLine(lines, body, "1"), KeptLine(lines, body + 1, Core::IntToString(kNoBestTime))});
     }
     return rewritten;
 }

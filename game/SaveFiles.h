@@ -53,7 +53,8 @@ MedalTimes FindMedalTimes(const std::vector<std::string>& lines, const std::stri
 int FindBestTime(const std::vector<std::string>& lines, const std::string& level);
 // The ten records in track order: the level's with its new best (flag "1"
 // when best is above bronze, else "0"), every other track's flag and best
-// lines as found ("1" and "-1" when absent). Other lines are dropped.
+// lines as found ("1" and "-1" when absent or when a track's name stands
+// there). Other lines are dropped.
 std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, const std::string& level, int best,
                                          int bronze);
 
