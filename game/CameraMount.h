@@ -23,3 +23,33 @@ struct CameraMount
     // zoom factor, so the object keeps its place and size on the screen.
     void Place(Kelvane::GameObject& object, const Math::Vector2D& cameraPosition, float zoomFactor) const;
 };
+
+// An engine object (sprite or text) that the main camera carries: what the
+// mounted sprites and texts share.
+template <class EngineBase>
+class CameraMounted : public EngineBase
+{
+public:
+    using EngineBase::EngineBase;
+    CameraMounted() = default;
+    // The engine object's copy; the mount starts afresh.
+    CameraMounted(const CameraMounted& other)
+        : EngineBase(other)
+    {
+    }
+
+    // The camera moves the object.
+    void Update(float) override {}
+
+    // The panels slide their objects through the offset.
+    void SetMountOffset(const Math::Vector2D& offset) { mount_.offset = offset; }
+    const Math::Vector2D& GetMountOffset() const { return mount_.offset; }
+    float GetBaseScaleX() const { return mount_.baseScaleX; }
+    float GetBaseScaleY() const { return mount_.baseScaleY; }
+    // Mounted on the camera, not on another game object.
+    bool IsMounted() const { return mount_.mounted; }
+    const CameraMount& GetCameraMount() const { return mount_; }
+
+protected:
+    CameraMount mount_;
+};

@@ -1,3 +1,4 @@
+#include "core/MemoryFile.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
 #include "game/GameUtilities.h"
@@ -112,6 +113,21 @@ TEST_F(Countdown, TheSettersFillTheirTexts)
         {"collectedCheckPointText", "2"},      {"totalCheckPointText", "12"}};
     for (const auto& [name, text] : shown)
         EXPECT_EQ(FindObjectByName<Kelvane::Text>(name)->GetText(), text) << name;
+}
+
+TEST_F(Countdown, AStreamCarriesTheMachineOnly)
+{
+    hud_.StartCountdown();
+    for (int update = 0; update < 70; ++update)
+        hud_.Update(kDt);
+    Core::MemoryFile file;
+    hud_.Write(file);
+    HUDClass read;
+    read.Read(file);
+    EXPECT_FALSE(file.HasFailed());
+    EXPECT_EQ(file.GetBytesLeft(), 0);
+    EXPECT_EQ(read.GetCountdown().GetCurrentStateName(), "TWO");
+    EXPECT_EQ(read.GetCountdown().GetOwner(), &read);
 }
 
 TEST_F(RaceTest, WithoutItsTextsTheHUDDoesNothing)

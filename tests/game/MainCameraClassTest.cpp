@@ -69,6 +69,11 @@ TEST_F(MainCamera, FollowsTheBodyAndPlacesTheMountedObjectsAtEveryZoom)
     StartWithPanel();
     auto* panel = FindObjectByName<MountedSpriteClass>("panel");
     auto* text = FindObjectByName<MountedTextClass>("timingText");
+    // No zoom call yet.
+    Harness().Step(1);
+    EXPECT_EQ(camera_->GetZoomFactor(), 1.0f);
+    ExpectPlaced(*panel, *camera_, {-350.0f, 250.0f}, 0.8f, 1.0f);
+    ExpectPlaced(*text, *camera_, KelTest::kHudTextPlace, 1.0f, 1.0f);
     for (const float distance : {724.264f, 1448.528f, 4000.0f}) {
         SCOPED_TRACE(distance);
         camera_->SetZoom(distance);
