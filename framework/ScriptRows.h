@@ -1,0 +1,57 @@
+#pragma once
+
+// Row bodies and shapes that several of the framework's binding tables share.
+
+#include "core/Object.h"
+#include "core/ScriptBinding.h"
+#include "math/Color.h"
+
+#include <string>
+#include <vector>
+
+namespace Kelvane::ScriptRows {
+
+// The object pushed as its own class; no result for none.
+int PushOptional(lua_State* state, Core::Base* object);
+
+// A new table, keys 1..n, of the objects pushed as their classes.
+int PushObjectList(lua_State* state, const std::vector<Core::Base*>& objects);
+
+template <typename T>
+int PushObjectList(lua_State* state, const std::vector<T*>& objects)
+{
+    return PushObjectList(state, std::vector<Core::Base*>(objects.begin(), objects.end()));
+}
+
+// A new table, keys 1..n, of the strings.
+int PushStringList(lua_State* state, const std::vector<std::string>& strings);
+
+// A colour setter that does nothing unless its argument is a table: a number
+// or a string is no colour, not opaque black.
+template <auto F>
+int SetColorTableBody(lua_State* state, Core::Script::Detail::ClassOf<F>& self)
+{
+    if (lua_istable(state, 1)) {
+        const Core::Script::Color color = Core::Script::ScriptToColor(state, 1);
+        (self.*F)(Math::Color{color.r, color.g, color.b, color.a});
+    }
+    return 0;
+}
+
+template <auto F>
+inline constexpr lua_CFunction SetColorTable =
+    Core::Script::Function<Core::Script::Detail::ClassOf<F>, &SetColorTableBody<F>>;
+
+// "AddManagedObject"(object, name): only a live engine object is taken, so a
+// script-owned value or a foreign userdata is never owned as one.
+template <typename T>
+int AddManagedObject(lua_State* state, T& self)
+{
+    if (lua_gettop(state) < 2 || !lua_isstring(state, 2))
+        return 0;
+    if (Core::Object* object = Core::Script::ToObject<Core::Object>(state, 1))
+        self.AddManagedObject(object, lua_tostring(state, 2));
+    return 0;
+}
+
+} // namespace Kelvane::ScriptRows
