@@ -91,6 +91,8 @@ void Game::Shutdown()
 
 void Game::AddManagedObject(Core::Object* object, const std::string& name)
 {
+    if (!object)
+        return;
     managedObjects_.emplace_back(object);
     managedNames_.push_back(name);
 }

@@ -43,6 +43,8 @@ Sprite::Sprite(const Sprite& other)
 {
     renderSprite_ = new Engine::Sprite(*other.renderSprite_);
     ReplaceRenderObject(*this, nullptr, renderSprite_.Get());
+    if (IsClonedScript())
+        CallCloneHook(other);
 }
 
 void Sprite::SetRenderSprite(const std::vector<Core::SmartPointer<Engine::SpriteAnimation>>& animations)
