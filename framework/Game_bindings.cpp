@@ -3,6 +3,7 @@
 #include "collision/CollisionActor.h"
 #include "collision/CollisionEngine.h"
 #include "core/ScriptBinding.h"
+#include "framework/ScriptProtocol.h"
 #include "framework/ScriptRows.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
@@ -214,7 +215,7 @@ constexpr std::array kMethods{
     MethodRow{"GetReplayFiles", Function<Self, &PushNames<&Game::GetReplayFiles>>},
     MethodRow{"GetSavedGames", Function<Self, &PushNames<&Game::GetSavedGames>>},
     MethodRow{"SetOneWayCollision", Function<Self, &SetOneWayCollision>},
-    MethodRow{"AddManagedObject", Function<Self, &ScriptRows::AddManagedObject<Self>>},
+    MethodRow{"AddManagedObject", Function<Self, &ScriptProtocol::AddManagedObject<Self>>},
 };
 
 constexpr Core::Script::BindingTable kTable{"Game", kMethods};

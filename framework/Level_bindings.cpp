@@ -4,6 +4,7 @@
 #include "framework/GameObject.h"
 #include "framework/JukeBox.h"
 #include "framework/Layer.h"
+#include "framework/ScriptProtocol.h"
 #include "framework/ScriptRows.h"
 #include "framework/Viewport.h"
 
@@ -17,6 +18,7 @@ namespace {
 using Core::Script::Call;
 using Core::Script::Function;
 using Core::Script::GetColor;
+using Core::Script::Method;
 using Core::Script::MethodRow;
 using Core::Script::Set;
 using Self = Level;
@@ -54,8 +56,8 @@ int GetGameObjectsByName(lua_State* state, Self& self)
 }
 
 constexpr std::array kMethods{
-    MethodRow{"ObjectFunction", Function<Self, &ObjectFunction>},
-    MethodRow{"AddManagedObject", Function<Self, &ScriptRows::AddManagedObject<Self>>},
+    MethodRow{"ObjectFunction", Method<&Self::ObjectFunction>},
+    MethodRow{"AddManagedObject", Function<Self, &ScriptProtocol::AddManagedObject<Self>>},
     MethodRow{"SetName", Set<&Self::SetName>},
     MethodRow{"GetName", Call<&Self::GetName>},
     MethodRow{"AddLayer", Set<&Self::AddLayer>},

@@ -2,7 +2,6 @@
 
 // Row bodies and shapes that several of the framework's binding tables share.
 
-#include "core/Object.h"
 #include "core/ScriptBinding.h"
 #include "math/Color.h"
 
@@ -41,17 +40,5 @@ int SetColorTableBody(lua_State* state, Core::Script::Detail::ClassOf<F>& self)
 template <auto F>
 inline constexpr lua_CFunction SetColorTable =
     Core::Script::Function<Core::Script::Detail::ClassOf<F>, &SetColorTableBody<F>>;
-
-// "AddManagedObject"(object, name): only a live engine object is taken, so a
-// script-owned value or a foreign userdata is never owned as one.
-template <typename T>
-int AddManagedObject(lua_State* state, T& self)
-{
-    if (lua_gettop(state) < 2 || !lua_isstring(state, 2))
-        return 0;
-    if (Core::Object* object = Core::Script::ToObject<Core::Object>(state, 1))
-        self.AddManagedObject(object, lua_tostring(state, 2));
-    return 0;
-}
 
 } // namespace Kelvane::ScriptRows

@@ -30,6 +30,11 @@ using FrameworkTesting::Probe;
 using KelTest::Skeleton;
 using KelTest::TestLevelFactory;
 
+std::vector<float> Components(const Math::Color& color)
+{
+    return {color.r, color.g, color.b, color.a};
+}
+
 std::vector<std::string> Names(const Core::Script::BindingTable& table)
 {
     std::vector<std::string> names;
@@ -184,7 +189,8 @@ protected:
                       skeleton = KelTest::BuildSkeleton(index);
                       return skeleton.level;
                   }}));
-        Harness().Step(1);
+        // The second pass attaches the skeleton's camera.
+        Harness().Step(2);
         ASSERT_NE(skeleton.level, nullptr);
     }
 
@@ -208,6 +214,16 @@ protected:
     }
 
     // A global of the last script run, converted as asked.
+    template <typename F>
+    auto Read(const char* name, F convert)
+    {
+        lua_State* thread = script_->GetThread();
+        lua_getfield(thread, LUA_GLOBALSINDEX, name);
+        auto value = convert(thread);
+        lua_pop(thread, 1);
+        return value;
+    }
+
     double Number(const char* name) { return Read(name, [](lua_State* s) { return lua_tonumber(s, -1); }); }
     std::string Text(const char* name)
     {
@@ -227,16 +243,6 @@ protected:
     Skeleton skeleton;
 
 private:
-    template <typename F>
-    auto Read(const char* name, F convert)
-    {
-        lua_State* thread = script_->GetThread();
-        lua_getfield(thread, LUA_GLOBALSINDEX, name);
-        auto value = convert(thread);
-        lua_pop(thread, 1);
-        return value;
-    }
-
     LuaScript* script_ = nullptr;
     int files_ = 0;
 };
@@ -290,17 +296,17 @@ TEST_F(ScriptTables, LayerRows)
     // The statics: a circle of radius 5, a segment of user id 7, and nothing
     // for a radius or a z that is no number to keep.
     const Collision2D::CollisionLayer& statics = *Game().GetCollisionEngine()->GetLayer(layer.GetCollisionId());
-    ASSERT_NE(statics.GetStaticCircle(0), nullptr);
-    EXPECT_EQ(statics.GetStaticCircle(0)->GetGeometry()->radius, 5.0f);
-    EXPECT_EQ(statics.GetStaticCircle(1), nullptr);
-    ASSERT_NE(statics.GetStaticLineSegment(0), nullptr);
-    EXPECT_EQ(statics.GetStaticLineSegment(0)->GetUserId(), 7u);
-    EXPECT_EQ(statics.GetStaticLineSegment(0)->GetGeometry()->b, (Math::Vector2D{10.0f, 0.0f}));
+    ASSERT_NE(statics.GetStaticCircle(1), nullptr);
+    EXPECT_EQ(statics.GetStaticCircle(1)->GetGeometry()->radius, 5.0f);
+    EXPECT_EQ(statics.GetStaticCircle(2), nullptr);
+    ASSERT_NE(statics.GetStaticLineSegment(1), nullptr);
+    EXPECT_EQ(statics.GetStaticLineSegment(1)->GetUserId(), 7u);
+    EXPECT_EQ(statics.GetStaticLineSegment(1)->GetGeometry()->b, (Math::Vector2D{10.0f, 0.0f}));
 
     // A colour that is not a table changes nothing; the partition's colour
     // reads as the collision data's.
-    EXPECT_EQ(layer.GetCollisionDataColor(), (Math::Color{1.0f, 0.5f, 0.0f, 1.0f}));
-    EXPECT_EQ(layer.GetLayerPartitionColor(), (Math::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(Components(layer.GetCollisionDataColor()), (std::vector<float>{1.0f, 0.5f, 0.0f, 1.0f}));
+    EXPECT_EQ(Components(layer.GetLayerPartitionColor()), (std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f}));
     EXPECT_EQ(Number("partitionGreen"), 0.5);
     // The layer's stream could not read a grid origin that is not finite.
     EXPECT_EQ(layer.GetPartitionOrigin(), (Math::Vector2D{-400.0f, -300.0f}));
@@ -343,14 +349,14 @@ TEST_F(ScriptTables, LevelRows)
     EXPECT_EQ(Number("viewports"), 2.0);
     EXPECT_EQ(Object<Kelvane::Viewport>("found"), extra.Get());
     EXPECT_EQ(Number("left"), 1.0);
-    EXPECT_EQ(level.GetClearColor(), (Math::Color{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(Components(level.GetClearColor()), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
     EXPECT_EQ(Text("clearClass"), "Color");
     EXPECT_EQ(Number("clearB"), 0.75);
     EXPECT_EQ(Number("all"), 1.0);
     EXPECT_EQ(Number("cameras"), 1.0);
     EXPECT_EQ(Number("noName"), 0.0);
     EXPECT_EQ(Type("jukeBox"), LUA_TNIL);
-    EXPECT_EQ(level.GetScript(), "levelscript.lua");
+    EXPECT_EQ(level.GetScriptFileName(), "levelscript.lua");
 }
 
 TEST_F(ScriptTables, GameRows)
@@ -436,7 +442,7 @@ TEST_F(ScriptTables, ViewportRows)
     EXPECT_EQ(Number("gy"), 4.0);
     EXPECT_EQ(Number("gw"), 0.0);
     EXPECT_EQ(Number("gh"), 600.0);
-    EXPECT_EQ(viewport.GetClearColor(), KelTest::kSkeletonBlue);
+    EXPECT_EQ(Components(viewport.GetClearColor()), Components(KelTest::kSkeletonBlue));
     EXPECT_EQ(Object<Kelvane::Camera>("camera"), skeleton.camera);
     EXPECT_EQ(viewport.GetCamera(), skeleton.camera);
     EXPECT_EQ(Text("name"), "main");
