@@ -1,5 +1,7 @@
 #include "framework/ScriptRows.h"
 
+#include "framework/GameObject.h"
+
 namespace Kelvane::ScriptRows {
 
 int PushOptional(lua_State* state, Core::Base* object)
@@ -37,6 +39,16 @@ int PushStringList(lua_State* state, const std::vector<std::string>& strings)
         lua_rawseti(state, -2, ++key);
     }
     return 1;
+}
+
+int Clone(lua_State* state, GameObject& self)
+{
+    auto* clone = dynamic_cast<GameObject*>(self.Clone());
+    if (!clone)
+        return 0;
+    if (clone->GetScript())
+        clone->LoadSharedChunk();
+    return PushOptional(state, clone);
 }
 
 } // namespace Kelvane::ScriptRows

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace Kelvane {
+class GameObject;
+}
+
 namespace Kelvane::ScriptRows {
 
 // The object pushed as its own class; no result for none.
@@ -40,5 +44,10 @@ int SetColorTableBody(lua_State* state, Core::Script::Detail::ClassOf<F>& self)
 template <auto F>
 inline constexpr lua_CFunction SetColorTable =
     Core::Script::Function<Core::Script::Detail::ClassOf<F>, &SetColorTableBody<F>>;
+
+// "Clone" of sprites, sounds, texts and cameras: the object's Clone, whose
+// own script, when it has one, gets the clone as "self" and runs the
+// source's chunk. Pushes the clone, or nothing.
+int Clone(lua_State* state, GameObject& self);
 
 } // namespace Kelvane::ScriptRows

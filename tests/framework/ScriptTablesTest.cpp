@@ -1,13 +1,17 @@
 // The framework's binding tables: their rows, and scripts calling them.
 #include "collision/CollisionEngine.h"
 #include "core/ScriptBinding.h"
+#include "engine/BitmapFont.h"
 #include "framework/Camera.h"
 #include "framework/Circle.h"
 #include "framework/Game.h"
 #include "framework/JukeBox.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
+#include "framework/Sound.h"
+#include "framework/Sprite.h"
 #include "framework/SpriteAnimation.h"
+#include "framework/Text.h"
 #include "framework/Viewport.h"
 #include "script/LuaScript.h"
 #include "sound/SoundEngine.h"
@@ -20,6 +24,7 @@
 
 #include <lua.hpp>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +181,101 @@ TEST(FrameworkScriptTables, AreSoundAndListTheirNamesInOrder)
     EXPECT_EQ(Kelvane::SpriteAnimation::GetScriptTable().methods.size(), 11u);
 }
 
+// The derived objects' tables: the game object's rows without those left
+// out, the tagged network values, then their own rows.
+TEST(FrameworkScriptTables, DeriveFromTheGameObjectRows)
+{
+    const std::vector<std::string> base = Names(Kelvane::GameObject::GetScriptTable());
+    ASSERT_EQ(base.size(), 111u);
+    const auto derived = [&base](const std::set<std::string>& leftOut, const std::vector<std::string>& own) {
+        std::vector<std::string> names;
+        for (const std::string& name : base) {
+            if (!leftOut.contains(name))
+                names.push_back(name);
+        }
+        names.insert(names.end(), {"SaveNetworkData", "LoadNetworkData"});
+        names.insert(names.end(), own.begin(), own.end());
+        return names;
+    };
+    const std::set<std::string> withoutRecords = {"ChangeNetworkOwner", "GetCollidedCircleData",
+                                                  "GetCollidedLineSegmentData", "GetCollidedTileMapData",
+                                                  "GetCollidedSpriteData"};
+    const struct
+    {
+        const Core::Script::BindingTable& table;
+        const char* className;
+        std::size_t rows;
+        std::vector<std::string> names;
+    } tables[] = {
+        {Kelvane::Sprite::GetScriptTable(),
+         "Sprite",
+         153,
+         derived({"ChangeNetworkOwner"},
+                 {"SetFlipHorizontal",
+                  "SetFlipVertical",
+                  "GetFlipHorizontal",
+                  "GetFlipVertical",
+                  "GetCurrentFrameDelay",
+                  "GetFrameDelay",
+                  "GetFramesCount",
+                  "GetFrameWidth",
+                  "GetFrameHeight",
+                  "SetCurrentFrameIndex",
+                  "GetCurrentFrameIndex",
+                  "IsEndOfAnimation",
+                  "SetLoop",
+                  "GetLoop",
+                  "GoToFirstFrame",
+                  "GoToLastFrame",
+                  "SetAnimationSpeed",
+                  "GetAnimationSpeed",
+                  "Play",
+                  "Stop",
+                  "IsPlaying",
+                  "IsPaused",
+                  "Pause",
+                  "GetAnimationsCount",
+                  "SetCurrentAnimationIndex",
+                  "GetCurrentAnimationIndex",
+                  "SetCurrentAnimationName",
+                  "GetCurrentAnimationName",
+                  "IsInViewport",
+                  "SetHUDObject",
+                  "IsHUDObject",
+                  "SetCollisionActorIndex",
+                  "SetVisibleCollisionData",
+                  "GetVisibleCollisionData",
+                  "SetCollisionDataColor",
+                  "SetBoundingRectangleColor",
+                  "GetCollisionDataColor",
+                  "GetBoundingRectangleColor",
+                  "SetVisibleBoundingRectangle",
+                  "GetVisibleBoundingRectangle",
+                  "Clone"})},
+        {Kelvane::Sound::GetScriptTable(),
+         "Sound",
+         123,
+         derived(withoutRecords,
+                 {"GetFileName", "Play", "Stop", "Pause", "Rewind", "IsPlaying", "SetVolume", "SetPitch", "GetVolume",
+                  "GetPitch", "SetIntensity", "GetIntensity", "SetLooping", "GetLooping", "Clone"})},
+        {Kelvane::Text::GetScriptTable(),
+         "Text",
+         113,
+         derived(withoutRecords, {"SetText", "GetText", "SetHUDObject", "IsHUDObject", "Clone"})},
+        {Kelvane::Camera::GetScriptTable(),
+         "Camera",
+         114,
+         derived(withoutRecords,
+                 {"SetFOV", "GetFOV", "UpdateFromKeyboard", "MakeActiveListener", "IsActiveListener", "Clone"})},
+    };
+    for (const auto& t : tables) {
+        EXPECT_STREQ(t.table.className, t.className);
+        EXPECT_TRUE(Core::Script::AuditTable(t.table).empty()) << t.className;
+        EXPECT_EQ(t.table.methods.size(), t.rows) << t.className;
+        EXPECT_EQ(Names(t.table), t.names) << t.className;
+    }
+}
+
 // A game of the three test levels whose first is a skeleton, started; each
 // test runs real script files of the game's Resources/Scripts with the
 // objects it names as globals.
@@ -238,6 +338,15 @@ protected:
     T* Object(const char* name)
     {
         return Read(name, [](lua_State* s) { return Core::Script::ToObject<T>(s, -1); });
+    }
+
+    // A short tone under Resources/Sounds; its engine path.
+    std::string WriteTone(const std::string& name)
+    {
+        const SoundFixtures::Bytes wav =
+            SoundFixtures::PcmWav(1, 8000, 8, SoundFixtures::Pcm(SoundFixtures::Sine(800, 8000, 440.0, 0.5), 8));
+        Harness().WriteFile("Resources/Sounds/" + name, std::string(wav.begin(), wav.end()));
+        return Kelvane::Game::GetDirectory() + "\\Resources\\Sounds\\" + name;
     }
 
     Skeleton skeleton;
@@ -482,8 +591,7 @@ TEST_F(ScriptTables, SpriteAnimationRows)
 
 TEST_F(ScriptTables, JukeBoxRows)
 {
-    Core::SmartPointer<Kelvane::JukeBox> jukeBox = new Kelvane::JukeBox();
-    jukeBox->AddPlaylist("Default");
+    Core::SmartPointer<Kelvane::JukeBox> jukeBox = new Kelvane::JukeBox({WriteTone("music.wav")});
     Run(R"(
         found = jukeBox:SetCurrentPlaylist("Default")
         missing = jukeBox:SetCurrentPlaylist("none")
@@ -492,11 +600,12 @@ TEST_F(ScriptTables, JukeBoxRows)
         jukeBox:SetFadeTime(1.5)
         fade = jukeBox:GetFadeTime()
         jukeBox:PlayMusic(1e20)
+        unplayed = jukeBox:GetCurrentTrack()
         jukeBox:PlayMusic()
         track = jukeBox:GetCurrentTrack()
         playing = jukeBox:IsPlaying()
+        jukeBox:SetMusicVolume(0.5)
         volume = jukeBox:GetMusicVolume()
-        jukeBox:SetMusicVolume(0.5, 2)
         jukeBox:NextTrack()
         jukeBox:StopMusic()
     )",
@@ -506,9 +615,137 @@ TEST_F(ScriptTables, JukeBoxRows)
     EXPECT_EQ(Type("missing"), LUA_TBOOLEAN);
     EXPECT_TRUE(jukeBox->GetRepeat());
     EXPECT_EQ(Number("fade"), 1.5);
-    EXPECT_EQ(Number("track"), -1.0);
-    EXPECT_FALSE(Flag("playing"));
-    EXPECT_EQ(Number("volume"), 0.0);
+    EXPECT_EQ(Number("unplayed"), -1.0);
+    // A track the int range cannot hold plays nothing; none means track 0.
+    EXPECT_EQ(Number("track"), 0.0);
+    EXPECT_TRUE(Flag("playing"));
+    // The gain glides at the next update.
+    EXPECT_EQ(Type("volume"), LUA_TNUMBER);
+    EXPECT_EQ(jukeBox->GetCurrentTrack(), -1);
+}
+
+TEST_F(ScriptTables, SpriteRows)
+{
+    const std::string image = KelTest::WriteSolidImage(Harness(), "sprite.png", 16, {0, 255, 0});
+    Kelvane::Sprite* sprite = KelTest::AddSprite(*skeleton.layer2, "s", image, {0.0f, 0.0f});
+    Harness().Step(1);
+    Run(R"(
+        sprite:SetName("runner")
+        name = sprite:GetName()
+        sprite:SetAnimationSpeed(-2)
+        speed = sprite:GetAnimationSpeed()
+        sprite:SetFlipHorizontal(true)
+        flipped = sprite:GetFlipHorizontal()
+        sprite:SetFlipHorizontal()
+        unflipped = sprite:GetFlipHorizontal()
+        frames = sprite:GetFramesCount(0)
+        noAnimation = select("#", sprite:GetFramesCount())
+        delay = select("#", sprite:GetFrameDelay(0))
+        sprite:Stop()
+        stopped = sprite:IsPlaying()
+        sprite:Play()
+        playing = sprite:IsPlaying()
+        sprite:SetCurrentFrameIndex(0 / 0)
+        frame = sprite:GetCurrentFrameIndex()
+        animationName = sprite:GetCurrentAnimationName()
+        byObject = sprite:IsInViewport(viewport)
+        byIndex = sprite:IsInViewport(0)
+        missingIndex = sprite:IsInViewport(5)
+        byString = select("#", sprite:IsInViewport("x"))
+        byOther = select("#", sprite:IsInViewport(sprite))
+        sprite:SetBoundingRectangleColor({R = 1, G = 0, B = 1, A = 1})
+        sprite:SetBoundingRectangleColor(true)
+        rectangleG = sprite:GetBoundingRectangleColor().G
+        nothing = select("#", sprite:SaveNetworkData(1)) + select("#", sprite:LoadNetworkData())
+        copy = sprite:Clone()
+        copyFlipped = copy:GetFlipHorizontal()
+    )",
+        {{"sprite", sprite}, {"viewport", skeleton.viewport}});
+    EXPECT_EQ(Text("name"), "runner");
+    EXPECT_EQ(Number("speed"), 0.0);
+    EXPECT_EQ(sprite->GetAnimationSpeed(), 0.0f);
+    EXPECT_TRUE(Flag("flipped"));
+    EXPECT_FALSE(Flag("unflipped"));
+    EXPECT_EQ(Number("frames"), 1.0);
+    EXPECT_EQ(Number("noAnimation"), 0.0);
+    EXPECT_EQ(Number("delay"), 0.0);
+    EXPECT_FALSE(Flag("stopped"));
+    EXPECT_TRUE(Flag("playing"));
+    EXPECT_EQ(Number("frame"), 0.0);
+    EXPECT_EQ(Type("animationName"), LUA_TSTRING);
+    EXPECT_TRUE(Flag("byObject"));
+    EXPECT_TRUE(Flag("byIndex"));
+    EXPECT_EQ(Type("missingIndex"), LUA_TBOOLEAN);
+    EXPECT_FALSE(Flag("missingIndex"));
+    EXPECT_EQ(Number("byString"), 0.0);
+    EXPECT_EQ(Number("byOther"), 0.0);
+    EXPECT_EQ(Components(sprite->GetBoundingRectangleColor()), (std::vector<float>{1.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(Number("rectangleG"), 0.0);
+    // Without a network stream the tagged values neither go nor come.
+    EXPECT_EQ(Number("nothing"), 0.0);
+
+    // The clone is a sprite of its own, pushed as one.
+    Core::SmartPointer<Kelvane::Sprite> copy = Object<Kelvane::Sprite>("copy");
+    ASSERT_NE(copy.Get(), nullptr);
+    EXPECT_NE(copy.Get(), sprite);
+    EXPECT_FALSE(Flag("copyFlipped"));
+    EXPECT_EQ(copy->GetName(), "runner");
+}
+
+TEST_F(ScriptTables, SoundTextAndCameraRows)
+{
+    Core::SmartPointer<Kelvane::Sound> sound =
+        new Kelvane::Sound(WriteTone("tone.wav"), Kelvane::Sound::kNonPositional, 10.0f, false, 0.0f, false);
+    Core::SmartPointer<Kelvane::Text> text =
+        new Kelvane::Text("Lap 1", Engine::BitmapFont::MakeFontPath("DefaultFont"));
+    Run(R"(
+        file = sound:GetFileName()
+        sound:Play()
+        soundPlaying = sound:IsPlaying()
+        sound:Stop()
+        sound:SetVolume(0.5)
+        volume = sound:GetVolume()
+        sound:SetLooping(true)
+        looping = sound:GetLooping()
+        sound:SetName("engine")
+        soundName = sound:GetName()
+        soundCopy = sound:Clone()
+
+        text:SetText("Lap 2")
+        shown = text:GetText()
+        text:SetHUDObject(true)
+        hud = text:IsHUDObject()
+        text:SetPosition(3, 4)
+        textX = text:GetPositionX()
+        textCopy = text:Clone()
+
+        camera:SetFOV(60)
+        fov = camera:GetFOV()
+        listening = camera:IsActiveListener()
+        cameraName = camera:GetName()
+    )",
+        {{"sound", sound.Get()}, {"text", text.Get()}, {"camera", skeleton.camera}});
+    EXPECT_EQ(Text("file"), sound->GetFileName());
+    EXPECT_NE(Text("file").find("tone.wav"), std::string::npos);
+    EXPECT_TRUE(Flag("soundPlaying"));
+    EXPECT_EQ(Number("volume"), 0.5);
+    EXPECT_TRUE(Flag("looping"));
+    EXPECT_EQ(Text("soundName"), "engine");
+    Core::SmartPointer<Kelvane::Sound> soundCopy = Object<Kelvane::Sound>("soundCopy");
+    ASSERT_NE(soundCopy.Get(), nullptr);
+    EXPECT_EQ(soundCopy->GetName(), "engine");
+
+    EXPECT_EQ(Text("shown"), "Lap 2");
+    EXPECT_TRUE(Flag("hud"));
+    EXPECT_EQ(Number("textX"), 3.0);
+    Core::SmartPointer<Kelvane::Text> textCopy = Object<Kelvane::Text>("textCopy");
+    ASSERT_NE(textCopy.Get(), nullptr);
+    EXPECT_EQ(textCopy->GetText(), "Lap 2");
+
+    EXPECT_EQ(Number("fov"), 60.0);
+    EXPECT_EQ(skeleton.camera->GetFOV(), 60.0f);
+    EXPECT_TRUE(Flag("listening"));
+    EXPECT_EQ(Text("cameraName"), "camera0");
 }
 
 } // namespace
