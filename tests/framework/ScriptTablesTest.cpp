@@ -6,6 +6,8 @@
 #include "framework/Circle.h"
 #include "framework/Game.h"
 #include "framework/JukeBox.h"
+#include "framework/Line.h"
+#include "framework/Playlist.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Sound.h"
@@ -746,6 +748,53 @@ TEST_F(ScriptTables, SoundTextAndCameraRows)
     EXPECT_EQ(skeleton.camera->GetFOV(), 60.0f);
     EXPECT_TRUE(Flag("listening"));
     EXPECT_EQ(Text("cameraName"), "camera0");
+}
+
+// Each object is pushed with its class's table; lines and circles answer as
+// game objects and playlists as plain objects.
+TEST_F(ScriptTables, ObjectsArePushedWithTheirTables)
+{
+    const std::string image = KelTest::WriteSolidImage(Harness(), "push.png", 8, {0, 0, 255});
+    Core::SmartPointer<Kelvane::SpriteAnimation> animation = new Kelvane::SpriteAnimation(image, 1, 1, {0.1f});
+    Core::SmartPointer<Kelvane::JukeBox> jukeBox = new Kelvane::JukeBox();
+    Core::SmartPointer<Kelvane::Playlist> playlist = jukeBox->AddPlaylist("Default");
+    Core::SmartPointer<Kelvane::Text> text = new Kelvane::Text("t", Engine::BitmapFont::MakeFontPath("DefaultFont"));
+    Core::SmartPointer<Kelvane::Sound> sound = new Kelvane::Sound();
+    Core::SmartPointer<Kelvane::Line> line = new Kelvane::Line({0.0f, 0.0f}, {1.0f, 1.0f});
+    Core::SmartPointer<Kelvane::Circle> circle = new Kelvane::Circle(2.0f);
+    Kelvane::Sprite* sprite = KelTest::AddSprite(*skeleton.layer1, "s", image, {0.0f, 0.0f});
+    const std::vector<std::pair<Core::Base*, std::string>> objects = {
+        {&Game(), "Game"},           {skeleton.level, "Level"},     {skeleton.layer1, "Layer"},
+        {skeleton.viewport, "Viewport"}, {skeleton.camera, "Camera"}, {animation.Get(), "SpriteAnimation"},
+        {jukeBox.Get(), "JukeBox"},  {playlist.Get(), "Object"},    {sprite, "Sprite"},
+        {text.Get(), "Text"},        {sound.Get(), "Sound"},        {line.Get(), "GameObject"},
+        {circle.Get(), "GameObject"}};
+    lua_State* state = LuaScript::GetMasterState();
+    for (const auto& [object, className] : objects) {
+        object->PushToScript(state);
+        const Core::Script::Detail::Userdata* userdata = Core::Script::Detail::ToUserdata(state, -1);
+        ASSERT_NE(userdata, nullptr) << className;
+        EXPECT_STREQ(userdata->table->className, className.c_str());
+        EXPECT_EQ(Core::Script::ToObject<Core::Base>(state, -1), object);
+        lua_pop(state, 1);
+    }
+}
+
+// Scripts reach the actors the game holds; one added again is not held
+// twice, so it is deleted once.
+TEST_F(ScriptTables, CollisionAssetsAreHeldOnce)
+{
+    const std::string image = KelTest::WriteSolidImage(Harness(), "box.png", 16, {255, 255, 0});
+    KelTest::AddFallingBox(*skeleton.layer1, "box", image, {0.0f, 0.0f}, 8.0f);
+    Run(R"(
+        local actor = game:GetCollisionAssets()[1]
+        game:AddCollisionAssets(actor)
+        game:AddCollisionAssets(nil)
+        game:AddCollisionAssets(game)
+        count = #game:GetCollisionAssets()
+    )",
+        {{"game", &Game()}});
+    EXPECT_EQ(Number("count"), 1.0);
 }
 
 } // namespace
