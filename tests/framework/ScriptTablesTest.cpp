@@ -1,5 +1,6 @@
 // The framework's binding tables: their rows, and scripts calling them.
 #include "collision/CollisionEngine.h"
+#include "core/MemoryFile.h"
 #include "core/ScriptBinding.h"
 #include "engine/BitmapFont.h"
 #include "framework/Camera.h"
@@ -19,6 +20,7 @@
 #include "sound/SoundEngine.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/GameObjectScripts.h"
 #include "tests/support/GameSkeleton.h"
 #include "tests/support/SoundFixtures.h"
 
@@ -294,12 +296,6 @@ protected:
         // The second pass attaches the skeleton's camera.
         Harness().Step(2);
         ASSERT_NE(skeleton.level, nullptr);
-    }
-
-    void TearDown() override
-    {
-        LuaScript::CloseMasterState();
-        GameTest::TearDown();
     }
 
     // Writes code as a script file, loads it into a new script whose globals
@@ -777,6 +773,47 @@ TEST_F(ScriptTables, ObjectsArePushedWithTheirTables)
         EXPECT_STREQ(userdata->table->className, className.c_str());
         EXPECT_EQ(Core::Script::ToObject<Core::Base>(state, -1), object);
         lua_pop(state, 1);
+    }
+}
+
+// "Clone" of a scripted object: the copy's own script runs the source's
+// chunk with the copy as "self", beside a clone of each managed object.
+TEST_F(ScriptTables, CloneRowsRunTheSharedChunkOnTheCopy)
+{
+    Harness().WriteFile("Resources/Scripts/cloned.lua", "marker = 'chunk'\nruns = (runs or 0) + 1\n");
+    const Core::SmartPointer<Kelvane::GameObject> managed = new Kelvane::GameObject();
+    managed->SetName("m-source");
+    const Core::SmartPointer<Kelvane::Sprite> sprite = new Kelvane::Sprite();
+    const Core::SmartPointer<Kelvane::Text> text = new Kelvane::Text("t", "");
+    const Core::SmartPointer<Kelvane::Camera> camera = new Kelvane::Camera();
+    for (Kelvane::GameObject* source :
+         std::initializer_list<Kelvane::GameObject*>{sprite.Get(), text.Get(), camera.Get()}) {
+        source->SetScript("cloned.lua");
+        const std::vector<std::uint8_t> bytes = KelTest::ScriptFlaggedStream(*source);
+        Core::MemoryFile reading(bytes.data(), static_cast<int>(bytes.size()));
+        source->Kelvane::GameObject::Read(reading);
+        ASSERT_TRUE(source->IsScriptRunning());
+        source->AddManagedObject(managed.Get(), "m");
+
+        Run("copy = source:Clone()", {{"source", source}});
+        const Core::SmartPointer<Kelvane::GameObject> copy = Object<Kelvane::GameObject>("copy");
+        ASSERT_NE(copy.Get(), nullptr);
+        EXPECT_STREQ(copy->GetClassName(), source->GetClassName());
+        ASSERT_TRUE(copy->IsScriptRunning());
+        lua_State* thread = copy->GetScriptState();
+        lua_getglobal(thread, "self");
+        EXPECT_EQ(Core::Script::ToObject<Kelvane::GameObject>(thread, -1), copy.Get());
+        lua_getglobal(thread, "m");
+        const Kelvane::GameObject* m = Core::Script::ToObject<Kelvane::GameObject>(thread, -1);
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(m, managed.Get());
+        EXPECT_EQ(m->GetName(), "m-source");
+        lua_getglobal(thread, "marker");
+        EXPECT_STREQ(lua_tostring(thread, -1), "chunk");
+        // Its own globals: the chunk ran once there.
+        lua_getglobal(thread, "runs");
+        EXPECT_EQ(lua_tonumber(thread, -1), 1.0);
+        lua_pop(thread, 4);
     }
 }
 
