@@ -42,7 +42,7 @@ int PushStaticString(lua_State* state, Self&)
 
 int GetCurrentLevel(lua_State* state, Self& self)
 {
-    return ScriptRows::PushOptional(state, self.GetCurrentLevel());
+    return Core::Script::PushOwnClass(state, self.GetCurrentLevel());
 }
 
 // (index or name): an index the int range cannot hold, or a negative one,

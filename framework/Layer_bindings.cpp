@@ -39,7 +39,7 @@ int GetScale(lua_State* state, Self& self)
 int GetLayerCollision(lua_State* state, Self& self)
 {
     Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
-    return collision ? ScriptRows::PushOptional(state, collision->GetLayer(self.GetCollisionId())) : 0;
+    return collision ? Core::Script::PushOwnClass(state, collision->GetLayer(self.GetCollisionId())) : 0;
 }
 
 // (object, networked = false, owner): no player reaches scripts before the

@@ -32,11 +32,11 @@ int GetEntry(lua_State* state, Self& self)
         return 0;
     if (lua_type(state, 1) == LUA_TNUMBER) {
         const std::optional<int> index = Core::Script::CheckedInt(state, 1);
-        return index && *index >= 0 ? ScriptRows::PushOptional(state, (self.*ByIndex)(static_cast<unsigned>(*index)))
+        return index && *index >= 0 ? Core::Script::PushOwnClass(state, (self.*ByIndex)(static_cast<unsigned>(*index)))
                                     : 0;
     }
     const char* name = lua_tostring(state, 1);
-    return name ? ScriptRows::PushOptional(state, (self.*ByName)(name)) : 0;
+    return name ? Core::Script::PushOwnClass(state, (self.*ByName)(name)) : 0;
 }
 
 // (name): the objects of that name; without one, every object.

@@ -4,15 +4,6 @@
 
 namespace Kelvane::ScriptRows {
 
-int PushOptional(lua_State* state, Core::Base* object)
-{
-    if (!object)
-        return 0;
-    const int top = lua_gettop(state);
-    object->PushToScript(state);
-    return lua_gettop(state) - top;
-}
-
 int PushObjectList(lua_State* state, const std::vector<Core::Base*>& objects)
 {
     if (!lua_checkstack(state, 3))
@@ -21,7 +12,7 @@ int PushObjectList(lua_State* state, const std::vector<Core::Base*>& objects)
     const int table = lua_gettop(state);
     int key = 0;
     for (Core::Base* object : objects) {
-        if (PushOptional(state, object) == 1)
+        if (Core::Script::PushOwnClass(state, object) == 1)
             lua_rawseti(state, table, ++key);
         lua_settop(state, table);
     }
@@ -48,7 +39,7 @@ int Clone(lua_State* state, GameObject& self)
         return 0;
     if (clone->GetScript())
         clone->LoadSharedChunk();
-    return PushOptional(state, clone);
+    return Core::Script::PushOwnClass(state, clone);
 }
 
 } // namespace Kelvane::ScriptRows

@@ -14,9 +14,6 @@ class GameObject;
 
 namespace Kelvane::ScriptRows {
 
-// The object pushed as its own class; no result for none.
-int PushOptional(lua_State* state, Core::Base* object);
-
 // A new table, keys 1..n, of the objects pushed as their classes.
 int PushObjectList(lua_State* state, const std::vector<Core::Base*>& objects);
 

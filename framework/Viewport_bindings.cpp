@@ -98,7 +98,7 @@ int GetPositionY(lua_State* state, Self& self)
 
 int GetCamera(lua_State* state, Self& self)
 {
-    return ScriptRows::PushOptional(state, self.GetCamera());
+    return Core::Script::PushOwnClass(state, self.GetCamera());
 }
 
 constexpr std::array kMethods{
