@@ -14,12 +14,12 @@ using ContactFilter = bool (*)(Kelvane::GameObject* a, Kelvane::GameObject* b, f
 
 inline constexpr unsigned kContactFilterSlots = 13;
 // By level index; an empty slot lets every contact through.
-using ContactFilterTable = std::array<ContactFilter, kContactFilterSlots>;
+using LevelContactFilters = std::array<ContactFilter, kContactFilterSlots>;
 
 // The game's filters. Only race levels have one.
-extern const ContactFilterTable kContactFilters;
+extern const LevelContactFilters kContactFilters;
 
 // The answer of the filter of levelIndex; true with the coefficients untouched
 // for an empty slot or an index outside the table.
 bool QueryLevelCollision(unsigned levelIndex, Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
-                         float& friction, const ContactFilterTable& table = kContactFilters);
+                         float& friction, const LevelContactFilters& table = kContactFilters);

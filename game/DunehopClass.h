@@ -18,6 +18,29 @@ public:
     bool QueryCollision(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
                         float& friction) override;
 
+    // The contact filters of the race tracks, by track; QueryCollision calls
+    // the one of the current level.
+    static bool QueryCollisionLevel1(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel2(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel3(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel4(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel5(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel6(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel7(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel8(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel9(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                     float& friction);
+    static bool QueryCollisionLevel10(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                      float& friction);
+
     // Flags only: the callers switch sounds and the display themselves.
     void SetSoundOn(bool on) { soundOn_ = on; }
     bool IsSoundOn() const { return soundOn_; }

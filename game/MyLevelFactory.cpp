@@ -6,9 +6,13 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Viewport.h"
+#include "game/CollisionActorBuilder.h"
+#include "game/CreateGame.h"
+#include "game/DunehopClass.h"
 #include "game/LevelSkeletons.h"
 
 #include <array>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -47,10 +51,17 @@ void MyLevelFactory::ResetObjectGlobals()
     layer2_ = nullptr;
     jukeBox_ = nullptr;
     levels_.fill(nullptr);
+    createdObjects_.clear();
 }
 
 void MyLevelFactory::BuildCollisionActors()
 {
+    // In slot order into the emptied asset list, so a sprite's collision actor
+    // index names the same actor in both.
+    for (unsigned slot = 0; slot < kCollisionActorsCount; ++slot) {
+        collisionActors_[slot] = MakeCollisionActor(kCollisionActors[slot]);
+        GetGame()->AddCollisionAssets(collisionActors_[slot]);
+    }
 }
 
 void MyLevelFactory::CreateJukeBox()
@@ -68,9 +79,17 @@ void MyLevelFactory::CreateJukeBox()
 void MyLevelFactory::LoadLevelCollision(unsigned index, unsigned layer)
 {
     const std::array<Kelvane::Layer*, 3> layers = {hudLayer_, layer1_, layer2_};
-    layers.at(layer)->ReadInformation_StaticCollision(Kelvane::Game::GetDirectory() +
-                                                   "\\Resources\\Layers Collisions\\level" + std::to_string(index) +
-                                                   "_layer" + std::to_string(layer) + ".txt");
+    const std::string path = LevelCollisionPath(index, layer);
+    // The level goes on without the file's ground, but says so: a track
+    // without ground would only restart forever.
+    if (!layers.at(layer)->ReadInformation_StaticCollision(path))
+        std::fprintf(stderr, "The static collision file \"%s\" could not be read.\n", path.c_str());
+}
+
+std::string MyLevelFactory::LevelCollisionPath(unsigned index, unsigned layer)
+{
+    return Kelvane::Game::GetDirectory() + "\\Resources\\Layers Collisions\\level" + std::to_string(index) +
+           "_layer" + std::to_string(layer) + ".txt";
 }
 
 void MyLevelFactory::SetContentBuilder(unsigned index, ContentBuilder builder)

@@ -41,13 +41,16 @@ TEST(MyLevelFactory, NamesAnswerWithTheirIndexExactlyAsWritten)
     }
 }
 
-TEST(MyLevelFactory, IndicesOutsideTheLevelsBuildNothing)
+// Every build registers its collision actors with the game, so it needs one.
+TEST_F(DunehopTest, IndicesOutsideTheLevelsBuildNothing)
 {
-    const Core::SmartPointer<MyLevelFactory> factory = new MyLevelFactory();
+    StartAtLevel(0);
+    Harness().Step(1);
+    Factory().ResetObjectGlobals();
     for (const int index : {13, -1}) {
-        EXPECT_EQ(factory->CreateLevel(index), nullptr) << index;
-        EXPECT_EQ(factory->GetHudLayer(), nullptr) << index;
-        EXPECT_EQ(factory->GetViewport(), nullptr) << index;
+        EXPECT_EQ(Factory().CreateLevel(index), nullptr) << index;
+        EXPECT_EQ(Factory().GetHudLayer(), nullptr) << index;
+        EXPECT_EQ(Factory().GetViewport(), nullptr) << index;
     }
 }
 

@@ -91,13 +91,18 @@ Kelvane::Sprite* AddSprite(Kelvane::Layer& layer, const std::string& name, const
 Kelvane::Sprite* AddFallingBox(Kelvane::Layer& layer, const std::string& name, const std::string& image,
                                const Math::Vector2D& position, float halfSide)
 {
+    return AddFallingBody(layer, MakeSprite(name, image, position), Scenes::MakeBoxActor(halfSide, halfSide),
+                          kBodyMass, kBodyInertia);
+}
+
+Kelvane::Sprite* AddFallingBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite, Collision2D::CollisionActor* actor,
+                                float mass, float inertia)
+{
     Kelvane::Game& game = *Kelvane::Game::GetInstance();
     std::vector<Collision2D::CollisionActor*> assets;
     game.GetCollisionAssets(assets);
-    Collision2D::CollisionActor* actor = Scenes::MakeBoxActor(halfSide, halfSide);
     game.AddCollisionAssets(actor);
 
-    Kelvane::Sprite* sprite = MakeSprite(name, image, position);
     auto* moving = new Collision2D::DynamicObject();
     moving->AddCollisionData(actor, 0, 0);
     moving->SetCollisionType(1);
@@ -106,8 +111,7 @@ Kelvane::Sprite* AddFallingBox(Kelvane::Layer& layer, const std::string& name, c
     moving->SetCollisionThickness(kCollisionThickness);
     sprite->AddCollision(moving, layer.GetCollisionId());
     sprite->SetCollisionActorIndex(static_cast<int>(assets.size()));
-    sprite->AddPhysicalProperties(Physics2D::MassProperties(kBodyMass, kBodyInertia, {}),
-                                  Physics2D::RigidBody::kEuler);
+    sprite->AddPhysicalProperties(Physics2D::MassProperties(mass, inertia, {}), Physics2D::RigidBody::kEuler);
     sprite->AddForce(new Physics2D::GravityForce({0.0f, -1.0f}, kGravity));
     // Queued last: the layer starts the first sweep where the body stands.
     layer.AddGameObject(sprite);

@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace Collision2D {
+class CollisionActor;
+}
+
 // The frame every level of the game shares, as its level builders make it,
 // and the objects tests and benchmarks put in it.
 namespace KelTest {
@@ -53,5 +57,9 @@ Kelvane::Sprite* AddSprite(Kelvane::Layer& layer, const std::string& name, const
 // group 0, mass 1, inertia 700, Euler, and gravity.
 Kelvane::Sprite* AddFallingBox(Kelvane::Layer& layer, const std::string& name, const std::string& image,
                                const Math::Vector2D& position, float halfSide);
+// The same for any sprite not yet in a layer, with any actor (which becomes
+// the game's next collision asset), mass and inertia.
+Kelvane::Sprite* AddFallingBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite, Collision2D::CollisionActor* actor,
+                                float mass, float inertia);
 
 } // namespace KelTest
