@@ -330,6 +330,18 @@ inline std::optional<int> CheckedInt(lua_State* state, int position)
     return CheckedInt(lua_tonumber(state, position));
 }
 
+// The object pushed as its own class (its PushToScript), for a row whose
+// result is an object or nothing: no result for null. The number of values
+// pushed.
+inline int PushOwnClass(lua_State* state, Base* object)
+{
+    if (!object)
+        return 0;
+    const int top = lua_gettop(state);
+    object->PushToScript(state);
+    return lua_gettop(state) - top;
+}
+
 // Pushes on to a copy of the engine userdata at position of from: the same
 // engine object pushed again through its PushToScript, or a new copy of a
 // script-owned value. False, nothing pushed, for anything else (a foreign

@@ -154,7 +154,10 @@ bool Game::SetMasterVolume(float volume)
 
 void Game::AddCollisionAssets(Collision2D::CollisionActor* actor)
 {
-    collisionAssets_.push_back(actor);
+    // Scripts reach the actors already held; one held twice would be deleted
+    // twice.
+    if (actor && std::find(collisionAssets_.begin(), collisionAssets_.end(), actor) == collisionAssets_.end())
+        collisionAssets_.push_back(actor);
 }
 
 void Game::GetCollisionAssets(std::vector<Collision2D::CollisionActor*>& assets) const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "collision/DynamicObject.h"
+#include "collision/TileMap.h"
 #include "core/ScriptBinding.h"
 #include "framework/GameObject.h"
+#include "framework/Layer.h"
 
 #include <array>
 #include <string_view>

@@ -20,6 +20,7 @@ namespace GameObjectScriptRows {
 namespace {
 
 using Core::Script::CheckedInt;
+using Core::Script::PushOwnClass;
 using Math::ScriptRows::Results;
 
 constexpr Core::Script::BindingTable kTable{"GameObject", kMethods};
@@ -68,16 +69,6 @@ int PushNil(lua_State* state)
         return 0;
     lua_pushnil(state);
     return 1;
-}
-
-// An engine object as its own class; nothing for none.
-int PushOwnClass(lua_State* state, Core::Base* object)
-{
-    if (!object)
-        return 0;
-    const int top = lua_gettop(state);
-    object->PushToScript(state);
-    return lua_gettop(state) - top;
 }
 
 // A record table made by its builder; nil for a record outside the results.

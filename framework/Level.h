@@ -27,6 +27,9 @@ class Level : public Core::Object
     Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     // Tears the level down unless that was done.
     ~Level() override;
 

@@ -42,6 +42,9 @@ class Sprite : public GameObject
     // copy makes its own display objects.
     Sprite(const Sprite& other);
 
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
     void Write(Core::File& file) override;
     // The images come from the executable's folder + "\Resources\Animations";
     // the collision object is owned again and its actor bound again.
