@@ -76,6 +76,10 @@ void Forces::Read(Core::File& file)
         file.MarkFailed();
         return;
     }
+    for (const auto& force : forces) {
+        if (force)
+            force->Rebind(body_);
+    }
     forces_ = std::move(forces);
     freeIndices_ = std::move(freeIndices);
 }

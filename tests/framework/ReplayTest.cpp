@@ -126,9 +126,7 @@ TEST_F(Replays, RecordingStoresEveryFrameAfterItsStartingState)
 
 TEST_F(Replays, PlaybackRepeatsTheRecordedFramesThenRestoresTheStateBefore)
 {
-    // Recorded once the body is moving: a body saved before its first
-    // physics step does not yet move again after a load.
-    harness_.Step(2);
+    // The state is saved before the body's first physics step.
     const std::vector<std::uint64_t> recorded = Record(5);
     harness_.Step(20);
     Game().ReplayStart("r");

@@ -170,7 +170,13 @@ TEST_F(SavedGame, LoadDoesNotCountIntoTheNextFrameTime)
     Game().SetFixedFrameTime(GameHarness::kFixedFrameTime);
 }
 
-TEST_F(SavedGame, BodyContinuesBitIdenticallyAfterALoad)
+// Passes run before the save: none, so the body has not been stepped yet,
+// or two, so it is already falling.
+class SavedFall : public SavedGame, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(SavedFall, BodyContinuesBitIdenticallyAfterALoad)
 {
     const auto trace = [this](int passes) {
         std::vector<std::uint64_t> positions;
@@ -181,7 +187,7 @@ TEST_F(SavedGame, BodyContinuesBitIdenticallyAfterALoad)
         }
         return positions;
     };
-    harness_.Step(2);
+    harness_.Step(GetParam());
     Game().Save("fall");
     const std::vector<std::uint64_t> straight = trace(60);
     Game().Load("fall");
@@ -189,6 +195,8 @@ TEST_F(SavedGame, BodyContinuesBitIdenticallyAfterALoad)
     EXPECT_EQ(reloaded, straight);
     EXPECT_NE(straight.front(), straight.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(PassesBeforeTheSave, SavedFall, ::testing::Values(0, 2));
 
 TEST_F(SavedGame, PendingLevelChangeIsCarriedOutRightAfterTheLoad)
 {
