@@ -62,7 +62,7 @@ void Level::Read(Core::File& file)
     GetAllGameObjects(objects);
     for (const GameObject* object : objects) {
         if (const auto* sprite = dynamic_cast<const Sprite*>(object))
-            sprite->ReadCollidedSprites(file);
+            sprite->ReadCollidedSprites(file, *this);
     }
 }
 
