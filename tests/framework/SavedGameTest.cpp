@@ -2,8 +2,6 @@
 // requests are carried out, and that neither a failed save nor a damaged or
 // hostile file costs the game its previous file or its running level.
 #include "collision/CollisionResults.h"
-#include "collision/DynamicObject.h"
-#include "engine/BitmapFont.h"
 #include "framework/Camera.h"
 #include "framework/Circle.h"
 #include "framework/Game.h"
@@ -17,7 +15,6 @@
 #include "framework/Viewport.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameSkeleton.h"
-#include "tests/support/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +44,9 @@ std::string Int32Bytes(std::int32_t value)
     return std::string(reinterpret_cast<const char*>(&value), 4);
 }
 
-// A game of three levels, each a skeleton holding what a saved game carries:
-// falling boxes "body", "other" and "box" overlapping in layer1 (the game
-// refuses their contacts, so they fall freely; "box" meets the others by
-// rectangles only), a plain sprite "far" in layer2, a
-// text in the HUD layer, a looping sound, a line and a circle, a viewport
-// background and a jukebox playing a short track. Level 0 runs after the
-// first pass.
+// A game of three levels, each a skeleton with the saved-game content of the
+// game skeleton. The game refuses every contact, so the boxes fall freely.
+// Level 0 runs after the first pass.
 class SavedGame : public ::testing::Test
 {
 protected:
@@ -64,14 +57,7 @@ protected:
         , harness_(KelTest::TestGameCreator(factory_))
     {
         image_ = KelTest::WriteSolidImage(harness_, "body.png", 64, KelTest::Rgb{255, 0, 0});
-        const SoundFixtures::Bytes wav =
-            SoundFixtures::PcmWav(1, 8000, 8, SoundFixtures::Pcm(SoundFixtures::Sine(800, 8000, 440.0, 0.5), 8));
-        for (const char* folder : {"Music", "Sounds"})
-            harness_.WriteFile(std::string("Resources/") + folder + "/tone.wav", std::string(wav.begin(), wav.end()));
-        for (unsigned index = 0; index < kLevels; ++index) {
-            harness_.WritePng("Resources/Viewports Backgrounds/level" + std::to_string(index) + "/sky.png", 4, 4,
-                              std::vector<std::uint8_t>(4 * 4 * 4, 200));
-        }
+        KelTest::WriteSavedGameResources(harness_, kLevels);
         static_cast<KelTest::TestGame&>(Game()).queryCollision = [](auto*, auto*, float&, float&) { return false; };
         harness_.Step(1);
         freshBodyId_ = Body()->GetID();
@@ -79,35 +65,8 @@ protected:
 
     Kelvane::Level* Build(unsigned index)
     {
-        const std::string resources = Kelvane::Game::GetDirectory() + "\\Resources\\";
         const KelTest::Skeleton skeleton = KelTest::BuildSkeleton(index);
-        KelTest::AddFallingBox(*skeleton.layer1, "body", image_, {0.0f, 100.0f}, 32.0f);
-        KelTest::AddFallingBox(*skeleton.layer1, "other", image_, {10.0f, 100.0f}, 32.0f);
-        // Tested against the others by rectangles only.
-        KelTest::AddFallingBox(*skeleton.layer1, "box", image_, {-10.0f, 100.0f}, 32.0f)
-            ->GetCollisionObject()
-            ->SetCollisionType(0);
-        KelTest::AddSprite(*skeleton.layer2, "far", image_, {200.0f, 0.0f});
-        auto* text = new Kelvane::Text("Lap 1", Engine::BitmapFont::MakeFontPath("DefaultFont"));
-        text->SetName("lap");
-        skeleton.hud->AddGameObject(text);
-        auto* sound = new Kelvane::Sound(resources + "Sounds\\tone.wav", Kelvane::Sound::kNonPositional, 10.0f, true,
-                                         0.0f, false);
-        sound->SetName("hum");
-        sound->Play(false);
-        skeleton.layer1->AddGameObject(sound);
-        auto* line = new Kelvane::Line({-50.0f, 10.0f}, {50.0f, 20.0f});
-        line->SetName("line");
-        skeleton.layer2->AddGameObject(line);
-        auto* circle = new Kelvane::Circle(12.5f);
-        circle->SetName("circle");
-        circle->SetPosition({30.0f, -40.0f});
-        skeleton.layer2->AddGameObject(circle);
-        skeleton.viewport->SetBackground(resources + "Viewports Backgrounds\\level" + std::to_string(index) +
-                                         "\\sky.png");
-        skeleton.level->CreateJukeBox(new Kelvane::JukeBox({resources + "Music\\tone.wav"}));
-        skeleton.level->GetJukeBox()->PlayMusic(0);
-        skeleton.camera->MakeActiveListener();
+        KelTest::AddSavedGameContent(skeleton, index, image_);
         return skeleton.level;
     }
 
