@@ -473,6 +473,12 @@ TEST_F(PhysicsStreamTest, DamagedEngineStreamsFailAndLeaveTheClassWideValues)
          }},
         {"a body in a force slot",
          [](EngineImage& i, Workshop& w) { i.bodies[0] = w.Body({.forces = {i.bodies[2]}}); }},
+        {"a force shared by two bodies",
+         [](EngineImage& i, Workshop& w) {
+             Core::Object* shared = w.Keep(new Physics2D::GravityForce());
+             i.bodies[0] = w.Body({.forces = {shared}});
+             i.bodies[2] = w.Body({.forces = {shared}});
+         }},
     };
     for (const Case& c : cases) {
         Workshop w;
