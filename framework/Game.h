@@ -229,9 +229,11 @@ private:
     std::int32_t pendingAction_ = 0;
     std::string savePath_;
     std::string loadPath_;
-    // The replay's name while recording, its data file's path once asked
-    // to write or read it.
+    // The recording's name, its data file's path once asked to write it.
     std::string replayName_;
+    // The data file of the replay asked to start; apart from the name, so a
+    // recording that a playback pauses keeps its own.
+    std::string playbackPath_;
     std::vector<ReplayFrame> replayFrames_;
     std::vector<Collision2D::CollisionActor*> collisionAssets_;
     bool recording_ = false;

@@ -72,6 +72,8 @@ class Layer : public Core::Object
 
     // Appends the attached objects in ascending id.
     void GetGameObjects(std::vector<GameObject*>& objects) const;
+    // The attached object of that id, or null.
+    GameObject* GetGameObject(std::uint32_t id) const;
     // Appends the objects queued to join at the next pass, in queue order.
     void GetQueuedGameObjects(std::vector<GameObject*>& objects) const;
     // Appends the objects of that name in the order they were added.

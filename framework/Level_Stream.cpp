@@ -66,7 +66,7 @@ void Level::Read(Core::File& file)
     GetAllGameObjects(objects);
     for (const GameObject* object : objects) {
         if (const auto* sprite = dynamic_cast<const Sprite*>(object))
-            sprite->ReadCollidedSprites(file);
+            sprite->ReadCollidedSprites(file, *this);
     }
     // "Constructor" adds the managed objects again; their data follows.
     if (file.HasFailed() || scriptFileName_.empty())
