@@ -153,16 +153,28 @@ void DrawPanelBoard(const Picture& picture)
                                         top + kBoardHeight - kEdge, 28.0f - kEdge, picture.recipe.fill);
 }
 
-void DrawButton(const Picture& picture, float labelMargin)
+// A rounded board with a darker edge and the label inside the margins;
+// buttons get a lighter top half.
+struct Board
+{
+    float cornerShare = 0.0f; // of the shorter side
+    float edge = 0.0f;
+    float marginX = 0.0f; // share of the width
+    float marginY = 0.0f; // share of the height
+    bool highlight = false;
+};
+
+void DrawBoard(const Picture& picture, const Board& board)
 {
     const float w = picture.Width();
     const float h = picture.Height();
-    const float radius = std::min(w, h) * 0.25f;
-    constexpr float kEdge = 3.0f;
+    const float radius = std::min(w, h) * board.cornerShare;
+    const float e = board.edge;
     picture.raster.FillRoundedRectangle(0, 0, w, h, radius, Shade(picture.recipe.fill, 0.6f));
-    picture.raster.FillRoundedRectangle(kEdge, kEdge, w - kEdge, h - kEdge, radius - kEdge, picture.recipe.fill);
-    picture.raster.FillRoundedRectangle(kEdge, kEdge, w - kEdge, h * 0.45f, radius - kEdge, Shade(picture.recipe.fill, 1.12f));
-    DrawLabel(picture, {w * labelMargin, h * 0.2f, w * (1.0f - labelMargin), h * 0.8f});
+    picture.raster.FillRoundedRectangle(e, e, w - e, h - e, radius - e, picture.recipe.fill);
+    if (board.highlight)
+        picture.raster.FillRoundedRectangle(e, e, w - e, h * 0.45f, radius - e, Shade(picture.recipe.fill, 1.12f));
+    DrawLabel(picture, {w * board.marginX, h * board.marginY, w * (1.0f - board.marginX), h * (1.0f - board.marginY)});
 }
 
 void DrawPadlock(const Picture& picture)
@@ -415,17 +427,6 @@ void DrawPole(const Picture& picture)
     picture.raster.FillRoundedRectangle(w * 0.15f, h - 14.0f, w * 0.85f, h, 4.0f, Rgba{70, 70, 76, 255});
 }
 
-void DrawSignBoard(const Picture& picture)
-{
-    const float w = picture.Width();
-    const float h = picture.Height();
-    const float radius = std::min(w, h) * 0.12f;
-    constexpr float kEdge = 6.0f;
-    picture.raster.FillRoundedRectangle(0, 0, w, h, radius, Shade(picture.recipe.fill, 0.6f));
-    picture.raster.FillRoundedRectangle(kEdge, kEdge, w - kEdge, h - kEdge, radius - kEdge, picture.recipe.fill);
-    DrawLabel(picture, {w * 0.08f, h * 0.16f, w * 0.92f, h * 0.84f});
-}
-
 void Draw(const Picture& picture)
 {
     const float w = picture.Width();
@@ -437,8 +438,8 @@ void Draw(const Picture& picture)
     case ImageCategory::PanoramaRight: return DrawDunes(picture, w);
     case ImageCategory::Frame: return DrawFrame(picture);
     case ImageCategory::PanelBoard: return DrawPanelBoard(picture);
-    case ImageCategory::Button: return DrawButton(picture, 0.08f);
-    case ImageCategory::LevelButton: return DrawButton(picture, 0.2f);
+    case ImageCategory::Button: return DrawBoard(picture, {0.25f, 3.0f, 0.08f, 0.2f, true});
+    case ImageCategory::LevelButton: return DrawBoard(picture, {0.25f, 3.0f, 0.2f, 0.2f, true});
     case ImageCategory::Padlock: return DrawPadlock(picture);
     case ImageCategory::Ring:
         return picture.raster.FillRing({w / 2.0f, h / 2.0f}, std::min(w, h) * 0.42f, std::min(w, h) * 0.48f,
@@ -463,7 +464,7 @@ void Draw(const Picture& picture)
     case ImageCategory::Fail: return DrawFail(picture);
     case ImageCategory::Arrow: return DrawArrow(picture);
     case ImageCategory::Pole: return DrawPole(picture);
-    case ImageCategory::SignBoard: return DrawSignBoard(picture);
+    case ImageCategory::SignBoard: return DrawBoard(picture, {0.12f, 6.0f, 0.08f, 0.16f, false});
     }
 }
 

@@ -74,20 +74,35 @@ Samples Blip(Variant v)
     return s;
 }
 
-Samples Screech(Variant v)
+// Filtered noise and tones gliding from one frequency to another, under one
+// envelope.
+struct Glide
 {
-    Samples s = Silence(0.5);
+    double from = 0.0;
+    double to = 0.0;
+};
+
+Samples NoiseWithTones(Variant v, const Note& envelope, float lowpass, float lowpassTo, std::span<const Glide> tones,
+                       float toneAmplitude)
+{
+    Samples s = Silence(envelope.length);
     Noise noise(v.seed);
-    const Note envelope{.length = 0.5, .amplitude = 0.6f, .attack = 0.02, .release = 0.12};
-    AddNoise(s, {.envelope = envelope, .lowpass = 0.3f, .lowpassTo = 0.3f}, noise);
-    for (const double f : {2200.0, 2350.0}) {
+    AddNoise(s, {.envelope = envelope, .lowpass = lowpass, .lowpassTo = lowpassTo}, noise);
+    for (const Glide& glide : tones) {
         Note tone = envelope;
-        tone.frequency = f * v.pitch;
-        tone.glideTo = f * 0.9 * v.pitch;
-        tone.amplitude = 0.25f;
+        tone.frequency = glide.from * v.pitch;
+        tone.glideTo = glide.to * v.pitch;
+        tone.amplitude = toneAmplitude;
         AddNote(s, tone);
     }
     return s;
+}
+
+Samples Screech(Variant v)
+{
+    constexpr Glide kTones[] = {{2200.0, 1980.0}, {2350.0, 2115.0}};
+    return NoiseWithTones(v, {.length = 0.5, .amplitude = 0.6f, .attack = 0.02, .release = 0.12}, 0.3f, 0.3f, kTones,
+                          0.25f);
 }
 
 Samples Engine(Variant v)
@@ -108,16 +123,9 @@ Samples Chime(Variant v)
 
 Samples Whoosh(Variant v)
 {
-    Samples s = Silence(0.8);
-    Noise noise(v.seed);
-    const Note envelope{.length = 0.8, .amplitude = 0.7f, .attack = 0.1, .release = 0.2};
-    AddNoise(s, {.envelope = envelope, .lowpass = 0.02f, .lowpassTo = 0.5f}, noise);
-    Note tone = envelope;
-    tone.frequency = 300.0 * v.pitch;
-    tone.glideTo = 1200.0 * v.pitch;
-    tone.amplitude = 0.3f;
-    AddNote(s, tone);
-    return s;
+    constexpr Glide kTones[] = {{300.0, 1200.0}};
+    return NoiseWithTones(v, {.length = 0.8, .amplitude = 0.7f, .attack = 0.1, .release = 0.2}, 0.02f, 0.5f, kTones,
+                          0.3f);
 }
 
 Samples Jingle(Variant v, std::span<const double> notes, double step, double seconds)
