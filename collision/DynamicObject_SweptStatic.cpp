@@ -18,12 +18,12 @@ namespace Collision2D {
 namespace {
 
 // The static shape as the object's sweeps in one sub-step see it.
-FixedSegment InSubStep(const Math::LineSegment2D& segment, const SubStepMotion& motion)
+FixedSegment InSubStep(const Math::LineSegment2D& segment, const SubStepMotion& motion, const SegmentChain* chain)
 {
-    return {segment, motion};
+    return {segment, motion, chain};
 }
 
-Math::Circle2D InSubStep(const Math::Circle2D& circle, const SubStepMotion&)
+Math::Circle2D InSubStep(const Math::Circle2D& circle, const SubStepMotion&, const SegmentChain*)
 {
     return circle;
 }
@@ -52,7 +52,8 @@ void Sweep(const MovingCircle& moving, const SubStepMotion&, const Math::Circle2
 // first sub-step with a contact, all into one record. On a contact the record
 // gets the object's pose at the time of the earliest one; true then.
 template <typename StaticGeometry>
-bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, ContactRecord& record)
+bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, const SegmentChain* chain,
+                        ContactRecord& record)
 {
     const std::int32_t n = object.interpolationSteps;
     if (n < 1 || !object.currentFrame)
@@ -68,7 +69,7 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, C
         SubStepShapes shapes(object, step, poses.ends[end - 1], poses.ends[end], poses.frameEnd, poses.back);
         object.subStepPosition = shapes.EndPosition();
         const SubStepMotion motion = shapes.Motion(object.subStepPosition, n);
-        const auto fixed = InSubStep(geometry, motion);
+        const auto fixed = InSubStep(geometry, motion, chain);
         sink.own = ShapeKind::LineSegment;
         for (std::size_t k = 0; k < SegmentCount(object); ++k) {
             sink.ownId = SegmentUserId(object, k);
@@ -160,10 +161,10 @@ void DynamicObject::LeaveContactFreeSweep()
 }
 
 void DynamicObject::CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment,
-                                                         std::uint8_t layer)
+                                                         std::uint8_t layer, const SegmentChain* chain)
 {
     LNS_C& record = collisionResults.lineSegments.Current();
-    if (!segment.GetGeometry() || !SweepAgainstStatic(*this, *segment.GetGeometry(), record))
+    if (!segment.GetGeometry() || !SweepAgainstStatic(*this, *segment.GetGeometry(), chain, record))
         return;
     NameStatic(record, segment, kStaticLineSegmentBand, layer);
     collisionResults.AdvanceLineSegments();
@@ -172,7 +173,7 @@ void DynamicObject::CollideStaticLineSegmentInterpolated(const StaticCollisionLi
 void DynamicObject::CollideStaticCircleInterpolated(const StaticCollisionCircle& circle, std::uint8_t layer)
 {
     CIR_C& record = collisionResults.circles.Current();
-    if (!circle.GetGeometry() || !SweepAgainstStatic(*this, *circle.GetGeometry(), record))
+    if (!circle.GetGeometry() || !SweepAgainstStatic(*this, *circle.GetGeometry(), nullptr, record))
         return;
     NameStatic(record, circle, kStaticCircleBand, layer);
     collisionResults.AdvanceCircles();
