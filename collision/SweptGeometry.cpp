@@ -257,6 +257,10 @@ FixedEndEntry FixedEndIntoCircle(const Vector2D& end, const PathBack& path, cons
     return entry;
 }
 
+// Room on the reach within which an end of a fixed segment is checked for a
+// continuing segment.
+constexpr float kEndReachRoom = 1.001f;
+
 // An end that another segment continues is a corner of the surface only for a
 // circle whose centre lies over neither segment's front; over either front,
 // the faces meet the circle, and a contact at the shared end would take the
@@ -265,8 +269,10 @@ FixedEndEntry FixedEndIntoCircle(const Vector2D& end, const PathBack& path, cons
 bool FaceCoversEnd(const MovingCircle& circle, const Vector2D& end, const Vector2D& otherEnd,
                    const FixedEndEntry& entry, bool isA, const SegmentChain* chain)
 {
-    // Only an end within the circle's reach over the sub-step can meet it.
-    if (!chain || (end - circle.start).Length() > circle.radius + entry.travel)
+    // Only an end within the circle's reach over the sub-step can meet it
+    // (compared squared, with room for the rounding).
+    const float reach = (circle.radius + entry.travel) * kEndReachRoom;
+    if (!chain || Math::Dot(end - circle.start, end - circle.start) > reach * reach)
         return false;
     Vector2D farEnd;
     if (!(isA ? chain->FindBefore(end, farEnd) : chain->FindAfter(end, farEnd)))
