@@ -132,6 +132,8 @@ TEST_F(BallPileTest, DroppedBallComesToRest)
 {
     constexpr int kFrames = 240;
     constexpr int kRestingFrames = 60;
+    // In px/s: the solver's residue; one frame's fall under gravity is 8.2.
+    constexpr float kRestingSpeed = 0.05f;
     BallPileScene scene(1);
     const Physics2D::RigidBody& ball = *scene.GetWorld().GetObjects().front()->GetBody();
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -139,7 +141,7 @@ TEST_F(BallPileTest, DroppedBallComesToRest)
         if (frame < kFrames - kRestingFrames)
             continue;
         EXPECT_EQ(scene.GetWorld().GetFrameContactCount(), 1) << "frame " << frame;
-        EXPECT_LT(ball.GetVelocity().Length(), 1e-3f) << "frame " << frame;
+        EXPECT_LT(ball.GetVelocity().Length(), kRestingSpeed) << "frame " << frame;
     }
     EXPECT_NEAR(ball.GetPosition().y, Scenes::kBallRadius, 0.2f);
 }
