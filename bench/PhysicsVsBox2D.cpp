@@ -13,8 +13,12 @@
 // and the balls that left their U.
 //
 // Usage: bench_physics_vs_box2d [--frames=N] [--repetitions=N] [--scene=PREFIX]
+//                               [--containment]
 //   --frames caps the frames of every scene, --scene runs only the scenes
-//   whose name starts with the prefix.
+//   whose name starts with the prefix. --containment runs only this engine's
+//   pile of 1000 balls for 600 frames (or --frames) and fails when a ball
+//   leaves the U on any frame: a check too slow for the sanitizer build's
+//   tests, run on the Release build.
 #include "bench/Box2DScenes.h"
 #include "bench/FrameTimes.h"
 #include "bench/scenes/BallPileScene.h"
@@ -40,6 +44,8 @@ constexpr int kPileFrames = 1200;
 constexpr int kPileSizeFrames = 240;
 constexpr int kPileRows = 10;
 constexpr int kDefaultRepetitions = 5;
+constexpr std::int32_t kContainmentBalls = 1000;
+constexpr int kContainmentFrames = 600;
 
 // What one run of a scene in one engine did.
 struct Outcome
@@ -195,6 +201,22 @@ void PrintBehaviour(const std::vector<Scene>& scenes, const std::vector<Measured
     }
 }
 
+// The pile of the containment check, stepped until a ball leaves the U; 0
+// when none did.
+int CheckContainment(int frames)
+{
+    Scenes::BallPileScene pile(kContainmentBalls, Scenes::PileLayout::WithRows(kContainmentBalls, kPileRows));
+    for (int frame = 0; frame < frames; ++frame) {
+        pile.Step();
+        if (const std::int32_t escaped = pile.CountEscaped()) {
+            std::printf("containment: %d of %d balls out of the U at frame %d\n", escaped, kContainmentBalls, frame);
+            return 1;
+        }
+    }
+    std::printf("containment: all %d balls in the U for %d frames\n", kContainmentBalls, frames);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,6 +224,7 @@ int main(int argc, char** argv)
     int frameLimit = kCarFrames;
     int repetitions = kDefaultRepetitions;
     std::string prefix;
+    bool containment = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0 && std::atoi(argv[i] + 9) > 0) {
             frameLimit = std::atoi(argv[i] + 9);
@@ -209,11 +232,16 @@ int main(int argc, char** argv)
             repetitions = std::atoi(argv[i] + 14);
         } else if (std::strncmp(argv[i], "--scene=", 8) == 0) {
             prefix = argv[i] + 8;
+        } else if (std::strcmp(argv[i], "--containment") == 0) {
+            containment = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--frames=N] [--repetitions=N] [--scene=PREFIX]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames=N] [--repetitions=N] [--scene=PREFIX] [--containment]\n",
+                         argv[0]);
             return 1;
         }
     }
+    if (containment)
+        return CheckContainment(std::min(kContainmentFrames, frameLimit));
 
     std::vector<Scene> scenes;
     for (Scene& scene : AllScenes()) {

@@ -2,6 +2,7 @@
 
 #include "collision/ClampedTruncation.h"
 #include "collision/CollisionObjectId.h"
+#include "collision/LayerSegmentChain.h"
 #include "collision/MainCollisionObject.h"
 #include "math/Classification.h"
 #include "math/Trigonometry.h"
@@ -347,6 +348,7 @@ void CollisionLayer::TestStatics(DynamicObject& object)
     // left as that sweep would leave it.
     KelRect reach;
     const bool hasReach = sweeping && object.GetStaticSegmentReach(reach);
+    const LayerSegmentChain chain(partition_, staticLineSegments_, object);
     bool lastSweepPassedOver = false;
     for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
         for (std::int32_t row = object.firstCellRow; row <= object.lastCellRow; ++row) {
@@ -373,7 +375,7 @@ void CollisionLayer::TestStatics(DynamicObject& object)
                 if (sweeping && geometry && hasReach && !Reaches(*geometry, reach)) {
                     lastSweepPassedOver = true;
                 } else if (sweeping) {
-                    object.CollideStaticLineSegmentInterpolated(*segment, layer);
+                    object.CollideStaticLineSegmentInterpolated(*segment, layer, &chain);
                     lastSweepPassedOver = lastSweepPassedOver && !geometry;
                 } else if (testShapes) {
                     object.CollideStaticLineSegment(*segment, layer);

@@ -25,6 +25,7 @@ class CollisionActor;
 class CollisionFrame;
 class DynamicCollisionCircle;
 class DynamicCollisionLineSegment;
+class SegmentChain;
 class StaticCollisionCircle;
 class StaticCollisionLineSegment;
 
@@ -185,8 +186,10 @@ public:
     void CollideStaticLineSegment(const StaticCollisionLineSegment& segment, std::uint8_t layer);
     void CollideStaticCircle(const StaticCollisionCircle& circle, std::uint8_t layer);
     // A moving object against one static shape, over its sub-steps: one
-    // record of up to four contacts at the earliest time found.
-    void CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment, std::uint8_t layer);
+    // record of up to four contacts at the earliest time found. The chain,
+    // when given, tells which ends of the segment other segments continue.
+    void CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment, std::uint8_t layer,
+                                              const SegmentChain* chain = nullptr);
     void CollideStaticCircleInterpolated(const StaticCollisionCircle& circle, std::uint8_t layer);
     // Where a static segment must reach for the sweep above to find a contact
     // with it: a box about the path of the object's position, grown by the

@@ -18,12 +18,12 @@ namespace Collision2D {
 namespace {
 
 // The static shape as the object's sweeps in one sub-step see it.
-FixedSegment InSubStep(const Math::LineSegment2D& segment, const SubStepMotion& motion)
+FixedSegment InSubStep(const Math::LineSegment2D& segment, const SubStepMotion& motion, const SegmentChain* chain)
 {
-    return {segment, motion};
+    return {segment, motion, chain};
 }
 
-Math::Circle2D InSubStep(const Math::Circle2D& circle, const SubStepMotion&)
+Math::Circle2D InSubStep(const Math::Circle2D& circle, const SubStepMotion&, const SegmentChain*)
 {
     return circle;
 }
@@ -52,7 +52,8 @@ void Sweep(const MovingCircle& moving, const SubStepMotion&, const Math::Circle2
 // first sub-step with a contact, all into one record. On a contact the record
 // gets the object's pose at the time of the earliest one; true then.
 template <typename StaticGeometry>
-bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, ContactRecord& record)
+bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, const SegmentChain* chain,
+                        ContactRecord& record)
 {
     const std::int32_t n = object.interpolationSteps;
     if (n < 1 || !object.currentFrame)
@@ -68,7 +69,7 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, C
         SubStepShapes shapes(object, step, poses.ends[end - 1], poses.ends[end], poses.frameEnd, poses.back);
         object.subStepPosition = shapes.EndPosition();
         const SubStepMotion motion = shapes.Motion(object.subStepPosition, n);
-        const auto fixed = InSubStep(geometry, motion);
+        const auto fixed = InSubStep(geometry, motion, chain);
         sink.own = ShapeKind::LineSegment;
         for (std::size_t k = 0; k < SegmentCount(object); ++k) {
             sink.ownId = SegmentUserId(object, k);
@@ -89,9 +90,9 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, C
     return false;
 }
 
-// Turns of at most this many radians in a frame get a reach box; it grows by
-// twice the turn, which bounds how far the relative motion of a static end
-// point carries it (1 / (1 - turn) <= 1 + 2 turn below this).
+// Turns of at most this many radians in a frame get a reach box; the grown
+// terms bound how far a turning motion carries a static end point relative
+// to the object (1 / (1 - turn) <= 1 + 2 turn below this).
 constexpr double kMaximumReachTurn = 0.25;
 // Room for the tolerances of the classifications, absolute and relative to
 // the coordinates.
@@ -103,6 +104,28 @@ double Distance(const Math::Vector2D& p, const Math::Vector2D& from)
     return std::hypot(double{p.x} - from.x, double{p.y} - from.y);
 }
 
+// A box in double precision, grown point by point.
+struct ReachBox
+{
+    void Add(double x, double y, double radius = 0.0)
+    {
+        left = std::min(left, x - radius);
+        right = std::max(right, x + radius);
+        bottom = std::min(bottom, y - radius);
+        top = std::max(top, y + radius);
+    }
+    // The farthest a point of the box lies from the point.
+    double FarthestFrom(double x, double y) const
+    {
+        return std::hypot(std::max(x - left, right - x), std::max(y - bottom, top - y));
+    }
+
+    double left = HUGE_VAL;
+    double right = -HUGE_VAL;
+    double bottom = HUGE_VAL;
+    double top = -HUGE_VAL;
+};
+
 } // namespace
 
 bool DynamicObject::GetStaticSegmentReach(KelRect& reach) const
@@ -112,35 +135,53 @@ bool DynamicObject::GetStaticSegmentReach(KelRect& reach) const
     const double turn = std::abs(double{deltaOrientation}) * Math::kDegreesToRadians;
     if (!(turn <= kMaximumReachTurn))
         return false;
-    // How far a shape lies from the object's position at any sub-step pose:
-    // the local shapes placed at a time, and the old ones the first sub-step
-    // starts from (turned about center).
+    // Every shape of every sub-step lies in the box of the shapes at the old
+    // pose (where the first sub-step starts) and at the poses of times 0 and
+    // 1, grown by how far a turning point leaves its chord (r turn^2 / 8).
+    ReachBox box;
     double shapes = 0.0;
     const Math::Vector2D origin;
+    const double start = double{oldOrientation} * Math::kDegreesToRadians;
+    const double end = start + double{deltaOrientation} * Math::kDegreesToRadians;
+    const auto place = [&](const Math::Vector2D& p, double radius) {
+        for (const double t : {0.0, 1.0}) {
+            const double angle = t == 0.0 ? start : end;
+            const double c = std::cos(angle);
+            const double s = std::sin(angle);
+            box.Add(c * p.x - s * p.y + oldPosition.x + t * deltaPosition.x,
+                    s * p.x + c * p.y + oldPosition.y + t * deltaPosition.y, radius);
+        }
+    };
     for (std::size_t k = 0; k < SegmentCount(*this); ++k) {
-        shapes = std::max({shapes, Distance(frameLineSegments[k]->a, origin), Distance(frameLineSegments[k]->b, origin),
-                           Distance(oldLineSegments[k].a, oldPosition), Distance(oldLineSegments[k].b, oldPosition)});
+        for (const Math::Vector2D* p : {&frameLineSegments[k]->a, &frameLineSegments[k]->b}) {
+            shapes = std::max(shapes, Distance(*p, origin));
+            place(*p, 0.0);
+        }
+        for (const Math::Vector2D* p : {&oldLineSegments[k].a, &oldLineSegments[k].b})
+            box.Add(p->x, p->y);
     }
     for (std::size_t k = 0; k < CircleCount(*this); ++k) {
-        const double radius = std::max(double{frameCircles[k]->radius}, double{oldCircles[k].radius});
-        shapes = std::max({shapes, Distance(frameCircles[k]->center, origin) + radius,
-                           Distance(oldCircles[k].center, oldPosition) + radius});
+        const double radius = frameCircles[k]->radius;
+        shapes = std::max(shapes, Distance(frameCircles[k]->center, origin) + radius);
+        place(frameCircles[k]->center, radius);
+        box.Add(oldCircles[k].center.x, oldCircles[k].center.y, oldCircles[k].radius);
     }
     const double travel = std::hypot(double{deltaPosition.x}, double{deltaPosition.y});
-    // The path the sub-step poses follow.
+    // A static end meets the shapes only as far from them as the motion
+    // carries it over one sub-step: a share of the travel, and of the turn
+    // times its distance from the object's position, which lies on the path
+    // from the old position to the new.
     const double endX = double{oldPosition.x} + deltaPosition.x;
     const double endY = double{oldPosition.y} + deltaPosition.y;
-    const double left = std::min<double>(oldPosition.x, endX);
-    const double right = std::max<double>(oldPosition.x, endX);
-    const double bottom = std::min<double>(oldPosition.y, endY);
-    const double top = std::max<double>(oldPosition.y, endY);
-    const double extent = std::max({std::abs(left), std::abs(right), std::abs(bottom), std::abs(top)});
-    const double grow = (shapes + std::max(double{collisionThickness}, 0.0) + travel) * (1.0 + 2.0 * turn)
-                      + kReachRoom + kReachRelativeRoom * extent;
+    const double farthest = std::max(box.FarthestFrom(oldPosition.x, oldPosition.y), box.FarthestFrom(endX, endY));
+    const double extent = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.bottom), std::abs(box.top)});
+    const double grow = std::max(double{collisionThickness}, 0.0) + shapes * turn * turn / 8.0
+                      + (travel + turn * farthest) * (1.0 + 2.0 * turn) / interpolationSteps + kReachRoom
+                      + kReachRelativeRoom * extent;
     if (!std::isfinite(grow) || !std::isfinite(extent) || grow + extent > 1e30)
         return false;
-    reach = KelRect(static_cast<float>(top + grow), static_cast<float>(left - grow),
-                    static_cast<float>(right + grow), static_cast<float>(bottom - grow));
+    reach = KelRect(static_cast<float>(box.top + grow), static_cast<float>(box.left - grow),
+                    static_cast<float>(box.right + grow), static_cast<float>(box.bottom - grow));
     return true;
 }
 
@@ -160,10 +201,10 @@ void DynamicObject::LeaveContactFreeSweep()
 }
 
 void DynamicObject::CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment,
-                                                         std::uint8_t layer)
+                                                         std::uint8_t layer, const SegmentChain* chain)
 {
     LNS_C& record = collisionResults.lineSegments.Current();
-    if (!segment.GetGeometry() || !SweepAgainstStatic(*this, *segment.GetGeometry(), record))
+    if (!segment.GetGeometry() || !SweepAgainstStatic(*this, *segment.GetGeometry(), chain, record))
         return;
     NameStatic(record, segment, kStaticLineSegmentBand, layer);
     collisionResults.AdvanceLineSegments();
@@ -172,7 +213,7 @@ void DynamicObject::CollideStaticLineSegmentInterpolated(const StaticCollisionLi
 void DynamicObject::CollideStaticCircleInterpolated(const StaticCollisionCircle& circle, std::uint8_t layer)
 {
     CIR_C& record = collisionResults.circles.Current();
-    if (!circle.GetGeometry() || !SweepAgainstStatic(*this, *circle.GetGeometry(), record))
+    if (!circle.GetGeometry() || !SweepAgainstStatic(*this, *circle.GetGeometry(), nullptr, record))
         return;
     NameStatic(record, circle, kStaticCircleBand, layer);
     collisionResults.AdvanceCircles();

@@ -257,11 +257,39 @@ FixedEndEntry FixedEndIntoCircle(const Vector2D& end, const PathBack& path, cons
     return entry;
 }
 
+// Room on the reach within which an end of a fixed segment is checked for a
+// continuing segment.
+constexpr float kEndReachRoom = 1.001f;
+
+// An end that another segment continues is a corner of the surface only for a
+// circle whose centre lies over neither segment's front; over either front,
+// the faces meet the circle, and a contact at the shared end would take the
+// normal of a corner the surface does not have there: tilted by how deep the
+// circle dips, it turns speed along the surface into speed off it.
+bool FaceCoversEnd(const MovingCircle& circle, const Vector2D& end, const Vector2D& otherEnd,
+                   const FixedEndEntry& entry, bool isA, const SegmentChain* chain)
+{
+    // Only an end within the circle's reach over the sub-step can meet it
+    // (compared squared, with room for the rounding).
+    const float reach = (circle.radius + entry.travel) * kEndReachRoom;
+    if (!chain || Math::Dot(end - circle.start, end - circle.start) > reach * reach)
+        return false;
+    Vector2D farEnd;
+    if (!(isA ? chain->FindBefore(end, farEnd) : chain->FindAfter(end, farEnd)))
+        return false;
+    const Vector2D towardCentre = circle.start - end;
+    return Math::Dot(towardCentre, otherEnd - end) > 0.0f || Math::Dot(towardCentre, farEnd - end) > 0.0f;
+}
+
 void FixedEndsCase(const MovingCircle& circle, const FixedSegment& fixed, ContactSink& sink)
 {
     const Vector2D& normal = fixed.normal;
-    const FixedEndEntry a = FixedEndIntoCircle(fixed.segment.a, fixed.pathA, circle, normal, sink);
-    const FixedEndEntry b = FixedEndIntoCircle(fixed.segment.b, fixed.pathB, circle, normal, sink);
+    FixedEndEntry a = FixedEndIntoCircle(fixed.segment.a, fixed.pathA, circle, normal, sink);
+    FixedEndEntry b = FixedEndIntoCircle(fixed.segment.b, fixed.pathB, circle, normal, sink);
+    if (FaceCoversEnd(circle, fixed.segment.a, fixed.segment.b, a, true, fixed.chain))
+        a = FixedEndEntry();
+    if (FaceCoversEnd(circle, fixed.segment.b, fixed.segment.a, b, false, fixed.chain))
+        b = FixedEndEntry();
     const bool useA = b.distance > a.distance;
     const FixedEndEntry& entry = useA ? a : b;
     const Vector2D& end = useA ? fixed.segment.a : fixed.segment.b;

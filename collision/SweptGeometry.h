@@ -136,18 +136,32 @@ struct PathBack
     float travel = 0.0f;
 };
 
+// Where static segments continue one another: a segment that starts where
+// another ends carries its surface on past the shared point.
+class SegmentChain
+{
+public:
+    // The far end of a segment that ends at a, or that starts at b.
+    virtual bool FindBefore(const Math::Vector2D& a, Math::Vector2D& farEnd) const = 0;
+    virtual bool FindAfter(const Math::Vector2D& b, Math::Vector2D& farEnd) const = 0;
+
+protected:
+    ~SegmentChain() = default;
+};
+
 // A fixed segment within one sub-step of the moving object: its unit direction
 // and front normal, and the backward paths of its ends, formed once for every
 // shape swept against it.
 struct FixedSegment
 {
-    FixedSegment(const Math::LineSegment2D& segment, const SubStepMotion& motion)
+    FixedSegment(const Math::LineSegment2D& segment, const SubStepMotion& motion, const SegmentChain* chain = nullptr)
         : segment(segment)
         , direction(Unit(segment.Direction()))
         , normal(Perp(direction))
         , degenerate(IsStill(segment.Direction().Length()))
         , pathA(segment.a, motion)
         , pathB(segment.b, motion)
+        , chain(chain)
     {
     }
 
@@ -158,6 +172,8 @@ struct FixedSegment
     bool degenerate;
     PathBack pathA;
     PathBack pathB;
+    // The segments that continue this one, when it is static; null otherwise.
+    const SegmentChain* chain;
 };
 
 // A segment of the moving object: at the start and end of the sub-step, and

@@ -201,6 +201,8 @@ void ConstraintSolver::Sweep()
             if (row->dependentRow >= 0) {
                 upperBound = rows[row->dependentRow].lambda * row->coefficient;
                 lowerBound = -upperBound;
+                row->lowerBound = lowerBound;
+                row->upperBound = upperBound;
             }
             const float value = lambda + delta;
             float newLambda = value;
@@ -212,8 +214,6 @@ void ConstraintSolver::Sweep()
                 newLambda = upperBound;
             }
             row->lambda = newLambda;
-            row->lowerBound = lowerBound;
-            row->upperBound = upperBound;
             ApplyToBodies(*row, delta);
         }
     }

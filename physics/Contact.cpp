@@ -2,8 +2,10 @@
 
 #include "core/File.h"
 #include "math/Trigonometry.h"
+#include "physics/PhysicsConstants.h"
 #include "physics/PhysicsEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Physics2D {
@@ -61,13 +63,14 @@ void Contact::BuildRows()
                .lowerBound = 0.0f,
                .upperBound = PhysicsEngine::GetPlusInfinity()};
     if (PhysicsEngine::GetSolverModeFlag() != 0) {
-        normal.bias = PhysicsEngine::GetSimulationInverseStep() * penetration_;
+        normal.bias = PhysicsEngine::GetSimulationInverseStep() * std::max(penetration_ - kContactSlop, 0.0f);
     } else {
         const float closing = normal_.Dot(body1.GetVelocity())
                             + body1.GetAngularVelocity() * normal.angular1 * Math::kDegreesToRadians
                             - normal_.Dot(body2.GetVelocity())
                             + body2.GetAngularVelocity() * normal.angular2 * Math::kDegreesToRadians;
-        normal.bias = -restitution_ * closing;
+        const bool bounces = closing < -kRestitutionThreshold * PhysicsEngine::GetScale();
+        normal.bias = bounces ? -restitution_ * closing : 0.0f;
     }
     WriteRow(0, normal);
     WriteRow(1, {.linear1 = tangent_,

@@ -43,6 +43,10 @@ public:
     float GetFriction() const { return friction_; }
     // Set for a contact between two moving objects.
     bool GetPairFlag() const { return pairFlag_; }
+    // Set once the engine's merge has kept the contact for a further frame;
+    // working state of the engine, not streamed.
+    bool IsRetained() const { return retained_; }
+    void SetRetained() { retained_ = true; }
 
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
@@ -69,6 +73,7 @@ private:
     float restitution_ = 0.0f;
     float friction_ = 0.0f;
     bool pairFlag_ = false;
+    bool retained_ = false;
 };
 
 } // namespace Physics2D

@@ -23,6 +23,18 @@ inline constexpr float kDefaultMaximumSimulationStep = 0.02f;
 // Velocity components at or below it in size are shown as 0 after integration.
 inline constexpr float kDefaultEpsilon = 1e-10f;
 
+// Approach speed along a contact's normal, in velocity units before the scale
+// (metres per second at 50 px to the metre), at or below which the contact
+// gives no bounce. A body resting under a steady force gains a little approach
+// speed every step; bouncing that back would keep it hopping for ever.
+inline constexpr float kRestitutionThreshold = 1.0f;
+// Depth the position correction leaves in a contact, in world units. A body
+// corrected to just touch is not found touching in the next frame, falls for
+// that frame and lands again; left this deep it is found resting and keeps its
+// contact. Well below the depth up to which the collision tests still record
+// an overlap.
+inline constexpr float kContactSlop = 0.1f;
+
 // Contacts of the previous frame retained by one post-collision merge, and per
 // new contact.
 inline constexpr std::uint32_t kMaxRetainedContacts = 500;

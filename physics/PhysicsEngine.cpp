@@ -463,6 +463,11 @@ void PhysicsEngine::MergeContacts()
     retainedContacts_.clear();
     // The previous contacts by their first and by their second body, each
     // body's in list order, so a new contact meets only its own predecessors.
+    // Only contacts the last frame found are candidates: a body resting in
+    // contact finds its contact anew every frame, and keeping the kept ones
+    // again would pile up copies of one contact from up to
+    // maxRetainedPerContact frames back, with the points and normals of
+    // places the body has left.
     IndexPreviousContacts(previousByBody1_, [](const Contact& c) { return c.GetBody1(); });
     IndexPreviousContacts(previousByBody2_, [](const Contact& c) { return c.GetBody2(); });
     previousTaken_.assign(previousContacts_.size(), 0);
@@ -489,6 +494,7 @@ void PhysicsEngine::MergeContacts()
                 continue;
             previousTaken_[position] = 1;
             Contact* previous = previousContacts_[position].Get();
+            previous->SetRetained();
             previous->Initialize();
             retainedContacts_.emplace_back(previous);
             ++retainedForThis;
@@ -501,8 +507,10 @@ template <typename BodyOf>
 void PhysicsEngine::IndexPreviousContacts(ContactIndex& index, BodyOf bodyOf) const
 {
     index.clear();
-    for (std::size_t i = 0; i < previousContacts_.size(); ++i)
-        index.emplace_back(bodyOf(*previousContacts_[i]), static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < previousContacts_.size(); ++i) {
+        if (!previousContacts_[i]->IsRetained())
+            index.emplace_back(bodyOf(*previousContacts_[i]), static_cast<std::uint32_t>(i));
+    }
     std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? std::less<const RigidBody*>()(a.first, b.first) : a.second < b.second;
     });

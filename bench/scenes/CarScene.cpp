@@ -1,5 +1,6 @@
 #include "bench/scenes/CarScene.h"
 
+#include "collision/CollisionResults.h"
 #include "math/Trigonometry.h"
 
 #include <algorithm>
@@ -79,6 +80,13 @@ CarScene::CarScene(Track track, float startX, std::int32_t integratorKind, float
 CarScene CarScene::Driven(std::int32_t integratorKind, std::int32_t trackSegments)
 {
     return CarScene(Track::Bumpy(trackSegments), kBumpyStartX, integratorKind, kDriveSpeed);
+}
+
+bool CarScene::IsWheelOnTrack(std::size_t i) const
+{
+    const Collision2D::CollisionResults* results =
+        world_->GetCollision().GetDynamicObjectResults(wheels_[i]->GetCollisionId());
+    return results && results->lineSegments.count > 0;
 }
 
 void CarScene::Step()

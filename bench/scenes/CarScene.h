@@ -63,6 +63,8 @@ public:
     SceneWorld& GetWorld() { return *world_; }
     // The car touched something in the last frame.
     bool IsTouching() const { return world_->GetFrameContactCount() > 0; }
+    // The wheel's collision results of the last frame hold a static segment.
+    bool IsWheelOnTrack(std::size_t i) const;
     const Track& GetTrack() const { return track_; }
     const SceneObject& GetBody() const { return *body_; }
     const SceneObject& GetWheel(std::size_t i) const { return *wheels_[i]; }

@@ -19,8 +19,6 @@ constexpr float kLongBumpLength = 4000.0f;
 constexpr float kShortBumpHeight = 8.0f;
 constexpr float kShortBumpLength = 1000.0f;
 constexpr float kTwoPi = 6.2831855f;
-// Segments of the flat and sloped grounds.
-constexpr std::int32_t kShortTrackSegments = 160;
 
 // Vertices kTrackSegmentWidth apart from x = first on, heights from height(x).
 template <typename Height>
@@ -63,10 +61,10 @@ Track Track::Bumpy(std::int32_t segments)
     }));
 }
 
-Track Track::Flat()
+Track Track::Flat(std::int32_t segments)
 {
-    const float first = -0.5f * kTrackSegmentWidth * static_cast<float>(kShortTrackSegments);
-    return Track(Sample(first, kShortTrackSegments, [](std::int32_t, float) { return 0.0f; }));
+    const float first = -0.5f * kTrackSegmentWidth * static_cast<float>(segments);
+    return Track(Sample(first, segments, [](std::int32_t, float) { return 0.0f; }));
 }
 
 Track Track::Slope(float degrees)

@@ -14,6 +14,8 @@ class SceneWorld;
 inline constexpr float kTrackSegmentWidth = 25.0f;
 // Segments of the bumpy track of the scenes.
 inline constexpr std::int32_t kBumpyTrackSegments = 2000;
+// Segments of the flat and sloped grounds unless given.
+inline constexpr std::int32_t kShortTrackSegments = 160;
 
 // Static ground for the scenes: a polyline whose vertices run left to right
 // (x increasing), solid below, so each segment's left normal points up.
@@ -23,8 +25,8 @@ public:
     // Segments from x = 0 along a fixed gentle curve of long hills and short
     // bumps, no steeper than 17 degrees anywhere.
     static Track Bumpy(std::int32_t segments = kBumpyTrackSegments);
-    // Level ground at y = 0, 160 segments centred on x = 0.
-    static Track Flat();
+    // Level ground at y = 0 of collinear segments centred on x = 0.
+    static Track Flat(std::int32_t segments = kShortTrackSegments);
     // A straight slope through the origin rising to the right at the angle,
     // 160 segments centred on x = 0.
     static Track Slope(float degrees);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,50 @@ TEST_F(CollisionLayerTest, ObjectsSharingFourCellsPairOnce)
     EXPECT_EQ(b.collisionResults.rectangles.count, 1);
     // The new pose is committed.
     EXPECT_EQ(a.oldPosition, a.position);
+}
+
+struct JointCase
+{
+    const char* name;
+    // The segments' vertices, left to right; a chain when continued.
+    std::vector<Math::Vector2D> vertices;
+    bool continued;
+    // A contact at the joint (200, 100) is expected.
+    bool corner;
+};
+
+TEST_F(CollisionLayerTest, CircleDippingAtAJointMeetsTheFacesUnlessTheJointIsACorner)
+{
+    // A circle of radius 20 sinking 0.3 below 100 as it passes x = 200.
+    const JointCase cases[] = {
+        {"straight", {{100, 100}, {200, 100}, {300, 100}}, true, false},
+        {"valley", {{100, 110}, {200, 100}, {300, 110}}, true, false},
+        {"crest", {{100, 90}, {200, 100}, {300, 90}}, true, true},
+        {"free end", {{100, 100}, {200, 100}, {300, 100}}, false, true},
+    };
+    const Math::Vector2D joint(200, 100);
+    const auto circle = KelTest::MakeCircleActor(20);
+    for (const JointCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollisionLayer fresh(0);
+        KelTest::AddStaticSegment(fresh, c.vertices[0], c.vertices[1]);
+        // Apart, the second segment does not start where the first ends.
+        const Math::Vector2D gap = c.continued ? Math::Vector2D() : Math::Vector2D(0, -50);
+        KelTest::AddStaticSegment(fresh, c.vertices[1] + gap, c.vertices[2] + gap);
+        auto object = MakeObject(circle->Get());
+        DynamicObject& wheel = *object;
+        AddToLayer(fresh, std::move(object), {201.4f, 119.7f});
+        wheel.SetOldPosition({199.4f, 120.3f});
+        fresh.Update(kDt);
+        const RecordArray<LNS_C>& records = wheel.collisionResults.lineSegments;
+        ASSERT_GT(records.count, 0);
+        bool atJoint = false;
+        for (std::int32_t i = 0; i < records.count; ++i) {
+            for (std::int32_t k = 0; k < records[i].numberOfIntersectedPoints; ++k)
+                atJoint = atJoint || records[i].contactPoint[k] == joint;
+        }
+        EXPECT_EQ(atJoint, c.corner);
+    }
 }
 
 TEST_F(CollisionLayerTest, RectangleOnlyObjectsMeetNoStatic)

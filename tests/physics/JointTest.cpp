@@ -193,7 +193,7 @@ TEST_F(JointTest, ContactAsksForBounceOrForThePenetration)
 {
     SetStep(0.02f);
     // Body 2 falls onto body 1 (normal from 2 to 1 points down) at 2 per second.
-    auto* contact = new Contact({50.0f, 0.0f}, {0.0f, -3.0f}, Body(1).GetPosition(), Body(2).GetPosition(), 0.1f,
+    auto* contact = new Contact({50.0f, 0.0f}, {0.0f, -3.0f}, Body(1).GetPosition(), Body(2).GetPosition(), 0.3f,
                                 0.3f, 0.5f, true);
     Body(1).SetVelocity({0.0f, 0.0f});
     Body(2).SetVelocity({0.0f, -2.0f});
@@ -212,7 +212,41 @@ TEST_F(JointTest, ContactAsksForBounceOrForThePenetration)
     EXPECT_EQ(solver_.GetRowRecord(1).coefficient, 0.5f);
     PhysicsEngine::SetSolverModeFlag(1);
     Build(*contact);
-    EXPECT_FLOAT_EQ(Bias(0), 5.0f);
+    // The correction leaves the slop of 0.1 of the 0.3.
+    EXPECT_FLOAT_EQ(Bias(0), 10.0f);
+}
+
+TEST_F(JointTest, ContactNeitherBouncesAtRestingSpeedsNorCorrectsWithinTheSlop)
+{
+    SetStep(0.02f);
+    PhysicsEngine::SetScale(50.0f);
+    struct Case
+    {
+        // Body 2's speed towards body 1, and the contact's penetration.
+        float approach;
+        float penetration;
+        float velocityBias;
+        float correctionBias;
+    };
+    // Bounces start beyond 1 x scale; corrections beyond a depth of 0.1.
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f},     {8.0f, 0.05f, 0.0f, 0.0f},     {50.0f, 0.1f, 0.0f, 0.0f},
+        {60.0f, 0.35f, 18.0f, 12.5f}, {-10.0f, 1.1f, 0.0f, 50.0f},
+    };
+    for (const Case& c : cases) {
+        auto* contact = new Contact({50.0f, 0.0f}, {0.0f, -1.0f}, Body(1).GetPosition(), Body(2).GetPosition(),
+                                    c.penetration, 0.3f, 0.5f, true);
+        Body(1).SetVelocity({0.0f, 0.0f});
+        Body(2).SetVelocity({0.0f, -c.approach});
+        engine_->AddContact(1, 2, contact);
+        PhysicsEngine::SetSolverModeFlag(0);
+        Build(*contact);
+        EXPECT_FLOAT_EQ(Bias(0), c.velocityBias) << c.approach;
+        PhysicsEngine::SetSolverModeFlag(1);
+        Build(*contact);
+        EXPECT_FLOAT_EQ(Bias(0), c.correctionBias) << c.penetration;
+        engine_->RemoveContact(contact);
+    }
 }
 
 TEST_F(JointTest, ContactRowsFollowTheBodiesMovedSinceTheCollision)

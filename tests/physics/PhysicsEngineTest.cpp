@@ -211,9 +211,12 @@ TEST_F(PhysicsEngineTest, PostCollisionMergeRetainsContactsSharingABody)
     for (std::size_t i = 1; i < contacts.size(); ++i)
         EXPECT_EQ(contacts[i].Get(), previous[i - 1].Get()) << i;
 
+    // Only what the last frame found is kept again, not what was kept into it.
+    const Core::SmartPointer<Contact> lastFound = contacts[0];
     frame.pairs = {{1, 0}};
     engine_->PostCollisionUpdate(0.02f);
-    EXPECT_EQ(engine_->GetContacts().size(), 26u);
+    ASSERT_EQ(engine_->GetContacts().size(), 2u);
+    EXPECT_EQ(engine_->GetContacts()[1].Get(), lastFound.Get());
     engine_->SetContactListUpdate(nullptr);
     engine_->PostCollisionUpdate(0.02f);
     EXPECT_TRUE(engine_->GetContacts().empty());
@@ -224,13 +227,14 @@ TEST_F(PhysicsEngineTest, PostCollisionMergeRetainsContactsSharingABody)
 TEST_F(PhysicsEngineTest, PostCollisionMovesTheBodyOutWithoutChangingVelocities)
 {
     // A body of inverse mass 1 pushed against static geometry along x with a
-    // penetration of 0.04: bias 50 x 0.04 = 2, lambda 100, moved by 0.02 x 2.
+    // penetration of 0.14, of which the slop of 0.1 stays: bias 50 x 0.04 = 2,
+    // lambda 100, moved by 0.02 x 2.
     engine_->AddRigidBody(NewBody());
     engine_->SetRigidBodyVelocity(1, {3.0f, 0.0f});
     Frame frame;
     frame.pairs = {{1, 0}};
     engine_->SetContactListUpdate([](PhysicsEngine* engine, void*) {
-        engine->AddContact(1, 0, new Contact({}, {1.0f, 0.0f}, {}, {}, 0.04f, 0.3f, 0.5f, false));
+        engine->AddContact(1, 0, new Contact({}, {1.0f, 0.0f}, {}, {}, 0.14f, 0.3f, 0.5f, false));
     });
     engine_->PostCollisionUpdate(0.02f);
     RigidBody* body = engine_->GetRigidBody(1);

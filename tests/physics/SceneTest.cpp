@@ -105,7 +105,46 @@ TEST_F(CarSceneTest, DrivenCarFollowsTheBumpyTrack)
     EXPECT_GT(distance, 1000.0f);
 }
 
+// Driven along a straight road of short collinear segments, the car rolls on
+// it: once landed, both wheels touch the road on every frame.
+TEST_F(CarSceneTest, DrivenCarKeepsBothWheelsOnAStraightRoad)
+{
+    constexpr std::int32_t kSegments = 1000;
+    constexpr int kFrames = 600;
+    constexpr float kStartX = -12000.0f;
+    CarScene scene(Track::Flat(kSegments), kStartX, Physics2D::RigidBody::kEuler, Scenes::kDriveSpeed);
+    bool landed = false;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        scene.Step();
+        const bool both = scene.IsWheelOnTrack(0) && scene.IsWheelOnTrack(1);
+        ASSERT_TRUE(both || !landed) << "frame " << frame << ": a wheel left the road at x "
+                                     << scene.GetBody().GetPosition().x;
+        landed = landed || both;
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_GT(scene.GetBody().GetPosition().x - kStartX, 5000.0f);
+}
+
 using BallPileTest = SceneTest;
+
+// A ball dropped on the floor settles: it stops and keeps its contact.
+TEST_F(BallPileTest, DroppedBallComesToRest)
+{
+    constexpr int kFrames = 240;
+    constexpr int kRestingFrames = 60;
+    // In px/s: the solver's residue; one frame's fall under gravity is 8.2.
+    constexpr float kRestingSpeed = 0.05f;
+    BallPileScene scene(1);
+    const Physics2D::RigidBody& ball = *scene.GetWorld().GetObjects().front()->GetBody();
+    for (int frame = 0; frame < kFrames; ++frame) {
+        scene.Step();
+        if (frame < kFrames - kRestingFrames)
+            continue;
+        EXPECT_EQ(scene.GetWorld().GetFrameContactCount(), 1) << "frame " << frame;
+        EXPECT_LT(ball.GetVelocity().Length(), kRestingSpeed) << "frame " << frame;
+    }
+    EXPECT_NEAR(ball.GetPosition().y, Scenes::kBallRadius, 0.2f);
+}
 
 TEST_F(BallPileTest, FiftyBallsStayInTheU)
 {
