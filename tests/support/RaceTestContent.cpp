@@ -120,11 +120,15 @@ void AddRaceSounds(Kelvane::Layer& layer)
     }
 }
 
-void AddRacePanels(Kelvane::Layer& layer)
+void AddRacePanels(Kelvane::Layer& layer, const std::set<std::string>& without)
 {
-    for (const auto& [name, place] : kPanelSprites)
-        layer.AddGameObject(MakeSprite<MountedSpriteClass>(name, std::string(name) + ".png", place));
+    for (const auto& [name, place] : kPanelSprites) {
+        if (!without.contains(name))
+            layer.AddGameObject(MakeSprite<MountedSpriteClass>(name, std::string(name) + ".png", place));
+    }
     for (const auto& [name, place] : kPanelTexts) {
+        if (without.contains(name))
+            continue;
         MountedTextClass* text = MakeText(name, place);
         // The race level shows these in the middle of the view.
         if (std::string_view(name) == "paused" || std::string_view(name) == "restarting")

@@ -5,6 +5,8 @@
 #include "tests/support/DunehopFixture.h"
 
 #include <array>
+#include <set>
+#include <string>
 
 namespace Kelvane {
 class Layer;
@@ -72,8 +74,8 @@ void AddRaceCar(Kelvane::Layer& layer);
 void AddRaceDisplay(Kelvane::Layer& layer);
 void AddRaceSounds(Kelvane::Layer& layer);
 // The panel objects (camera-mounted sprites and texts) of kPanelSprites and
-// kPanelTexts.
-void AddRacePanels(Kelvane::Layer& layer);
+// kPanelTexts, but those named in without.
+void AddRacePanels(Kelvane::Layer& layer, const std::set<std::string>& without = {});
 
 // A game started at race level index with that content (the race content by
 // default) and its files; the level is built by the first step.
