@@ -82,12 +82,10 @@ public:
     // Every frame before the machine: active when the cursor moved since the
     // last call or the left button is held.
     void TrackMouse();
-    bool IsMouseActive() const { return mouseActive_; }
 
     // The page's items in selection order; null for those the content lacks.
     void SetItems(std::initializer_list<MountedSpriteClass*> items);
     void SetSelector(MountedSpriteClass* selector) { selector_ = selector; }
-    MountedSpriteClass* GetSelector() const { return selector_; }
     // The selector at rest on the row y (position and mount offset).
     void PlaceSelector(float y) const;
 
@@ -107,7 +105,6 @@ public:
 
     int GetSelection() const { return selection_; }
     void SetSelection(int selection) { selection_ = selection; }
-    bool IsClicked() const { return clicked_; }
     void ClearClick() { clicked_ = false; }
     // Where the selector slides from and to.
     void SetSlide(float startY, float targetY);

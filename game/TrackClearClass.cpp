@@ -12,13 +12,8 @@
 
 namespace {
 
-// The panel falls this far, in this long, onto its resting place.
-constexpr float kDropHeight = 600.0f;
+// The drop's length.
 constexpr float kDropSeconds = 1.0f;
-// Where the panel puts the selector and the buttons before the drop.
-constexpr float kSelectorStartPositionY = 676.0f;
-constexpr float kUpperButtonStartY = 550.0f;
-constexpr float kLowerButtonStartY = 487.0f;
 
 enum Selection
 {
@@ -32,44 +27,27 @@ Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> BuildTrackClearedSM(T
 {
     using P = TrackClearClass;
     static constexpr std::array<StateRow<P>, 5> kStates{{
-        // name             enter             update            exit             min
+        // name             enter                update                                         exit            min
         {"RESTART", &P::Restart, nullptr, nullptr, 0.0f},
         {"IDLE", nullptr, nullptr, nullptr, 0.0f},
-        {"WAIT_FOR_INPUT", &P::EnterInput, &P::UpdateInput, &P::LeaveInput, 0.0f},
-        {"SLIDE_DOWN", &P::EnterSlide, &P::UpdateSlide, nullptr, 0.0f},
+        {"WAIT_FOR_INPUT", &P::EnterFirstItem, &P::UpdateInput, &P::LeaveInput, 0.0f},
+        {"SLIDE_DOWN", &P::EnterSlide, &P::Slide<kDropSeconds, 0.0f, -kPanelDropHeight>, nullptr, 0.0f},
         {"NEXT_LEVEL", &P::NextLevel, nullptr, nullptr, 0.0f},
     }};
     static constexpr std::array<TransitionRow<P>, 4> kTransitions{{
-        // from             to             condition                hold
+        // from             to             condition                          hold
         {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
-        {"WAIT_FOR_INPUT", "RESTART", &P::Confirmed<kRetry>, 0.0f},
-        {"WAIT_FOR_INPUT", "NEXT_LEVEL", &P::Confirmed<kNextLevel>, 0.0f},
-        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::SlideDone, 0.0f},
+        {"WAIT_FOR_INPUT", "RESTART", &P::ConfirmedWithSound<kRetry>, 0.0f},
+        {"WAIT_FOR_INPUT", "NEXT_LEVEL", &P::ConfirmedWithSound<kNextLevel>, 0.0f},
+        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerPast<kDropSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
     return BuildStateMachine<P>("trackClearedSM", kStates, kTransitions, "IDLE", owner);
 }
 
 TrackClearClass::TrackClearClass()
-    : machine_(BuildTrackClearedSM(this))
+    : MenuPanel(BuildTrackClearedSM(this))
 {
-}
-
-TrackClearClass::TrackClearClass(const TrackClearClass& other)
-    : Object(other)
-    , machine_(static_cast<Kelvane::StateMachine<TrackClearClass>*>(other.machine_->Clone()))
-{
-    machine_->SetOwner(this);
-}
-
-void TrackClearClass::Write(Core::File& file)
-{
-    machine_->Write(file);
-}
-
-void TrackClearClass::Read(Core::File& file)
-{
-    machine_->Read(file);
 }
 
 void TrackClearClass::Initialize()
@@ -85,8 +63,8 @@ void TrackClearClass::Initialize()
     nextLevelButton_ = FindObjectByName<MountedSpriteClass>("nextlevel");
     retryButton_ = FindObjectByName<MountedSpriteClass>("retry");
     mainMenuSprite_ = FindObjectByName<MountedSpriteClass>("mainMenu");
-    slide_.objects = {newBestText_, panelSprite_, timingText_,     goldMedal_,  titleText_,
-                      silverMedal_, bronzeMedal_, selector_, nextLevelButton_, retryButton_};
+    slide_.objects = {newBestText_, panelSprite_, timingText_, goldMedal_,       titleText_,
+                      silverMedal_, bronzeMedal_, selector_,   nextLevelButton_, retryButton_};
     SetOpacities({mainMenuSprite_}, 0.0f);
     for (const PanelObject& object : slide_.objects)
         object.SetOpacity(0.0f);
@@ -115,22 +93,6 @@ void TrackClearClass::Restart(TrackClearClass&, float)
     Kelvane::Game::GetInstance()->RestartLevel();
 }
 
-void TrackClearClass::EnterInput(TrackClearClass& panel, float)
-{
-    panel.menu_.SetSelection(kNextLevel);
-    panel.menu_.Enter();
-}
-
-void TrackClearClass::UpdateInput(TrackClearClass& panel, float dt)
-{
-    panel.menu_.Update(dt);
-}
-
-void TrackClearClass::LeaveInput(TrackClearClass& panel, float)
-{
-    panel.menu_.Leave();
-}
-
 void TrackClearClass::EnterSlide(TrackClearClass& panel, float)
 {
     panel.slideTimer_ = 0.0f;
@@ -140,21 +102,15 @@ void TrackClearClass::EnterSlide(TrackClearClass& panel, float)
     if (panel.timingText_)
         panel.timingText_->SetText(FormatTiming(static_cast<int>(std::trunc(panel.time_))));
     SetOpacities({panel.selector_, panel.nextLevelButton_, panel.retryButton_}, 1.0f);
-    panel.menu_.PlaceSelector(kSelectorStartPositionY);
-    PanelObject(panel.selector_).SetMountOffset({0.0f, kUpperButtonStartY});
-    PanelObject(panel.nextLevelButton_).SetMountOffset({0.0f, kUpperButtonStartY});
-    PanelObject(panel.retryButton_).SetMountOffset({0.0f, kLowerButtonStartY});
+    panel.menu_.PlaceSelector(kSelectorDropY);
+    PanelObject(panel.selector_).SetMountOffset({0.0f, kUpperButtonDropY});
+    PanelObject(panel.nextLevelButton_).SetMountOffset({0.0f, kUpperButtonDropY});
+    PanelObject(panel.retryButton_).SetMountOffset({0.0f, kLowerButtonDropY});
     panel.slide_.Begin();
     const std::array<MountedSpriteClass*, 3> medals{panel.goldMedal_, panel.silverMedal_, panel.bronzeMedal_};
     if (panel.medal_ >= 1 && panel.medal_ <= 3)
         SetOpacities({medals[static_cast<std::size_t>(panel.medal_ - 1)]}, 1.0f);
     PlayNamedSound("trackClear");
-}
-
-void TrackClearClass::UpdateSlide(TrackClearClass& panel, float dt)
-{
-    panel.slideTimer_ += dt;
-    panel.slide_.Place(panel.slideTimer_, kDropSeconds, 0.0f, -kDropHeight);
 }
 
 void TrackClearClass::NextLevel(TrackClearClass&, float)
@@ -166,15 +122,4 @@ void TrackClearClass::NextLevel(TrackClearClass&, float)
         game->GoToLevel("menu");
     else
         game->GoToNextLevel();
-}
-
-template <int item>
-bool TrackClearClass::Confirmed(TrackClearClass& panel, float)
-{
-    return panel.menu_.ConfirmsWithSound(item);
-}
-
-bool TrackClearClass::SlideDone(TrackClearClass& panel, float)
-{
-    return panel.slideTimer_ > kDropSeconds;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/SmartPointer.h"
-#include "framework/StateMachine.h"
-#include "game/PanelMenu.h"
+#include "game/MenuPanel.h"
 
 class MountedSpriteClass;
 class MountedTextClass;
@@ -16,16 +14,16 @@ Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> BuildTrackClearedSM(T
 // objects into view, shows the medal, the time and a new best, then offers
 // the next level and a retry. The race level holds it as a member; a saved
 // game stores its machine only.
-class TrackClearClass : public Core::Object
+class TrackClearClass : public MenuPanel<TrackClearClass, 10>
 {
     KEL_CLASS(TrackClearClass, "TrackClearClass")
 
     TrackClearClass();
     // A clone of the machine, owned by the copy; the rest as constructed.
-    TrackClearClass(const TrackClearClass& other);
-
-    void Write(Core::File& file) override;
-    void Read(Core::File& file) override;
+    TrackClearClass(const TrackClearClass& other)
+        : MenuPanel(other, this)
+    {
+    }
 
     // Finds the panel's objects and hides them.
     void Initialize();
@@ -34,24 +32,13 @@ class TrackClearClass : public Core::Object
     // drops from the next update on.
     void Show(int medal, bool newBest, float time);
 
-    const Kelvane::StateMachine<TrackClearClass>& GetMachine() const { return *machine_; }
-    const PanelMenu& GetMenu() const { return menu_; }
-
 private:
     friend Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> BuildTrackClearedSM(TrackClearClass* owner);
 
     static void Restart(TrackClearClass& panel, float dt);
-    static void EnterInput(TrackClearClass& panel, float dt);
-    static void UpdateInput(TrackClearClass& panel, float dt);
-    static void LeaveInput(TrackClearClass& panel, float dt);
     static void EnterSlide(TrackClearClass& panel, float dt);
-    static void UpdateSlide(TrackClearClass& panel, float dt);
     static void NextLevel(TrackClearClass& panel, float dt);
-    template <int item>
-    static bool Confirmed(TrackClearClass& panel, float dt);
-    static bool SlideDone(TrackClearClass& panel, float dt);
 
-    Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> machine_;
     // Not owned: the level's layers hold them.
     MountedSpriteClass* goldMedal_ = nullptr;
     MountedSpriteClass* panelSprite_ = nullptr;
@@ -64,10 +51,7 @@ private:
     MountedSpriteClass* nextLevelButton_ = nullptr;
     MountedSpriteClass* retryButton_ = nullptr;
     MountedSpriteClass* mainMenuSprite_ = nullptr;
-    float slideTimer_ = 0.0f;
-    PanelSlide<10> slide_;
     bool newBest_ = false;
     int medal_ = 0;
     float time_ = 0.0f;
-    PanelMenu menu_;
 };

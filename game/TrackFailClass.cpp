@@ -13,13 +13,8 @@
 
 namespace {
 
-// The panel falls this far, in this long, onto its resting place.
-constexpr float kDropHeight = 600.0f;
+// The drop's length.
 constexpr float kDropSeconds = 1.0f;
-// Where the panel puts the selector and the buttons before the drop.
-constexpr float kSelectorStartPositionY = 676.0f;
-constexpr float kUpperButtonStartY = 550.0f;
-constexpr float kLowerButtonStartY = 487.0f;
 
 enum Selection
 {
@@ -33,18 +28,18 @@ Core::SmartPointer<Kelvane::StateMachine<TrackFailClass>> BuildTrackFailedSM(Tra
 {
     using P = TrackFailClass;
     static constexpr std::array<StateRow<P>, 5> kStates{{
-        // name             enter             update            exit             min
+        // name             enter                update                                         exit            min
         {"RETRY", &P::Retry, nullptr, nullptr, 0.0f},
         {"GO_BACK", &P::GoBack, nullptr, nullptr, 0.0f},
-        {"WAIT_FOR_INPUT", &P::EnterInput, &P::UpdateInput, &P::LeaveInput, 0.0f},
-        {"SLIDE_DOWN", &P::EnterSlide, &P::UpdateSlide, nullptr, 0.0f},
+        {"WAIT_FOR_INPUT", &P::EnterFirstItem, &P::UpdateInput, &P::LeaveInput, 0.0f},
+        {"SLIDE_DOWN", &P::EnterSlide, &P::Slide<kDropSeconds, 0.0f, -kPanelDropHeight>, nullptr, 0.0f},
         {"IDLE", nullptr, nullptr, nullptr, 0.0f},
     }};
     static constexpr std::array<TransitionRow<P>, 4> kTransitions{{
-        // from             to             condition                   hold
-        {"WAIT_FOR_INPUT", "GO_BACK", &P::Confirmed<kMainMenu>, 0.0f},
-        {"WAIT_FOR_INPUT", "RETRY", &P::Confirmed<kRetry>, 0.0f},
-        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::SlideDone, 0.0f},
+        // from             to             condition                          hold
+        {"WAIT_FOR_INPUT", "GO_BACK", &P::ConfirmedWithSound<kMainMenu>, 0.0f},
+        {"WAIT_FOR_INPUT", "RETRY", &P::ConfirmedWithSound<kRetry>, 0.0f},
+        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerPast<kDropSeconds>, 0.0f},
         {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
     }};
     static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
@@ -52,25 +47,8 @@ Core::SmartPointer<Kelvane::StateMachine<TrackFailClass>> BuildTrackFailedSM(Tra
 }
 
 TrackFailClass::TrackFailClass()
-    : machine_(BuildTrackFailedSM(this))
+    : MenuPanel(BuildTrackFailedSM(this))
 {
-}
-
-TrackFailClass::TrackFailClass(const TrackFailClass& other)
-    : Object(other)
-    , machine_(static_cast<Kelvane::StateMachine<TrackFailClass>*>(other.machine_->Clone()))
-{
-    machine_->SetOwner(this);
-}
-
-void TrackFailClass::Write(Core::File& file)
-{
-    machine_->Write(file);
-}
-
-void TrackFailClass::Read(Core::File& file)
-{
-    machine_->Read(file);
 }
 
 void TrackFailClass::Initialize()
@@ -85,7 +63,7 @@ void TrackFailClass::Initialize()
     retryButton_ = FindObjectByName<MountedSpriteClass>("retry");
     mainMenuButton_ = FindObjectByName<MountedSpriteClass>("mainMenu");
     nextLevelSprite_ = FindObjectByName<MountedSpriteClass>("nextlevel");
-    slide_.objects = {titleSprite_, titleText_, background_,  timingText_,   slowText_,
+    slide_.objects = {titleSprite_, titleText_, background_,  timingText_,    slowText_,
                       missedText_,  selector_,  retryButton_, mainMenuButton_};
     SetOpacities({nextLevelSprite_}, 0.0f);
     for (const PanelObject& object : slide_.objects)
@@ -119,22 +97,6 @@ void TrackFailClass::GoBack(TrackFailClass&, float)
     Kelvane::Game::GetInstance()->GoToLevel("menu");
 }
 
-void TrackFailClass::EnterInput(TrackFailClass& panel, float)
-{
-    panel.menu_.SetSelection(kRetry);
-    panel.menu_.Enter();
-}
-
-void TrackFailClass::UpdateInput(TrackFailClass& panel, float dt)
-{
-    panel.menu_.Update(dt);
-}
-
-void TrackFailClass::LeaveInput(TrackFailClass& panel, float)
-{
-    panel.menu_.Leave();
-}
-
 void TrackFailClass::EnterSlide(TrackFailClass& panel, float)
 {
     panel.slideTimer_ = 0.0f;
@@ -143,31 +105,14 @@ void TrackFailClass::EnterSlide(TrackFailClass& panel, float)
     SetOpacities({panel.titleSprite_, panel.titleText_, panel.background_, panel.timingText_}, 1.0f);
     SetOpacities({panel.missed_ ? panel.missedText_ : panel.slowText_}, 1.0f);
     SetOpacities({panel.selector_, panel.retryButton_, panel.mainMenuButton_}, 1.0f);
-    PanelObject(panel.retryButton_).SetMountOffset({0.0f, kUpperButtonStartY});
-    PanelObject(panel.mainMenuButton_).SetMountOffset({0.0f, kLowerButtonStartY});
-    panel.menu_.PlaceSelector(kSelectorStartPositionY);
-    PanelObject(panel.selector_).SetMountOffset({0.0f, kUpperButtonStartY});
+    PanelObject(panel.retryButton_).SetMountOffset({0.0f, kUpperButtonDropY});
+    PanelObject(panel.mainMenuButton_).SetMountOffset({0.0f, kLowerButtonDropY});
+    panel.menu_.PlaceSelector(kSelectorDropY);
+    PanelObject(panel.selector_).SetMountOffset({0.0f, kUpperButtonDropY});
     panel.slide_.Begin();
     if (Kelvane::Level* level = Kelvane::Game::GetInstance()->GetCurrentLevel()) {
         if (Kelvane::JukeBox* jukeBox = level->GetJukeBox())
             jukeBox->StopMusic();
     }
     PlayNamedSound("trackFail");
-}
-
-void TrackFailClass::UpdateSlide(TrackFailClass& panel, float dt)
-{
-    panel.slideTimer_ += dt;
-    panel.slide_.Place(panel.slideTimer_, kDropSeconds, 0.0f, -kDropHeight);
-}
-
-template <int item>
-bool TrackFailClass::Confirmed(TrackFailClass& panel, float)
-{
-    return panel.menu_.ConfirmsWithSound(item);
-}
-
-bool TrackFailClass::SlideDone(TrackFailClass& panel, float)
-{
-    return panel.slideTimer_ > kDropSeconds;
 }

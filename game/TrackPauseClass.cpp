@@ -13,13 +13,7 @@
 
 namespace {
 
-// The panel drops this far, in this long, and rises as fast.
-constexpr float kDropHeight = 600.0f;
-constexpr float kDropSeconds = 0.5f;
-// Every fade between the pages.
-constexpr float kFadeSeconds = 0.3f;
-// The selector's row before the drop (resume's) and in the quit box (yes).
-constexpr float kSelectorDropRowY = 676.0f;
+// The selector's row in the quit box (yes).
 constexpr float kYesRowY = -50.0f;
 // Restarting shows dimmed in place of "Paused".
 constexpr float kRestartingOpacity = 0.5f;
@@ -48,17 +42,17 @@ Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(Tra
         {"IDLE", nullptr, nullptr, nullptr, 0.0f},
         {"RESTART", &P::Restart, nullptr, nullptr, 0.0f},
         {"RESUME", &P::RequestResume, nullptr, nullptr, 0.0f},
-        {"FADE_IN_QUIT", &P::EnterQuitFadeIn, &P::FadeInQuitBox, nullptr, 0.0f},
-        {"SLIDE_DOWN", &P::EnterDrop, &P::Drop, nullptr, 0.0f},
-        {"FADE_OUT_QUIT", &P::StartTimer, &P::FadeOutQuitBox, &P::ChooseQuit, 0.0f},
-        {"FADE_IN", &P::StartTimer, &P::FadeInMainPage, nullptr, 0.0f},
-        {"QUIT", &P::EnterQuitBox, &P::UpdateQuitBox, &P::LeavePage, 0.0f},
-        {"OPTIONS", &P::EnterOptionsPage, &P::UpdateOptionsPage, &P::LeavePage, 0.0f},
-        {"SELECTION", &P::EnterMainPage, &P::UpdateMainPage, &P::LeavePage, 0.0f},
-        {"SLIDE_UP", &P::StartTimer, &P::Rise, &P::HideSprites, 0.0f},
-        {"FADE_OUT", &P::StartTimer, &P::FadeOutMainPage, &P::ChooseResume, 0.0f},
-        {"FADE_IN_OPTIONS", &P::EnterOptionsFadeIn, &P::FadeInOptions, nullptr, 0.0f},
-        {"FADE_OUT_OPTIONS", &P::StartTimer, &P::FadeOutOptions, &P::LeaveOptions, 0.0f},
+        {"FADE_IN_QUIT", &P::EnterQuitFadeIn, &P::FadeQuitBox<0.0f, 1.0f>, nullptr, 0.0f},
+        {"SLIDE_DOWN", &P::EnterDrop, &P::Slide<P::kSlideSeconds, 0.0f, -kPanelDropHeight>, nullptr, 0.0f},
+        {"FADE_OUT_QUIT", &P::StartTimer, &P::FadeQuitBox<1.0f, 0.0f>, &P::ChooseQuit, 0.0f},
+        {"FADE_IN", &P::StartTimer, &P::FadeMainPage<0.0f, 1.0f>, nullptr, 0.0f},
+        {"QUIT", &P::EnterQuitBox, &P::UpdateInput, &P::LeaveInput, 0.0f},
+        {"OPTIONS", &P::EnterOptionsPage, &P::UpdateOptionsPage, &P::LeaveInput, 0.0f},
+        {"SELECTION", &P::EnterMainPage, &P::UpdateInput, &P::LeaveInput, 0.0f},
+        {"SLIDE_UP", &P::StartTimer, &P::Slide<P::kSlideSeconds, -kPanelDropHeight, 0.0f>, &P::HideSprites, 0.0f},
+        {"FADE_OUT", &P::StartTimer, &P::FadeMainPage<1.0f, 0.0f>, &P::ChooseResume, 0.0f},
+        {"FADE_IN_OPTIONS", &P::EnterOptionsFadeIn, &P::FadeOptions<0.0f, 1.0f>, nullptr, 0.0f},
+        {"FADE_OUT_OPTIONS", &P::StartTimer, &P::FadeOptions<1.0f, 0.0f>, &P::LeaveOptions, 0.0f},
         {"YES", &P::GoToMenu, nullptr, nullptr, 0.0f},
     }};
     static constexpr std::array<TransitionRow<P>, 18> kTransitions{{
@@ -66,10 +60,10 @@ Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(Tra
         {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
         {"RESTART", "IDLE", &Always<P>, 0.0f},
         {"RESUME", "IDLE", &Always<P>, 0.0f},
-        {"FADE_IN_QUIT", "QUIT", &P::FadeDone, 0.0f},
-        {"SLIDE_DOWN", "SELECTION", &P::SlideDone, 0.0f},
-        {"FADE_OUT_QUIT", "FADE_IN", &P::FadeDone, 0.0f},
-        {"FADE_IN", "SELECTION", &P::FadeDone, 0.0f},
+        {"FADE_IN_QUIT", "QUIT", &P::TimerPast<P::kFadeSeconds>, 0.0f},
+        {"SLIDE_DOWN", "SELECTION", &P::TimerPast<P::kSlideSeconds>, 0.0f},
+        {"FADE_OUT_QUIT", "FADE_IN", &P::TimerPast<P::kFadeSeconds>, 0.0f},
+        {"FADE_IN", "SELECTION", &P::TimerPast<P::kFadeSeconds>, 0.0f},
         {"QUIT", "FADE_OUT_QUIT", &P::NoConfirmed, 0.0f},
         {"QUIT", "YES", &P::YesConfirmed, 0.0f},
         {"OPTIONS", "FADE_OUT_OPTIONS", &P::CancelConfirmed, 0.0f},
@@ -79,33 +73,16 @@ Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(Tra
         {"SLIDE_UP", "RESTART", &P::RestartSlideDone, 0.0f},
         {"FADE_OUT", "FADE_IN_QUIT", &P::QuitFadeDone, 0.0f},
         {"FADE_OUT", "FADE_IN_OPTIONS", &P::OptionsFadeDone, 0.0f},
-        {"FADE_IN_OPTIONS", "OPTIONS", &P::FadeDone, 0.0f},
-        {"FADE_OUT_OPTIONS", "FADE_IN", &P::FadeDone, 0.0f},
+        {"FADE_IN_OPTIONS", "OPTIONS", &P::TimerPast<P::kFadeSeconds>, 0.0f},
+        {"FADE_OUT_OPTIONS", "FADE_IN", &P::TimerPast<P::kFadeSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
     return BuildStateMachine<P>("trackPauseSM", kStates, kTransitions, "IDLE", owner);
 }
 
 TrackPauseClass::TrackPauseClass()
-    : machine_(BuildTrackPauseSM(this))
+    : MenuPanel(BuildTrackPauseSM(this))
 {
-}
-
-TrackPauseClass::TrackPauseClass(const TrackPauseClass& other)
-    : Object(other)
-    , machine_(static_cast<Kelvane::StateMachine<TrackPauseClass>*>(other.machine_->Clone()))
-{
-    machine_->SetOwner(this);
-}
-
-void TrackPauseClass::Write(Core::File& file)
-{
-    machine_->Write(file);
-}
-
-void TrackPauseClass::Read(Core::File& file)
-{
-    machine_->Read(file);
 }
 
 void TrackPauseClass::Initialize()
@@ -182,11 +159,12 @@ void TrackPauseClass::EnterQuitFadeIn(TrackPauseClass& panel, float)
     panel.menu_.PlaceSelector(kYesRowY);
 }
 
-void TrackPauseClass::FadeInQuitBox(TrackPauseClass& panel, float dt)
+template <float from, float to>
+void TrackPauseClass::FadeQuitBox(TrackPauseClass& panel, float dt)
 {
     panel.slideTimer_ += dt;
     SetOpacities({panel.yes_, panel.no_, panel.quitQuestion_, panel.selector_},
-                 EaseOutCubic(panel.slideTimer_, kFadeSeconds, 0.0f, 1.0f));
+                 EaseOutCubic(panel.slideTimer_, kFadeSeconds, from, to));
 }
 
 void TrackPauseClass::EnterDrop(TrackPauseClass& panel, float)
@@ -198,28 +176,10 @@ void TrackPauseClass::EnterDrop(TrackPauseClass& panel, float)
     SetOpacities({panel.yes_, panel.no_, panel.cancel_, panel.fullScreen_, panel.sound_, panel.fullScreenCross_,
                   panel.soundCross_},
                  0.0f);
-    panel.menu_.PlaceSelector(kSelectorDropRowY);
+    panel.menu_.PlaceSelector(kSelectorDropY);
     panel.slide_.Begin();
     panel.menu_.SetSelection(kResume);
-    panel.menu_.SetSlide(kSelectorDropRowY, kSelectorDropRowY);
-}
-
-void TrackPauseClass::Drop(TrackPauseClass& panel, float dt)
-{
-    panel.slideTimer_ += dt;
-    panel.slide_.Place(panel.slideTimer_, kDropSeconds, 0.0f, -kDropHeight);
-}
-
-void TrackPauseClass::StartTimer(TrackPauseClass& panel, float)
-{
-    panel.slideTimer_ = 0.0f;
-}
-
-void TrackPauseClass::FadeOutQuitBox(TrackPauseClass& panel, float dt)
-{
-    panel.slideTimer_ += dt;
-    SetOpacities({panel.yes_, panel.no_, panel.quitQuestion_, panel.selector_},
-                 EaseOutCubic(panel.slideTimer_, kFadeSeconds, 1.0f, 0.0f));
+    panel.menu_.SetSlide(kSelectorDropY, kSelectorDropY);
 }
 
 void TrackPauseClass::ChooseQuit(TrackPauseClass& panel, float)
@@ -227,46 +187,26 @@ void TrackPauseClass::ChooseQuit(TrackPauseClass& panel, float)
     panel.menu_.SetSelection(kQuit);
 }
 
-void TrackPauseClass::FadeInMainPage(TrackPauseClass& panel, float dt)
+template <float from, float to>
+void TrackPauseClass::FadeMainPage(TrackPauseClass& panel, float dt)
 {
     panel.slideTimer_ += dt;
     SetOpacities({panel.resume_, panel.restart_, panel.quit_, panel.options_, panel.selector_},
-                 EaseOutCubic(panel.slideTimer_, kFadeSeconds, 0.0f, 1.0f));
+                 EaseOutCubic(panel.slideTimer_, kFadeSeconds, from, to));
 }
 
 void TrackPauseClass::EnterQuitBox(TrackPauseClass& panel, float)
 {
     panel.menu_.SetItems({panel.yes_, panel.no_});
     panel.menu_.SetSelection(kYes);
-    panel.menu_.SetSlide(kSelectorDropRowY, kSelectorDropRowY);
+    panel.menu_.SetSlide(kSelectorDropY, kSelectorDropY);
     panel.menu_.Enter();
-}
-
-void TrackPauseClass::UpdateQuitBox(TrackPauseClass& panel, float dt)
-{
-    panel.menu_.Update(dt);
 }
 
 void TrackPauseClass::EnterMainPage(TrackPauseClass& panel, float)
 {
     panel.menu_.SetItems({panel.resume_, panel.restart_, panel.options_, panel.quit_});
     panel.menu_.Enter();
-}
-
-void TrackPauseClass::UpdateMainPage(TrackPauseClass& panel, float dt)
-{
-    panel.menu_.Update(dt);
-}
-
-void TrackPauseClass::LeavePage(TrackPauseClass& panel, float)
-{
-    panel.menu_.Leave();
-}
-
-void TrackPauseClass::Rise(TrackPauseClass& panel, float dt)
-{
-    panel.slideTimer_ += dt;
-    panel.slide_.Place(panel.slideTimer_, kDropSeconds, -kDropHeight, 0.0f);
 }
 
 void TrackPauseClass::HideSprites(TrackPauseClass& panel, float)
@@ -277,13 +217,6 @@ void TrackPauseClass::HideSprites(TrackPauseClass& panel, float)
                  0.0f);
 }
 
-void TrackPauseClass::FadeOutMainPage(TrackPauseClass& panel, float dt)
-{
-    panel.slideTimer_ += dt;
-    SetOpacities({panel.resume_, panel.restart_, panel.quit_, panel.options_, panel.selector_},
-                 EaseOutCubic(panel.slideTimer_, kFadeSeconds, 1.0f, 0.0f));
-}
-
 void TrackPauseClass::ChooseResume(TrackPauseClass& panel, float)
 {
     panel.menu_.SetSelection(kResume);
@@ -292,16 +225,6 @@ void TrackPauseClass::ChooseResume(TrackPauseClass& panel, float)
 void TrackPauseClass::GoToMenu(TrackPauseClass&, float)
 {
     Kelvane::Game::GetInstance()->GoToLevel("menu");
-}
-
-bool TrackPauseClass::FadeDone(TrackPauseClass& panel, float)
-{
-    return panel.slideTimer_ > kFadeSeconds;
-}
-
-bool TrackPauseClass::SlideDone(TrackPauseClass& panel, float)
-{
-    return panel.slideTimer_ > kDropSeconds;
 }
 
 bool TrackPauseClass::NoConfirmed(TrackPauseClass& panel, float)
@@ -332,20 +255,20 @@ bool TrackPauseClass::OptionsOrQuitConfirmed(TrackPauseClass& panel, float)
 
 bool TrackPauseClass::ResumeSlideDone(TrackPauseClass& panel, float dt)
 {
-    return panel.menu_.GetSelection() == kResume && SlideDone(panel, dt);
+    return panel.menu_.GetSelection() == kResume && TimerPast<kSlideSeconds>(panel, dt);
 }
 
 bool TrackPauseClass::RestartSlideDone(TrackPauseClass& panel, float dt)
 {
-    return panel.menu_.GetSelection() == kRestart && SlideDone(panel, dt);
+    return panel.menu_.GetSelection() == kRestart && TimerPast<kSlideSeconds>(panel, dt);
 }
 
 bool TrackPauseClass::QuitFadeDone(TrackPauseClass& panel, float dt)
 {
-    return panel.menu_.GetSelection() == kQuit && FadeDone(panel, dt);
+    return panel.menu_.GetSelection() == kQuit && TimerPast<kFadeSeconds>(panel, dt);
 }
 
 bool TrackPauseClass::OptionsFadeDone(TrackPauseClass& panel, float dt)
 {
-    return panel.menu_.GetSelection() == kOptions && FadeDone(panel, dt);
+    return panel.menu_.GetSelection() == kOptions && TimerPast<kFadeSeconds>(panel, dt);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/SmartPointer.h"
-#include "framework/StateMachine.h"
-#include "game/PanelMenu.h"
+#include "game/MenuPanel.h"
 
 class MountedSpriteClass;
 class MountedTextClass;
@@ -18,16 +16,16 @@ Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(Tra
 // switches full screen and sound. Escape while open always resumes. The race
 // level holds it as a member and freezes the race while it is open; a saved
 // game stores its machine only.
-class TrackPauseClass : public Core::Object
+class TrackPauseClass : public MenuPanel<TrackPauseClass, 15>
 {
     KEL_CLASS(TrackPauseClass, "TrackPauseClass")
 
     TrackPauseClass();
     // A clone of the machine, owned by the copy; the rest as constructed.
-    TrackPauseClass(const TrackPauseClass& other);
-
-    void Write(Core::File& file) override;
-    void Read(Core::File& file) override;
+    TrackPauseClass(const TrackPauseClass& other)
+        : MenuPanel(other, this)
+    {
+    }
 
     // Finds the panel's objects and hides the panel.
     void Initialize();
@@ -40,43 +38,37 @@ class TrackPauseClass : public Core::Object
     bool IsOpen() const { return open_; }
     // The options page restores the minimised window at its next update.
     bool IsWindowRestorePending() const { return windowRestore_; }
-    const Kelvane::StateMachine<TrackPauseClass>& GetMachine() const { return *machine_; }
-    const PanelMenu& GetMenu() const { return menu_; }
 
 private:
+    // The drop and the rise; every fade between the pages.
+    static constexpr float kSlideSeconds = 0.5f;
+    static constexpr float kFadeSeconds = 0.3f;
+
     friend Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(TrackPauseClass* owner);
 
     // State operations, in the machine's order.
     static void Restart(TrackPauseClass& panel, float dt);
     static void RequestResume(TrackPauseClass& panel, float dt);
     static void EnterQuitFadeIn(TrackPauseClass& panel, float dt);
-    static void FadeInQuitBox(TrackPauseClass& panel, float dt);
+    template <float from, float to>
+    static void FadeQuitBox(TrackPauseClass& panel, float dt);
     static void EnterDrop(TrackPauseClass& panel, float dt);
-    static void Drop(TrackPauseClass& panel, float dt);
-    static void StartTimer(TrackPauseClass& panel, float dt);
-    static void FadeOutQuitBox(TrackPauseClass& panel, float dt);
     static void ChooseQuit(TrackPauseClass& panel, float dt);
-    static void FadeInMainPage(TrackPauseClass& panel, float dt);
+    template <float from, float to>
+    static void FadeMainPage(TrackPauseClass& panel, float dt);
     static void EnterQuitBox(TrackPauseClass& panel, float dt);
-    static void UpdateQuitBox(TrackPauseClass& panel, float dt);
     static void EnterOptionsPage(TrackPauseClass& panel, float dt);
     static void UpdateOptionsPage(TrackPauseClass& panel, float dt);
     static void EnterMainPage(TrackPauseClass& panel, float dt);
-    static void UpdateMainPage(TrackPauseClass& panel, float dt);
-    static void LeavePage(TrackPauseClass& panel, float dt);
-    static void Rise(TrackPauseClass& panel, float dt);
     static void HideSprites(TrackPauseClass& panel, float dt);
-    static void FadeOutMainPage(TrackPauseClass& panel, float dt);
     static void ChooseResume(TrackPauseClass& panel, float dt);
     static void EnterOptionsFadeIn(TrackPauseClass& panel, float dt);
-    static void FadeInOptions(TrackPauseClass& panel, float dt);
-    static void FadeOutOptions(TrackPauseClass& panel, float dt);
+    template <float from, float to>
+    static void FadeOptions(TrackPauseClass& panel, float dt);
     static void LeaveOptions(TrackPauseClass& panel, float dt);
     static void GoToMenu(TrackPauseClass& panel, float dt);
 
     // Transition conditions.
-    static bool FadeDone(TrackPauseClass& panel, float dt);
-    static bool SlideDone(TrackPauseClass& panel, float dt);
     static bool NoConfirmed(TrackPauseClass& panel, float dt);
     static bool YesConfirmed(TrackPauseClass& panel, float dt);
     static bool CancelConfirmed(TrackPauseClass& panel, float dt);
@@ -87,13 +79,10 @@ private:
     static bool QuitFadeDone(TrackPauseClass& panel, float dt);
     static bool OptionsFadeDone(TrackPauseClass& panel, float dt);
 
-    // The options page's fade with the crosses of the switches that are off.
-    void FadeOptionsPage(float dt, float from, float to);
     // Each cross shown while its switch is off.
     void ShowCrosses() const;
     void ConfirmOption();
 
-    Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> machine_;
     bool open_ = false;
     // Not owned: the level's layers hold them.
     MountedSpriteClass* background_ = nullptr;
@@ -109,9 +98,6 @@ private:
     MountedSpriteClass* fullScreenCross_ = nullptr;
     MountedSpriteClass* soundCross_ = nullptr;
     MountedSpriteClass* selector_ = nullptr;
-    float slideTimer_ = 0.0f;
-    PanelMenu menu_;
-    PanelSlide<15> slide_;
     bool resumeRequest_ = false;
     MountedTextClass* restartingText_ = nullptr;
     MountedTextClass* pausedText_ = nullptr;

@@ -11,13 +11,10 @@
 
 namespace {
 
-constexpr float kFadeSeconds = 0.3f;
 // The rows of full screen (the page's first item) and of the main page's
 // options item, which the page returns to.
 constexpr float kFullScreenRowY = 76.0f;
 constexpr float kOptionsRowY = -50.0f;
-// Where the page entry puts the selector's slide; no slide runs on entry.
-constexpr float kSelectorDropRowY = 676.0f;
 
 enum OptionsItem
 {
@@ -47,15 +44,6 @@ void TrackPauseClass::EnterOptionsFadeIn(TrackPauseClass& panel, float)
     panel.ShowCrosses();
 }
 
-void TrackPauseClass::FadeInOptions(TrackPauseClass& panel, float dt)
-{
-    panel.FadeOptionsPage(dt, 0.0f, 1.0f);
-}
-
-void TrackPauseClass::FadeOutOptions(TrackPauseClass& panel, float dt)
-{
-    panel.FadeOptionsPage(dt, 1.0f, 0.0f);
-}
 
 void TrackPauseClass::LeaveOptions(TrackPauseClass& panel, float)
 {
@@ -67,7 +55,7 @@ void TrackPauseClass::EnterOptionsPage(TrackPauseClass& panel, float)
 {
     panel.menu_.SetItems({panel.fullScreen_, panel.sound_, panel.cancel_});
     panel.menu_.SetSelection(kFullScreen);
-    panel.menu_.SetSlide(kSelectorDropRowY, kSelectorDropRowY);
+    panel.menu_.SetSlide(kSelectorDropY, kSelectorDropY);
     panel.menu_.Enter();
 }
 
@@ -88,16 +76,18 @@ bool TrackPauseClass::CancelConfirmed(TrackPauseClass& panel, float)
     return panel.menu_.Confirms(kCancel);
 }
 
-void TrackPauseClass::FadeOptionsPage(float dt, float from, float to)
+template <float from, float to>
+void TrackPauseClass::FadeOptions(TrackPauseClass& panel, float dt)
 {
-    slideTimer_ += dt;
-    const float opacity = EaseOutCubic(slideTimer_, kFadeSeconds, from, to);
-    SetOpacities({cancel_, fullScreen_, sound_, selector_}, opacity);
+    panel.slideTimer_ += dt;
+    const float opacity = EaseOutCubic(panel.slideTimer_, kFadeSeconds, from, to);
+    SetOpacities({panel.cancel_, panel.fullScreen_, panel.sound_, panel.selector_}, opacity);
+    // A cross fades only over a switch that is off; over one that is on it stays hidden.
     const DunehopClass& game = *GetGame();
     if (!game.IsFullscreen())
-        SetOpacities({fullScreenCross_}, opacity);
+        SetOpacities({panel.fullScreenCross_}, opacity);
     if (!game.IsSoundOn())
-        SetOpacities({soundCross_}, opacity);
+        SetOpacities({panel.soundCross_}, opacity);
 }
 
 void TrackPauseClass::ShowCrosses() const
@@ -129,3 +119,7 @@ void TrackPauseClass::ConfirmOption()
     menu_.ClearClick();
     RestartNamedSound("enter");
 }
+
+// The machine's table, in the panel's other file, takes both fades.
+template void TrackPauseClass::FadeOptions<0.0f, 1.0f>(TrackPauseClass& panel, float dt);
+template void TrackPauseClass::FadeOptions<1.0f, 0.0f>(TrackPauseClass& panel, float dt);

@@ -44,14 +44,15 @@ protected:
         RaceTest::TearDown();
     }
 
-    // One frame: the game's pass (input read), then the panel's update.
+    // One game pass (the input read), then frames updates of the panel: the
+    // input of that pass holds for all of them, and the game's own frames,
+    // which the panels never read, are not drawn again.
     template <class Panel>
     void Frame(Panel& panel, int frames = 1)
     {
-        for (int i = 0; i < frames; ++i) {
-            Harness().Step();
+        Harness().Step();
+        for (int i = 0; i < frames; ++i)
             panel.Update(kPanelDt);
-        }
     }
     // A key down for the next frame only.
     template <class Panel>
@@ -82,12 +83,14 @@ protected:
         Harness().Click(MouseButton::kLeft);
         Frame(panel);
     }
-    // Frames until the panel's machine is in state, at most limit.
+    // Updates, after one quiet game pass, until the panel's machine is in
+    // state, at most limit.
     template <class Panel>
     int FramesUntil(Panel& panel, const std::string& state, int limit = 200)
     {
+        Harness().Step();
         for (int frames = 1; frames <= limit; ++frames) {
-            Frame(panel);
+            panel.Update(kPanelDt);
             if (panel.GetMachine().GetCurrentStateName() == state)
                 return frames;
         }

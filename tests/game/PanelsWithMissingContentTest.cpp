@@ -95,10 +95,9 @@ TEST_F(MissingContent, EveryPanelRunsWithoutTheObjectsAndSoundsItLacks)
         WaitAndTap(pause, 1, kEnter);
         WaitAndTap(pause, 40, kEscape);
         bool resumed = false;
-        for (int frame = 0; frame < 40 && !resumed; ++frame) {
-            Harness().Step();
+        Harness().Step();
+        for (int frame = 0; frame < 40 && !resumed; ++frame)
             resumed = pause.Update(KelTest::kPanelDt);
-        }
         EXPECT_TRUE(resumed) << which;
         EXPECT_FALSE(pause.IsOpen()) << which;
     }

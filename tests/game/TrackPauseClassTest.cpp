@@ -50,12 +50,13 @@ protected:
     }
     std::string State() const { return panel_->GetMachine().GetCurrentStateName(); }
     int Selection() const { return panel_->GetMenu().GetSelection(); }
-    // The frames from now until Update answers true, checking it does so once.
+    // The updates, after one quiet game pass, until Update answers true,
+    // checking it does so once.
     int FramesUntilResume()
     {
         int resumedAt = -1;
+        Harness().Step();
         for (int frame = 1; frame <= 100; ++frame) {
-            Harness().Step();
             if (panel_->Update(kPanelDt)) {
                 EXPECT_EQ(resumedAt, -1) << "resumed twice";
                 resumedAt = frame;
