@@ -21,6 +21,19 @@ namespace KelTest {
 
 inline constexpr float kPanelDt = 1.0f / 64.0f;
 
+// A cursor position (client pixels from the bottom left) and the item whose
+// hover box holds it, -1 for none; both panels' buttons at rest.
+struct HoverCase
+{
+    int x;
+    int y;
+    int item;
+};
+inline constexpr HoverCase kTwoButtonHover[] = {
+    {400, 250, 0}, {400, 218, 0}, {400, 283, 0}, {400, 160, 1},
+    {275, 250, -1}, {525, 250, -1}, {400, 284, -1}, {400, 153, -1},
+};
+
 // A race row with the panel objects, every other level empty so a level
 // change the panel requests builds fast; the sounds' actions recorded.
 class PanelTest : public RaceTest
@@ -127,20 +140,24 @@ protected:
         return Game().IsLevelChangeRequested() ? static_cast<int>(Game().GetRequestedLevelIndex()) : -1;
     }
 
-    std::vector<std::pair<std::string, NamedSoundAction>> sounds_;
-};
+    // Each case of table from the other button chosen (by keys), its
+    // cursor position reached by a move: the button it names is chosen with
+    // one "selection" sound, and outside both nothing changes.
+    template <class Panel, std::size_t N>
+    void ExpectHover(Panel& panel, const HoverCase (&table)[N])
+    {
+        for (const HoverCase& c : table) {
+            const int start = c.item == 0 ? 1 : 0;
+            TapFrame(panel, start == 1 ? Input::EngineKey::kDown : Input::EngineKey::kUp);
+            ASSERT_EQ(panel.GetMenu().GetSelection(), start);
+            const int before = Restarts("selection");
+            MoveFrame(panel, c.x, c.y);
+            EXPECT_EQ(panel.GetMenu().GetSelection(), c.item < 0 ? start : c.item) << c.x << "," << c.y;
+            EXPECT_EQ(Restarts("selection") - before, c.item < 0 ? 0 : 1) << c.x << "," << c.y;
+        }
+    }
 
-// A cursor position (client pixels from the bottom left) and the item whose
-// hover box holds it, -1 for none; both panels' buttons at rest.
-struct HoverCase
-{
-    int x;
-    int y;
-    int item;
-};
-inline constexpr HoverCase kTwoButtonHover[] = {
-    {400, 250, 0}, {400, 218, 0}, {400, 283, 0}, {400, 160, 1},
-    {275, 250, -1}, {525, 250, -1}, {400, 284, -1}, {400, 153, -1},
+    std::vector<std::pair<std::string, NamedSoundAction>> sounds_;
 };
 
 } // namespace KelTest

@@ -130,15 +130,7 @@ TEST_F(TrackClear, UpAndDownStopAtTheEndsAndTheSelectorEasesOverHalfASecond)
 TEST_F(TrackClear, HoverChoosesTheFirstButtonHoldingTheCursor)
 {
     StartWaiting();
-    for (const KelTest::HoverCase& c : KelTest::kTwoButtonHover) {
-        const int start = c.item == 0 ? 1 : 0;
-        TapFrame(*panel_, start == 1 ? kDown : kUp);
-        ASSERT_EQ(Selection(), start);
-        const int before = Restarts("selection");
-        MoveFrame(*panel_, c.x, c.y);
-        EXPECT_EQ(Selection(), c.item < 0 ? start : c.item) << c.x << "," << c.y;
-        EXPECT_EQ(Restarts("selection") - before, c.item < 0 ? 0 : 1) << c.x << "," << c.y;
-    }
+    ExpectHover(*panel_, KelTest::kTwoButtonHover);
     EXPECT_EQ(panel_->GetMachine().GetCurrentStateName(), "WAIT_FOR_INPUT");
 }
 

@@ -94,13 +94,8 @@ TEST_F(TrackFail, AtRestRetryIsChosenAboveMainMenu)
 TEST_F(TrackFail, HoverChoosesTheFirstButtonHoldingTheCursor)
 {
     StartWaiting();
-    for (const KelTest::HoverCase& c : KelTest::kTwoButtonHover) {
-        const int start = c.item == 0 ? 1 : 0;
-        TapFrame(*panel_, start == 1 ? kDown : kUp);
-        ASSERT_EQ(Selection(), start);
-        MoveFrame(*panel_, c.x, c.y);
-        EXPECT_EQ(Selection(), c.item < 0 ? start : c.item) << c.x << "," << c.y;
-    }
+    ExpectHover(*panel_, KelTest::kTwoButtonHover);
+    EXPECT_EQ(panel_->GetMachine().GetCurrentStateName(), "WAIT_FOR_INPUT");
 }
 
 TEST_F(TrackFail, EnterRetriesOrGoesToTheMenuAndAClickActsOneFrameLater)
