@@ -217,23 +217,26 @@ TEST_F(RaceTest, ARestartRegistersTheNewMountedObjectsWithTheNewCamera)
     StartRace();
     Harness().Step(2);
     const Core::SmartPointer<MainCameraClass> old = FindObjectByName<MainCameraClass>("camera0");
-    EXPECT_EQ(old->GetMountedTexts().size(), KelTest::kHudTextNames.size());
-    // "background" and the three digits.
-    EXPECT_EQ(old->GetMountedSprites().size(), 4u);
+    // The HUD's texts, then the panels'.
+    const std::size_t texts = KelTest::kHudTextNames.size() + KelTest::kPanelTexts.size();
+    // "background", the three digits, then the panels' sprites.
+    const std::size_t sprites = 4 + KelTest::kPanelSprites.size();
+    EXPECT_EQ(old->GetMountedTexts().size(), texts);
+    EXPECT_EQ(old->GetMountedSprites().size(), sprites);
     Game().RestartLevel();
     Harness().Step(2);
 
     auto* camera = FindObjectByName<MainCameraClass>("camera0");
     ASSERT_NE(camera, old.Get());
     EXPECT_EQ(old->GetLayer(), nullptr) << "the old camera left its level";
-    ASSERT_EQ(camera->GetMountedTexts().size(), KelTest::kHudTextNames.size());
+    ASSERT_EQ(camera->GetMountedTexts().size(), texts);
     for (std::size_t i = 0; i < KelTest::kHudTextNames.size(); ++i)
         EXPECT_EQ(camera->GetMountedTexts()[i], FindObjectByName<MountedTextClass>(KelTest::kHudTextNames[i]));
-    const auto& sprites = camera->GetMountedSprites();
-    ASSERT_EQ(sprites.size(), 4u);
-    EXPECT_EQ(sprites[0], FindObjectByName<MountedSpriteClass>("background"));
+    const auto& mounted = camera->GetMountedSprites();
+    ASSERT_EQ(mounted.size(), sprites);
+    EXPECT_EQ(mounted[0], FindObjectByName<MountedSpriteClass>("background"));
     for (std::size_t i = 0; i < KelTest::kDigitNames.size(); ++i)
-        EXPECT_EQ(sprites[i + 1], FindObjectByName<MountedSpriteClass>(KelTest::kDigitNames[i]));
+        EXPECT_EQ(mounted[i + 1], FindObjectByName<MountedSpriteClass>(KelTest::kDigitNames[i]));
 }
 
 TEST_F(RaceTest, TheBackgroundShowsTheBackgroundAndHidesTheTile)
