@@ -133,3 +133,10 @@ extern const LevelDef kLevelEndgame;
 
 // By level index.
 extern const std::array<const LevelDef*, kLevelCount> kLevels;
+
+// The race tracks "level6" to "level10".
+extern const LevelDef kLevel6;
+extern const LevelDef kLevel7;
+extern const LevelDef kLevel8;
+extern const LevelDef kLevel9;
+extern const LevelDef kLevel10;
