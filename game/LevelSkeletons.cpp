@@ -17,10 +17,10 @@ Kelvane::Camera* MakeCamera(float fieldOfView)
     return new CameraClass(fieldOfView);
 }
 
-// What every generated content builder does last.
-void LoadLayer1Collision(MyLevelFactory& factory, unsigned index)
+// Every level's content comes from its rows of the level tables.
+void BuildLevelObjects(MyLevelFactory& factory, unsigned index)
 {
-    factory.LoadLevelCollision(index, 1);
+    factory.BuildLevelObjects(index);
 }
 
 constexpr Math::Color kRaceBlue{0.125490f, 0.325490f, 0.572549f, 1.0f};
@@ -28,7 +28,7 @@ constexpr Math::Color kScreenGrey{0.250980f, 0.250980f, 0.250980f, 1.0f};
 
 constexpr auto kLevel = MakeLevel<Kelvane::Level>;
 constexpr auto kCamera = MakeCamera<Kelvane::Camera>;
-constexpr auto kContent = LoadLayer1Collision;
+constexpr auto kContent = BuildLevelObjects;
 
 } // namespace
 

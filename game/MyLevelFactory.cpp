@@ -12,6 +12,7 @@
 #include "game/LevelSkeletons.h"
 
 #include <array>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ void MyLevelFactory::ResetObjectGlobals()
     layer2_ = nullptr;
     jukeBox_ = nullptr;
     levels_.fill(nullptr);
+    createdObjects_.clear();
 }
 
 void MyLevelFactory::BuildCollisionActors()
@@ -77,9 +79,17 @@ void MyLevelFactory::CreateJukeBox()
 void MyLevelFactory::LoadLevelCollision(unsigned index, unsigned layer)
 {
     const std::array<Kelvane::Layer*, 3> layers = {hudLayer_, layer1_, layer2_};
-    layers.at(layer)->ReadInformation_StaticCollision(Kelvane::Game::GetDirectory() +
-                                                   "\\Resources\\Layers Collisions\\level" + std::to_string(index) +
-                                                   "_layer" + std::to_string(layer) + ".txt");
+    const std::string path = LevelCollisionPath(index, layer);
+    // The level goes on without the file's ground, but says so: a track
+    // without ground would only restart forever.
+    if (!layers.at(layer)->ReadInformation_StaticCollision(path))
+        std::fprintf(stderr, "The static collision file \"%s\" could not be read.\n", path.c_str());
+}
+
+std::string MyLevelFactory::LevelCollisionPath(unsigned index, unsigned layer)
+{
+    return Kelvane::Game::GetDirectory() + "\\Resources\\Layers Collisions\\level" + std::to_string(index) +
+           "_layer" + std::to_string(layer) + ".txt";
 }
 
 void MyLevelFactory::SetContentBuilder(unsigned index, ContentBuilder builder)

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Collision2D {
 class CollisionActor;
@@ -13,11 +14,16 @@ class CollisionActor;
 
 namespace Kelvane {
 class Camera;
+class GameObject;
 class JukeBox;
 class Layer;
 class Level;
 class Viewport;
 }
+
+struct JointDef;
+struct LevelDef;
+struct ObjectDef;
 
 // The game's thirteen levels: each build makes the collision actors of the
 // sprite images, then the level's skeleton, which calls the level's content
@@ -49,8 +55,23 @@ public:
     // Reads the static collision file of layer (0 the HUD layer, 1, 2) of
     // level index into that layer of the level being built.
     void LoadLevelCollision(unsigned index, unsigned layer);
+    // The engine path of that file.
+    static std::string LevelCollisionPath(unsigned index, unsigned layer);
     // The builder of the level's content, in place of the level's own.
     void SetContentBuilder(unsigned index, ContentBuilder builder);
+
+    // The content of every level: its rows of the level tables, each through
+    // its kind's recipe, then its joints when simulating, then its layer-1
+    // collision file.
+    void BuildLevelObjects(unsigned index);
+    // The same for a level of the caller's, into the skeleton being built.
+    void BuildLevelObjects(const LevelDef& level);
+    // Not a network game, or its server: only then do sprites get collision
+    // objects, bodies and forces, and levels their joints. Asked at each use.
+    virtual bool IsSimulating() const;
+    // The objects of the latest build, by creation number less one; they
+    // belong to their layer.
+    const std::vector<Kelvane::GameObject*>& GetCreatedObjects() const { return createdObjects_; }
 
     Collision2D::CollisionActor* GetCollisionActor(unsigned slot) const { return collisionActors_.at(slot); }
     Kelvane::Camera* GetCamera(unsigned index) const { return cameras_.at(index); }
@@ -64,6 +85,12 @@ public:
 private:
     // The level's frame from its row of the skeleton table, then its content.
     Kelvane::Level* BuildSkeleton(unsigned index);
+    // The recipes of the level builder.
+    Kelvane::GameObject* BuildObject(const ObjectDef& row);
+    Kelvane::GameObject* BuildText(const ObjectDef& row);
+    Kelvane::GameObject* BuildSound(const ObjectDef& row);
+    Kelvane::GameObject* BuildSprite(const ObjectDef& row);
+    void BuildJoint(const JointDef& joint) const;
 
     std::array<Collision2D::CollisionActor*, kCollisionActorsCount> collisionActors_{};
     std::array<Kelvane::Camera*, kLevelsCount> cameras_{};
@@ -74,4 +101,5 @@ private:
     Kelvane::JukeBox* jukeBox_ = nullptr;
     std::array<Kelvane::Level*, kLevelsCount> levels_{};
     std::array<ContentBuilder, kLevelsCount> contentBuilders_;
+    std::vector<Kelvane::GameObject*> createdObjects_;
 };

@@ -25,6 +25,8 @@ public:
     // The rotation limit in degrees on each side; 360 leaves it free.
     void SetAngleLimit(float degrees) { angleLimit_ = degrees; }
     float GetAngleLimit() const { return angleLimit_; }
+    // Body 1's anchor in the world: the nail point until the first solve.
+    const Math::Vector2D& GetAnchor() const { return anchor1_; }
     // A stiffness other than 0 makes the axis row a spring, with this damping.
     void SetStiffness(float stiffness) { stiffness_ = stiffness; }
     void SetDamping(float damping) { damping_ = damping; }

@@ -21,6 +21,8 @@ public:
     // one of its bodies was removed keeps its direction.
     void Initialize() override;
     void BuildRows() override;
+    // The axis in the world.
+    const Math::Vector2D& GetWorldAxis() const { return worldAxis_; }
 
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;

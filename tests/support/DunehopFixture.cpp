@@ -47,10 +47,10 @@ void DunehopGame::WriteMusic() const
     harness_->WriteFile(kMusicFile, std::string(wav.begin(), wav.end()));
 }
 
-void DunehopTest::StartAtLevel(unsigned startingLevel)
+void DunehopTest::StartAtLevel(unsigned startingLevel, MyLevelFactory* factory)
 {
     game_.reset();
-    factory_ = new MyLevelFactory();
+    factory_ = factory ? factory : new MyLevelFactory();
     game_ = std::make_unique<DunehopGame>(factory_.Get(), startingLevel);
 }
 

@@ -46,8 +46,9 @@ class DunehopTest : public ::testing::Test
 {
 protected:
     void StartFromCreator() { game_ = std::make_unique<DunehopGame>(); }
-    // The factory, which stays the test's, is Factory() until the next start.
-    void StartAtLevel(unsigned startingLevel);
+    // The factory, which stays the test's, is Factory() until the next start:
+    // a new MyLevelFactory unless one is given.
+    void StartAtLevel(unsigned startingLevel, MyLevelFactory* factory = nullptr);
 
     void TearDown() override { game_.reset(); }
 
