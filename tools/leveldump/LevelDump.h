@@ -45,7 +45,8 @@ LevelCounts CountLevel(const Kelvane::Level& level);
 
 // One tab-separated line per object in creation order, one per joint, one per
 // layer's static collision file, and the counts. Floats in their shortest
-// fixed form.
+// fixed form; a group an object lacks (text, collision object, body, sound),
+// or a resource that did not load, as "-".
 void WriteLevelDump(std::ostream& out, const Kelvane::Level& level, unsigned index);
 
 std::ostream& operator<<(std::ostream& out, const LevelCounts& counts);
