@@ -130,6 +130,12 @@ inline constexpr std::size_t kLevelCount = 13;
 extern const LevelDef kLevelSplash;
 extern const LevelDef kLevelMenu;
 extern const LevelDef kLevelEndgame;
+// The race tracks with their content, "level1" onwards.
+extern const LevelDef kLevel1;
+extern const LevelDef kLevel2;
+extern const LevelDef kLevel3;
+extern const LevelDef kLevel4;
+extern const LevelDef kLevel5;
 
 // By level index.
 extern const std::array<const LevelDef*, kLevelCount> kLevels;

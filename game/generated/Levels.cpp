@@ -3,11 +3,6 @@
 namespace {
 
 // Tracks whose content is not tabled yet: their skeleton without objects.
-constexpr LevelDef kLevel1{2, "level1", {}, {}};
-constexpr LevelDef kLevel2{3, "level2", {}, {}};
-constexpr LevelDef kLevel3{4, "level3", {}, {}};
-constexpr LevelDef kLevel4{5, "level4", {}, {}};
-constexpr LevelDef kLevel5{6, "level5", {}, {}};
 constexpr LevelDef kLevel6{7, "level6", {}, {}};
 constexpr LevelDef kLevel7{8, "level7", {}, {}};
 constexpr LevelDef kLevel8{9, "level8", {}, {}};

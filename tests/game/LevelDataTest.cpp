@@ -7,6 +7,7 @@
 #include "framework/Text.h"
 #include "game/generated/CollisionActors.h"
 #include "game/generated/LevelData.h"
+#include "tests/game/LevelLookup.h"
 #include "tests/support/DunehopFixture.h"
 #include "tests/support/SoundFixtures.h"
 #include "tools/leveldump/LevelDump.h"
@@ -106,6 +107,11 @@ void PrintTo(const CountRow& row, std::ostream* out)
 constexpr CountRow kCountRows[] = {
     {0,  {0, 2, 6, 8, 0, 6, 0, 0, 0, 0}},
     {1,  {24, 3, 43, 70, 0, 43, 1, 0, 0, 0}},
+    {2,  {26, 8, 66, 100, 2, 66, 6, 3, 0, 1}},
+    {3,  {26, 8, 59, 93, 3, 59, 8, 3, 0, 3}},
+    {4,  {26, 8, 69, 103, 9, 69, 15, 11, 0, 1}},
+    {5,  {26, 8, 56, 90, 2, 44, 8, 3, 1, 2}},
+    {6,  {26, 8, 75, 109, 2, 75, 12, 5, 0, 4}},
     {12, {4, 1, 8, 13, 0, 8, 0, 0, 0, 0}},
 };
 // clang-format on
@@ -143,23 +149,6 @@ INSTANTIATE_TEST_SUITE_P(TabledLevels, LevelCount,
                              return "Level" + std::to_string(std::get<0>(info.param).index) +
                                     (std::get<1>(info.param) ? "Client" : "Simulating");
                          });
-
-// The first object of that name and class in the current level's layers, as
-// the game's classes look them up.
-template <typename T>
-T* Find(const std::string& name)
-{
-    const Kelvane::Level& level = *Kelvane::Game::GetInstance()->GetCurrentLevel();
-    for (unsigned i = 0; i < level.GetLayersCount(); ++i) {
-        std::vector<Kelvane::GameObject*> named;
-        level.GetLayer(i)->GetGameObjectsByName(name, named);
-        for (Kelvane::GameObject* object : named) {
-            if (auto* found = dynamic_cast<T*>(object))
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 class ScreenLevel : public DunehopTest
 {
@@ -200,10 +189,10 @@ TEST_F(ScreenLevel, SplashBuildsItsEightObjectsInOrder)
         }
     }
     for (const char* name : {"harbrook_logo", "copyright", "team_logo", "loading"})
-        EXPECT_NE(Find<Kelvane::Sprite>(name), nullptr) << name;
+        EXPECT_NE(FindInLevel<Kelvane::Sprite>(name), nullptr) << name;
     for (const char* name : {"intro", "intro2"}) {
-        ASSERT_NE(Find<Kelvane::Sound>(name), nullptr) << name;
-        EXPECT_FALSE(Find<Kelvane::Sound>(name)->IsPlaying()) << name;
+        ASSERT_NE(FindInLevel<Kelvane::Sound>(name), nullptr) << name;
+        EXPECT_FALSE(FindInLevel<Kelvane::Sound>(name)->IsPlaying()) << name;
     }
 }
 
@@ -222,15 +211,15 @@ TEST_F(ScreenLevel, MenuBuildsWhatTheMenuLooksUp)
     }
     EXPECT_EQ(std::make_tuple(plain, buttons, selectors, texts), std::make_tuple(21, 20, 2, 24));
 
-    const Kelvane::Sound* music = Find<Kelvane::Sound>("selectionBgm");
+    const Kelvane::Sound* music = FindInLevel<Kelvane::Sound>("selectionBgm");
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->GetLooping());
     EXPECT_FALSE(music->IsPlaying());
-    ASSERT_NE(Find<Kelvane::Sound>("enter"), nullptr);
-    const std::string enter = Find<Kelvane::Sound>("enter")->GetFileName();
+    ASSERT_NE(FindInLevel<Kelvane::Sound>("enter"), nullptr);
+    const std::string enter = FindInLevel<Kelvane::Sound>("enter")->GetFileName();
     EXPECT_EQ(enter.substr(enter.find_last_of('\\') + 1), "rover - brake8.wav");
 
-    const Kelvane::Sprite* logo = Find<Kelvane::Sprite>("harbrook_logo");
+    const Kelvane::Sprite* logo = FindInLevel<Kelvane::Sprite>("harbrook_logo");
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->GetCurrentAnimationName(), "HARBROOK_LOGO");
     EXPECT_EQ(logo->GetScaleX(), 0.6f);
@@ -247,7 +236,7 @@ TEST_F(ScreenLevel, MenuBuildsWhatTheMenuLooksUp)
             EXPECT_EQ(collision->GetUpdateOnIdle(), car) << name;
         }
     }
-    const Kelvane::Sprite* track = Find<Kelvane::Sprite>("track");
+    const Kelvane::Sprite* track = FindInLevel<Kelvane::Sprite>("track");
     const Physics2D::RigidBody* body =
         Game().GetPhysicsEngine()->GetRigidBody(static_cast<std::int32_t>(track->GetPhysicsId()));
     ASSERT_NE(body, nullptr);
@@ -259,15 +248,15 @@ TEST_F(ScreenLevel, MenuBuildsWhatTheMenuLooksUp)
         {"lock01", -240.0f, 86.0f}, {"lock04", 121.0f, 85.0f}, {"lock05", 239.0f, 85.0f},
         {"lock06", -241.0f, -16.0f}, {"selector", -240.0f, 87.0f}};
     for (const auto& [name, x, y] : places)
-        EXPECT_EQ(Find<Kelvane::Sprite>(name)->GetPosition(), Math::Vector2D(x, y)) << name;
-    EXPECT_EQ(Find<Kelvane::Sprite>("selector")->GetZOrder(), 0.09f);
-    EXPECT_EQ(Find<Kelvane::Sprite>("menuSelector")->GetZOrder(), 0.9f);
+        EXPECT_EQ(FindInLevel<Kelvane::Sprite>(name)->GetPosition(), Math::Vector2D(x, y)) << name;
+    EXPECT_EQ(FindInLevel<Kelvane::Sprite>("selector")->GetZOrder(), 0.09f);
+    EXPECT_EQ(FindInLevel<Kelvane::Sprite>("menuSelector")->GetZOrder(), 0.9f);
 
-    EXPECT_NE(Find<Kelvane::Text>("title"), nullptr);
+    EXPECT_NE(FindInLevel<Kelvane::Text>("title"), nullptr);
     for (int line = 1; line <= 23; ++line)
-        EXPECT_NE(Find<Kelvane::Text>("credits" + std::to_string(line)), nullptr) << line;
+        EXPECT_NE(FindInLevel<Kelvane::Text>("credits" + std::to_string(line)), nullptr) << line;
     for (const char* name : {"selection", "enter"})
-        EXPECT_NE(Find<Kelvane::Sound>(name), nullptr) << name;
+        EXPECT_NE(FindInLevel<Kelvane::Sound>(name), nullptr) << name;
     std::vector<std::string> sprites = {"selector", "menuSelector", "rover", "wheelLeft", "wheelRight", "track",
                                         "levelSelect", "options", "credits", "quit", "copyright", "harbrook_logo",
                                         "yes", "no", "quitText", "fullscreen", "audio", "cross1", "cross2", "goback"};
@@ -277,37 +266,37 @@ TEST_F(ScreenLevel, MenuBuildsWhatTheMenuLooksUp)
         sprites.push_back("lock" + number);
     }
     for (const std::string& name : sprites)
-        EXPECT_NE(Find<Kelvane::Sprite>(name), nullptr) << name;
+        EXPECT_NE(FindInLevel<Kelvane::Sprite>(name), nullptr) << name;
 }
 
 TEST_F(ScreenLevel, EndGameBuildsItsScreenWithTheMusicPlaying)
 {
     Start(12);
-    const Kelvane::Sound* music = Find<Kelvane::Sound>("sound0");
+    const Kelvane::Sound* music = FindInLevel<Kelvane::Sound>("sound0");
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_TRUE(music->GetLooping());
 
-    const Kelvane::Text* level = Find<Kelvane::Text>("level");
+    const Kelvane::Text* level = FindInLevel<Kelvane::Text>("level");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetText(), "Level: 1");
     const std::string font = level->GetRenderText()->GetFont()->GetPath();
     EXPECT_EQ(font.substr(font.find_last_of('\\') + 1), "credits");
-    ASSERT_NE(Find<Kelvane::Text>("bestTiming"), nullptr);
-    EXPECT_EQ(Find<Kelvane::Text>("bestTiming")->GetText(), "Best Timing:");
+    ASSERT_NE(FindInLevel<Kelvane::Text>("bestTiming"), nullptr);
+    EXPECT_EQ(FindInLevel<Kelvane::Text>("bestTiming")->GetText(), "Best Timing:");
 
     for (const char* medal : {"gold", "silver", "bronze"}) {
-        const Kelvane::Sprite* sprite = Find<Kelvane::Sprite>(medal);
+        const Kelvane::Sprite* sprite = FindInLevel<Kelvane::Sprite>(medal);
         ASSERT_NE(sprite, nullptr) << medal;
         EXPECT_EQ(sprite->GetPosition(), Math::Vector2D(0.0f, 40.0f)) << medal;
         EXPECT_EQ(sprite->GetScaleX(), 0.4f) << medal;
         EXPECT_EQ(sprite->GetScaleY(), 0.4f) << medal;
     }
-    EXPECT_LT(Find<Kelvane::Sprite>("bronze")->GetID(), Find<Kelvane::Sprite>("silver")->GetID());
+    EXPECT_LT(FindInLevel<Kelvane::Sprite>("bronze")->GetID(), FindInLevel<Kelvane::Sprite>("silver")->GetID());
     for (const char* name : {"gold", "silver", "bronze", "mainMenu", "congrats", "selector"})
-        EXPECT_NE(Find<Kelvane::Sprite>(name), nullptr) << name;
+        EXPECT_NE(FindInLevel<Kelvane::Sprite>(name), nullptr) << name;
     for (const char* name : {"title", "level", "bestTiming", "timing"})
-        EXPECT_NE(Find<Kelvane::Text>(name), nullptr) << name;
+        EXPECT_NE(FindInLevel<Kelvane::Text>(name), nullptr) << name;
 }
 
 } // namespace
