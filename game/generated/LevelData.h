@@ -136,6 +136,11 @@ extern const LevelDef kLevel2;
 extern const LevelDef kLevel3;
 extern const LevelDef kLevel4;
 extern const LevelDef kLevel5;
+extern const LevelDef kLevel6;
+extern const LevelDef kLevel7;
+extern const LevelDef kLevel8;
+extern const LevelDef kLevel9;
+extern const LevelDef kLevel10;
 
 // By level index.
 extern const std::array<const LevelDef*, kLevelCount> kLevels;
