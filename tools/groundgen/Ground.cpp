@@ -226,7 +226,7 @@ std::vector<Segment> SlabEdges(const Piece& piece)
     return {{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}};
 }
 
-std::vector<Segment> ArcSegments(const LevelDef& level)
+std::vector<Segment> LoopArcs(const LevelDef& level, std::string_view picture)
 {
     const CollisionActorDef& loop = kCollisionActors[static_cast<std::size_t>(SlotOfImage("CURVE_IN"))];
     std::vector<Segment> local;
@@ -237,7 +237,7 @@ std::vector<Segment> ArcSegments(const LevelDef& level)
     }
     std::vector<Segment> arcs;
     for (const ObjectDef& object : level.objects) {
-        if (KindOf(object.cls) == ObjectKind::Sprite && std::string_view(object.resource) == "CURVE_BLANK") {
+        if (KindOf(object.cls) == ObjectKind::Sprite && std::string_view(object.resource) == picture) {
             const std::vector<Segment> placed = Place(PlacementOf(object), local);
             arcs.insert(arcs.end(), placed.begin(), placed.end());
         }
@@ -314,7 +314,7 @@ std::vector<GroundSegment> GroundOf(const LevelDef& level, const Overrides& over
             AppendClipped(edge, owner, pieces, used, ground);
         }
     }
-    for (const Segment& arc : ArcSegments(level)) {
+    for (const Segment& arc : LoopArcs(level, "CURVE_BLANK")) {
         ground.push_back({arc, Source::Arc, 0});
     }
     for (const Segment& added : overrides.added) {

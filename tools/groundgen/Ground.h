@@ -67,8 +67,9 @@ std::vector<Piece> PiecesOf(const LevelDef& level);
 // The piece's four edges wound so that each left normal points out of it.
 std::vector<Segment> SlabEdges(const Piece& piece);
 
-// The loop arc of every "CURVE_BLANK" row, placed by that row.
-std::vector<Segment> ArcSegments(const LevelDef& level);
+// The loop's arc placed by every row showing the picture: the blank loop's
+// rows for the ground; the loops' own rows carry it in their actors.
+std::vector<Segment> LoopArcs(const LevelDef& level, std::string_view picture);
 
 // Reads an override file's text; throws std::runtime_error naming the file
 // and the line it refuses.
