@@ -24,7 +24,8 @@
 // call only non-raising calls are made (lua_type, lua_tonumber, lua_rawget,
 // lua_rawset) or lua_pcall/lua_cpcall. Every lua_checkstack is checked; on
 // refusal nothing is pushed and the caller gets 0 or false. Numbers become
-// integers only through lua_tointeger/luaL_checkinteger.
+// integers only through CheckedInt: a double is checked before it is
+// converted.
 //
 // How a class gets its table:
 // 1. Write one constexpr table in <layer>/<Class>_bindings.cpp, rows in the
@@ -65,7 +66,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,20 +105,54 @@ inline constexpr BindingTable kObjectTable{"Object", {}, {}};
 // name or a callable. Empty for a sound table.
 std::vector<std::string> AuditTable(const BindingTable& table);
 
-// A derived class's rows: the base rows in their order, those named in
-// replaced taking the replacement's callables, then the added rows. A
-// replaced name the base does not have stops the build.
-template <typename Row, std::size_t B, std::size_t R, std::size_t A>
-constexpr std::array<Row, B + A> DeriveRows(const std::array<Row, B>& base,
-                                            const std::array<Row, R>& replaced,
-                                            const std::array<Row, A>& added)
+namespace Detail {
+
+template <std::size_t L>
+constexpr bool Names(const std::array<std::string_view, L>& list, std::string_view name)
 {
-    std::array<Row, B + A> rows{};
-    for (std::size_t i = 0; i < B; ++i)
-        rows[i] = base[i];
+    for (const std::string_view entry : list) {
+        if (entry == name)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Detail
+
+// A derived class's rows: the base rows in their order without those named
+// in leftOut, those named in replaced taking the replacement's callables,
+// then the added rows. A left-out name the base does not hold exactly once,
+// a replaced name it does not have, a name left out twice, or one both left
+// out and replaced stops the build.
+template <typename Row, std::size_t B, std::size_t L, std::size_t R, std::size_t A>
+constexpr std::array<Row, B - L + A> DeriveRows(const std::array<Row, B>& base,
+                                                const std::array<std::string_view, L>& leftOut,
+                                                const std::array<Row, R>& replaced,
+                                                const std::array<Row, A>& added)
+{
+    static_assert(L <= B, "more rows left out than the base has");
+    for (std::size_t i = 0; i < L; ++i) {
+        std::size_t found = 0;
+        for (const Row& row : base)
+            found += leftOut[i] == row.name ? 1 : 0;
+        if (found != 1)
+            throw "DeriveRows: a left-out name stands not once in the base table";
+        for (std::size_t j = 0; j < i; ++j) {
+            if (leftOut[j] == leftOut[i])
+                throw "DeriveRows: a row left out twice";
+        }
+    }
+    std::array<Row, B - L + A> rows{};
+    std::size_t count = 0;
+    for (const Row& row : base) {
+        if (!Detail::Names(leftOut, row.name))
+            rows[count++] = row;
+    }
     for (const Row& replacement : replaced) {
+        if (Detail::Names(leftOut, replacement.name))
+            throw "DeriveRows: a replaced row is also left out";
         bool found = false;
-        for (std::size_t i = 0; i < B; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             if (std::string_view(rows[i].name) == replacement.name) {
                 rows[i] = replacement;
                 found = true;
@@ -124,9 +161,18 @@ constexpr std::array<Row, B + A> DeriveRows(const std::array<Row, B>& base,
         if (!found)
             throw "DeriveRows: a replaced row names nothing in the base table";
     }
-    for (std::size_t i = 0; i < A; ++i)
-        rows[B + i] = added[i];
+    for (const Row& row : added)
+        rows[count++] = row;
     return rows;
+}
+
+// The same without leaving rows out.
+template <typename Row, std::size_t B, std::size_t R, std::size_t A>
+constexpr std::array<Row, B + A> DeriveRows(const std::array<Row, B>& base,
+                                            const std::array<Row, R>& replaced,
+                                            const std::array<Row, A>& added)
+{
+    return DeriveRows(base, std::array<std::string_view, 0>{}, replaced, added);
 }
 
 // A derived class's rows in the order its own list gives them: its own rows
@@ -138,13 +184,6 @@ template <std::size_t N, typename Row, std::size_t O, std::size_t B, std::size_t
 constexpr std::array<Row, N> DeriveRows(const std::array<Row, O>& own, const std::array<Row, B>& base,
                                         const std::array<std::string_view, L>& leftOut)
 {
-    const auto named = [](std::string_view name, const auto& list) {
-        for (const auto& entry : list) {
-            if (name == std::string_view(entry))
-                return true;
-        }
-        return false;
-    };
     std::array<std::string_view, O> ownNames{};
     for (std::size_t i = 0; i < O; ++i)
         ownNames[i] = own[i].name;
@@ -152,7 +191,7 @@ constexpr std::array<Row, N> DeriveRows(const std::array<Row, O>& own, const std
     for (std::size_t i = 0; i < B; ++i)
         baseNames[i] = base[i].name;
     for (const std::string_view name : leftOut) {
-        if (!named(name, baseNames))
+        if (!Detail::Names(baseNames, name))
             throw "DeriveRows: a left-out row names nothing in the base table";
     }
     std::array<Row, N> rows{};
@@ -163,7 +202,7 @@ constexpr std::array<Row, N> DeriveRows(const std::array<Row, O>& own, const std
         rows[count++] = row;
     }
     for (const Row& row : base) {
-        if (named(row.name, ownNames) || named(row.name, leftOut))
+        if (Detail::Names(ownNames, row.name) || Detail::Names(leftOut, row.name))
             continue;
         if (count == N)
             throw "DeriveRows: more rows than the count given";
@@ -269,6 +308,38 @@ T* ToObject(lua_State* state, int position)
         return dynamic_cast<T*>(Detail::ToBase(*userdata));
     else
         return userdata->ops == &Detail::kValueOps<T> ? static_cast<T*>(Detail::Payload(userdata)) : nullptr;
+}
+
+// A script number as an int, truncated toward zero. It is checked as a
+// double first, since converting NaN, an infinity or a number beyond the int
+// range is undefined: those give nothing, as does a value that is not a
+// number. Every row that turns a script number into an integer reads it
+// through one of these.
+constexpr std::optional<int> CheckedInt(double value)
+{
+    // NaN fails both comparisons.
+    if (!(value > std::numeric_limits<int>::min() - 1.0 && value < std::numeric_limits<int>::max() + 1.0))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+inline std::optional<int> CheckedInt(lua_State* state, int position)
+{
+    if (!lua_isnumber(state, position))
+        return std::nullopt;
+    return CheckedInt(lua_tonumber(state, position));
+}
+
+// The object pushed as its own class (its PushToScript), for a row whose
+// result is an object or nothing: no result for null. The number of values
+// pushed.
+inline int PushOwnClass(lua_State* state, Base* object)
+{
+    if (!object)
+        return 0;
+    const int top = lua_gettop(state);
+    object->PushToScript(state);
+    return lua_gettop(state) - top;
 }
 
 // Pushes on to a copy of the engine userdata at position of from: the same
@@ -391,8 +462,6 @@ A ReadArgument(lua_State* state, int position)
 {
     if constexpr (std::is_same_v<A, bool>) {
         return lua_toboolean(state, position) != 0;
-    } else if constexpr (std::is_enum_v<A> || std::is_integral_v<A>) {
-        return static_cast<A>(luaL_checkinteger(state, position));
     } else if constexpr (std::is_same_v<A, float>) {
         return ToFloat(luaL_checknumber(state, position));
     } else if constexpr (std::is_floating_point_v<A>) {
@@ -432,6 +501,10 @@ int InvokeSet(lua_State* state, ClassOf<F>& self)
     if constexpr (std::is_pointer_v<A> && std::is_base_of_v<Base, std::remove_cv_t<std::remove_pointer_t<A>>>) {
         if (auto* object = ToObject<std::remove_cv_t<std::remove_pointer_t<A>>>(state, 1))
             (self.*F)(object);
+    } else if constexpr (std::is_enum_v<A> || (std::is_integral_v<A> && !std::is_same_v<A, bool>)) {
+        // A number outside the int range sets nothing.
+        if (const std::optional<int> value = CheckedInt(luaL_checknumber(state, 1)))
+            (self.*F)(static_cast<A>(*value));
     } else {
         (self.*F)(ReadArgument<A>(state, 1));
     }
@@ -527,7 +600,8 @@ inline constexpr lua_CFunction Call = &Detail::Thunk<Detail::ClassOf<F>, &Detail
 
 // A setter of one number, boolean, string or engine object. Without an
 // argument it does nothing; an object argument of another class, or one that
-// no longer exists, does nothing either.
+// no longer exists, does nothing either, and so does an integer argument
+// that CheckedInt refuses.
 template <auto F>
 inline constexpr lua_CFunction Set = &Detail::Thunk<Detail::ClassOf<F>, &Detail::InvokeSet<F>, false>;
 

@@ -116,6 +116,8 @@ Camera::Camera(const Camera& other)
     , cameraReleased_(other.cameraReleased_)
 {
     GetNode()->Attach(renderCamera_.Get());
+    if (IsClonedScript())
+        CallCloneHook(other);
 }
 
 Camera::~Camera()

@@ -26,6 +26,9 @@ class Camera : public GameObject
     explicit Camera(float fieldOfView);
     // A clone of the source's render camera; never the listener by itself.
     Camera(const Camera& other);
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     // Lets go of the listener role when it still holds it.
     ~Camera() override;
 

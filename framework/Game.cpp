@@ -91,6 +91,8 @@ void Game::Shutdown()
 
 void Game::AddManagedObject(Core::Object* object, const std::string& name)
 {
+    if (!object)
+        return;
     managedObjects_.emplace_back(object);
     managedNames_.push_back(name);
 }
@@ -152,7 +154,10 @@ bool Game::SetMasterVolume(float volume)
 
 void Game::AddCollisionAssets(Collision2D::CollisionActor* actor)
 {
-    collisionAssets_.push_back(actor);
+    // Scripts reach the actors already held; one held twice would be deleted
+    // twice.
+    if (actor && std::find(collisionAssets_.begin(), collisionAssets_.end(), actor) == collisionAssets_.end())
+        collisionAssets_.push_back(actor);
 }
 
 void Game::GetCollisionAssets(std::vector<Collision2D::CollisionActor*>& assets) const

@@ -44,6 +44,9 @@ public:
     // Frees whatever no shut-down has freed.
     ~Game() override;
 
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
     // One pass of the main loop: the first pass builds and starts the
     // starting level and simulates nothing; every later pass runs the frame
     // with the previous pass's duration.
@@ -89,6 +92,8 @@ public:
     // Null until the first frame builds a level.
     Level* GetCurrentLevel() const { return currentLevel_.Get(); }
     unsigned GetCurrentLevelIndex() const { return currentLevelIndex_; }
+    std::int32_t GetResolutionWidth() const { return resolutionWidth_; }
+    std::int32_t GetResolutionHeight() const { return resolutionHeight_; }
 
     // Requests, carried out at the start of the next frame; a later request
     // replaces an earlier one. Indices compare with the factory's level
@@ -97,6 +102,7 @@ public:
     unsigned GetLevelsCount() const;
     // Each returns the level count.
     unsigned GoToLevel(const std::string& name);
+    unsigned GoToLevel(unsigned index);
     unsigned GoToNextLevel();
     unsigned RestartLevel();
     void GoToPreviousLevel();
@@ -160,7 +166,8 @@ public:
     // number, or when the sound engine refuses.
     bool SetMasterVolume(float volume);
 
-    // The game takes ownership of the actor, its animations and frames.
+    // The game takes ownership of the actor, its animations and frames. None
+    // and an actor it holds already are ignored.
     void AddCollisionAssets(Collision2D::CollisionActor* actor);
     void GetCollisionAssets(std::vector<Collision2D::CollisionActor*>& assets) const;
     void ReleaseCollisionAssets();
@@ -222,9 +229,11 @@ private:
     std::int32_t pendingAction_ = 0;
     std::string savePath_;
     std::string loadPath_;
-    // The replay's name while recording, its data file's path once asked
-    // to write or read it.
+    // The recording's name, its data file's path once asked to write it.
     std::string replayName_;
+    // The data file of the replay asked to start; apart from the name, so a
+    // recording that a playback pauses keeps its own.
+    std::string playbackPath_;
     std::vector<ReplayFrame> replayFrames_;
     std::vector<Collision2D::CollisionActor*> collisionAssets_;
     bool recording_ = false;

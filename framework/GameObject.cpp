@@ -4,6 +4,7 @@
 #include "core/File.h"
 #include "framework/Game.h"
 #include "framework/Layer.h"
+#include "framework/ScriptProtocol.h"
 #include "math/Color.h"
 #include "physics/PhysicsEngine.h"
 #include "script/LuaScript.h"
@@ -61,6 +62,20 @@ GameObject::GameObject(const GameObject& other)
     , released_(other.released_)
 {
     node_->SetVisible(other.node_->GetVisible(), true);
+    // The copy runs the source's chunk in a script of its own, with a clone
+    // of every managed object under the same global name; the derived
+    // classes' Clone rows load the chunk.
+    if (other.scriptFlag_ && other.ownScript_) {
+        clonedScript_ = true;
+        ownScript_ = LuaScript::CreateLuaScript();
+        for (std::size_t i = 0; i < other.managedObjects_.size(); ++i) {
+            Core::Object* clone = other.managedObjects_[i] ? other.managedObjects_[i]->Clone() : nullptr;
+            managedNames_.push_back(other.managedNames_[i]);
+            managedObjects_.emplace_back(clone);
+            if (clone)
+                ownScript_->SetGlobal(other.managedNames_[i].c_str(), clone);
+        }
+    }
     // A released source's ids may name slots other objects took since; the
     // copy, released too, would never give back what it copied from them.
     if (other.released_)
@@ -129,12 +144,19 @@ void GameObject::Destroy()
 {
     if (destroyed_ || destroyRequested_)
         return;
+    // Set before the hook, so a hook that destroys its object again runs
+    // once only.
     destroyRequested_ = true;
+    CallScriptHook("Destroy");
     if (layer_)
         layer_->RemoveGameObject(this);
 }
 
-void GameObject::OnStart() {}
+void GameObject::OnStart()
+{
+    if (scriptFlag_)
+        CallScriptHook("OnStart");
+}
 
 void GameObject::Tick(float dt)
 {
@@ -162,7 +184,11 @@ void GameObject::Tick(float dt)
     SyncRenderObject(dt);
 }
 
-void GameObject::Update(float) {}
+void GameObject::Update(float dt)
+{
+    if (scriptFlag_)
+        CallScriptHook("Update", dt);
+}
 
 void GameObject::PostUpdate(float) {}
 
@@ -225,6 +251,10 @@ void GameObject::Write(Core::File& file)
     Core::WriteString(file, scriptFileName_);
     file.WriteBool(clonedScript_);
     file.WriteBool(scriptLoaded_);
+    if (scriptFlag_ && scriptLoaded_ && IsScriptRunning()) {
+        ScriptProtocol::WriteManagedData(file, managedObjects_);
+        CallScriptHook("Save");
+    }
 }
 
 void GameObject::Read(Core::File& file)
@@ -297,6 +327,14 @@ void GameObject::Read(Core::File& file)
     zOrder_ = zOrder;
     sharedScript_ = nullptr;
     node_->SetVisible(visible, true);
+    // "Constructor" adds the managed objects again; their data follows.
+    if (scriptFlag_ && !scriptFileName_.empty() && scriptLoaded_) {
+        RunScript(false);
+        if (IsScriptRunning()) {
+            ScriptProtocol::ReadManagedData(file, managedObjects_);
+            CallScriptHook("Load");
+        }
+    }
 }
 
 } // namespace Kelvane

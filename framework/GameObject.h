@@ -14,6 +14,11 @@
 #include <vector>
 
 class LuaScript;
+struct lua_State;
+
+namespace Core::Script {
+struct BindingTable;
+}
 
 namespace Collision2D {
 class DynamicObject;
@@ -47,6 +52,12 @@ class GameObject : public Core::Object
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject() override;
 
+    // Pushed with the "GameObject" table.
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
+    // While the script runs, the managed objects' own data and the "Save"
+    // and "Load" hooks end the stream form.
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 
@@ -189,7 +200,52 @@ class GameObject : public Core::Object
     // Callbacks are not stored: bodies read from a stream get them again.
     static void SetRigidBodyCallbacks(const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies);
 
+    // Script. The file name is kept only; RunScript attaches the script:
+    // a new own script when there is none, "self" set to this object, the
+    // chunk of an already loaded script of the same file run (or the file
+    // loaded), then "Constructor" unless skipped. A name the host refuses
+    // loads nothing and calls no hook.
+    void SetScript(const std::string& fileName) { scriptFileName_ = fileName; }
+    const std::string& GetScriptFileName() const { return scriptFileName_; }
+    void RunScript(bool skipConstructor);
+    LuaScript* GetScript() const { return ownScript_; }
+    lua_State* GetScriptState() override;
+    // The own script exists and is loaded; hooks run only then.
+    bool IsScriptRunning() const;
+    // "OnStart", "Update", "Save" and "Load" run only while it is set; it
+    // comes from a stream or a copy.
+    bool GetScriptFlag() const { return scriptFlag_; }
+    bool IsScriptLoaded() const { return scriptLoaded_; }
+    bool IsClonedScript() const { return clonedScript_; }
+    // A copy's script runs the source's chunk: "self" is set to this object
+    // and the shared script's chunk loaded. Called right after the copy,
+    // while the source lives.
+    void LoadSharedChunk();
+
+    // Owned for the script from now on: copies carry a clone, streams its
+    // data, Release lets it go. Null is ignored.
+    void AddManagedObject(Core::Object* object, const std::string& name);
+    unsigned GetManagedObjectsCount() const { return static_cast<unsigned>(managedObjects_.size()); }
+
+    // Script rows over the own script (name, result count, arguments) and
+    // the network stream (tagged values).
+    int ObjectFunction(lua_State* state);
+    int SaveNetworkData(lua_State* state);
+    int LoadNetworkData(lua_State* state);
+    // Set by the networked game around its network operations; not owned.
+    void SetNetworkStream(Core::File* stream) { networkStream_ = stream; }
+    Core::File* GetNetworkStream() const { return networkStream_; }
+
+protected:
+    // "OnClone" with source on the own script, loaded or not: a copy calls
+    // it before its chunk runs. Const: copies and Clone call it.
+    void CallCloneHook(const GameObject& source) const;
+
 private:
+    // The hook on the own script while it runs; a missing or failing hook
+    // changes nothing.
+    void CallScriptHook(const char* name);
+    void CallScriptHook(const char* name, float value);
     // The pose setters' common part: the collision object takes the new or
     // the old pose.
     void MoveTo(const Math::Vector2D& position, bool oldPose);
@@ -207,6 +263,9 @@ private:
     std::int32_t LiveCollisionId() const;
     // This object carries object, directly or through other supports.
     bool IsSupportOf(const GameObject* object) const;
+    // object is among the managed objects, directly or through managed game
+    // objects.
+    bool Manages(const Core::Object* object) const;
 
     // Owned on behalf of the object's script.
     std::vector<Core::SmartPointer<Core::Object>> managedObjects_;
@@ -218,6 +277,7 @@ private:
     std::string scriptFileName_;
     bool scriptFlag_ = false;
     bool scriptLoaded_ = false;
+    Core::File* networkStream_ = nullptr;
     Core::SmartPointer<Engine::TransformationGroup> node_;
     Math::Vector2D position_;
     Math::Vector2D center_;

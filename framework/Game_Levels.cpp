@@ -30,6 +30,12 @@ unsigned Game::GoToLevel(const std::string& name)
     return GetLevelsCount();
 }
 
+unsigned Game::GoToLevel(unsigned index)
+{
+    RequestLevel(index);
+    return GetLevelsCount();
+}
+
 unsigned Game::GoToNextLevel()
 {
     RequestLevel(currentLevelIndex_ + 1);

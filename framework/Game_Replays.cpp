@@ -47,7 +47,7 @@ void Game::ReplayStart(const std::string& name)
     Save(kStateBeforeReplay);
     Load(name + kReplayStateSuffix);
     if (!network_->IsNetworkGame()) {
-        replayName_ = SavesFilePath(name + kReplayDataSuffix);
+        playbackPath_ = SavesFilePath(name + kReplayDataSuffix);
         pendingAction_ = kActionStartReplay;
     }
     playbackPosition_ = 0;
@@ -58,6 +58,8 @@ void Game::ReplayStop()
     if (!replaying_)
         return;
     replaying_ = false;
+    // A recording that the playback paused goes on without them.
+    replayFrames_.clear();
     Load(kStateBeforeReplay);
 }
 
@@ -87,7 +89,7 @@ void Game::ProcessReplayRead()
 {
     if (pendingAction_ != kActionStartReplay)
         return;
-    Core::DiskFile file(replayName_, Core::DiskFile::kModeRead);
+    Core::DiskFile file(playbackPath_, Core::DiskFile::kModeRead);
     // A missing or damaged file cancels the start: nothing is saved or
     // loaded.
     if (file.HasFailed() || !ReadReplayFrames(file, replayFrames_)) {

@@ -33,6 +33,9 @@ class JukeBox : public Core::Object
     explicit JukeBox(const std::vector<std::string>& fileNames);
     JukeBox(const JukeBox&) = delete;
     JukeBox& operator=(const JukeBox&) = delete;
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     // Releases the playlists. The sources stay with the sound engine: the
     // level stops the music first.
     ~JukeBox() override;

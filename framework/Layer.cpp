@@ -184,6 +184,12 @@ void Layer::GetGameObjects(std::vector<GameObject*>& objects) const
         objects.push_back(object.Get());
 }
 
+GameObject* Layer::GetGameObject(std::uint32_t id) const
+{
+    const auto found = objects_.find(id);
+    return found == objects_.end() ? nullptr : found->second.Get();
+}
+
 void Layer::GetQueuedGameObjects(std::vector<GameObject*>& objects) const
 {
     for (const auto& object : pendingAdditions_)

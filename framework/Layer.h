@@ -32,6 +32,9 @@ class Layer : public Core::Object
     explicit Layer(float zOrder);
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     // Releases every object that still names this layer.
     ~Layer() override;
 
@@ -69,6 +72,8 @@ class Layer : public Core::Object
 
     // Appends the attached objects in ascending id.
     void GetGameObjects(std::vector<GameObject*>& objects) const;
+    // The attached object of that id, or null.
+    GameObject* GetGameObject(std::uint32_t id) const;
     // Appends the objects queued to join at the next pass, in queue order.
     void GetQueuedGameObjects(std::vector<GameObject*>& objects) const;
     // Appends the objects of that name in the order they were added.
@@ -92,7 +97,8 @@ class Layer : public Core::Object
     bool IsDestroyed() const { return destroyed_; }
 
     // Static geometry in world coordinates, added to the layer's collision
-    // layer; each returns the collision object id (0 when the engine refuses).
+    // layer; each returns the collision object id (0 when the engine refuses
+    // or a number is not finite).
     std::uint32_t AddStaticLineSegment(const Math::Vector2D& a, const Math::Vector2D& b, std::uint8_t z,
                                        std::uint32_t userId);
     std::uint32_t AddStaticCircle(const Math::Vector2D& centre, float radius, std::uint8_t z, std::uint32_t userId);
@@ -100,7 +106,7 @@ class Layer : public Core::Object
     // false when the file does not open.
     bool ReadInformation_StaticCollision(const std::string& path);
     // The collision layer's grid (the engine enforces its smallest cell); the
-    // values are kept as given.
+    // values are kept as given. An origin that is not finite is ignored.
     void SetCollisionProperties(const Math::Vector2D& origin, std::int32_t width, std::int32_t height,
                                 std::int32_t cellSize);
     const Math::Vector2D& GetPartitionOrigin() const { return partitionOrigin_; }

@@ -7,6 +7,7 @@
 #include "framework/Game.h"
 #include "framework/Line.h"
 #include "framework/StaticCollisionFile.h"
+#include "math/FiniteValues.h"
 
 #include <sstream>
 #include <memory>
@@ -15,12 +16,14 @@ namespace Kelvane {
 
 namespace {
 
-// Adds a static shape of the given geometry to the collision layer.
+// Adds a static shape of the given geometry to the collision layer. Geometry
+// that is not finite is refused: the collision engine's stream could not
+// read it back.
 template <typename Shape, typename Geometry>
 std::uint32_t AddStatic(std::uint8_t collisionLayer, const Geometry& geometry, std::uint8_t z, std::uint32_t userId)
 {
     Collision2D::CollisionEngine* collision = CurrentCollisionEngine();
-    if (!collision)
+    if (!collision || !Math::IsFinite(geometry))
         return 0;
     auto shape = std::make_unique<Shape>();
     shape->SetGeometry(std::make_unique<Geometry>(geometry));
@@ -69,6 +72,9 @@ bool Layer::ReadInformation_StaticCollision(const std::string& path)
 void Layer::SetCollisionProperties(const Math::Vector2D& origin, std::int32_t width, std::int32_t height,
                                    std::int32_t cellSize)
 {
+    // The layer's stream refuses an origin that is not finite.
+    if (!Math::IsFinite(origin))
+        return;
     if (Collision2D::CollisionEngine* collision = CurrentCollisionEngine())
         collision->SetLayerPartition(collisionLayer_, origin, width, height, cellSize);
     partitionOrigin_ = origin;

@@ -5,8 +5,10 @@
 #include "framework/GameObject.h"
 #include "framework/JukeBox.h"
 #include "framework/Layer.h"
+#include "framework/ScriptProtocol.h"
 #include "framework/Viewport.h"
 #include "math/Vector3D.h"
+#include "script/LuaScript.h"
 #include "sound/SoundEngine.h"
 
 #include <algorithm>
@@ -38,9 +40,44 @@ Level::~Level()
     Teardown();
 }
 
-void Level::OnStart() {}
+void Level::OnStart()
+{
+    CallScriptHook("OnStart");
+}
 
-void Level::Update(float) {}
+void Level::Update(float dt)
+{
+    if (IsScriptLoaded())
+        script_->CallHook("Update", dt);
+}
+
+void Level::RunScript()
+{
+    const std::string path = LuaScript::ResolveScriptPath(scriptFileName_);
+    if (path.empty())
+        return;
+    if (!script_)
+        script_ = LuaScript::CreateLuaScript();
+    script_->SetGlobal("self", this);
+    script_->Load(path);
+    script_->CallHook("Constructor");
+}
+
+bool Level::IsScriptLoaded() const
+{
+    return ScriptProtocol::IsRunning(script_);
+}
+
+void Level::CallScriptHook(const char* name) const
+{
+    if (IsScriptLoaded())
+        script_->CallHook(name);
+}
+
+int Level::ObjectFunction(lua_State* state)
+{
+    return ScriptProtocol::ObjectFunction(state, script_);
+}
 
 void Level::AddLayer(Layer* layer)
 {
@@ -97,6 +134,8 @@ void Level::CreateJukeBox(JukeBox* jukeBox)
 
 void Level::AddManagedObject(Core::Object* object, const std::string& name)
 {
+    if (!object)
+        return;
     managedObjects_.emplace_back(object);
     managedNames_.push_back(name);
 }
@@ -181,6 +220,10 @@ void Level::Teardown()
     }
     if (Game* game = Game::GetInstance())
         game->GetSceneGraph()->DetachAll();
+    if (script_) {
+        LuaScript::DestroyLuaScript(script_);
+        script_ = nullptr;
+    }
     // Released, not deleted: a holder elsewhere keeps its object.
     managedObjects_.clear();
     managedNames_.clear();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class LuaScript;
+
 namespace Kelvane {
 
 class GameObject;
@@ -25,6 +27,9 @@ class Level : public Core::Object
     Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     // Tears the level down unless that was done.
     ~Level() override;
 
@@ -34,7 +39,8 @@ class Level : public Core::Object
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 
-    // The level's script hooks; a level without a script runs nothing.
+    // The level's script hooks, while its script is loaded; a level without
+    // a script runs nothing.
     virtual void OnStart();
     virtual void Update(float dt);
 
@@ -66,10 +72,19 @@ class Level : public Core::Object
     // before the viewports draw.
     void SetClearBackBuffer(bool clear) { clearBackBuffer_ = clear; }
     bool GetClearBackBuffer() const { return clearBackBuffer_; }
+    // Kept only; RunScript loads it.
     void SetScript(const std::string& fileName) { scriptFileName_ = fileName; }
-    const std::string& GetScript() const { return scriptFileName_; }
+    const std::string& GetScriptFileName() const { return scriptFileName_; }
+    // A script context when there is none, "self" set to the level, the file
+    // loaded, then "Constructor", even when the file did not load. A name the
+    // host refuses loads nothing and calls no hook.
+    void RunScript();
+    LuaScript* GetScript() const { return script_; }
+    bool IsScriptLoaded() const;
+    // The "ObjectFunction" row over the level's script.
+    int ObjectFunction(lua_State* state);
 
-    // Kept until the teardown, whoever else holds them.
+    // Kept until the teardown, whoever else holds them. Null is ignored.
     void AddManagedObject(Core::Object* object, const std::string& name);
     unsigned GetManagedObjectsCount() const { return static_cast<unsigned>(managedObjects_.size()); }
 
@@ -97,6 +112,10 @@ private:
     // (0 outside a layer); left where it is without a listener.
     void PlaceListener() const;
 
+    // The hook on the loaded script.
+    void CallScriptHook(const char* name) const;
+
+    LuaScript* script_ = nullptr;
     std::vector<Core::SmartPointer<Core::Object>> managedObjects_;
     std::vector<std::string> managedNames_;
     std::string scriptFileName_;

@@ -4,6 +4,7 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/ReferenceList.h"
+#include "framework/ScriptProtocol.h"
 #include "framework/Sprite.h"
 #include "framework/Viewport.h"
 #include "math/Color.h"
@@ -19,13 +20,16 @@ void Level::Write(Core::File& file)
     file.WriteObject(jukeBox_.Get());
     file.WriteBool(tornDown_);
     file.WriteBool(clearBackBuffer_);
-    // No level runs a script yet.
-    Core::WriteString(file, std::string());
+    Core::WriteString(file, script_ ? scriptFileName_ : std::string());
     std::vector<GameObject*> objects;
     GetAllGameObjects(objects);
     for (const GameObject* object : objects) {
         if (const auto* sprite = dynamic_cast<const Sprite*>(object))
             sprite->WriteCollidedSprites(file);
+    }
+    if (IsScriptLoaded()) {
+        ScriptProtocol::WriteManagedData(file, managedObjects_);
+        CallScriptHook("Save");
     }
 }
 
@@ -62,7 +66,15 @@ void Level::Read(Core::File& file)
     GetAllGameObjects(objects);
     for (const GameObject* object : objects) {
         if (const auto* sprite = dynamic_cast<const Sprite*>(object))
-            sprite->ReadCollidedSprites(file);
+            sprite->ReadCollidedSprites(file, *this);
+    }
+    // "Constructor" adds the managed objects again; their data follows.
+    if (file.HasFailed() || scriptFileName_.empty())
+        return;
+    RunScript();
+    if (IsScriptLoaded()) {
+        ScriptProtocol::ReadManagedData(file, managedObjects_);
+        CallScriptHook("Load");
     }
 }
 

@@ -88,6 +88,9 @@ Core::Object* Sound::Clone() const
     clone->SetPitch(pitch_);
     clone->SetName(GetName());
     clone->SetPosition(GetPosition());
+    // The clone has no script: the source's hears of it.
+    if (GetScriptFlag())
+        CallCloneHook(*this);
     return clone;
 }
 

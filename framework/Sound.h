@@ -39,6 +39,9 @@ class Sound : public GameObject
     Sound(const std::string& fileName, std::int32_t mode, float intensity, bool looping, float split, bool isStatic);
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
     // Gives the source back.
     ~Sound() override;
 

@@ -1,10 +1,13 @@
 #include "framework/Sprite.h"
 
 #include "collision/CollisionActor.h"
+#include "collision/CollisionResults.h"
 #include "collision/DynamicObject.h"
 #include "core/File.h"
 #include "engine/RenderingApplication.h"
 #include "framework/Game.h"
+#include "framework/Layer.h"
+#include "framework/Level.h"
 #include "framework/ReferenceList.h"
 #include "framework/RenderObject.h"
 
@@ -14,6 +17,24 @@
 namespace Kelvane {
 
 namespace {
+
+// The attached sprite of that id in the layer; an object of another class
+// counts as none.
+Sprite* SpriteOfLayer(const Layer* layer, std::int32_t id)
+{
+    if (!layer || id < 0)
+        return nullptr;
+    return dynamic_cast<Sprite*>(layer->GetGameObject(static_cast<std::uint32_t>(id)));
+}
+
+Sprite* SpriteOfLevel(const Level* level, std::int32_t id)
+{
+    for (unsigned i = 0; level && i < level->GetLayersCount(); ++i) {
+        if (Sprite* sprite = SpriteOfLayer(level->GetLayer(i), id))
+            return sprite;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -43,6 +64,8 @@ Sprite::Sprite(const Sprite& other)
 {
     renderSprite_ = new Engine::Sprite(*other.renderSprite_);
     ReplaceRenderObject(*this, nullptr, renderSprite_.Get());
+    if (IsClonedScript())
+        CallCloneHook(other);
 }
 
 void Sprite::SetRenderSprite(const std::vector<Core::SmartPointer<Engine::SpriteAnimation>>& animations)
@@ -264,15 +287,28 @@ void Sprite::WriteCollidedSprites(Core::File& file) const
     }
 }
 
-void Sprite::ReadCollidedSprites(Core::File& file) const
+void Sprite::ReadCollidedSprites(Core::File& file, const Level& level) const
 {
-    const CollisionResultsHandle results = GetCollisionResults();
-    const int count = results.GetNumberOfCollidedSprites(false) + results.GetNumberOfCollidedSprites(true);
-    for (int i = 0; i < count; ++i) {
-        std::int32_t id = 0;
-        if (!file.ReadInt32(id))
-            return;
+    const CollisionResultsHandle handle = GetCollisionResults();
+    Collision2D::CollisionResults* results = handle.GetResults();
+    for (const bool geometry : {false, true}) {
+        const int count = handle.GetNumberOfCollidedSprites(geometry);
+        for (int i = 0; i < count; ++i) {
+            std::int32_t id = 0;
+            if (!file.ReadInt32(id))
+                return;
+            if (geometry)
+                results->geometries[i].otherUserData = static_cast<GameObject*>(SpriteOfLayer(GetLayer(), id));
+            else
+                results->rectangles[i].otherUserData = static_cast<GameObject*>(SpriteOfLevel(&level, id));
+        }
     }
+}
+
+Sprite* Sprite::FindSpriteById(std::int32_t id)
+{
+    const Game* game = Game::GetInstance();
+    return SpriteOfLevel(game ? game->GetCurrentLevel() : nullptr, id);
 }
 
 } // namespace Kelvane

@@ -20,6 +20,7 @@ class DynamicObject;
 
 namespace Kelvane {
 
+class Level;
 class Viewport;
 
 // The collision actor index of a sprite without an actor.
@@ -42,6 +43,9 @@ class Sprite : public GameObject
     // copy makes its own display objects.
     Sprite(const Sprite& other);
 
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
     void Write(Core::File& file) override;
     // The images come from the executable's folder + "\Resources\Animations";
     // the collision object is owned again and its actor bound again.
@@ -49,11 +53,15 @@ class Sprite : public GameObject
     // Saved games: the object id of each sprite the collision results name,
     // rectangle entries first (an entry without a sprite as -1), without
     // counts, which come from the results the collision engine restored. The
-    // reader fails the file when an id is missing; the results themselves
-    // name the sprites through their collision ids, so the ids only need
-    // to be consumed.
+    // reader gives each entry its sprite again: a rectangle entry the first
+    // of that id in the level being read, a geometry entry the one in this
+    // sprite's layer; an id found nowhere gives null. It fails the file when
+    // an id is missing.
     void WriteCollidedSprites(Core::File& file) const;
-    void ReadCollidedSprites(Core::File& file) const;
+    void ReadCollidedSprites(Core::File& file, const Level& level) const;
+    // The first sprite of that id in the current level's layers, in layer
+    // order; null without one or without a current level.
+    static Sprite* FindSpriteById(std::int32_t id);
     // The collision frame follows the picture, the displays are updated, then
     // the game object's tick runs.
     void Tick(float dt) override;

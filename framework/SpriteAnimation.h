@@ -23,6 +23,9 @@ public:
     SpriteAnimation(const SpriteAnimation&) = delete;
     SpriteAnimation& operator=(const SpriteAnimation&) = delete;
 
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
     // The render sprite finds animations by this name.
     void SetName(const std::string& name) { renderAnimation_->SetName(name); }
     const std::string& GetName() const { return renderAnimation_->GetName(); }

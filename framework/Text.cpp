@@ -29,6 +29,8 @@ Text::Text(const Text& other)
     , renderText_(static_cast<Engine::Text*>(other.renderText_->Clone()))
 {
     GetNode()->Attach(renderText_.Get());
+    if (IsClonedScript())
+        CallCloneHook(other);
 }
 
 void Text::SyncRenderObject(float)

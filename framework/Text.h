@@ -26,6 +26,9 @@ class Text : public GameObject
     // The render text cloned under the copy's node.
     Text(const Text& other);
 
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
     // The game-object part, the string, the font's name without its folder
     // and the HUD flag.
     void Write(Core::File& file) override;

@@ -25,6 +25,9 @@ class Viewport : public Core::Object
     Viewport(const Viewport&) = delete;
     Viewport& operator=(const Viewport&) = delete;
 
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
     void Write(Core::File& file) override;
     // Stored level and background names are reduced to their base names:
     // the background comes from the level's folder of viewport backgrounds.

@@ -2,6 +2,7 @@
 
 #include "framework/Camera.h"
 #include "framework/Level.h"
+#include "game/MainCameraClass.h"
 
 namespace {
 
@@ -27,26 +28,28 @@ constexpr Math::Color kRaceBlue{0.125490f, 0.325490f, 0.572549f, 1.0f};
 constexpr Math::Color kScreenGrey{0.250980f, 0.250980f, 0.250980f, 1.0f};
 
 constexpr auto kLevel = MakeLevel<Kelvane::Level>;
-constexpr auto kCamera = MakeCamera<Kelvane::Camera>;
+constexpr auto kScreenCamera = MakeCamera<Kelvane::Camera>;
+// The race levels' camera follows the car, zooms and carries the on-screen pieces.
+constexpr auto kRaceCamera = MakeCamera<MainCameraClass>;
 constexpr auto kContent = BuildLevelObjects;
 
 } // namespace
 
 // clang-format off
 const std::array<LevelSkeleton, MyLevelFactory::kLevelsCount> kLevelSkeletons = {{
-    // name      level   layer1 z  layer1 origin        width  height  camera   clear colour  jukebox content
-    {"splash",  kLevel, 0.0f,     {-400.0f, -300.0f},   800,   600,    kCamera, kScreenGrey,  false,  kContent},
-    {"menu",    kLevel, 0.1f,     {-579.0f, -1283.0f},  1320,  1583,   kCamera, kScreenGrey,  false,  kContent},
-    {"level1",  kLevel, 0.0f,     {-400.0f, -10037.0f}, 7517,  11773,  kCamera, kRaceBlue,    true,   kContent},
-    {"level2",  kLevel, 0.0f,     {-2072.0f, -10037.0f}, 2910, 10999,  kCamera, kRaceBlue,    true,   kContent},
-    {"level3",  kLevel, 0.0f,     {-400.0f, -10099.0f}, 9661,  10999,  kCamera, kRaceBlue,    true,   kContent},
-    {"level4",  kLevel, 0.0f,     {-2280.0f, -10099.0f}, 2925, 10999,  kCamera, kRaceBlue,    true,   kContent},
-    {"level5",  kLevel, 0.0f,     {-1055.0f, -9202.0f}, 3850,  10881,  kCamera, kRaceBlue,    true,   kContent},
-    {"level6",  kLevel, 0.0f,     {-400.0f, -9482.0f},  3953,  10943,  kCamera, kRaceBlue,    true,   kContent},
-    {"level7",  kLevel, 0.0f,     {-3893.0f, -9526.0f}, 4426,  10999,  kCamera, kRaceBlue,    true,   kContent},
-    {"level8",  kLevel, 0.0f,     {-400.0f, -10037.0f}, 8039,  11261,  kCamera, kRaceBlue,    true,   kContent},
-    {"level9",  kLevel, 0.0f,     {-400.0f, -10037.0f}, 7310,  11189,  kCamera, kRaceBlue,    true,   kContent},
-    {"level10", kLevel, 0.0f,     {-3541.0f, -10037.0f}, 10288, 11189, kCamera, kRaceBlue,    true,   kContent},
-    {"endgame", kLevel, 0.0f,     {-400.0f, -300.0f},   800,   600,    kCamera, kScreenGrey,  false,  kContent},
+    // name      level   layer1 z  layer1 origin        width  height  camera         clear colour  jukebox content
+    {"splash",  kLevel, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false,  kContent},
+    {"menu",    kLevel, 0.1f,     {-579.0f, -1283.0f},  1320,  1583,   kScreenCamera, kScreenGrey,  false,  kContent},
+    {"level1",  kLevel, 0.0f,     {-400.0f, -10037.0f}, 7517,  11773,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level2",  kLevel, 0.0f,     {-2072.0f, -10037.0f}, 2910, 10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level3",  kLevel, 0.0f,     {-400.0f, -10099.0f}, 9661,  10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level4",  kLevel, 0.0f,     {-2280.0f, -10099.0f}, 2925, 10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level5",  kLevel, 0.0f,     {-1055.0f, -9202.0f}, 3850,  10881,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level6",  kLevel, 0.0f,     {-400.0f, -9482.0f},  3953,  10943,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level7",  kLevel, 0.0f,     {-3893.0f, -9526.0f}, 4426,  10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level8",  kLevel, 0.0f,     {-400.0f, -10037.0f}, 8039,  11261,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level9",  kLevel, 0.0f,     {-400.0f, -10037.0f}, 7310,  11189,  kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"level10", kLevel, 0.0f,     {-3541.0f, -10037.0f}, 10288, 11189, kRaceCamera,   kRaceBlue,    true,   kContent},
+    {"endgame", kLevel, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false,  kContent},
 }};
 // clang-format on

@@ -10,6 +10,7 @@
 #include "game/CreateGame.h"
 #include "game/DunehopClass.h"
 #include "game/LevelSkeletons.h"
+#include "game/generated/JukeBoxTrack.h"
 
 #include <array>
 #include <cstdio>
@@ -67,7 +68,7 @@ void MyLevelFactory::BuildCollisionActors()
 void MyLevelFactory::CreateJukeBox()
 {
     jukeBox_ = new Kelvane::JukeBox(
-        std::vector<std::string>{Kelvane::Game::GetDirectory() + "\\Resources\\JukeBoxes\\JukeBoxBGM\\level - bgm2.wav"});
+        std::vector<std::string>{Kelvane::Game::GetDirectory() + "\\Resources\\" + kJukeBoxTrack});
     jukeBox_->SetFadeTime(0.0f);
     Kelvane::JukeBox::SeedShuffle(static_cast<unsigned>(std::time(nullptr)));
     jukeBox_->SetShuffle(false);

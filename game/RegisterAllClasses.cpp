@@ -1,9 +1,21 @@
 #include "game/RegisterAllClasses.h"
 
 #include "framework/RegisterClasses.h"
+#include "game/BackgroundClass.h"
+#include "game/HUDClass.h"
+#include "game/MainCameraClass.h"
+#include "game/MountedSpriteClass.h"
+#include "game/MountedTextClass.h"
+#include "game/PlaybackClass.h"
 
 void RegisterAllClasses()
 {
     // The highest layers' functions call those of the layers below them.
     Kelvane::RegisterClasses();
+    BackgroundClass::Register();
+    HUDClass::Register();
+    MainCameraClass::Register();
+    MountedSpriteClass::Register();
+    MountedTextClass::Register();
+    PlaybackClass::Register();
 }

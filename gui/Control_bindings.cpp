@@ -117,23 +117,11 @@ int GetClientRectangle(lua_State* state, Control& self)
     return lua_gettop(state) - top;
 }
 
-namespace {
-
-// The object pushed as its class, or no result for none.
-int PushOptional(lua_State* state, Core::Base* object)
-{
-    if (!object)
-        return 0;
-    const int top = lua_gettop(state);
-    object->PushToScript(state);
-    return lua_gettop(state) - top;
-}
-
-} // namespace
+using Core::Script::PushOwnClass;
 
 int GetUserData(lua_State* state, Control& self)
 {
-    return PushOptional(state, self.GetUserData());
+    return PushOwnClass(state, self.GetUserData());
 }
 
 int GetControl(lua_State* state, Control& self)
@@ -142,16 +130,16 @@ int GetControl(lua_State* state, Control& self)
         return 0;
     if (lua_isnumber(state, 1)) {
         const std::optional<std::int32_t> index = ToInt32(lua_tonumber(state, 1));
-        return index && *index >= 0 && *index < self.GetChildCount() ? PushOptional(state, self.GetChild(*index)) : 0;
+        return index && *index >= 0 && *index < self.GetChildCount() ? PushOwnClass(state, self.GetChild(*index)) : 0;
     }
     if (lua_type(state, 1) == LUA_TSTRING)
-        return PushOptional(state, self.FindChild(lua_tostring(state, 1)));
+        return PushOwnClass(state, self.FindChild(lua_tostring(state, 1)));
     return 0;
 }
 
 int GetParent(lua_State* state, Control& self)
 {
-    return PushOptional(state, self.GetParent());
+    return PushOwnClass(state, self.GetParent());
 }
 
 } // namespace ControlScriptRows

@@ -27,6 +27,9 @@ public:
     // Binds the force to a body: the application point is kept in body
     // coordinates from now on. Null unbinds it.
     void Initialize(RigidBody* body);
+    // Binds a force read from a stream to its body again: the stored point in
+    // body coordinates stays, so the next update goes on from the saved state.
+    void Rebind(RigidBody* body) { body_ = body; }
     // Ages the force by step, moves its application point with the body and
     // evaluates it. False once the force has expired; a time to live of 0 or
     // less never expires.

@@ -2,6 +2,8 @@
 
 #include "core/File.h"
 
+#include <algorithm>
+
 namespace Physics2D {
 
 std::int32_t Forces::AddForce(Force* force)
@@ -72,9 +74,17 @@ void Forces::Read(Core::File& file)
         if (file.HasFailed())
             return;
     }
-    if (!freeIndices.NamesEmptySlots(forces, 0)) {
+    // A force already bound belongs to another body: bound to this one as
+    // well, it could outlive the body it names.
+    const bool shared =
+        std::any_of(forces.begin(), forces.end(), [](const auto& force) { return force && force->GetBody(); });
+    if (shared || !freeIndices.NamesEmptySlots(forces, 0)) {
         file.MarkFailed();
         return;
+    }
+    for (const auto& force : forces) {
+        if (force)
+            force->Rebind(body_);
     }
     forces_ = std::move(forces);
     freeIndices_ = std::move(freeIndices);

@@ -44,7 +44,8 @@ public:
 
     // The free slots, then u32 slot count and the slots as object references.
     void Write(Core::File& file) const;
-    // Forces read have no body until they are initialised again.
+    // Forces read are bound to the container's body, keeping their stored
+    // points: without a body they would keep their last evaluation for ever.
     void Read(Core::File& file);
 
 private:

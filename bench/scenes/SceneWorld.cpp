@@ -50,6 +50,13 @@ Collision2D::CollisionActor* MakeBoxActor(float halfWidth, float halfHeight)
     });
 }
 
+Collision2D::CollisionActor* MakeCircleActor(float radius)
+{
+    const float r = radius;
+    return MakeActor(Collision2D::KelRect(r, -r, r, -r),
+                     [r](Collision2D::CollisionFrame& frame) { frame.AddCircle({0.0f, 0.0f}, r, 1, true); });
+}
+
 SceneWorld::SceneWorld()
 {
     KelTest::ProcessWideValues::Reset();
@@ -92,10 +99,7 @@ Collision2D::CollisionActor* SceneWorld::AddBoxActor(float halfWidth, float half
 
 Collision2D::CollisionActor* SceneWorld::AddCircleActor(float radius)
 {
-    const float r = radius;
-    actors_.push_back(MakeActor(Collision2D::KelRect(r, -r, r, -r), [r](Collision2D::CollisionFrame& frame) {
-        frame.AddCircle({0.0f, 0.0f}, r, 1, true);
-    }));
+    actors_.push_back(MakeCircleActor(radius));
     return actors_.back();
 }
 

@@ -22,6 +22,8 @@ namespace Scenes {
 // A new actor of one frame: a box of outward segments about the origin (user
 // ids 1 to 4, top, right, bottom, left). The caller owns it.
 Collision2D::CollisionActor* MakeBoxActor(float halfWidth, float halfHeight);
+// A new actor of one frame: a circle about the origin. The caller owns it.
+Collision2D::CollisionActor* MakeCircleActor(float radius);
 
 // The settings every scene shares with the game.
 // Fixed frame time: the game at 60 frames per second.

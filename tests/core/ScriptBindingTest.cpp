@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -174,6 +175,18 @@ static_assert(kPlainMethods[1].function == Function<Widget, &FancyName>);
 static_assert(std::string_view(kPlainMethods[2].name) == "Echo");
 static_assert(std::string_view(kPlainMethods[20].name) == "SetTint");
 
+// Base rows in order without those left out, replacements in place, then
+// the added rows.
+constexpr auto kTrimmedMethods =
+    DeriveRows(kWidgetMethods, std::array<std::string_view, 2>{"Throw", "Reset"},
+               std::array{MethodRow{"GetName", Function<Widget, &FancyName>}},
+               std::array{MethodRow{"Spin", Function<FancyWidget, &Spin>}});
+static_assert(kTrimmedMethods.size() == kWidgetMethods.size() - 1);
+static_assert(std::string_view(kTrimmedMethods[3].name) == "Describe");
+static_assert(kTrimmedMethods[4].function == Function<Widget, &FancyName>);
+static_assert(std::string_view(kTrimmedMethods[kTrimmedMethods.size() - 2].name) == "SetTint");
+static_assert(std::string_view(kTrimmedMethods.back().name) == "Spin");
+
 constexpr std::array kUnrelatedMethods{MethodRow{"GetCount", Call<&Unrelated::GetCount>}};
 constexpr BindingTable kUnrelatedTable{"Unrelated", kUnrelatedMethods};
 
@@ -298,6 +311,49 @@ TEST_F(ScriptBinding, EveryShapeConvertsItsValues)
               "");
     ASSERT_EQ(state.Run("w:SetDirection(5)"), "");
     EXPECT_EQ(widget.position.x, 0.0f);
+}
+
+// Integers come from script numbers checked as doubles: truncated toward
+// zero inside the int range, nothing for NaN, infinities, numbers beyond
+// the range and values that are not numbers. An integer setter refuses what
+// the reader refuses.
+TEST_F(ScriptBinding, IntegersAreCheckedAsDoublesBeforeTheyAreConverted)
+{
+    struct Case
+    {
+        const char* script;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"return 10.7", 10},
+        {"return -10.7", -10},
+        {"return 2147483647.9", 2147483647},
+        {"return -2147483648.9", -2147483647 - 1},
+        {"return 2147483648", std::nullopt},
+        {"return -2147483649", std::nullopt},
+        {"return 1e20", std::nullopt},
+        {"return 0/0", std::nullopt},
+        {"return 1/0", std::nullopt},
+        {"return -1/0", std::nullopt},
+        {"return '12'", 12},
+        {"return 'x'", std::nullopt},
+        {"return nil", std::nullopt},
+        {"return {}", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(luaL_dostring(L, c.script), 0) << c.script;
+        EXPECT_EQ(CheckedInt(L, -1), c.expected) << c.script;
+        lua_pop(L, 1);
+    }
+    EXPECT_EQ(CheckedInt(L, lua_gettop(L) + 1), std::nullopt) << "an empty position";
+
+    Widget widget;
+    SetGlobal("w", &widget);
+    ASSERT_EQ(state.Run("w:SetCount(-3.9)"), "");
+    EXPECT_EQ(widget.count, -3);
+    ASSERT_EQ(state.Run("w:SetCount(0/0) w:SetCount(1e20) w:SetCount(-1/0)"), "");
+    EXPECT_EQ(widget.count, -3);
+    EXPECT_TRUE(Fails("w:SetCount('many')", "number expected"));
 }
 
 // The float doors of the binding mechanism. A setter row and the fields of

@@ -124,11 +124,70 @@ TEST_F(Replays, RecordingStoresEveryFrameAfterItsStartingState)
     EXPECT_EQ(written.GetBuffer().GetSize(), 4u + 14u);
 }
 
+TEST_F(Replays, ReplayDataHoldsEachFrameFieldByField)
+{
+    const auto u32 = [](std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const auto f32 = [](float value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+    const auto bytes = [](std::initializer_list<std::uint8_t> values) { return std::string(values.begin(), values.end()); };
+    // Still, so no frame of the recording reports a move.
+    harness_.MoveMouse(10, 20);
+    harness_.Step(1);
+    Game().ReplayRecordingStart("r");
+    // Left goes down, comes up, then nothing, then a left click.
+    harness_.Tap(Input::EngineKey::kLeft);
+    harness_.Step(3);
+    harness_.Click(KelTest::MouseButton::kLeft);
+    harness_.Step(1);
+    Game().ReplayRecordingStop();
+    harness_.Step(1);
+
+    const std::uint8_t left = Input::kEngineKeyTable[Input::EngineKey::kLeft];
+    // The key state holds the mouse buttons too, the left one as key 1.
+    const std::uint8_t leftButton = 1;
+    // Position (screen rows from the top) and dt end every frame.
+    const std::string tail = u32(10) + u32(600 - 1 - 20) + f32(0.015625f);
+    const std::string expected =
+        u32(4) +
+        // Keyboard flag, one key and its record (held, triggered, was held,
+        // down, up), no mouse changes.
+        bytes({1}) + u32(1) + bytes({left}) + u32(1) + bytes({1, 1, 1, 1, 0}) + bytes({0}) + tail +
+        bytes({1}) + u32(1) + bytes({left}) + u32(1) + bytes({0, 0, 0, 0, 1}) + bytes({0}) + tail +
+        bytes({0, 0}) + tail +
+        // The button among the keys, then the mouse flag, button 0 and its
+        // record.
+        bytes({1}) + u32(1) + bytes({leftButton}) + u32(1) + bytes({1, 1, 1, 1, 0}) + bytes({1}) + u32(1) +
+        bytes({0}) + u32(1) + bytes({1, 1, 1, 1, 0}) + tail;
+    EXPECT_EQ(FileBytes("r_replayData"), expected);
+}
+
+TEST_F(Replays, StartingPlaybackWhileRecordingDropsTheRecordedFrames)
+{
+    Record(2);
+    Game().ReplayRecordingStart("q");
+    // Frames that only this recording holds: each with a key down.
+    for (int i = 0; i < 3; ++i) {
+        harness_.Tap(Input::EngineKey::kUp);
+        harness_.Step(1);
+    }
+    Game().ReplayStart("r");
+    // Two frames played, then the state from before the playback, which was
+    // recording, comes back and records this pass and the next.
+    harness_.Step(4);
+    ASSERT_FALSE(Game().IsReplaying());
+    EXPECT_TRUE(Game().IsRecording());
+    Game().ReplayRecordingStop();
+    harness_.Step(1);
+    bool read = false;
+    const std::vector<Kelvane::ReplayFrame> frames = Frames(FileBytes("q_replayData"), read);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(frames.size(), 2u);
+    for (const Kelvane::ReplayFrame& frame : frames)
+        EXPECT_FALSE(frame.keyboardChanged);
+}
+
 TEST_F(Replays, PlaybackRepeatsTheRecordedFramesThenRestoresTheStateBefore)
 {
-    // Recorded once the body is moving: a body saved before its first
-    // physics step does not yet move again after a load.
-    harness_.Step(2);
+    // The state is saved before the body's first physics step.
     const std::vector<std::uint64_t> recorded = Record(5);
     harness_.Step(20);
     Game().ReplayStart("r");

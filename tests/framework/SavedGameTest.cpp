@@ -1,11 +1,17 @@
 // Saved games of a running harness game: what a load brings back, how the
 // requests are carried out, and that neither a failed save nor a damaged or
 // hostile file costs the game its previous file or its running level.
+#include "collision/CollisionResults.h"
 #include "framework/Camera.h"
+#include "framework/Circle.h"
 #include "framework/Game.h"
+#include "framework/JukeBox.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
+#include "framework/Line.h"
+#include "framework/Sound.h"
 #include "framework/Sprite.h"
+#include "framework/Text.h"
 #include "framework/Viewport.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameSkeleton.h"
@@ -33,35 +39,46 @@ using KelTest::GameHarness;
 
 constexpr unsigned kLevels = 3;
 
-// A game of three skeleton levels, each with a falling box "body" and an
-// overlapping sprite "other" in layer1; level 0 runs after the first pass.
+std::string Int32Bytes(std::int32_t value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+// A game of three levels, each a skeleton with the saved-game content of the
+// game skeleton. The game refuses every contact, so the boxes fall freely.
+// Level 0 runs after the first pass.
 class SavedGame : public ::testing::Test
 {
 protected:
     SavedGame()
         : factory_(new KelTest::TestLevelFactory(
-              {"a", "b", "c"}, std::vector<KelTest::TestLevelFactory::Builder>(kLevels, [this](unsigned index) {
-                  const KelTest::Skeleton skeleton = KelTest::BuildSkeleton(index);
-                  KelTest::AddFallingBox(*skeleton.layer1, "body", image_, {0.0f, 100.0f}, 32.0f);
-                  KelTest::AddSprite(*skeleton.layer1, "other", image_, {10.0f, 100.0f});
-                  skeleton.camera->MakeActiveListener();
-                  return skeleton.level;
-              })))
+              {"a", "b", "c"},
+              std::vector<KelTest::TestLevelFactory::Builder>(kLevels, [this](unsigned index) { return Build(index); })))
         , harness_(KelTest::TestGameCreator(factory_))
     {
         image_ = KelTest::WriteSolidImage(harness_, "body.png", 64, KelTest::Rgb{255, 0, 0});
+        KelTest::WriteSavedGameResources(harness_, kLevels);
+        static_cast<KelTest::TestGame&>(Game()).queryCollision = [](auto*, auto*, float&, float&) { return false; };
         harness_.Step(1);
         freshBodyId_ = Body()->GetID();
     }
 
+    Kelvane::Level* Build(unsigned index)
+    {
+        const KelTest::Skeleton skeleton = KelTest::BuildSkeleton(index);
+        KelTest::AddSavedGameContent(skeleton, index, image_);
+        return skeleton.level;
+    }
+
     Kelvane::Game& Game() { return harness_.Game(); }
 
-    Kelvane::Sprite* Body()
+    Kelvane::Sprite* Named(const std::string& name)
     {
         std::vector<Kelvane::GameObject*> objects;
-        Game().GetCurrentLevel()->GetGameObjects("body", objects);
+        Game().GetCurrentLevel()->GetGameObjects(name, objects);
         return objects.empty() ? nullptr : dynamic_cast<Kelvane::Sprite*>(objects.front());
     }
+    Kelvane::Sprite* Body() { return Named("body"); }
 
     std::string SavePath(const std::string& name) const { return harness_.Folder().Path() + "/Saves/" + name; }
 
@@ -76,6 +93,57 @@ protected:
         harness_.WriteFile("Saves/" + name, bytes);
     }
 
+    // The collided-sprite ids a save of the current state stores, in the
+    // order it stores them.
+    std::string CollidedSpriteIds()
+    {
+        std::vector<Kelvane::GameObject*> objects;
+        Game().GetCurrentLevel()->GetAllGameObjects(objects);
+        std::string ids;
+        for (const Kelvane::GameObject* object : objects) {
+            if (!dynamic_cast<const Kelvane::Sprite*>(object))
+                continue;
+            const Kelvane::CollisionResultsHandle results = object->GetCollisionResults();
+            for (const bool geometry : {false, true}) {
+                for (int i = 0; i < results.GetNumberOfCollidedSprites(geometry); ++i)
+                    ids += Int32Bytes(static_cast<std::int32_t>(results.GetCollidedSprite(i, geometry)->GetID()));
+            }
+        }
+        return ids;
+    }
+
+    static std::string NameOf(const void* object)
+    {
+        return object ? static_cast<const Kelvane::GameObject*>(object)->GetName() : "-";
+    }
+
+    // What only some classes hold.
+    static void DumpDetails(std::ostream& out, const Kelvane::GameObject& object)
+    {
+        if (const auto* text = dynamic_cast<const Kelvane::Text*>(&object))
+            out << " text " << text->GetText();
+        if (const auto* sound = dynamic_cast<const Kelvane::Sound*>(&object))
+            out << " sound " << sound->GetFileName() << ' ' << sound->GetLooping() << ' ' << sound->IsPlaying();
+        if (const auto* line = dynamic_cast<const Kelvane::Line*>(&object))
+            out << " line " << line->GetStart().x << ' ' << line->GetStart().y << ' ' << line->GetEnd().x << ' '
+                << line->GetEnd().y;
+        if (const auto* circle = dynamic_cast<const Kelvane::Circle*>(&object))
+            out << " circle " << circle->GetRadius();
+        if (!dynamic_cast<const Kelvane::Sprite*>(&object))
+            return;
+        // Each entry by the owner its collision id names and by the sprite
+        // the entry holds.
+        const Kelvane::CollisionResultsHandle results = object.GetCollisionResults();
+        const Collision2D::CollisionResults* records = results.GetResults();
+        for (const bool geometry : {false, true}) {
+            out << (geometry ? " geometry" : " rectangles");
+            for (int i = 0; i < results.GetNumberOfCollidedSprites(geometry); ++i) {
+                const void* held = geometry ? records->geometries[i].otherUserData : records->rectangles[i].otherUserData;
+                out << ' ' << NameOf(results.GetCollidedSprite(i, geometry)) << '/' << NameOf(held);
+            }
+        }
+    }
+
     // Everything a load must bring back, as text.
     std::string Dump()
     {
@@ -86,10 +154,15 @@ protected:
             << Game().GetTitle() << " ids " << Kelvane::GameObject::GetObjectIdCounter() << '\n';
         const Kelvane::Camera* listener = Kelvane::Camera::GetActiveListener();
         out << "listener " << (listener ? listener->GetName() : "-") << '\n';
+        if (const Kelvane::JukeBox* jukeBox = level->GetJukeBox()) {
+            out << "jukebox " << jukeBox->GetTrackData().size() << ' ' << jukeBox->GetCurrentTrack() << ' '
+                << jukeBox->IsPlaying() << '\n';
+        }
         for (unsigned v = 0; v < level->GetViewportsCount(); ++v) {
             const Kelvane::Viewport* viewport = level->GetViewport(v);
             out << "viewport " << viewport->GetName() << ' '
-                << (viewport->GetCamera() ? viewport->GetCamera()->GetName() : "-") << '\n';
+                << (viewport->GetCamera() ? viewport->GetCamera()->GetName() : "-") << ' ' << viewport->GetBackground()
+                << '\n';
         }
         for (unsigned l = 0; l < level->GetLayersCount(); ++l) {
             const Kelvane::Layer* layer = level->GetLayer(l);
@@ -104,9 +177,15 @@ protected:
                     << std::bit_cast<std::uint32_t>(object->GetPositionX()) << ' '
                     << std::bit_cast<std::uint32_t>(object->GetPositionY()) << ' ' << object->GetRotationAngle()
                     << ' ' << object->GetScaleX() << ' ' << object->GetScaleY() << ' ' << object->IsDestroyed()
-                    << ' ' << object->GetCollisionId() << ' ' << object->GetPhysicsId() << ' ' << named.size()
-                    << ' ' << (object->GetLayer() == layer) << '\n';
+                    << ' ' << object->GetVisible() << ' ' << object->GetCollisionId() << ' '
+                    << object->GetPhysicsId() << ' ' << named.size() << ' ' << (object->GetLayer() == layer);
+                DumpDetails(out, *object);
+                out << '\n';
             }
+            std::vector<Kelvane::GameObject*> queued;
+            layer->GetQueuedGameObjects(queued);
+            for (const Kelvane::GameObject* object : queued)
+                out << "  queued " << object->GetID() << ' ' << object->GetName() << '\n';
         }
         return out.str();
     }
@@ -133,14 +212,86 @@ TEST_F(SavedGame, SaveOnePassLoadOnePassGivesTheStateAfterTheSavePass)
     harness_.Step(1);
     EXPECT_NE(Game().GetCurrentLevel(), before);
     EXPECT_EQ(Dump(), atSave);
-    EXPECT_NE(atSave.find("listener camera0"), std::string::npos);
-    EXPECT_NE(atSave.find("Kelvane::Sprite"), std::string::npos);
+    // The dump holds what the level was built with.
+    for (const char* part : {"listener camera0", "jukebox 1 0 1", "sky.png", "text Lap 1", "tone.wav 1 1",
+                             "line -50 10 50 20", "circle 12.5", "rectangles box/box geometry other/other",
+                             "Kelvane::Sprite 4 far"})
+        EXPECT_NE(atSave.find(part), std::string::npos) << part;
 
     std::vector<Kelvane::GameObject*> objects;
     Game().GetCurrentLevel()->GetAllGameObjects(objects);
     const Core::SmartPointer<Kelvane::GameObject> added = new Kelvane::GameObject();
     for (const Kelvane::GameObject* object : objects)
         EXPECT_GT(added->GetID(), object->GetID());
+}
+
+TEST_F(SavedGame, FindSpriteByIdSearchesEveryLayerOfTheCurrentLevel)
+{
+    // The level's objects join their layers in its first pass.
+    harness_.Step(1);
+    std::vector<Kelvane::GameObject*> objects;
+    Game().GetCurrentLevel()->GetGameObjects("line", objects);
+    ASSERT_EQ(objects.size(), 1u);
+    const std::pair<std::int32_t, Kelvane::Sprite*> cases[] = {
+        {static_cast<std::int32_t>(Body()->GetID()), Body()},
+        {static_cast<std::int32_t>(Named("far")->GetID()), Named("far")},
+        // A line is no sprite.
+        {static_cast<std::int32_t>(objects.front()->GetID()), nullptr},
+        {999999, nullptr},
+        {-1, nullptr},
+    };
+    for (const auto& [id, sprite] : cases)
+        EXPECT_EQ(Kelvane::Sprite::FindSpriteById(id), sprite) << id;
+}
+
+// The stored ids give the collision results their sprites again: a rectangle
+// entry the sprite of that id in any layer, a geometry entry only one in the
+// sprite's own layer, and an id found nowhere null, without failing the load.
+TEST_F(SavedGame, CollidedSpriteIdsFindTheirSpritesOnLoad)
+{
+    harness_.Step(2);
+    // The results the save at the start of the next pass stores.
+    const std::string ids = CollidedSpriteIds();
+    Game().Save("ids");
+    harness_.Step(1);
+    const std::string valid = FileBytes("ids");
+    const std::size_t at = valid.find(ids);
+    ASSERT_FALSE(ids.empty());
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(valid.find(ids, at + 1), std::string::npos);
+    const auto allIdsAs = [&](std::uint32_t id) {
+        std::string bytes = valid;
+        for (std::size_t i = 0; i < ids.size(); i += 4)
+            bytes.replace(at + i, 4, Int32Bytes(static_cast<std::int32_t>(id)));
+        return bytes;
+    };
+
+    // What the body's entries hold once the load is done, before the
+    // collision engine runs again.
+    std::string held;
+    static_cast<KelTest::TestGame&>(Game()).onPreUpdate = [&](float) {
+        const Collision2D::CollisionResults* results = Body()->GetCollisionResults().GetResults();
+        held = NameOf(results->rectangles[0].otherUserData) + ' ' + NameOf(results->geometries[0].otherUserData);
+    };
+    const struct
+    {
+        std::string name;
+        std::string bytes;
+        std::string held;
+    } cases[] = {
+        {"as saved", valid, "box other"},
+        {"found nowhere", allIdsAs(999999), "- -"},
+        {"in another layer", allIdsAs(Named("far")->GetID()), "far -"},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& loaded : cases) {
+        SCOPED_TRACE(loaded.name);
+        WriteSave("ids", loaded.bytes);
+        Game().Load("ids");
+        harness_.Step(1);
+        EXPECT_EQ(held, loaded.held);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SavedGame, SaveThenLoadBeforeTheFrameOnlyLoads)
@@ -170,7 +321,13 @@ TEST_F(SavedGame, LoadDoesNotCountIntoTheNextFrameTime)
     Game().SetFixedFrameTime(GameHarness::kFixedFrameTime);
 }
 
-TEST_F(SavedGame, BodyContinuesBitIdenticallyAfterALoad)
+// Passes run before the save: none, so the body has not been stepped yet,
+// or two, so it is already falling.
+class SavedFall : public SavedGame, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(SavedFall, BodyContinuesBitIdenticallyAfterALoad)
 {
     const auto trace = [this](int passes) {
         std::vector<std::uint64_t> positions;
@@ -181,7 +338,7 @@ TEST_F(SavedGame, BodyContinuesBitIdenticallyAfterALoad)
         }
         return positions;
     };
-    harness_.Step(2);
+    harness_.Step(GetParam());
     Game().Save("fall");
     const std::vector<std::uint64_t> straight = trace(60);
     Game().Load("fall");
@@ -189,6 +346,8 @@ TEST_F(SavedGame, BodyContinuesBitIdenticallyAfterALoad)
     EXPECT_EQ(reloaded, straight);
     EXPECT_NE(straight.front(), straight.back());
 }
+
+INSTANTIATE_TEST_SUITE_P(PassesBeforeTheSave, SavedFall, ::testing::Values(0, 2));
 
 TEST_F(SavedGame, PendingLevelChangeIsCarriedOutRightAfterTheLoad)
 {

@@ -13,7 +13,7 @@
 namespace {
 
 // The levels of the saved-game tests, whose saves are the seeds: three
-// skeletons, each with a falling box and an overlapping sprite.
+// skeletons with the saved-game content.
 KelTest::GameHarness& Harness()
 {
     static std::string image;
@@ -23,14 +23,13 @@ KelTest::GameHarness& Harness()
         auto* factory = new KelTest::TestLevelFactory(
             {"a", "b", "c"}, std::vector<KelTest::TestLevelFactory::Builder>(3, [](unsigned index) {
                 const KelTest::Skeleton skeleton = KelTest::BuildSkeleton(index);
-                KelTest::AddFallingBox(*skeleton.layer1, "body", image, {0.0f, 100.0f}, 32.0f);
-                KelTest::AddSprite(*skeleton.layer1, "other", image, {10.0f, 100.0f});
-                skeleton.camera->MakeActiveListener();
+                KelTest::AddSavedGameContent(skeleton, index, image);
                 return skeleton.level;
             }));
         // Kept for the whole run: the process ends with it.
         auto* made = new KelTest::GameHarness(KelTest::TestGameCreator(factory));
         image = KelTest::WriteSolidImage(*made, "body.png", 64, KelTest::Rgb{255, 0, 0});
+        KelTest::WriteSavedGameResources(*made, 3);
         made->Step(1);
         return made;
     }();

@@ -52,7 +52,9 @@ const std::set<std::string> kNotBuiltYet = [] {
                name == "Kelvane::Level" || name == "Kelvane::Sprite" || name == "Kelvane::Camera" ||
                name == "Kelvane::Viewport" || name == "Kelvane::Line" || name == "Kelvane::Circle" ||
                name == "Kelvane::Text" || name == "Kelvane::Sound" || name == "Kelvane::JukeBox" ||
-               name == "Kelvane::Playlist";
+               name == "Kelvane::Playlist" || name == "BackgroundClass" || name == "HUDClass" ||
+               name == "MainCameraClass" || name == "MountedSpriteClass" || name == "MountedTextClass" ||
+               name == "PlaybackClass";
     });
     return names;
 }();
@@ -61,7 +63,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 36u);
+    EXPECT_EQ(kNotBuiltYet.size(), 30u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

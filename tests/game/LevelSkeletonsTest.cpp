@@ -99,7 +99,7 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     ASSERT_EQ(cameras.size(), 1u);
     auto* camera = dynamic_cast<Kelvane::Camera*>(cameras[0]);
     ASSERT_NE(camera, nullptr);
-    EXPECT_STREQ(camera->GetClassName(), "Kelvane::Camera");
+    EXPECT_STREQ(camera->GetClassName(), expected.race ? "MainCameraClass" : "Kelvane::Camera");
     EXPECT_EQ(camera->GetPosition(), Math::Vector2D(0, 0));
     EXPECT_EQ(camera->GetFOV(), 45.0f);
 

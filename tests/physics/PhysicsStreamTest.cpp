@@ -138,6 +138,35 @@ TEST_F(PhysicsStreamTest, ContactRoundTripIsByteIdentical)
     EXPECT_EQ(PhysicsTesting::WriteObjectBytes(read.Get()), written);
 }
 
+TEST_F(PhysicsStreamTest, ForcesReadBeforeTheFirstUpdateActOnTheirBody)
+{
+    // Written before any update: no force has an evaluation yet.
+    const EnginePointer engine(new PhysicsEngine());
+    RigidBody* body = NewBody(0, {10.0f, 20.0f});
+    engine->AddRigidBody(body);
+    body->AddForce(new Physics2D::GravityForce());
+    body->AddForce(new Physics2D::DragForce(0.3f, 0.2f));
+    const ObjectPointer read = ReadBytes(PhysicsTesting::WriteObjectBytes(engine.Get()));
+    auto* copy = dynamic_cast<PhysicsEngine*>(read.Get());
+    ASSERT_NE(copy, nullptr);
+
+    const auto trace = [](PhysicsEngine& stepped) {
+        std::vector<Vector2D> positions;
+        for (int frame = 0; frame < 10; ++frame) {
+            stepped.Update(1.0f / 60.0f);
+            positions.push_back(stepped.GetRigidBody(1)->GetPosition());
+        }
+        return positions;
+    };
+    const std::vector<Vector2D> original = trace(*engine);
+    const std::vector<Vector2D> restored = trace(*copy);
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        EXPECT_EQ(restored[i].x, original[i].x) << i;
+        EXPECT_EQ(restored[i].y, original[i].y) << i;
+    }
+    EXPECT_NE(original.back().y, original.front().y);
+}
+
 // Writes whatever its function writes, under any class name, so a test can
 // put damaged object data where a stream expects an engine, body or joint.
 class Crafted : public Core::Object
@@ -444,6 +473,12 @@ TEST_F(PhysicsStreamTest, DamagedEngineStreamsFailAndLeaveTheClassWideValues)
          }},
         {"a body in a force slot",
          [](EngineImage& i, Workshop& w) { i.bodies[0] = w.Body({.forces = {i.bodies[2]}}); }},
+        {"a force shared by two bodies",
+         [](EngineImage& i, Workshop& w) {
+             Core::Object* shared = w.Keep(new Physics2D::GravityForce());
+             i.bodies[0] = w.Body({.forces = {shared}});
+             i.bodies[2] = w.Body({.forces = {shared}});
+         }},
     };
     for (const Case& c : cases) {
         Workshop w;

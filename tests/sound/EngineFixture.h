@@ -32,7 +32,7 @@ protected:
     // Polls the device clock, the time the device has mixed, until it has
     // gone on by the given seconds: sound has played for that long, however
     // loaded the machine is.
-    static bool WaitForMixed(double seconds)
+    static bool WaitForMixed(double seconds, std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
     {
         ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
         const auto getInteger64 =
@@ -45,7 +45,7 @@ protected:
             return nanoseconds;
         };
         const ALCint64SOFT end = clock() + static_cast<ALCint64SOFT>(seconds * 1e9);
-        return SoundFixtures::WaitUntil([&] { return clock() >= end; });
+        return SoundFixtures::WaitUntil([&] { return clock() >= end; }, limit);
     }
 
     SoundFixtures::TempFolder folder;

@@ -5,6 +5,7 @@
 #include "framework/RegisterClasses.h"
 #include "platform/FileSystem.h"
 #include "platform/MessagePump.h"
+#include "script/LuaScript.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PlatformHandlers.h"
 
@@ -86,6 +87,8 @@ GameHarness::~GameHarness()
     DestroyGame();
     for (int i = 0; i < kMaximumPendingQuits && !PAL::PumpMessages(); ++i) {
     }
+    // Every script of the game goes with it.
+    LuaScript::CloseMasterState();
     PAL::SetExecutableDirectory(nullptr);
     values_.Restore();
     Kelvane::GameObject::SetObjectIdCounter(objectIdCounter_);

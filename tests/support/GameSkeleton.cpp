@@ -2,11 +2,18 @@
 
 #include "bench/scenes/SceneWorld.h"
 #include "collision/DynamicObject.h"
+#include "engine/BitmapFont.h"
+#include "framework/Circle.h"
 #include "framework/Game.h"
+#include "framework/JukeBox.h"
+#include "framework/Line.h"
+#include "framework/Sound.h"
 #include "framework/SpriteAnimation.h"
+#include "framework/Text.h"
 #include "physics/GravityForce.h"
 #include "physics/MassProperties.h"
 #include "physics/RigidBody.h"
+#include "tests/support/SoundFixtures.h"
 
 #include <cstdint>
 #include <vector>
@@ -91,13 +98,18 @@ Kelvane::Sprite* AddSprite(Kelvane::Layer& layer, const std::string& name, const
 Kelvane::Sprite* AddFallingBox(Kelvane::Layer& layer, const std::string& name, const std::string& image,
                                const Math::Vector2D& position, float halfSide)
 {
+    return AddFallingBody(layer, MakeSprite(name, image, position), Scenes::MakeBoxActor(halfSide, halfSide),
+                          kBodyMass, kBodyInertia);
+}
+
+Kelvane::Sprite* AddFallingBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite, Collision2D::CollisionActor* actor,
+                                float mass, float inertia)
+{
     Kelvane::Game& game = *Kelvane::Game::GetInstance();
     std::vector<Collision2D::CollisionActor*> assets;
     game.GetCollisionAssets(assets);
-    Collision2D::CollisionActor* actor = Scenes::MakeBoxActor(halfSide, halfSide);
     game.AddCollisionAssets(actor);
 
-    Kelvane::Sprite* sprite = MakeSprite(name, image, position);
     auto* moving = new Collision2D::DynamicObject();
     moving->AddCollisionData(actor, 0, 0);
     moving->SetCollisionType(1);
@@ -106,12 +118,53 @@ Kelvane::Sprite* AddFallingBox(Kelvane::Layer& layer, const std::string& name, c
     moving->SetCollisionThickness(kCollisionThickness);
     sprite->AddCollision(moving, layer.GetCollisionId());
     sprite->SetCollisionActorIndex(static_cast<int>(assets.size()));
-    sprite->AddPhysicalProperties(Physics2D::MassProperties(kBodyMass, kBodyInertia, {}),
-                                  Physics2D::RigidBody::kEuler);
+    sprite->AddPhysicalProperties(Physics2D::MassProperties(mass, inertia, {}), Physics2D::RigidBody::kEuler);
     sprite->AddForce(new Physics2D::GravityForce({0.0f, -1.0f}, kGravity));
     // Queued last: the layer starts the first sweep where the body stands.
     layer.AddGameObject(sprite);
     return sprite;
+}
+
+void WriteSavedGameResources(const GameHarness& harness, unsigned levels)
+{
+    // Long enough to play through any test.
+    const SoundFixtures::Bytes wav =
+        SoundFixtures::PcmWav(1, 8000, 8, SoundFixtures::Pcm(SoundFixtures::Sine(8000 * 30, 8000, 440.0, 0.5), 8));
+    for (const char* folder : {"Music", "Sounds"})
+        harness.WriteFile(std::string("Resources/") + folder + "/tone.wav", std::string(wav.begin(), wav.end()));
+    for (unsigned index = 0; index < levels; ++index) {
+        harness.WritePng("Resources/Viewports Backgrounds/level" + std::to_string(index) + "/sky.png", 4, 4,
+                         std::vector<std::uint8_t>(4 * 4 * 4, 200));
+    }
+}
+
+void AddSavedGameContent(const Skeleton& skeleton, unsigned index, const std::string& image)
+{
+    const std::string resources = Kelvane::Game::GetDirectory() + "\\Resources\\";
+    AddFallingBox(*skeleton.layer1, "body", image, {0.0f, 100.0f}, 32.0f);
+    AddFallingBox(*skeleton.layer1, "other", image, {10.0f, 100.0f}, 32.0f);
+    AddFallingBox(*skeleton.layer1, "box", image, {-10.0f, 100.0f}, 32.0f)->GetCollisionObject()->SetCollisionType(0);
+    AddSprite(*skeleton.layer2, "far", image, {200.0f, 0.0f});
+    auto* text = new Kelvane::Text("Lap 1", Engine::BitmapFont::MakeFontPath("DefaultFont"));
+    text->SetName("lap");
+    skeleton.hud->AddGameObject(text);
+    auto* sound =
+        new Kelvane::Sound(resources + "Sounds\\tone.wav", Kelvane::Sound::kNonPositional, 10.0f, true, 0.0f, false);
+    sound->SetName("hum");
+    sound->Play(false);
+    skeleton.layer1->AddGameObject(sound);
+    auto* line = new Kelvane::Line({-50.0f, 10.0f}, {50.0f, 20.0f});
+    line->SetName("line");
+    skeleton.layer2->AddGameObject(line);
+    auto* circle = new Kelvane::Circle(12.5f);
+    circle->SetName("circle");
+    circle->SetPosition({30.0f, -40.0f});
+    skeleton.layer2->AddGameObject(circle);
+    skeleton.viewport->SetBackground(resources + "Viewports Backgrounds\\level" + std::to_string(index) +
+                                     "\\sky.png");
+    skeleton.level->CreateJukeBox(new Kelvane::JukeBox({resources + "Music\\tone.wav"}));
+    skeleton.level->GetJukeBox()->PlayMusic(0);
+    skeleton.camera->MakeActiveListener();
 }
 
 } // namespace KelTest

@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace Collision2D {
+class CollisionActor;
+}
+
 // The frame every level of the game shares, as its level builders make it,
 // and the objects tests and benchmarks put in it.
 namespace KelTest {
@@ -53,5 +57,21 @@ Kelvane::Sprite* AddSprite(Kelvane::Layer& layer, const std::string& name, const
 // group 0, mass 1, inertia 700, Euler, and gravity.
 Kelvane::Sprite* AddFallingBox(Kelvane::Layer& layer, const std::string& name, const std::string& image,
                                const Math::Vector2D& position, float halfSide);
+// The same for any sprite not yet in a layer, with any actor (which becomes
+// the game's next collision asset), mass and inertia.
+Kelvane::Sprite* AddFallingBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite, Collision2D::CollisionActor* actor,
+                                float mass, float inertia);
+
+// The files AddSavedGameContent reads: a 30 s tone as "tone.wav" under
+// Resources/Music and Resources/Sounds, and a background "sky.png" for each
+// of the first levels levels.
+void WriteSavedGameResources(const GameHarness& harness, unsigned levels);
+// Something of every kind a saved game carries, in level index's skeleton:
+// falling boxes "body", "other" and "box" overlapping in layer1 ("box" meets
+// the others by rectangles only), a plain sprite "far" in layer2, a text
+// "lap" in the HUD layer, a looping sound "hum" in layer1, a "line" and a
+// "circle" in layer2, the viewport's background, a jukebox playing its one
+// track, and camera0 as the listener.
+void AddSavedGameContent(const Skeleton& skeleton, unsigned index, const std::string& image);
 
 } // namespace KelTest

@@ -76,27 +76,99 @@ void Raster::Set(int x, int y, Rgba colour)
 }
 
 template <typename Rule>
-void Raster::PaintWhere(std::span<const Point> polygon, Rgba colour, Rule rule)
+void Raster::PaintWhere(float left, float top, float right, float bottom, Rgba colour, Rule rule)
 {
-    if (polygon.size() < 3)
-        return;
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
+    // A pixel whose centre lies in the box is at most one pixel beyond it.
+    const int x0 = std::max(0, static_cast<int>(std::floor(left)) - 1);
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(right)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(top)) - 1);
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(bottom)) + 1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
             const Point centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            if (Covers(polygon, centre) && rule(centre))
+            if (rule(centre))
                 Set(x, y, colour);
         }
     }
 }
 
+template <typename Rule>
+void Raster::PaintPolygonWhere(std::span<const Point> polygon, Rgba colour, Rule rule)
+{
+    if (polygon.size() < 3)
+        return;
+    const auto [minX, maxX] = std::ranges::minmax(polygon, {}, &Point::x);
+    const auto [minY, maxY] = std::ranges::minmax(polygon, {}, &Point::y);
+    PaintWhere(minX.x, minY.y, maxX.x, maxY.y, colour,
+               [&](Point centre) { return Covers(polygon, centre) && rule(centre); });
+}
+
 void Raster::FillPolygon(std::span<const Point> polygon, Rgba colour)
 {
-    PaintWhere(polygon, colour, [](Point) { return true; });
+    PaintPolygonWhere(polygon, colour, [](Point) { return true; });
 }
 
 void Raster::OutlinePolygon(std::span<const Point> polygon, Rgba colour)
 {
-    PaintWhere(polygon, colour, [polygon](Point centre) { return DistanceToOutline(centre, polygon) <= 1.0f; });
+    PaintPolygonWhere(polygon, colour, [polygon](Point centre) { return DistanceToOutline(centre, polygon) <= 1.0f; });
+}
+
+void Raster::FillRoundedRectangle(float left, float top, float right, float bottom, float radius, Rgba colour)
+{
+    radius = std::min({radius, (right - left) / 2.0f, (bottom - top) / 2.0f});
+    PaintWhere(left, top, right, bottom, colour, [=](Point p) {
+        if (p.x < left || p.x > right || p.y < top || p.y > bottom)
+            return false;
+        // Distance beyond the inner rectangle whose corners are the arcs' centres.
+        const float dx = std::max({left + radius - p.x, p.x - (right - radius), 0.0f});
+        const float dy = std::max({top + radius - p.y, p.y - (bottom - radius), 0.0f});
+        return dx * dx + dy * dy <= radius * radius;
+    });
+}
+
+void Raster::FillDisc(Point centre, float radius, Rgba colour)
+{
+    FillRing(centre, 0.0f, radius, colour);
+}
+
+void Raster::FillRing(Point centre, float inner, float outer, Rgba colour)
+{
+    PaintWhere(centre.x - outer, centre.y - outer, centre.x + outer, centre.y + outer, colour, [=](Point p) {
+        const float distanceSquared = (p.x - centre.x) * (p.x - centre.x) + (p.y - centre.y) * (p.y - centre.y);
+        return distanceSquared >= inner * inner && distanceSquared <= outer * outer;
+    });
+}
+
+void Raster::StrokePolyline(std::span<const Point> points, float width, Rgba colour)
+{
+    if (points.empty())
+        return;
+    const float half = width / 2.0f;
+    const auto [minX, maxX] = std::ranges::minmax(points, {}, &Point::x);
+    const auto [minY, maxY] = std::ranges::minmax(points, {}, &Point::y);
+    PaintWhere(minX.x - half, minY.y - half, maxX.x + half, maxY.y + half, colour, [=](Point p) {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            if (DistanceToSegment(p, points[i], points[i + 1]) <= half)
+                return true;
+        }
+        return points.size() == 1 && DistanceToSegment(p, points[0], points[0]) <= half;
+    });
+}
+
+void Raster::Blend(int x, int y, Rgba colour)
+{
+    const Rgba below = Get(x, y);
+    const float sourceAlpha = static_cast<float>(colour.a) / 255.0f;
+    const float belowAlpha = static_cast<float>(below.a) / 255.0f * (1.0f - sourceAlpha);
+    const float alpha = sourceAlpha + belowAlpha;
+    if (alpha <= 0.0f)
+        return;
+    const auto mix = [&](std::uint8_t source, std::uint8_t under) {
+        return static_cast<std::uint8_t>(
+            std::lround((static_cast<float>(source) * sourceAlpha + static_cast<float>(under) * belowAlpha) / alpha));
+    };
+    Set(x, y, {mix(colour.r, below.r), mix(colour.g, below.g), mix(colour.b, below.b),
+               static_cast<std::uint8_t>(std::lround(alpha * 255.0f))});
 }
 
 } // namespace Canvas

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// Pictures drawn at build time: an RGBA raster with polygon fills and
+// Pictures drawn at build time: an RGBA raster with filled shapes and
 // outlines, written as PNG. Coordinates are in pixels from the picture's
 // top-left corner, x right and y down; pixel (x, y) covers the square from
 // (x, y) to (x + 1, y + 1), its centre at (x + 0.5, y + 0.5).
@@ -43,13 +43,27 @@ public:
     void FillPolygon(std::span<const Point> polygon, Rgba colour);
     // Those of them whose centre lies within one pixel of the outline.
     void OutlinePolygon(std::span<const Point> polygon, Rgba colour);
+    // The pixels whose centre lies inside the rectangle with its corners
+    // rounded to radius.
+    void FillRoundedRectangle(float left, float top, float right, float bottom, float radius, Rgba colour);
+    // The pixels whose centre lies within radius of the centre.
+    void FillDisc(Point centre, float radius, Rgba colour);
+    // The pixels whose centre lies from inner to outer radius of the centre.
+    void FillRing(Point centre, float inner, float outer, Rgba colour);
+    // The pixels whose centre lies within width / 2 of the open polyline.
+    void StrokePolyline(std::span<const Point> points, float width, Rgba colour);
+    // Lays colour over the pixel (source over): its alpha says how much.
+    void Blend(int x, int y, Rgba colour);
 
     // RGBA, top row first.
     const std::vector<std::uint8_t>& GetPixels() const { return pixels_; }
 
 private:
+    // Sets the pixels of the box whose centre the rule takes.
     template <typename Rule>
-    void PaintWhere(std::span<const Point> polygon, Rgba colour, Rule rule);
+    void PaintWhere(float left, float top, float right, float bottom, Rgba colour, Rule rule);
+    template <typename Rule>
+    void PaintPolygonWhere(std::span<const Point> polygon, Rgba colour, Rule rule);
 
     int width_;
     int height_;

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "tools/canvas/Raster.h"
+#include "tools/resgen/CarDrawing.h"
 
 #include <cstdint>
 #include <vector>
 
 // The game's window icon: a small car, side view.
 namespace Resgen {
-
-inline constexpr Canvas::Rgba kCarBody{200, 40, 30, 255};
-inline constexpr Canvas::Rgba kCarWindow{170, 215, 240, 255};
-inline constexpr Canvas::Rgba kCarTyre{35, 35, 35, 255};
-inline constexpr Canvas::Rgba kCarHub{190, 190, 190, 255};
 
 // The car on a transparent square of side pixels.
 Canvas::Raster DrawGameIcon(int side);

@@ -1,18 +1,38 @@
 #include "tools/resgen/GameIcon.h"
+#include "tools/resgen/Images.h"
+#include "tools/resgen/MedalTimes.h"
+#include "tools/resgen/Sounds.h"
 
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
-// resgen <resources folder>: writes the game's generated resources there.
+// resgen <output folder> <medal times> <face>: writes the game's generated
+// resources below the output folder (the executables' folder): the sprite
+// images, the sounds, the window icon and the medal-time file.
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: resgen <resources folder>\n";
+    if (argc != 4) {
+        std::cerr << "usage: resgen <output folder> <medal times> <font face>\n";
         return 2;
     }
+    const std::string output = argv[1];
+    const std::string medalTimes = argv[2];
+    const std::string resources = output + "/Resources";
     try {
-        Canvas::WriteBytes(Resgen::EncodeGameIcon(), std::string(argv[1]) + "/GameIcon/GameIcon.ico");
+        std::ifstream in(medalTimes, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("cannot read " + medalTimes);
+        const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string medalFile = Resgen::MedalTimesFile(source, medalTimes);
+
+        Canvas::WriteBytes(Resgen::EncodeGameIcon(), resources + "/GameIcon/GameIcon.ico");
+        Resgen::WriteImages(resources + "/Animations", argv[3]);
+        Resgen::WriteSounds(resources);
+        Canvas::WriteBytes({reinterpret_cast<const std::uint8_t*>(medalFile.data()), medalFile.size()},
+                           output + "/Saves/level.txt");
     } catch (const std::exception& error) {
         std::cerr << "resgen: " << error.what() << '\n';
         return 1;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "math/Vector2D.h"
+
+namespace Kelvane {
+class GameObject;
+}
+
+// Where the main camera keeps a camera-mounted sprite or text: its offset
+// from the camera's centre and its scales, both at zoom factor 1.
+struct CameraMount
+{
+    Math::Vector2D offset;
+    // The camera places the object only while set; nothing in the game clears it.
+    bool mounted = true;
+    float baseScaleX = 1.0f;
+    float baseScaleY = 1.0f;
+
+    // At the object's start: the level content gives a mounted object its
+    // offset as its position, and its scales as they are at zoom factor 1.
+    void Capture(const Kelvane::GameObject& object);
+    // In front of the camera at cameraPosition, offset and scales times the
+    // zoom factor, so the object keeps its place and size on the screen.
+    void Place(Kelvane::GameObject& object, const Math::Vector2D& cameraPosition, float zoomFactor) const;
+};
+
+// An engine object (sprite or text) that the main camera carries: what the
+// mounted sprites and texts share.
+template <class EngineBase>
+class CameraMounted : public EngineBase
+{
+public:
+    using EngineBase::EngineBase;
+    CameraMounted() = default;
+    // The engine object's copy; the mount starts afresh.
+    CameraMounted(const CameraMounted& other)
+        : EngineBase(other)
+    {
+    }
+
+    // The camera moves the object.
+    void Update(float) override {}
+
+    // The panels slide their objects through the offset.
+    void SetMountOffset(const Math::Vector2D& offset) { mount_.offset = offset; }
+    const Math::Vector2D& GetMountOffset() const { return mount_.offset; }
+    float GetBaseScaleX() const { return mount_.baseScaleX; }
+    float GetBaseScaleY() const { return mount_.baseScaleY; }
+    // Mounted on the camera, not on another game object.
+    bool IsMounted() const { return mount_.mounted; }
+    const CameraMount& GetCameraMount() const { return mount_; }
+
+protected:
+    CameraMount mount_;
+};

@@ -1,0 +1,141 @@
+#include "game/MainCameraClass.h"
+
+#include "framework/Game.h"
+#include "framework/Layer.h"
+#include "framework/Level.h"
+#include "framework/Sprite.h"
+#include "game/GameUtilities.h"
+#include "game/MountedSpriteClass.h"
+#include "game/MountedTextClass.h"
+
+namespace {
+
+// The level's layer that holds the camera; its z-order is the zoom distance.
+constexpr unsigned kZoomLayerIndex = 2;
+
+} // namespace
+
+MainCameraClass::MainCameraClass()
+    : MainCameraClass(45.0f)
+{
+}
+
+MainCameraClass::MainCameraClass(float fieldOfView)
+    : Camera(fieldOfView)
+{
+}
+
+MainCameraClass::MainCameraClass(const MainCameraClass& other)
+    : Camera(other)
+{
+}
+
+void MainCameraClass::OnStart()
+{
+    target_ = FindObjectByName<Kelvane::Sprite>("body");
+    const Kelvane::Game* game = Kelvane::Game::GetInstance();
+    const Kelvane::Level* level = game ? game->GetCurrentLevel() : nullptr;
+    zoomLayer_ = level ? level->GetLayer(kZoomLayerIndex) : nullptr;
+}
+
+void MainCameraClass::Update(float dt)
+{
+    zoomTime_ += dt;
+    moveTime_ += dt;
+    returnTime_ += dt;
+
+    if (zoomHold_ && zoomLayer_)
+        zoomLayer_->SetZOrder(zoomTarget_);
+    if (zooming_) {
+        if (zoomTime_ > kZoomSeconds)
+            zooming_ = false;
+        else
+            zoomLayer_->SetZOrder(EaseOutCubic(zoomTime_, kZoomSeconds, zoomStart_, zoomTarget_));
+    }
+
+    UpdatePosition();
+
+    const float factor = GetZoomFactor();
+    for (MountedSpriteClass* sprite : mountedSprites_) {
+        if (sprite->IsMounted())
+            sprite->GetCameraMount().Place(*sprite, GetPosition(), factor);
+    }
+    for (MountedTextClass* text : mountedTexts_) {
+        if (text->IsMounted())
+            text->GetCameraMount().Place(*text, GetPosition(), factor);
+    }
+}
+
+void MainCameraClass::UpdatePosition()
+{
+    if (moving_ && moveEasing_) {
+        if (moveTime_ > kMoveSeconds) {
+            moveEasing_ = false;
+            return;
+        }
+        SetPositionX(EaseOutCubic(moveTime_, kMoveSeconds, moveStart_.x, moveTarget_.x));
+        SetPositionY(EaseOutCubic(moveTime_, kMoveSeconds, moveStart_.y, moveTarget_.y));
+    } else if (moving_) {
+        SetPosition(moveTarget_);
+    } else if (returning_) {
+        if (returnTime_ > kReturnSeconds) {
+            returning_ = false;
+            return;
+        }
+        // The end point follows the body while it moves.
+        if (target_) {
+            SetPositionX(EaseOutCubic(returnTime_, kReturnSeconds, moveStart_.x, target_->GetPositionX()));
+            SetPositionY(
+                EaseOutCubic(returnTime_, kReturnSeconds, moveStart_.y, target_->GetPositionY() + kFollowHeight));
+        }
+    } else if (target_) {
+        SetPositionX(target_->GetPositionX());
+        SetPositionY(target_->GetPositionY() + kFollowHeight);
+    }
+}
+
+void MainCameraClass::SetZoom(float distance)
+{
+    zoomTarget_ = distance;
+    zoomHold_ = true;
+}
+
+void MainCameraClass::ZoomTo(float distance)
+{
+    if (zoomLayer_ && !zooming_) {
+        zoomStart_ = zoomLayer_->GetZOrder();
+        zoomTarget_ = distance;
+        zoomTime_ = 0.0f;
+        zooming_ = true;
+    }
+    zoomHold_ = false;
+}
+
+bool MainCameraClass::MoveTo(const Math::Vector2D& point)
+{
+    SetFixedPosition(point);
+    moveEasing_ = true;
+    return true;
+}
+
+void MainCameraClass::SetFixedPosition(const Math::Vector2D& point)
+{
+    moveTarget_ = point;
+    moveStart_ = GetPosition();
+    moveTime_ = 0.0f;
+    moving_ = true;
+    moveEasing_ = false;
+}
+
+void MainCameraClass::ReturnToTarget()
+{
+    moveStart_ = GetPosition();
+    returnTime_ = 0.0f;
+    moving_ = false;
+    returning_ = true;
+}
+
+float MainCameraClass::GetZoomFactor() const
+{
+    return zoomLayer_ ? zoomLayer_->GetZOrder() / kBaseDistance : 1.0f;
+}

@@ -1,0 +1,151 @@
+#include "game/PlaybackClass.h"
+
+#include "core/DiskFile.h"
+#include "core/MemoryFile.h"
+#include "core/String.h"
+#include "framework/Game.h"
+#include "framework/Sprite.h"
+#include "game/GameUtilities.h"
+#include "game/SaveFiles.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kFloatsPerSample = 3;
+constexpr std::int64_t kFloatBytes = 4;
+// Far below every track.
+const Math::Vector2D kHiddenPosition{0.0f, -10000.0f};
+// The ghost fades out over this long once its samples end.
+constexpr float kFadeSeconds = 1.0f;
+
+} // namespace
+
+std::vector<float> ReadGhostSamples(Core::File& file)
+{
+    std::int32_t count = 0;
+    if (!file.ReadInt32(count) || count < kFloatsPerSample)
+        return {};
+    std::int64_t floats = std::min<std::int64_t>({count, kMaxGhostFloats, file.GetBytesLeft() / kFloatBytes});
+    floats -= floats % kFloatsPerSample;
+    std::vector<float> samples(static_cast<std::size_t>(floats));
+    for (float& value : samples)
+        file.ReadFloat(value);
+    if (file.HasFailed())
+        return {};
+    return samples;
+}
+
+void WriteGhostSamples(Core::File& file, const std::vector<float>& samples)
+{
+    file.WriteInt32(static_cast<std::int32_t>(samples.size()));
+    for (const float value : samples)
+        file.WriteFloat(value);
+}
+
+PlaybackClass::PlaybackClass(const PlaybackClass& other)
+    : Object(other)
+{
+}
+
+void PlaybackClass::Start(int trackNumber, float interval)
+{
+    interval_ = interval;
+    timer_ = 0.0f;
+    sampleIndex_ = 0;
+    stopped_ = false;
+    isLoaded_ = false;
+    ghost_ = FindObjectByName<Kelvane::Sprite>("ghost");
+    if (ghost_) {
+        ghost_->SetPosition(kHiddenPosition);
+        ghost_->SetRotationAngle(0.0f);
+    }
+    body_ = FindObjectByName<Kelvane::Sprite>("body");
+    if (trackNumber >= kFirstTrack && trackNumber <= kLastTrack)
+        path_ = "\\Saves\\Playback\\playback" + Core::IntToString(trackNumber) + ".bin";
+    Load(path_);
+    fromPosition_ = Math::Vector2D();
+    toPosition_ = Math::Vector2D();
+    toAngle_ = 0.0f;
+    fromAngle_ = 0.0f;
+    fadeTime_ = 0.0f;
+}
+
+void PlaybackClass::Load(const std::string& relativePath)
+{
+    // An empty path would name the executable's folder itself.
+    if (relativePath.empty())
+        return;
+    Core::DiskFile file(Kelvane::Game::GetDirectory() + relativePath, Core::DiskFile::kModeRead);
+    if (file.HasFailed())
+        return;
+    loaded_ = ReadGhostSamples(file);
+    isLoaded_ = !loaded_.empty();
+}
+
+bool PlaybackClass::Save()
+{
+    if (path_.empty())
+        return false;
+    Core::MemoryFile bytes;
+    WriteGhostSamples(bytes, recorded_);
+    const Core::ByteBuffer& buffer = bytes.GetBuffer();
+    return WriteSaveFile(Kelvane::Game::GetDirectory() + path_,
+                         std::string(reinterpret_cast<const char*>(buffer.GetData()),
+                                     static_cast<std::size_t>(buffer.GetSize())));
+}
+
+void PlaybackClass::Update(float dt)
+{
+    if (stopped_)
+        return;
+    timer_ += dt;
+    const std::size_t samples = LoadedSampleCount();
+    if (timer_ > interval_) {
+        timer_ -= interval_;
+        if (body_)
+            recorded_.insert(recorded_.end(), {body_->GetPositionX(), body_->GetPositionY(), body_->GetRotationAngle()});
+        if (isLoaded_ && sampleIndex_ + 1 < samples) {
+            fromPosition_ = LoadedPosition(sampleIndex_);
+            fromAngle_ = LoadedAngle(sampleIndex_);
+            ++sampleIndex_;
+            toPosition_ = LoadedPosition(sampleIndex_);
+            toAngle_ = LoadedAngle(sampleIndex_);
+        }
+    }
+    if (!ghost_)
+        return;
+    if (!isLoaded_) {
+        ghost_->SetPosition(kHiddenPosition);
+        ghost_->SetOpacity(0.0f);
+        return;
+    }
+    if (sampleIndex_ + 1 < samples) {
+        ghost_->SetPosition(Math::Vector2D(Lerp(timer_, interval_, fromPosition_.x, toPosition_.x),
+                                           Lerp(timer_, interval_, fromPosition_.y, toPosition_.y)));
+        ghost_->SetRotationAngle(Lerp(timer_, interval_, fromAngle_, toAngle_));
+        return;
+    }
+    // The stored run is over: the ghost stays at its last sample and fades.
+    ghost_->SetPosition(LoadedPosition(sampleIndex_));
+    ghost_->SetRotationAngle(LoadedAngle(sampleIndex_));
+    fadeTime_ += dt;
+    if (fadeTime_ < kFadeSeconds)
+        ghost_->SetOpacity(EaseOutCubic(fadeTime_, kFadeSeconds, 1.0f, 0.0f));
+}
+
+Math::Vector2D PlaybackClass::LoadedPosition(std::size_t index) const
+{
+    return Math::Vector2D(loaded_[index * kFloatsPerSample], loaded_[index * kFloatsPerSample + 1]);
+}
+
+float PlaybackClass::LoadedAngle(std::size_t index) const
+{
+    return loaded_[index * kFloatsPerSample + 2];
+}
+
+std::size_t PlaybackClass::LoadedSampleCount() const
+{
+    return loaded_.size() / kFloatsPerSample;
+}

@@ -1,0 +1,188 @@
+#include "game/SaveFiles.h"
+
+#include "core/DiskFile.h"
+#include "core/NativePath.h"
+#include "core/String.h"
+#include "framework/Game.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace {
+
+// Far above the ten records; a larger file is not one the game wrote.
+constexpr std::int64_t kMaxSaveFileBytes = 1 << 20;
+
+std::string TrackName(int track)
+{
+    return "level" + Core::IntToString(track);
+}
+
+// The index of the line after the first line equal to level, or the line
+// count when there is none.
+std::size_t RecordBody(const std::vector<std::string>& lines, const std::string& level)
+{
+    const auto found = std::find(lines.begin(), lines.end(), level);
+    return found == lines.end() ? lines.size() : static_cast<std::size_t>(found - lines.begin()) + 1;
+}
+
+const std::string* LineAt(const std::vector<std::string>& lines, std::size_t index)
+{
+    return index < lines.size() ? &lines[index] : nullptr;
+}
+
+bool IsTrackName(const std::string& line)
+{
+    for (int track = 1; track <= kTrackCount; ++track) {
+        if (line == TrackName(track))
+            return true;
+    }
+    return false;
+}
+
+// A kept line, unless it is missing or a track's name, which would make the
+// rewritten file's records be found at the wrong line.
+std::string KeptLine(const std::vector<std::string>& lines, std::size_t index, const std::string& fallback)
+{
+    const std::string* line = LineAt(lines, index);
+    return line && !IsTrackName(*line) ? *line : fallback;
+}
+
+} // namespace
+
+std::vector<std::string> SplitLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        lines.emplace_back(bytes, start, end - start);
+        start = next;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            bytes += "\r\n";
+        bytes += lines[i];
+    }
+    return bytes;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
+{
+    Core::DiskFile file(path, Core::DiskFile::kModeRead);
+    const std::int64_t size = file.GetBytesLeft();
+    if (file.HasFailed() || size > kMaxSaveFileBytes)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    file.Read(bytes.data(), static_cast<int>(size));
+    if (file.HasFailed())
+        return std::nullopt;
+    return SplitLines(bytes);
+}
+
+bool WriteSaveFile(const std::string& path, const std::string& bytes)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(Core::NativePath(path)).parent_path(), error);
+    Core::DiskFile file(path, Core::DiskFile::kModeWrite);
+    file.Write(bytes.data(), static_cast<int>(bytes.size()));
+    if (file.Close())
+        return true;
+    std::cerr << "Could not save \"" << Core::NativePath(path) << "\"\n";
+    return false;
+}
+
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    return WriteSaveFile(path, JoinLines(lines));
+}
+
+std::optional<int> ParseLeadingInt(const std::string& line)
+{
+    // The white space Core::String::ToInt skips.
+    std::size_t digits = line.find_first_not_of(" \t\n\v\f\r");
+    if (digits != std::string::npos && (line[digits] == '+' || line[digits] == '-'))
+        ++digits;
+    if (digits >= line.size() || line[digits] < '0' || line[digits] > '9')
+        return std::nullopt;
+    return Core::String(line).ToInt();
+}
+
+std::vector<std::string> DefaultBestTimeLines()
+{
+    std::vector<std::string> lines;
+    for (int track = 1; track <= kTrackCount; ++track)
+        lines.insert(lines.end(), {TrackName(track), "1", Core::IntToString(kNoBestTime)});
+    return lines;
+}
+
+MedalTimes FindMedalTimes(const std::vector<std::string>& lines, const std::string& level)
+{
+    const std::size_t body = RecordBody(lines, level);
+    MedalTimes times;
+    int* fields[] = {&times.gold, &times.silver, &times.bronze};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (const std::string* line = LineAt(lines, body + i))
+            *fields[i] = ParseLeadingInt(*line).value_or(0);
+    }
+    return times;
+}
+
+int FindBestTime(const std::vector<std::string>& lines, const std::string& level)
+{
+    const std::string* line = LineAt(lines, RecordBody(lines, level) + 1);
+    return line ? ParseLeadingInt(*line).value_or(kNoBestTime) : kNoBestTime;
+}
+
+std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, const std::string& level, int best,
+                                         int bronze)
+{
+    std::vector<std::string> rewritten;
+    for (int track = 1; track <= kTrackCount; ++track) {
+        const std::string name = TrackName(track);
+        if (name == level) {
+            rewritten.insert(rewritten.end(), {name, best > bronze ? "1" : "0", Core::IntToString(best)});
+            continue;
+        }
+        const std::size_t body = RecordBody(lines, name);
+        rewritten.insert(rewritten.end(),
+                         {name, KeptLine(lines, body, "1"), KeptLine(lines, body + 1, Core::IntToString(kNoBestTime))});
+    }
+    return rewritten;
+}
+
+MedalTimes LoadMedalTimes(const std::string& level, const std::string& relativePath)
+{
+    const auto lines = ReadTextLines(Kelvane::Game::GetDirectory() + relativePath);
+    return lines ? FindMedalTimes(*lines, level) : MedalTimes{};
+}
+
+int LoadBestTime(const std::string& level, const std::string& relativePath)
+{
+    const std::string path = Kelvane::Game::GetDirectory() + relativePath;
+    if (const auto lines = ReadTextLines(path))
+        return FindBestTime(*lines, level);
+    WriteTextLines(path, DefaultBestTimeLines());
+    return kNoBestTime;
+}
+
+bool SaveBestTime(const std::string& level, const std::string& relativePath, int best, int bronze)
+{
+    const std::string path = Kelvane::Game::GetDirectory() + relativePath;
+    const std::vector<std::string> lines = ReadTextLines(path).value_or(std::vector<std::string>());
+    return WriteTextLines(path, RewriteBestTime(lines, level, best, bronze));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game's save files: the best-time file (per track "levelN", a
+// not-cleared flag and the best time in ms, "-1" for none) and the medal-time
+// file (per track "levelN", gold, silver, bronze), text records with CR LF
+// line ends and none after the last line. The race level, the menu and the
+// end-game screen read them through this module, so the format lives once.
+
+// Relative to the executable's folder.
+inline constexpr const char* kBestTimeFile = "\\Saves\\user.txt";
+inline constexpr const char* kMedalTimeFile = "\\Saves\\level.txt";
+
+inline constexpr int kTrackCount = 10;
+// The best time of a track that has none yet.
+inline constexpr int kNoBestTime = -1;
+
+// Lines split at "\n", one trailing "\r" dropped from each; a final line end
+// adds no empty line.
+std::vector<std::string> SplitLines(const std::string& bytes);
+// Joined with "\r\n", none after the last.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// The whole file (an engine path) as lines; empty when it cannot be read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+// Through a temporary file renamed over the old one, after creating the
+// missing folders of the path. A failure leaves the old file, prints one line
+// naming the file on stderr and answers false.
+bool WriteSaveFile(const std::string& path, const std::string& bytes);
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Optional white space and sign, then the leading digits, saturating at the
+// int range; empty when there is no digit.
+std::optional<int> ParseLeadingInt(const std::string& line);
+
+// "level1", "1", "-1" ... "level10", "1", "-1".
+std::vector<std::string> DefaultBestTimeLines();
+
+struct MedalTimes
+{
+    int gold = 0;
+    int silver = 0;
+    int bronze = 0;
+};
+
+// Lookups in a file's lines: the record starts at the first line equal to the
+// level's name. A medal time that is missing or not a number is 0; a best
+// time that is missing or not a number is kNoBestTime.
+MedalTimes FindMedalTimes(const std::vector<std::string>& lines, const std::string& level);
+int FindBestTime(const std::vector<std::string>& lines, const std::string& level);
+// The ten records in track order: the level's with its new best (flag "1"
+// when best is above bronze, else "0"), every other track's flag and best
+// lines as found ("1" and "-1" when absent or when a track's name stands
+// there). Other lines are dropped.
+std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, const std::string& level, int best,
+                                         int bronze);
+
+// The race level's operations on the files of relativePath under the
+// executable's folder. A missing medal file gives 0s; a missing best-time
+// file is created with the defaults.
+MedalTimes LoadMedalTimes(const std::string& level, const std::string& relativePath);
+int LoadBestTime(const std::string& level, const std::string& relativePath);
+// False, with the line on stderr, when the file could not be written.
+bool SaveBestTime(const std::string& level, const std::string& relativePath, int best, int bronze);

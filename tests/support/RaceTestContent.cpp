@@ -1,0 +1,125 @@
+#include "tests/support/RaceTestContent.h"
+
+#include "bench/scenes/SceneWorld.h"
+#include "framework/Game.h"
+#include "framework/Layer.h"
+#include "framework/Sound.h"
+#include "framework/Sprite.h"
+#include "framework/SpriteAnimation.h"
+#include "game/MountedSpriteClass.h"
+#include "game/MountedTextClass.h"
+#include "physics/JointNail.h"
+#include "physics/PhysicsEngine.h"
+#include "tests/support/GameSkeleton.h"
+#include "tests/support/SoundFixtures.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace KelTest {
+
+namespace {
+
+constexpr float kBodyHalfWidth = 50.0f;
+constexpr float kBodyHalfHeight = 15.0f;
+constexpr float kBodyMass = 0.1f;
+constexpr float kBodyInertia = 10.0f;
+constexpr float kWheelMass = 0.5f;
+constexpr float kWheelInertia = 50.0f;
+// Clear of the body, so the parts never touch each other.
+const Math::Vector2D kWheelOffsets[] = {{-40.0f, -50.0f}, {40.0f, -50.0f}};
+constexpr float kNailErrorReduction = 0.5f;
+constexpr float kGroundHalfLength = 5000.0f;
+
+std::string AnimationPath(const std::string& image)
+{
+    return Kelvane::Game::GetDirectory() + "\\Resources\\Animations\\" + image;
+}
+
+std::string SoundPath(const std::string& name)
+{
+    return "Resources/Sounds/" + name + ".wav";
+}
+
+template <typename SpriteClass>
+SpriteClass* MakeSprite(const std::string& name, const std::string& image, const Math::Vector2D& position)
+{
+    auto* sprite = new SpriteClass(Kelvane::SpriteAnimationList{new Kelvane::SpriteAnimation(AnimationPath(image), 1, 1, {1.0f})});
+    sprite->SetName(name);
+    sprite->SetPosition(position);
+    return sprite;
+}
+
+} // namespace
+
+void WriteRaceFiles(const GameHarness& harness, unsigned index)
+{
+    harness.WriteStaticCollision(index, 1,
+                                 {{{-kGroundHalfLength, kGroundHeight}, {kGroundHalfLength, kGroundHeight}, 0, 0}}, {});
+    constexpr std::uint32_t kRate = 22050;
+    const SoundFixtures::Bytes wav = SoundFixtures::PcmWav(1, kRate, 16, SoundFixtures::Bytes(kRate * 2, 0));
+    for (const char* name : kRaceSoundNames)
+        harness.WriteFile(SoundPath(name), std::string(wav.begin(), wav.end()));
+}
+
+void BuildRaceContent(MyLevelFactory& factory, unsigned index)
+{
+    Kelvane::Layer& layer = *factory.GetLayer1();
+    AddRaceCar(layer);
+    AddRaceDisplay(layer);
+    AddRaceSounds(layer);
+    factory.LoadLevelCollision(index, 1);
+}
+
+void AddRaceCar(Kelvane::Layer& layer)
+{
+    Kelvane::Sprite* body = AddFallingBody(layer, MakeSprite<Kelvane::Sprite>("body", "BODY.png", kBodyStart),
+                                           Scenes::MakeBoxActor(kBodyHalfWidth, kBodyHalfHeight), kBodyMass,
+                                           kBodyInertia);
+    const std::pair<const char*, Math::Vector2D> wheels[] = {{"wheelLeft", kWheelOffsets[0]},
+                                                             {"wheelRight", kWheelOffsets[1]}};
+    Physics2D::PhysicsEngine& physics = *Kelvane::Game::GetInstance()->GetPhysicsEngine();
+    for (const auto& [name, offset] : wheels) {
+        const Math::Vector2D centre(kBodyStart.x + offset.x, kBodyStart.y + offset.y);
+        Kelvane::Sprite* wheel = AddFallingBody(layer, MakeSprite<Kelvane::Sprite>(name, "WHEEL.png", centre),
+                                                Scenes::MakeCircleActor(kWheelRadius), kWheelMass, kWheelInertia);
+        physics.AddJoint(static_cast<std::int32_t>(body->GetPhysicsId()), static_cast<std::int32_t>(wheel->GetPhysicsId()),
+                         new Physics2D::JointNail(centre, kNailErrorReduction));
+    }
+}
+
+void AddRaceDisplay(Kelvane::Layer& layer)
+{
+    layer.AddGameObject(MakeSprite<Kelvane::Sprite>("ghost", "BODY.png", kBodyStart));
+    layer.AddGameObject(MakeSprite<MountedSpriteClass>("background", "BACKGROUND.png", {0.0f, 0.0f}));
+    layer.AddGameObject(MakeSprite<Kelvane::Sprite>("tileBG", "TILE.png", {0.0f, 0.0f}));
+    const std::string font = Kelvane::Game::GetDirectory() + "\\Resources\\Fonts\\DefaultFont\\DefaultFont";
+    for (const char* name : kHudTextNames) {
+        auto* text = new MountedTextClass("0", font);
+        text->SetName(name);
+        text->SetPosition(kHudTextPlace);
+        layer.AddGameObject(text);
+    }
+    for (const char* name : kDigitNames)
+        layer.AddGameObject(MakeSprite<MountedSpriteClass>(name, std::string(name) + ".png", kDigitPlace));
+}
+
+void AddRaceSounds(Kelvane::Layer& layer)
+{
+    for (const char* name : kRaceSoundNames) {
+        auto* sound = new Kelvane::Sound(Kelvane::Game::GetDirectory() + "\\Resources\\Sounds\\" + name + ".wav",
+                                         Kelvane::Sound::kNonPositional, 1.0f, false, 0.0f, true);
+        sound->SetName(name);
+        layer.AddGameObject(sound);
+    }
+}
+
+void RaceTest::StartRace(unsigned index, MyLevelFactory::ContentBuilder content)
+{
+    StartAtLevel(index);
+    Factory().SetContentBuilder(index, std::move(content));
+    WriteRaceFiles(Harness(), index);
+}
+
+} // namespace KelTest

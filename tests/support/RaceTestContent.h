@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/MyLevelFactory.h"
+#include "math/Vector2D.h"
+#include "tests/support/DunehopFixture.h"
+
+#include <array>
+
+namespace Kelvane {
+class Layer;
+}
+
+// What the race levels' content gives the race classes, built in code: flat
+// ground, the car, the ghost, the background, the HUD's texts and digits and
+// the race sounds, under the names and classes the track content uses.
+// Images need not exist: the renderer's test pattern stands in.
+namespace KelTest {
+
+inline constexpr std::array<const char*, 9> kHudTextNames{
+    "timingText", "goldTimingText", "silverTimingText", "bronzeTimingText", "bestTimingText",
+    "collectedCheckPointText", "totalCheckPointText", "levelNumberText", "debugText"};
+inline constexpr std::array<const char*, 3> kDigitNames{"three", "two", "one"};
+inline constexpr std::array<const char*, 8> kRaceSoundNames{
+    "selection", "enter", "trackFail", "trackClear", "checkPointSound", "boost", "accelerate", "brake"};
+
+// The car body's start; the wheels hang below it, over the ground.
+inline constexpr Math::Vector2D kBodyStart{0.0f, 0.0f};
+inline constexpr float kGroundHeight = -120.0f;
+inline constexpr float kWheelRadius = 28.0f;
+// Where the content puts a HUD text and a digit (their mount offsets).
+inline constexpr Math::Vector2D kHudTextPlace{-350.0f, 250.0f};
+inline constexpr Math::Vector2D kDigitPlace{0.0f, 0.0f};
+
+// The files the content reads: layer1's ground of race level index and the
+// eight sounds (a second of silence each).
+void WriteRaceFiles(const GameHarness& harness, unsigned index);
+
+// The content builder of a race row: every part below into layer1, then
+// layer1's static collision.
+void BuildRaceContent(MyLevelFactory& factory, unsigned index);
+// "body" (a box, mass 0.1, inertia 10), "wheelLeft" and "wheelRight"
+// (circles, mass 0.5, inertia 50), each falling, the wheels nailed to the body.
+void AddRaceCar(Kelvane::Layer& layer);
+// "ghost", "background" (camera-mounted), "tileBG", the HUD texts
+// (camera-mounted, at kHudTextPlace) and the digits (camera-mounted, at
+// kDigitPlace).
+void AddRaceDisplay(Kelvane::Layer& layer);
+void AddRaceSounds(Kelvane::Layer& layer);
+
+// A game started at race level index with that content (the race content by
+// default) and its files; the level is built by the first step.
+class RaceTest : public DunehopTest
+{
+protected:
+    void StartRace(unsigned index = 2, MyLevelFactory::ContentBuilder content = BuildRaceContent);
+};
+
+} // namespace KelTest

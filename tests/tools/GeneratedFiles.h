@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// The files the build generated beside the test binary.
+namespace GeneratedFiles {
+
+inline std::filesystem::path InBin(const std::string& relative)
+{
+    return std::filesystem::path(PAL::GetExecutableDirectory()) / relative;
+}
+
+inline std::vector<std::uint8_t> Read(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace GeneratedFiles

@@ -1,0 +1,241 @@
+#include "tests/tools/GeneratedFiles.h"
+
+#include "game/generated/CollisionActors.h"
+#include "tools/resgen/CarDrawing.h"
+#include "tools/resgen/ImageRecipes.h"
+
+#include <stb/stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <set>
+#include <span>
+
+namespace {
+
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    const std::uint8_t* At(int x, int y) const { return &rgba[static_cast<std::size_t>((y * width + x) * 4)]; }
+    int Alpha(int x, int y) const { return At(x, y)[3]; }
+    bool Is(int x, int y, Canvas::Rgba c) const
+    {
+        const std::uint8_t* p = At(x, y);
+        return p[0] == c.r && p[1] == c.g && p[2] == c.b && p[3] == c.a;
+    }
+    // Distance of the pixel's centre from the point.
+    static float Distance(int x, int y, float cx, float cy)
+    {
+        return std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+    }
+};
+
+Image Load(const std::string& name)
+{
+    const std::vector<std::uint8_t> bytes = GeneratedFiles::Read(GeneratedFiles::InBin("Resources/Animations/" + name + ".png"));
+    Image image;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &image.width, &image.height, &channels, 4),
+        stbi_image_free);
+    if (pixels)
+        image.rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(image.width * image.height * 4));
+    return image;
+}
+
+const CollisionActorDef& Actor(const char* image)
+{
+    return kCollisionActors.at(static_cast<std::size_t>(SlotOfImage(image)));
+}
+
+// Calls check(x, y) for every pixel.
+template <typename Check>
+void ForEachPixel(const Image& image, Check check)
+{
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x)
+            check(x, y);
+    }
+}
+
+TEST(GeneratedImages, EachHasItsActorSizeAndBoxActorsFillTheirBox)
+{
+    for (const CollisionActorDef& actor : kCollisionActors) {
+        SCOPED_TRACE(actor.image);
+        const Image image = Load(actor.image);
+        ASSERT_FALSE(image.rgba.empty());
+        const ActorRectangle& r = actor.rectangle;
+        EXPECT_EQ(image.width, std::lround(r.right - r.left));
+        EXPECT_EQ(image.height, std::lround(r.top - r.bottom));
+        if (actor.shape.kind != ActorShapeKind::Box)
+            continue;
+        int left = std::numeric_limits<int>::max(), top = left, right = -1, bottom = -1;
+        ForEachPixel(image, [&](int x, int y) {
+            if (image.Alpha(x, y) == 0)
+                return;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
+        });
+        const ActorRectangle& box = actor.shape.box;
+        EXPECT_NEAR(left, box.left - r.left, 1.0f);
+        EXPECT_NEAR(right, box.right - r.left, 1.0f);
+        EXPECT_NEAR(top, r.top - box.top, 1.0f);
+        EXPECT_NEAR(bottom, r.top - box.bottom, 1.0f);
+    }
+}
+
+TEST(GeneratedImages, SizesOfTheNamedPictures)
+{
+    const struct {
+        const char* image;
+        int width;
+        int height;
+    } cases[] = {{"BODY", 141, 26}, {"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2048, 1014}, {"CAPTUREPOINT", 42, 43}};
+    for (const auto& c : cases) {
+        const Image image = Load(c.image);
+        EXPECT_EQ(image.width, c.width) << c.image;
+        EXPECT_EQ(image.height, c.height) << c.image;
+    }
+}
+
+TEST(GeneratedImages, FrameIsSeeThroughInsideItsBorder)
+{
+    const Image frame = Load("FRAME");
+    ForEachPixel(frame, [&](int x, int y) {
+        const bool inside = x >= 16 && y >= 16 && x < frame.width - 16 && y < frame.height - 16;
+        ASSERT_EQ(frame.Alpha(x, y), inside ? 0 : 255) << x << ", " << y;
+    });
+    EXPECT_EQ(frame.width - 32, 768);
+    EXPECT_EQ(frame.height - 32, 568);
+}
+
+TEST(GeneratedImages, DiscsAreOpaqueWithinAndClearBeyondTheirRadius)
+{
+    const struct {
+        const char* image;
+        float opaqueWithin;
+        float clearBeyond;
+    } cases[] = {{"WHEEL", 20.0f, 30.0f}, {"bigBall", 180.0f, 190.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        const Image image = Load(c.image);
+        const float cx = static_cast<float>(image.width) / 2.0f;
+        const float cy = static_cast<float>(image.height) / 2.0f;
+        ForEachPixel(image, [&](int x, int y) {
+            const float d = Image::Distance(x, y, cx, cy);
+            if (d < c.opaqueWithin) {
+                ASSERT_EQ(image.Alpha(x, y), 255) << x << ", " << y;
+            }
+            if (d > c.clearBeyond) {
+                ASSERT_EQ(image.Alpha(x, y), 0) << x << ", " << y;
+            }
+        });
+        EXPECT_EQ(image.Alpha(0, 0), 0);
+        EXPECT_EQ(image.Alpha(image.width - 1, image.height - 1), 0);
+    }
+}
+
+TEST(GeneratedImages, CurvesLieBehindTheirChainOnly)
+{
+    const CollisionActorDef& curve = Actor("CURVE_IN");
+    const std::span<const ActorPoint> chain = curve.shape.chain;
+    for (const char* name : {"CURVE_IN", "CURVE_BLANK"}) {
+        SCOPED_TRACE(name);
+        const Image image = Load(name);
+        int drawn = 0;
+        ForEachPixel(image, [&](int x, int y) {
+            if (image.Alpha(x, y) == 0)
+                return;
+            ++drawn;
+            const float px = curve.rectangle.left + static_cast<float>(x) + 0.5f;
+            const float py = curve.rectangle.top - static_cast<float>(y) - 0.5f;
+            // Distance to the nearest segment, and the side of it: positive
+            // where its left normal points.
+            float nearest = std::numeric_limits<float>::max();
+            float side = 0.0f;
+            for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+                const float dx = chain[i + 1].x - chain[i].x;
+                const float dy = chain[i + 1].y - chain[i].y;
+                const float length = std::hypot(dx, dy);
+                const float t = std::clamp(((px - chain[i].x) * dx + (py - chain[i].y) * dy) / (length * length), 0.0f, 1.0f);
+                const float d = std::hypot(px - chain[i].x - t * dx, py - chain[i].y - t * dy);
+                if (d < nearest) {
+                    nearest = d;
+                    side = (dx * (py - chain[i].y) - dy * (px - chain[i].x)) / length;
+                }
+            }
+            ASSERT_LE(side, 0.5f) << "in front of the chain at " << x << ", " << y;
+            ASSERT_LE(nearest, 14.0f) << x << ", " << y;
+        });
+        EXPECT_GT(drawn, 0);
+    }
+}
+
+TEST(GeneratedImages, OpacityOfBarsBoardAndGhost)
+{
+    for (const char* name : {"LINE", "SHORT_LINE"}) {
+        const Image bar = Load(name);
+        ForEachPixel(bar, [&](int x, int y) { ASSERT_EQ(bar.Alpha(x, y), 255) << name; });
+    }
+    const Image board = Load("TRACK_CLEAR");
+    const int centre = board.Alpha(board.width / 2, board.height / 2);
+    EXPECT_GE(centre, 0.6 * 255);
+    EXPECT_LE(centre, 0.95 * 255);
+    EXPECT_EQ(board.Alpha(0, 0), 0);
+
+    const Image ghost = Load("GHOST");
+    int maximum = 0;
+    ForEachPixel(ghost, [&](int x, int y) { maximum = std::max(maximum, ghost.Alpha(x, y)); });
+    EXPECT_GT(maximum, 0);
+    EXPECT_LE(maximum, 255 / 2);
+}
+
+TEST(GeneratedImages, LabelledPicturesShowTheirLabelInItsColour)
+{
+    for (const Resgen::ImageRecipe& recipe : Resgen::ImageRecipes()) {
+        if (recipe.label.empty())
+            continue;
+        SCOPED_TRACE(std::string(recipe.image));
+        const Image image = Load(std::string(recipe.image));
+        bool inked = false;
+        std::set<std::uint32_t> colours;
+        ForEachPixel(image, [&](int x, int y) {
+            inked = inked || image.Is(x, y, recipe.ink);
+            const std::uint8_t* p = image.At(x, y);
+            colours.insert(static_cast<std::uint32_t>(p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]));
+        });
+        EXPECT_TRUE(inked);
+        EXPECT_GT(colours.size(), 2u);
+    }
+}
+
+TEST(GeneratedImages, PanoramaHalvesJoinAndTheCarKeepsItsColours)
+{
+    const Image left = Load("HB_MAP1");
+    const Image right = Load("HB_MAP2");
+    ASSERT_EQ(left.height, right.height);
+    double difference = 0.0;
+    for (int y = 0; y < left.height; ++y) {
+        for (int c = 0; c < 3; ++c)
+            difference += std::abs(left.At(left.width - 1, y)[c] - right.At(0, y)[c]);
+    }
+    EXPECT_LT(difference / (left.height * 3), 3.0);
+
+    const Image body = Load("BODY");
+    EXPECT_TRUE(body.Is(body.width / 2, body.height - 3, Resgen::kCarBody));
+    bool window = false;
+    ForEachPixel(body, [&](int x, int y) { window = window || body.Is(x, y, Resgen::kCarWindow); });
+    EXPECT_TRUE(window);
+}
+
+} // namespace
