@@ -100,7 +100,14 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     auto* camera = dynamic_cast<Kelvane::Camera*>(cameras[0]);
     ASSERT_NE(camera, nullptr);
     EXPECT_STREQ(camera->GetClassName(), expected.race ? "MainCameraClass" : "Kelvane::Camera");
-    EXPECT_EQ(camera->GetPosition(), Math::Vector2D(0, 0));
+    // A race camera follows the car's body, 50 above it, on a track that has
+    // one; the body may have fallen a little since.
+    std::vector<Kelvane::GameObject*> bodies;
+    layer1.GetGameObjectsByName("body", bodies);
+    const Math::Vector2D followed =
+        bodies.empty() ? Math::Vector2D(0, 0) : bodies[0]->GetPosition() + Math::Vector2D(0, 50);
+    EXPECT_NEAR(camera->GetPosition().x, followed.x, 1.0f);
+    EXPECT_NEAR(camera->GetPosition().y, followed.y, 1.0f);
     EXPECT_EQ(camera->GetFOV(), 45.0f);
 
     ASSERT_EQ(level->GetViewportsCount(), 1u);

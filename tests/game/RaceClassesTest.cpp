@@ -54,28 +54,24 @@ TEST_F(RaceTest, TheRaceClassesAreCreatedByNameAndCloneAsNew)
     hud->StartCountdown();
     hud->Update(0.5f);
 
-    const Core::SmartPointer<Kelvane::Sprite> sprite = new Kelvane::Sprite();
-    const Core::SmartPointer<Kelvane::Text> text = new Kelvane::Text();
-    const Core::SmartPointer<Kelvane::Camera> plainCamera = new Kelvane::Camera(45.0f);
-    const Core::SmartPointer<Core::Object> object = new Core::Object();
     const struct
     {
         const char* name;
         Core::Object* configured;
-        Core::Object* engineBase;
+        const char* metatable;
         std::function<void(Core::Object&)> expectInitial;
     } classes[] = {
-        {"BackgroundClass", new BackgroundClass(), object.Get(),
+        {"BackgroundClass", new BackgroundClass(), "Object",
          [](Core::Object& clone) { EXPECT_TRUE(static_cast<BackgroundClass&>(clone).GetTiles().empty()); }},
         // The countdown goes on in the copy, with the copy as its owner.
-        {"HUDClass", hud, object.Get(),
+        {"HUDClass", hud, "Object",
          [](Core::Object& clone) {
              auto& copy = static_cast<HUDClass&>(clone);
              EXPECT_EQ(copy.GetCountdown().GetCurrentStateName(), "THREE");
              EXPECT_EQ(copy.GetCountdown().GetOwner(), &copy);
              EXPECT_EQ(copy.GetCountdownTime(), 0.0f);
          }},
-        {"MainCameraClass", camera, plainCamera.Get(),
+        {"MainCameraClass", camera, "Camera",
          [](Core::Object& clone) {
              auto& copy = static_cast<MainCameraClass&>(clone);
              EXPECT_EQ(copy.GetZoomTarget(), 724.264f);
@@ -83,17 +79,17 @@ TEST_F(RaceTest, TheRaceClassesAreCreatedByNameAndCloneAsNew)
              EXPECT_TRUE(copy.GetMountedSprites().empty());
              EXPECT_EQ(copy.GetZoomFactor(), 1.0f);
          }},
-        {"MountedSpriteClass", digit, sprite.Get(),
+        {"MountedSpriteClass", digit, "Sprite",
          [](Core::Object& clone) {
              auto& copy = static_cast<MountedSpriteClass&>(clone);
              EXPECT_EQ(copy.GetMountOffset(), Math::Vector2D(0.0f, 0.0f));
              EXPECT_TRUE(copy.IsMounted());
          }},
-        {"MountedTextClass", FindObjectByName<MountedTextClass>("timingText"), text.Get(),
+        {"MountedTextClass", FindObjectByName<MountedTextClass>("timingText"), "Text",
          [](Core::Object& clone) {
              EXPECT_EQ(static_cast<MountedTextClass&>(clone).GetMountOffset(), Math::Vector2D(0.0f, 0.0f));
          }},
-        {"PlaybackClass", new PlaybackClass(), object.Get(),
+        {"PlaybackClass", new PlaybackClass(), "Object",
          [](Core::Object& clone) { EXPECT_TRUE(static_cast<PlaybackClass&>(clone).GetPath().empty()); }},
     };
     for (const auto& row : classes) {
@@ -109,8 +105,8 @@ TEST_F(RaceTest, TheRaceClassesAreCreatedByNameAndCloneAsNew)
         const Core::SmartPointer<Core::Object> clone = row.configured->Clone();
         EXPECT_STREQ(clone->GetClassName(), row.name);
         row.expectInitial(*clone);
-        // Pushed under the engine base's metatable.
-        EXPECT_EQ(PushedMetatable(*created), PushedMetatable(*row.engineBase));
+        // Pushed under the engine base's table.
+        EXPECT_EQ(PushedMetatable(*created), row.metatable);
     }
 }
 

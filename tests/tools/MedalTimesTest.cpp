@@ -1,5 +1,6 @@
 #include "tests/tools/GeneratedFiles.h"
 
+#include "game/SaveFiles.h"
 #include "tools/resgen/MedalTimes.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,6 @@ std::string Source(int tracks)
     return source;
 }
 
-// The line after the first that equals name, as the races look a track up.
-std::string After(const std::string& file, const std::string& name, int lines)
-{
-    std::size_t at = file.find(name + "\r\n");
-    at += name.size() + 2;
-    for (int i = 1; i < lines; ++i)
-        at = file.find("\r\n", at) + 2;
-    return file.substr(at, file.find("\r\n", at) - at);
-}
-
 TEST(MedalTimes, TheBuiltFileHoldsTheProvisionalTimes)
 {
     const std::vector<std::uint8_t> bytes = GeneratedFiles::Read(GeneratedFiles::InBin("Saves/level.txt"));
@@ -36,9 +27,11 @@ TEST(MedalTimes, TheBuiltFileHoldsTheProvisionalTimes)
     EXPECT_TRUE(built.starts_with("level1\r\n60000\r\n90000\r\n120000\r\nlevel2"));
     EXPECT_TRUE(built.ends_with("\r\n120000"));
     EXPECT_EQ(std::count(built.begin(), built.end(), '\n'), 39);
-    EXPECT_EQ(After(built, "level7", 1), "60000");
-    EXPECT_EQ(After(built, "level7", 2), "90000");
-    EXPECT_EQ(After(built, "level7", 3), "120000");
+    // Read as the race reads it.
+    const MedalTimes level7 = FindMedalTimes(SplitLines(built), "level7");
+    EXPECT_EQ(level7.gold, 60000);
+    EXPECT_EQ(level7.silver, 90000);
+    EXPECT_EQ(level7.bronze, 120000);
 }
 
 TEST(MedalTimes, ABadSourceIsRefusedNamingItsLine)
