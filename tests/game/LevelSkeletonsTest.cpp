@@ -3,6 +3,7 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Viewport.h"
+#include "game/MainCameraClass.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <gtest/gtest.h>
@@ -100,14 +101,16 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     auto* camera = dynamic_cast<Kelvane::Camera*>(cameras[0]);
     ASSERT_NE(camera, nullptr);
     EXPECT_STREQ(camera->GetClassName(), expected.race ? "MainCameraClass" : "Kelvane::Camera");
-    // A race camera follows the car's body, 50 above it, on a track that has
-    // one; the body may have fallen a little since.
+    // A race camera follows the car's body from its first update (the car has
+    // fallen a little since); without a car it stays where the skeleton put it.
     std::vector<Kelvane::GameObject*> bodies;
     layer1.GetGameObjectsByName("body", bodies);
-    const Math::Vector2D followed =
-        bodies.empty() ? Math::Vector2D(0, 0) : bodies[0]->GetPosition() + Math::Vector2D(0, 50);
-    EXPECT_NEAR(camera->GetPosition().x, followed.x, 1.0f);
-    EXPECT_NEAR(camera->GetPosition().y, followed.y, 1.0f);
+    if (expected.race && !bodies.empty()) {
+        EXPECT_NEAR(camera->GetPositionX(), bodies[0]->GetPositionX(), 1.0f);
+        EXPECT_NEAR(camera->GetPositionY(), bodies[0]->GetPositionY() + MainCameraClass::kFollowHeight, 1.0f);
+    } else {
+        EXPECT_EQ(camera->GetPosition(), Math::Vector2D(0, 0));
+    }
     EXPECT_EQ(camera->GetFOV(), 45.0f);
 
     ASSERT_EQ(level->GetViewportsCount(), 1u);
