@@ -5,9 +5,11 @@
 set(KEL_LAYER_ORDER core math platform renderer engine sound collision physics
     script gui network framework game)
 
-# Environment every test entry gets.
+# Environment every test entry gets. LeakSanitizer keeps no records of the
+# dynamic TLS blocks: under load its exit-time check read a stale record of
+# one and crashed after the test had passed.
 set(KEL_TEST_ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # Seconds before a hanging test fails instead of blocking CI.

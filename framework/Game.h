@@ -59,6 +59,10 @@ public:
     // place of the measured duration. The game itself never sets it.
     void SetFixedFrameTime(double milliseconds) { fixedFrameTime_ = milliseconds; }
     double GetFixedFrameTime() const { return fixedFrameTime_; }
+    // Test seam: while set, a frame simulates as usual and draws nothing (no
+    // clear, viewport or HUD). The game itself never sets it.
+    void SetSkipDrawing(bool skip) { skipDrawing_ = skip; }
+    bool IsSkippingDrawing() const { return skipDrawing_; }
 
     // Called once, after the first level is built and before its OnStart.
     virtual void OnFirstLevel();
@@ -240,6 +244,7 @@ private:
     bool replaying_ = false;
     std::int32_t playbackPosition_ = 0;
     double fixedFrameTime_ = 0.0;
+    bool skipDrawing_ = false;
 };
 
 // The running game's engines, or null without a game: what game objects and

@@ -114,6 +114,8 @@ void Game::UpdateFrame(float dt)
 
     level->UpdateTransforms();
     sceneGraph_->UpdateScene(dt);
+    if (skipDrawing_)
+        return;
     if (level->GetClearBackBuffer())
         sceneGraph_->ClearScreen(level->GetClearColor());
     level->RenderViewports(dt);

@@ -130,13 +130,17 @@ inline constexpr std::size_t kLevelCount = 13;
 extern const LevelDef kLevelSplash;
 extern const LevelDef kLevelMenu;
 extern const LevelDef kLevelEndgame;
-
-// By level index.
-extern const std::array<const LevelDef*, kLevelCount> kLevels;
-
-// The race tracks "level6" to "level10".
+// The race tracks with their content, "level1" onwards.
+extern const LevelDef kLevel1;
+extern const LevelDef kLevel2;
+extern const LevelDef kLevel3;
+extern const LevelDef kLevel4;
+extern const LevelDef kLevel5;
 extern const LevelDef kLevel6;
 extern const LevelDef kLevel7;
 extern const LevelDef kLevel8;
 extern const LevelDef kLevel9;
 extern const LevelDef kLevel10;
+
+// By level index.
+extern const std::array<const LevelDef*, kLevelCount> kLevels;

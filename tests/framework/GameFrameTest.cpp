@@ -140,6 +140,29 @@ TEST_F(GameFrame, FixedFrameTimeIsEveryPassesTime)
     EXPECT_EQ(dts, (std::vector<float>(3, 0.015625f)));
 }
 
+// Frames stepped without drawing still simulate at the fixed time, but paint
+// nothing: the clear colour set before them shows only in the next drawn frame.
+TEST_F(GameFrame, StepsWithoutDrawingSimulateAndPaintNothing)
+{
+    BuildGame(0, LoggingFactory(1));
+    LogHooks();
+    Harness().Step(2);
+    Kelvane::Level& level = *Game().GetCurrentLevel();
+    level.SetClearBackBuffer(true);
+    level.SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(Harness().StepWithoutDrawing(3), 3);
+    EXPECT_FALSE(Game().IsSkippingDrawing());
+    EXPECT_EQ(dts, (std::vector<float>(4, 0.015625f)));
+
+    Game().SetSkipDrawing(true);
+    const KelTest::Rgb skipped = Harness().StepAndRead({{400, 300}}).front();
+    Game().SetSkipDrawing(false);
+    EXPECT_LT(skipped.b, 200) << skipped;
+    const KelTest::Rgb drawn = Harness().StepAndRead({{400, 300}}).front();
+    EXPECT_EQ(drawn.b, 255) << drawn;
+    EXPECT_EQ(dts.size(), 6u);
+}
+
 // Probes in two layers, a body standing on the ground of the first: one pass
 // logs every hook in frame order.
 TEST_F(GameFrame, OnePassRunsItsStepsInOrder)

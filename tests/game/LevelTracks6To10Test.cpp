@@ -282,7 +282,7 @@ bool Falls(const std::string& name, unsigned index)
     return name == "body" || name == "wheelLeft" || name == "wheelRight" || (index == 11 && name == "ball");
 }
 
-class Track : public DunehopTest, public ::testing::WithParamInterface<unsigned>
+class LaterTrack : public DunehopTest, public ::testing::WithParamInterface<unsigned>
 {
 protected:
     // The track built simulating, looked at before its first layer pass.
@@ -428,7 +428,7 @@ protected:
 
 // One build for all the checks: building the game costs far more than
 // looking at it.
-TEST_P(Track, BuildsWhatTheRaceLooksUpWithTheValuesOfItsRows)
+TEST_P(LaterTrack, BuildsWhatTheRaceLooksUpWithTheValuesOfItsRows)
 {
     Build();
     CheckLookups();
@@ -436,7 +436,7 @@ TEST_P(Track, BuildsWhatTheRaceLooksUpWithTheValuesOfItsRows)
     CheckBodies();
 }
 
-TEST_P(Track, StepsThreeHundredFramesWithoutInputAndStaysFinite)
+TEST_P(LaterTrack, StepsThreeHundredFramesWithoutInputAndStaysFinite)
 {
     Build();
     std::map<std::string, float> startAngles;
@@ -463,12 +463,12 @@ TEST_P(Track, StepsThreeHundredFramesWithoutInputAndStaysFinite)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, Track, ::testing::Range(kFirstTrack, kLastTrack + 1),
+INSTANTIATE_TEST_SUITE_P(LaterTracks, LaterTrack, ::testing::Range(kFirstTrack, kLastTrack + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // Every name the tracks' contact filters test is borne by an object of the
 // track.
-TEST(TrackRows, BearEveryNameOfTheirContactFilter)
+TEST(LaterTrackRows, BearEveryNameOfTheirContactFilter)
 {
     const ContactFilterTable* filters[] = {&kContactFilterLevel6, &kContactFilterLevel7, &kContactFilterLevel8,
                                            &kContactFilterLevel9, &kContactFilterLevel10};
@@ -492,7 +492,7 @@ TEST(TrackRows, BearEveryNameOfTheirContactFilter)
     }
 }
 
-TEST(TrackRows, KeepTheirLiteralsAndKinds)
+TEST(LaterTrackRows, KeepTheirLiteralsAndKinds)
 {
     EXPECT_EQ(std::string(FirstRow(kLevel6, "slashCheckPointText", ObjectKind::Text)->text), "Checkpoint      /\n");
     EXPECT_EQ(std::string(FirstRow(kLevel7, "slashCheckPointText", ObjectKind::Text)->text), "Checkpoint      /");
@@ -543,7 +543,7 @@ TEST(TrackRows, KeepTheirLiteralsAndKinds)
 
 // Over every level's table: the sprites of each image, that every image is
 // used, and that no two sounds share a file. Holds once every track is tabled.
-TEST(TrackRows, UseEveryImageAndGiveEachSoundItsOwnFile)
+TEST(LaterTrackRows, UseEveryImageAndGiveEachSoundItsOwnFile)
 {
     if (std::ranges::any_of(kLevels, [](const LevelDef* level) { return level->objects.empty(); }))
         GTEST_SKIP() << "a track is not tabled yet";

@@ -43,7 +43,10 @@ void DunehopGame::Rebuild()
 void DunehopGame::WriteMusic() const
 {
     constexpr std::uint32_t kRate = 22050;
-    const SoundFixtures::Bytes wav = SoundFixtures::PcmWav(1, kRate, 16, SoundFixtures::Bytes(kRate * 2, 0));
+    // Longer than any level build under the sanitizers takes, so the music
+    // still plays when the frame that built the level ends.
+    constexpr std::uint32_t kSeconds = 60;
+    const SoundFixtures::Bytes wav = SoundFixtures::PcmWav(1, kRate, 16, SoundFixtures::Bytes(kRate * 2 * kSeconds, 0));
     harness_->WriteFile(kMusicFile, std::string(wav.begin(), wav.end()));
 }
 

@@ -28,7 +28,7 @@ public:
     GameHarness& Harness() const { return *harness_; }
     // Whether the game locked its frame rate, before the harness unlocked it.
     bool WasFrameRateLocked() const { return frameRateLocked_; }
-    // A second of silence at the music's path.
+    // A minute of silence at the music's path.
     void WriteMusic() const;
     // A new game made as the first was, in the same folder.
     void Rebuild();

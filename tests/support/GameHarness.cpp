@@ -143,6 +143,14 @@ int GameHarness::Step(int passes)
     return ran;
 }
 
+int GameHarness::StepWithoutDrawing(int passes)
+{
+    game_->SetSkipDrawing(true);
+    const int ran = Step(passes);
+    game_->SetSkipDrawing(false);
+    return ran;
+}
+
 std::vector<Rgb> GameHarness::StepAndRead(const std::vector<std::pair<int, int>>& points)
 {
     std::vector<Rgb> pixels;

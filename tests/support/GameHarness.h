@@ -86,6 +86,9 @@ public:
     // Up to passes passes of the main loop (pump, BeginFrame, Update,
     // EndFrame); stops early at a quit request. Returns how many ran.
     int Step(int passes = 1);
+    // As Step, the frames simulated without drawing: long runs need not pay
+    // for the software rasteriser.
+    int StepWithoutDrawing(int passes = 1);
     bool ExitRequested() const { return exitRequested_; }
     // One pass, reading the pixels (window coordinates, origin bottom left)
     // after Update, before the present.
