@@ -69,7 +69,9 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     Kelvane::Level* level = Game().GetCurrentLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetName(), expected.name);
-    EXPECT_STREQ(level->GetClassName(), "Kelvane::Level");
+    // The race rows build their track's level class.
+    const std::string levelClass = expected.race ? "Level" + std::to_string(index - 1) + "Class" : "Kelvane::Level";
+    EXPECT_EQ(level->GetClassName(), levelClass);
     EXPECT_FALSE(level->GetClearBackBuffer());
 
     ASSERT_EQ(level->GetLayersCount(), 3u);
