@@ -14,7 +14,10 @@
 #include "game/PlaybackClass.h"
 #include "game/RotatingRampClass.h"
 #include "game/SpeedUp.h"
+#include "game/TrackClearClass.h"
+#include "game/TrackFailClass.h"
 #include "game/TrackLevels.h"
+#include "game/TrackPauseClass.h"
 #include "game/Wheel.h"
 #include "game/ZoomClass.h"
 
@@ -38,6 +41,9 @@ void RegisterAllClasses()
     RotatingPlatformClass::Register();
     RotatingRampClass::Register();
     SpeedUp::Register();
+    TrackClearClass::Register();
+    TrackFailClass::Register();
+    TrackPauseClass::Register();
     RegisterTrackLevels();
     Wheel::Register();
     ZoomClass::Register();
