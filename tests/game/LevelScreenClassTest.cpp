@@ -94,6 +94,7 @@ TEST_F(RaceLevelTest, ALongFrameReleasesAHeldCarOnceAndLeavesANeverHeldCarAlone)
         EXPECT_EQ(ForceCount(Part(name)), 1) << name;
 
     StartRace(2);
+    Harness().Step(1);
     StepMilliseconds(3100.0);
     EXPECT_TRUE(Race().IsStarted());
     for (const char* name : kCarParts)
@@ -117,7 +118,8 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
         // A tie with gold earns it, but the ghost needs strictly less.
         {1, 30000.0, "30000\r\n40000\r\n50000", "-1", 1, false, 30000, true, false},
         {1, 29000.0, "30000\r\n40000\r\n50000", "-1", 1, false, 29000, true, true},
-        {1, 45000.0, "30000\r\n40000\r\n50000", "40000", 2, false, 40000, false, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "40000", 3, false, 40000, false, false},
+        {1, 35000.0, "30000\r\n40000\r\n50000", "30000", 2, false, 30000, false, false},
         {0, 20000.0, "30000\r\n40000\r\n50000", "-1", 1, true, -1, false, false},
         {1, 60000.0, "30000\r\n40000\r\n50000", "-1", 0, true, -1, false, false},
         // Stored truncated.
@@ -177,9 +179,12 @@ TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack
     const float time = Race().GetTime();
     const std::string timing = TextOf("timingText");
     const Math::Vector2D place(Part("body").GetPositionX(), Part("body").GetPositionY());
+    // Held once: only the contacts of the resting car move it, by a hair.
     for (int update = 1; update <= 100; ++update) {
         Harness().Step(1);
-        ExpectHeld("body", place, update);
+        ASSERT_EQ(ForceCount(Part("body")), 0) << update;
+        ASSERT_NEAR(Part("body").GetPositionX(), place.x, 0.05f) << update;
+        ASSERT_NEAR(Part("body").GetPositionY(), place.y, 0.05f) << update;
     }
     EXPECT_EQ(Race().GetTime(), time);
     EXPECT_EQ(TextOf("timingText"), timing);

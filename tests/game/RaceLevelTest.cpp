@@ -40,8 +40,10 @@ void RaceLevelTest::StartTrack(const Extra& extra, const std::string& medals, co
     Harness().WriteFile("Saves/level.txt", "level1\r\n" + medals);
     if (!bestFile.empty())
         Harness().WriteFile("Saves/user.txt", bestFile);
-    Harness().Step(1);
+    // The first step builds the level, the second runs its first update.
+    Harness().Step(2);
     ASSERT_NE(CurrentRaceLevel(), nullptr);
+    ASSERT_EQ(Race().GetTime(), 15.625f);
 }
 
 LevelScreenClass& RaceLevelTest::Race() const
@@ -51,7 +53,7 @@ LevelScreenClass& RaceLevelTest::Race() const
 
 void RaceLevelTest::StepToStart()
 {
-    for (int update = 1; update < kUpdatesToStart && !Race().IsStarted(); ++update)
+    for (int update = 1; update <= kUpdatesToStart && !Race().IsStarted(); ++update)
         Harness().Step(1);
     ASSERT_TRUE(Race().IsStarted());
 }

@@ -61,7 +61,8 @@ Kelvane::SpriteAnimationList TestAnimations(const std::string& image)
 }
 
 Kelvane::Sprite* AddTriggerBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
-                               const Math::Vector2D& position, float halfWidth, float halfHeight)
+                               const Math::Vector2D& position, float halfWidth, float halfHeight,
+                               std::uint8_t collisionType)
 {
     Kelvane::Game& game = *Kelvane::Game::GetInstance();
     Collision2D::CollisionActor* actor = Scenes::MakeBoxActor(halfWidth, halfHeight);
@@ -70,7 +71,7 @@ Kelvane::Sprite* AddTriggerBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, c
     sprite->SetPosition(position);
     auto* moving = new Collision2D::DynamicObject();
     moving->AddCollisionData(actor, 0, 0);
-    moving->SetCollisionType(1);
+    moving->SetCollisionType(collisionType);
     moving->SetCanCollid(0, true);
     moving->SetUpdateOnIdle(true);
     sprite->AddCollision(moving, layer.GetCollisionId());

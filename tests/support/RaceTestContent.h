@@ -7,6 +7,7 @@
 #include "framework/Sprite.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace Kelvane {
@@ -52,9 +53,11 @@ void AddRaceDisplay(Kelvane::Layer& layer);
 void AddRaceSounds(Kelvane::Layer& layer);
 // A sprite of that class named name at position, with a box collision object
 // (user ids 1 to 4: top, right, bottom, left) and no body, added to layer: a
-// trigger the car passes through.
+// trigger the car passes through. Of collision type 1 it meets the car's
+// shapes; of type 0 only their bounding rectangles.
 Kelvane::Sprite* AddTriggerBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
-                               const Math::Vector2D& position, float halfWidth, float halfHeight);
+                               const Math::Vector2D& position, float halfWidth, float halfHeight,
+                               std::uint8_t collisionType = 1);
 // The same with a falling body of mass 1 and inertia 700: a track prop.
 Kelvane::Sprite* AddBodyBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
                             const Math::Vector2D& position, float halfWidth, float halfHeight);
