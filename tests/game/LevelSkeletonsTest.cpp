@@ -83,7 +83,9 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     EXPECT_EQ(layer2.GetName(), "layer2");
     EXPECT_EQ(hud.GetZOrder(), 0.0f);
     EXPECT_EQ(layer1.GetZOrder(), expected.layer1ZOrder);
-    EXPECT_EQ(layer2.GetZOrder(), 724.264f);
+    // The last track opens on a far view from a fixed point.
+    const bool lastTrack = index == 11;
+    EXPECT_EQ(layer2.GetZOrder(), lastTrack ? 4000.0f : 724.264f);
     ExpectScreenPartition(hud);
     ExpectScreenPartition(layer2);
     EXPECT_EQ(layer1.GetPartitionOrigin(), expected.origin);
@@ -102,7 +104,7 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     auto* camera = dynamic_cast<Kelvane::Camera*>(cameras[0]);
     ASSERT_NE(camera, nullptr);
     EXPECT_STREQ(camera->GetClassName(), expected.race ? "MainCameraClass" : "Kelvane::Camera");
-    EXPECT_EQ(camera->GetPosition(), Math::Vector2D(0, 0));
+    EXPECT_EQ(camera->GetPosition(), lastTrack ? Math::Vector2D(1375, 377) : Math::Vector2D(0, 0));
     EXPECT_EQ(camera->GetFOV(), 45.0f);
 
     ASSERT_EQ(level->GetViewportsCount(), 1u);
