@@ -7,11 +7,13 @@
 #include "game/ElevatorTriggerClass.h"
 #include "game/EndPointClass.h"
 #include "game/GameUtilities.h"
+#include "game/MainCameraClass.h"
 #include "game/NamedSounds.h"
 #include "game/PausedPropClass.h"
 #include "game/RotatingRampClass.h"
 #include "game/SpeedUp.h"
 #include "game/Wheel.h"
+#include "game/ZoomClass.h"
 #include "physics/PhysicsEngine.h"
 #include "platform/EngineKeyTable.h"
 #include "tests/game/RaceLevelTest.h"
@@ -222,6 +224,60 @@ TEST_F(RaceLevelTest, ASpeedUpThrowsASlowCarMovingItsWay)
             EXPECT_NEAR(velocity.y, c.boosted ? 12.5f : c.velocity.y, 0.001f) << part;
         }
         EXPECT_EQ(sounds.Count("boost", NamedSoundAction::kPlay), c.boosted ? 1 : 0);
+    }
+}
+
+// Of collision type 0 a trigger sees the car's rectangle: here the car lies
+// wholly inside it and touches none of its edges.
+TEST_F(RaceLevelTest, AZoomTriggerEasesTheCameraBackToTheCarAndItsDistance)
+{
+    StartTrack([](Kelvane::Layer& layer) {
+        KelTest::AddTriggerBox(layer, new ZoomClass(), "initZoomIn", {0.0f, -40.0f}, 300.0f, 200.0f, 0);
+    });
+    auto& camera = *FindObjectByName<MainCameraClass>("camera0");
+    auto& zoom = *FindObjectByName<ZoomClass>("initZoomIn");
+    zoom.SetZoomDistance(MainCameraClass::kBaseDistance);
+    zoom.SetMoveTarget(false, 0.0f, 0.0f);
+    camera.SetZoom(4000.0f);
+    camera.SetFixedPosition({1375.0f, 377.0f});
+    // Overlapped until the camera zooms, then the trigger leaves the car.
+    for (int update = 0; update < 5 && !camera.IsZooming(); ++update)
+        Harness().Step(1);
+    ASSERT_TRUE(camera.IsZooming());
+    zoom.SetPosition({-5000.0f, 0.0f});
+    EXPECT_EQ(camera.GetZoomTarget(), MainCameraClass::kBaseDistance);
+    Harness().Step(64 * 2 + 2);
+    EXPECT_FALSE(camera.IsZooming());
+    EXPECT_NEAR(Race().GetLayer(2)->GetZOrder(), MainCameraClass::kBaseDistance, 0.01f);
+    const Kelvane::Sprite& body = *FindObjectByName<Kelvane::Sprite>("body");
+    // The camera moves before the physics step of its frame: a frame behind
+    // the falling car.
+    EXPECT_NEAR(camera.GetPositionX(), body.GetPositionX(), 1.0f);
+    EXPECT_NEAR(camera.GetPositionY(), body.GetPositionY() + MainCameraClass::kFollowHeight, 1.0f);
+}
+
+TEST_F(RaceLevelTest, TheArrowKeysDriveTheCarOnTheGround)
+{
+    for (const int key : {Input::EngineKey::kRight, Input::EngineKey::kLeft}) {
+        StartTrack();
+        StepToStart();
+        const Kelvane::Sprite& body = *FindObjectByName<Kelvane::Sprite>("body");
+        Harness().Step(32);
+        const Math::Vector2D rest(body.GetPositionX(), body.GetPositionY());
+        Harness().Hold(key);
+        for (int update = 0; update < 128; ++update) {
+            Harness().Step(1);
+            ASSERT_NEAR(body.GetPositionY(), rest.y, 5.0f) << update;
+        }
+        const float travelled = body.GetPositionX() - rest.x;
+        EXPECT_GE(key == Input::EngineKey::kRight ? travelled : -travelled, 100.0f) << travelled;
+
+        Harness().Release(key);
+        Harness().Hold(Input::EngineKey::kDown);
+        Harness().Step(1);
+        EXPECT_EQ(FindObjectByName<Wheel>("wheelLeft")->GetSpeed(), 0);
+        EXPECT_EQ(FindObjectByName<Wheel>("wheelRight")->GetSpeed(), 0);
+        Harness().Release(Input::EngineKey::kDown);
     }
 }
 
