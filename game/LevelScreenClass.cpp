@@ -226,25 +226,26 @@ void LevelScreenClass::ClosePause()
         jukeBox->SetMusicVolume(SoundVolume(), 0.0f);
 }
 
-void LevelScreenClass::HoldCar()
+template <typename Step>
+void LevelScreenClass::ForEachCarPart(Step step)
 {
     if (body_)
-        HoldMotion(*body_, savedVelocities_[kBodyVelocity], savedAngularVelocities_[kBodyAngular]);
+        step(*body_, savedVelocities_[kBodyVelocity], savedAngularVelocities_[kBodyAngular]);
     if (wheelLeft_)
-        HoldMotion(*wheelLeft_, savedVelocities_[kLeftVelocity], savedAngularVelocities_[kLeftAngular]);
+        step(*wheelLeft_, savedVelocities_[kLeftVelocity], savedAngularVelocities_[kLeftAngular]);
     if (wheelRight_)
-        HoldMotion(*wheelRight_, savedVelocities_[kRightVelocity], savedAngularVelocities_[kRightAngular]);
+        step(*wheelRight_, savedVelocities_[kRightVelocity], savedAngularVelocities_[kRightAngular]);
+}
+
+void LevelScreenClass::HoldCar()
+{
+    ForEachCarPart(HoldMotion);
     carHeld_ = true;
 }
 
 void LevelScreenClass::ReleaseCar()
 {
-    if (body_)
-        ResumeMotion(*body_, savedVelocities_[kBodyVelocity], savedAngularVelocities_[kBodyAngular]);
-    if (wheelLeft_)
-        ResumeMotion(*wheelLeft_, savedVelocities_[kLeftVelocity], savedAngularVelocities_[kLeftAngular]);
-    if (wheelRight_)
-        ResumeMotion(*wheelRight_, savedVelocities_[kRightVelocity], savedAngularVelocities_[kRightAngular]);
+    ForEachCarPart(ResumeMotion);
     carHeld_ = false;
 }
 

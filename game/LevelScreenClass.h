@@ -84,6 +84,10 @@ private:
     void RaceInput(float dt);
     void OpenPause();
     void ClosePause();
+    // step (part, its kept velocity, its kept angular velocity) on body,
+    // wheelLeft and wheelRight, in this order; a missing part is skipped.
+    template <typename Step>
+    void ForEachCarPart(Step step);
 
     // Indices of the kept velocities.
     enum SavedVelocity { kLeftVelocity, kBodyVelocity, kRightVelocity };
