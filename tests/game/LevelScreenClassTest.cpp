@@ -135,7 +135,11 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
                 KelTest::AddTriggerBox(layer, new CheckPointClass(), "checkPoint", {4000.0f, 0.0f}, 10.0f, 10.0f);
             },
             c.medals, user);
-        StepToStart();
+        // The countdown in two long frames, the car held through both.
+        StepMilliseconds(1968.75);
+        Race().HoldCar();
+        StepMilliseconds(1031.25);
+        ASSERT_TRUE(Race().IsStarted());
         for (int i = 0; i < c.collected; ++i)
             Race().CheckpointCollected();
         Race().HoldCar();
