@@ -21,6 +21,8 @@ public:
         milliseconds_.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
 
+    // A part of a frame timed by the caller.
+    void Add(double milliseconds) { milliseconds_.push_back(milliseconds); }
     void Clear() { milliseconds_.clear(); }
     std::size_t GetCount() const { return milliseconds_.size(); }
 

@@ -8,13 +8,22 @@
 #include "framework/Sprite.h"
 #include "framework/SpriteAnimation.h"
 #include "framework/Text.h"
+#include "game/CheckPointClass.h"
 #include "game/CreateGame.h"
 #include "game/DunehopClass.h"
+#include "game/ElevatorClass.h"
+#include "game/ElevatorTriggerClass.h"
+#include "game/EndPointClass.h"
 #include "game/MyLevelFactory.h"
+#include "game/PausedPropClass.h"
+#include "game/RaceObjects.h"
+#include "game/RotatingRampClass.h"
+#include "game/SpeedUp.h"
+#include "game/Wheel.h"
+#include "game/ZoomClass.h"
 #include "game/generated/CollisionActors.h"
 #include "game/generated/LevelData.h"
 #include "physics/DragForce.h"
-#include "physics/GravityForce.h"
 #include "physics/JointNail.h"
 #include "physics/JointSlider.h"
 #include "physics/MassProperties.h"
@@ -32,8 +41,6 @@ constexpr float kSoundIntensity = 10.0f;
 constexpr float kSoundPitch = 1.0f;
 constexpr float kFrameDelay = 1.0f;
 constexpr float kJointSoftness = 0.3f;
-constexpr float kGravityMagnitude = 9.8f;
-constexpr Math::Vector2D kGravityDirection{0.0f, -1.0f};
 constexpr float kLinearDrag = 0.01f;
 constexpr float kAngularDrag = 0.0f;
 constexpr Math::Vector2D kOrigin{0.0f, 0.0f};
@@ -49,21 +56,32 @@ Kelvane::GameObject* Construct(const ObjectDef& row, const Kelvane::SpriteAnimat
     case ObjectClass::Sound:
         return new Kelvane::Sound(LevelSoundPath(row.resource), Kelvane::Sound::kNonPositional, kSoundIntensity,
                                   row.looping, 0.0f, false);
+    case ObjectClass::CheckPoint:
+        return new CheckPointClass(animations);
+    case ObjectClass::EndPoint:
+        return new EndPointClass(animations);
+    case ObjectClass::SpeedUp:
+        return new SpeedUp(animations);
+    case ObjectClass::Wheel:
+        return new Wheel(animations);
+    case ObjectClass::Elevator:
+        return new ElevatorClass(animations);
+    case ObjectClass::ElevatorTrigger:
+        return new ElevatorTriggerClass(animations);
+    case ObjectClass::Zoom:
+        return new ZoomClass(animations);
+    case ObjectClass::Ball:
+        return new BallClass(animations);
+    case ObjectClass::RotatingPlatform:
+        return new RotatingPlatformClass(animations);
+    case ObjectClass::RotatingRamp:
+        return new RotatingRampClass(animations);
+    case ObjectClass::HangingBlock:
+        return new HangingBlockClass(animations);
     case ObjectClass::Sprite:
     case ObjectClass::MountedSprite:
     case ObjectClass::LevelButton:
     case ObjectClass::Selector:
-    case ObjectClass::CheckPoint:
-    case ObjectClass::EndPoint:
-    case ObjectClass::SpeedUp:
-    case ObjectClass::Wheel:
-    case ObjectClass::Elevator:
-    case ObjectClass::ElevatorTrigger:
-    case ObjectClass::Zoom:
-    case ObjectClass::Ball:
-    case ObjectClass::RotatingPlatform:
-    case ObjectClass::RotatingRamp:
-    case ObjectClass::HangingBlock:
         break;
     }
     return new Kelvane::Sprite(animations);
@@ -91,7 +109,7 @@ void AddBody(Kelvane::Sprite& sprite, const ObjectDef& row)
     sprite.SetCenter(kOrigin);
     sprite.AddPhysicalProperties(Physics2D::MassProperties(row.mass, row.inertia, kOrigin), row.solver);
     if (row.gravity)
-        sprite.AddForce(new Physics2D::GravityForce(kGravityDirection, kGravityMagnitude));
+        sprite.AddForce(NewGravityForce());
     if (row.drag)
         sprite.AddForce(new Physics2D::DragForce(kLinearDrag, kAngularDrag));
     sprite.SetVelocity(Math::Vector2D(row.vx, row.vy));

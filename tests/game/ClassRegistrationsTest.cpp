@@ -44,6 +44,13 @@ const std::vector<std::string> kRegisteredNames = {
 
 // Classes not built yet. A class that starts registering leaves this list in
 // the same change; the change that empties it deletes it.
+// The race level, its tracks and the track objects.
+const std::set<std::string> kRaceClasses = {
+    "LevelScreenClass", "Level1Class", "Level2Class", "Level3Class", "Level4Class", "Level5Class",
+    "Level6Class", "Level7Class", "Level8Class", "Level9Class", "Level10Class", "CheckPointClass",
+    "EndPointClass", "Wheel", "SpeedUp", "ZoomClass", "ElevatorClass", "ElevatorTriggerClass",
+    "BallClass", "HangingBlockClass", "RotatingPlatformClass", "RotatingRampClass"};
+
 const std::set<std::string> kNotBuiltYet = [] {
     std::set<std::string> names(kRegisteredNames.begin(), kRegisteredNames.end());
     std::erase_if(names, [](const std::string& name) {
@@ -55,7 +62,7 @@ const std::set<std::string> kNotBuiltYet = [] {
                name == "Kelvane::Playlist" || name == "BackgroundClass" || name == "HUDClass" ||
                name == "MainCameraClass" || name == "MountedSpriteClass" || name == "MountedTextClass" ||
                name == "PlaybackClass" || name == "TrackClearClass" || name == "TrackFailClass" ||
-               name == "TrackPauseClass";
+               name == "TrackPauseClass" || kRaceClasses.contains(name);
     });
     return names;
 }();
@@ -64,7 +71,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 27u);
+    EXPECT_EQ(kNotBuiltYet.size(), 5u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

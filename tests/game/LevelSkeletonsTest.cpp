@@ -70,7 +70,9 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     Kelvane::Level* level = Game().GetCurrentLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetName(), expected.name);
-    EXPECT_STREQ(level->GetClassName(), "Kelvane::Level");
+    // The race rows build their track's level class.
+    const std::string levelClass = expected.race ? "Level" + std::to_string(index - 1) + "Class" : "Kelvane::Level";
+    EXPECT_EQ(level->GetClassName(), levelClass);
     EXPECT_FALSE(level->GetClearBackBuffer());
 
     ASSERT_EQ(level->GetLayersCount(), 3u);
@@ -82,7 +84,9 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     EXPECT_EQ(layer2.GetName(), "layer2");
     EXPECT_EQ(hud.GetZOrder(), 0.0f);
     EXPECT_EQ(layer1.GetZOrder(), expected.layer1ZOrder);
-    EXPECT_EQ(layer2.GetZOrder(), 724.264f);
+    // The last track opens on a far view from a fixed point.
+    const bool lastTrack = index == 11;
+    EXPECT_EQ(layer2.GetZOrder(), lastTrack ? 4000.0f : 724.264f);
     ExpectScreenPartition(hud);
     ExpectScreenPartition(layer2);
     EXPECT_EQ(layer1.GetPartitionOrigin(), expected.origin);
@@ -102,10 +106,13 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     ASSERT_NE(camera, nullptr);
     EXPECT_STREQ(camera->GetClassName(), expected.race ? "MainCameraClass" : "Kelvane::Camera");
     // A race camera follows the car's body from its first update (the car has
-    // fallen a little since); without a car it stays where the skeleton put it.
+    // fallen a little since), but on the last track, whose set-up fixes a far
+    // view; without a car it stays where the skeleton put it.
     std::vector<Kelvane::GameObject*> bodies;
     layer1.GetGameObjectsByName("body", bodies);
-    if (expected.race && !bodies.empty()) {
+    if (lastTrack) {
+        EXPECT_EQ(camera->GetPosition(), Math::Vector2D(1375, 377));
+    } else if (expected.race && !bodies.empty()) {
         EXPECT_NEAR(camera->GetPositionX(), bodies[0]->GetPositionX(), 1.0f);
         EXPECT_NEAR(camera->GetPositionY(), bodies[0]->GetPositionY() + MainCameraClass::kFollowHeight, 1.0f);
     } else {

@@ -1,6 +1,7 @@
 #include "tests/support/RaceTestContent.h"
 
 #include "bench/scenes/SceneWorld.h"
+#include "collision/DynamicObject.h"
 #include "framework/Game.h"
 #include "framework/Layer.h"
 #include "framework/Sound.h"
@@ -8,6 +9,7 @@
 #include "framework/SpriteAnimation.h"
 #include "game/MountedSpriteClass.h"
 #include "game/MountedTextClass.h"
+#include "game/Wheel.h"
 #include "physics/JointNail.h"
 #include "physics/PhysicsEngine.h"
 #include "tests/support/GameSkeleton.h"
@@ -46,7 +48,7 @@ std::string SoundPath(const std::string& name)
 template <typename SpriteClass>
 SpriteClass* MakeSprite(const std::string& name, const std::string& image, const Math::Vector2D& position)
 {
-    auto* sprite = new SpriteClass(Kelvane::SpriteAnimationList{new Kelvane::SpriteAnimation(AnimationPath(image), 1, 1, {1.0f})});
+    auto* sprite = new SpriteClass(TestAnimations(image));
     sprite->SetName(name);
     sprite->SetPosition(position);
     return sprite;
@@ -61,6 +63,40 @@ MountedTextClass* MakeText(const std::string& name, const Math::Vector2D& positi
 }
 
 } // namespace
+
+Kelvane::SpriteAnimationList TestAnimations(const std::string& image)
+{
+    return Kelvane::SpriteAnimationList{new Kelvane::SpriteAnimation(AnimationPath(image), 1, 1, {1.0f})};
+}
+
+Kelvane::Sprite* AddTriggerBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
+                               const Math::Vector2D& position, float halfWidth, float halfHeight,
+                               std::uint8_t collisionType)
+{
+    Kelvane::Game& game = *Kelvane::Game::GetInstance();
+    Collision2D::CollisionActor* actor = Scenes::MakeBoxActor(halfWidth, halfHeight);
+    game.AddCollisionAssets(actor);
+    sprite->SetName(name);
+    sprite->SetPosition(position);
+    auto* moving = new Collision2D::DynamicObject();
+    moving->AddCollisionData(actor, 0, 0);
+    moving->SetCollisionType(collisionType);
+    moving->SetCanCollid(0, true);
+    moving->SetUpdateOnIdle(true);
+    sprite->AddCollision(moving, layer.GetCollisionId());
+    layer.AddGameObject(sprite);
+    return sprite;
+}
+
+Kelvane::Sprite* AddBodyBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
+                            const Math::Vector2D& position, float halfWidth, float halfHeight)
+{
+    constexpr float kPropMass = 1.0f;
+    constexpr float kPropInertia = 700.0f;
+    sprite->SetName(name);
+    sprite->SetPosition(position);
+    return AddFallingBody(layer, sprite, Scenes::MakeBoxActor(halfWidth, halfHeight), kPropMass, kPropInertia);
+}
 
 void WriteRaceFiles(const GameHarness& harness, unsigned index)
 {
@@ -92,7 +128,7 @@ void AddRaceCar(Kelvane::Layer& layer)
     Physics2D::PhysicsEngine& physics = *Kelvane::Game::GetInstance()->GetPhysicsEngine();
     for (const auto& [name, offset] : wheels) {
         const Math::Vector2D centre(kBodyStart.x + offset.x, kBodyStart.y + offset.y);
-        Kelvane::Sprite* wheel = AddFallingBody(layer, MakeSprite<Kelvane::Sprite>(name, "WHEEL.png", centre),
+        Kelvane::Sprite* wheel = AddFallingBody(layer, MakeSprite<Wheel>(name, "WHEEL.png", centre),
                                                 Scenes::MakeCircleActor(kWheelRadius), kWheelMass, kWheelInertia);
         physics.AddJoint(static_cast<std::int32_t>(body->GetPhysicsId()), static_cast<std::int32_t>(wheel->GetPhysicsId()),
                          new Physics2D::JointNail(centre, kNailErrorReduction));

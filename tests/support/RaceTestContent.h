@@ -4,7 +4,10 @@
 #include "math/Vector2D.h"
 #include "tests/support/DunehopFixture.h"
 
+#include "framework/Sprite.h"
+
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -66,7 +69,8 @@ void WriteRaceFiles(const GameHarness& harness, unsigned index);
 // layer1's static collision.
 void BuildRaceContent(MyLevelFactory& factory, unsigned index);
 // "body" (a box, mass 0.1, inertia 10), "wheelLeft" and "wheelRight"
-// (circles, mass 0.5, inertia 50), each falling, the wheels nailed to the body.
+// (Wheel circles, mass 0.5, inertia 50), each falling, the wheels nailed to
+// the body.
 void AddRaceCar(Kelvane::Layer& layer);
 // "ghost", "background" (camera-mounted), "tileBG", the HUD texts
 // (camera-mounted, at kHudTextPlace) and the digits (camera-mounted, at
@@ -76,6 +80,18 @@ void AddRaceSounds(Kelvane::Layer& layer);
 // The panel objects (camera-mounted sprites and texts) of kPanelSprites and
 // kPanelTexts, but those named in without.
 void AddRacePanels(Kelvane::Layer& layer, const std::set<std::string>& without = {});
+// A sprite of that class named name at position, with a box collision object
+// (user ids 1 to 4: top, right, bottom, left) and no body, added to layer: a
+// trigger the car passes through. Of collision type 1 it meets the car's
+// shapes; of type 0 only their bounding rectangles.
+Kelvane::Sprite* AddTriggerBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
+                               const Math::Vector2D& position, float halfWidth, float halfHeight,
+                               std::uint8_t collisionType = 1);
+// The same with a falling body of mass 1 and inertia 700: a track prop.
+Kelvane::Sprite* AddBodyBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
+                            const Math::Vector2D& position, float halfWidth, float halfHeight);
+// The test pattern's animation, for a sprite of any class.
+Kelvane::SpriteAnimationList TestAnimations(const std::string& image);
 
 // A game started at race level index with that content (the race content by
 // default) and its files; the level is built by the first step.

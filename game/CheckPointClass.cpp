@@ -1,0 +1,29 @@
+#include "game/CheckPointClass.h"
+
+#include "game/RaceObjects.h"
+#include "game/GameUtilities.h"
+#include "game/LevelScreenClass.h"
+#include "game/NamedSounds.h"
+
+void CheckPointClass::OnStart()
+{
+    fadeTime_ = 0.0f;
+    collected_ = false;
+    level_ = CurrentRaceLevel();
+}
+
+void CheckPointClass::Update(float dt)
+{
+    if (!collected_) {
+        if (!IsTouchedByCar(*this))
+            return;
+        collected_ = true;
+        if (level_)
+            level_->CheckpointCollected();
+        // From its start even while another checkpoint's collection sounds.
+        RestartNamedSound("checkPointSound");
+    }
+    fadeTime_ += dt;
+    if (fadeTime_ < kFadeSeconds)
+        SetOpacity(EaseOutCubic(fadeTime_, kFadeSeconds, 1.0f, kFadedOpacity));
+}

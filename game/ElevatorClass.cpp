@@ -1,0 +1,66 @@
+#include "game/ElevatorClass.h"
+
+#include "game/LevelScreenClass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+void ElevatorClass::SetUpperLimit(float limit)
+{
+    if (!std::isfinite(limit))
+        return;
+    const double low = std::numeric_limits<std::int32_t>::min();
+    const double high = std::numeric_limits<std::int32_t>::max();
+    upperLimit_ = static_cast<std::int32_t>(std::clamp(std::trunc(static_cast<double>(limit)), low, high));
+}
+
+void ElevatorClass::SetWaitForTrigger(bool wait)
+{
+    waitForTrigger_ = wait;
+    if (!wait)
+        Travel(speed_);
+}
+
+void ElevatorClass::SetTriggered(bool start)
+{
+    triggered_ = start;
+    if (start)
+        Travel(speed_);
+}
+
+void ElevatorClass::Travel(float speed)
+{
+    SetVelocity(horizontal_ ? Math::Vector2D(speed, 0.0f) : Math::Vector2D(0.0f, speed));
+}
+
+void ElevatorClass::OnStart()
+{
+    level_ = CurrentRaceLevel();
+}
+
+void ElevatorClass::Update(float)
+{
+    if (!level_)
+        return;
+    const bool paused = level_->IsPaused();
+    if (paused && !frozen_) {
+        GetVelocity(savedVelocity_);
+        SetVelocity(Math::Vector2D(0.0f, 0.0f));
+        frozen_ = true;
+    } else if (!paused && frozen_) {
+        SetVelocity(savedVelocity_);
+        frozen_ = false;
+    }
+    if (!level_->IsStarted() || paused)
+        return;
+
+    const float position = horizontal_ ? GetPositionX() : GetPositionY();
+    if (position <= static_cast<float>(lowerLimit_) && !towardUpper_) {
+        Travel(speed_);
+        towardUpper_ = true;
+    } else if (position >= static_cast<float>(upperLimit_) && towardUpper_) {
+        Travel(-speed_);
+        towardUpper_ = false;
+    }
+}

@@ -1,0 +1,293 @@
+#include "game/LevelScreenClass.h"
+
+#include "core/String.h"
+#include "framework/Game.h"
+#include "framework/JukeBox.h"
+#include "framework/Sprite.h"
+#include "framework/Text.h"
+#include "game/RaceObjects.h"
+#include "game/DunehopClass.h"
+#include "game/GameUtilities.h"
+#include "game/MountedTextClass.h"
+#include "game/NamedSounds.h"
+#include "game/SaveFiles.h"
+#include "platform/EngineKeyTable.h"
+#include "platform/Keyboard.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The race level's sounds, whose volume follows the game's sound switch.
+constexpr const char* kRaceSounds[] = {"checkPointSound", "boost", "trackClear", "trackFail",
+                                       "accelerate",      "brake", "selection",  "enter"};
+constexpr float kShownTextOpacity = 0.5f;
+// A track's number follows "level".
+constexpr unsigned kNumberPosition = 5;
+
+enum Medal : std::int32_t { kNoMedal = 0, kGold = 1, kSilver = 2, kBronze = 3 };
+
+float SoundVolume()
+{
+    const auto* game = dynamic_cast<const DunehopClass*>(Kelvane::Game::GetInstance());
+    return game && game->IsSoundOn() ? 1.0f : 0.0f;
+}
+
+bool WentDown(int key)
+{
+    const Input::Keyboard* keyboard = Input::GetKeyboard();
+    return keyboard && keyboard->IsTriggered(key);
+}
+
+// Whole milliseconds, held inside the integer range.
+std::int32_t Truncated(float milliseconds)
+{
+    constexpr float kLargest = 2147483520.0f;
+    return static_cast<std::int32_t>(std::clamp(milliseconds, -kLargest, kLargest));
+}
+
+void RestartLevel()
+{
+    if (Kelvane::Game* game = Kelvane::Game::GetInstance())
+        game->RestartLevel();
+}
+
+void SetOpacity(MountedTextClass* text, float opacity)
+{
+    if (text)
+        text->SetOpacity(opacity);
+}
+
+} // namespace
+
+LevelScreenClass* CurrentRaceLevel()
+{
+    const Kelvane::Game* game = Kelvane::Game::GetInstance();
+    return game ? dynamic_cast<LevelScreenClass*>(game->GetCurrentLevel()) : nullptr;
+}
+
+void LevelScreenClass::Write(Core::File& file)
+{
+    Level::Write(file);
+}
+
+void LevelScreenClass::Read(Core::File& file)
+{
+    Level::Read(file);
+}
+
+void LevelScreenClass::LoadMedalTimes(const std::string& levelName, const std::string& path)
+{
+    const MedalTimes times = ::LoadMedalTimes(levelName, path);
+    goldTime_ = times.gold;
+    silverTime_ = times.silver;
+    bronzeTime_ = times.bronze;
+}
+
+void LevelScreenClass::LoadBestTime(const std::string& levelName, const std::string& path)
+{
+    bestTime_ = ::LoadBestTime(levelName, path);
+}
+
+void LevelScreenClass::SaveBestTime(const std::string& levelName, const std::string& path)
+{
+    ::SaveBestTime(levelName, path, bestTime_, bronzeTime_);
+}
+
+void LevelScreenClass::OnStart()
+{
+    LoadMedalTimes(GetName(), kMedalTimeFile);
+    LoadBestTime(GetName(), kBestTimeFile);
+    const Core::String name(GetName());
+    levelNumber_ = name.size() > kNumberPosition
+                       ? name.Substring(kNumberPosition, static_cast<unsigned>(name.size()) - kNumberPosition).ToInt()
+                       : 0;
+
+    clearPanel_.Initialize();
+    failPanel_.Initialize();
+    hud_.Initialize();
+    background_.Initialize();
+    pausePanel_.Initialize();
+
+    restartingText_ = FindObjectByName<MountedTextClass>("restarting");
+    pausedText_ = FindObjectByName<MountedTextClass>("paused");
+    playback_.Start(levelNumber_, kGhostInterval);
+    body_ = FindObjectByName<Kelvane::Sprite>(kCarBody);
+    wheelLeft_ = FindObjectByName<Kelvane::Sprite>(kCarWheelLeft);
+    wheelRight_ = FindObjectByName<Kelvane::Sprite>(kCarWheelRight);
+    std::vector<Kelvane::GameObject*> checkPoints;
+    GetGameObjects("checkPoint", checkPoints);
+    totalCheckPoints_ = static_cast<std::int32_t>(checkPoints.size());
+
+    hud_.SetLevelNumber(levelNumber_);
+    hud_.SetTiming(Truncated(time_));
+    hud_.SetBronzeTiming(bronzeTime_);
+    hud_.SetSilverTiming(silverTime_);
+    hud_.SetGoldTiming(goldTime_);
+    hud_.SetCollectedCheckPoints(collectedCheckPoints_);
+    hud_.SetTotalCheckPoints(totalCheckPoints_);
+    hud_.SetBestTiming(bestTime_);
+    hud_.StartCountdown();
+
+    released_ = false;
+    started_ = false;
+
+    const float volume = SoundVolume();
+    SetNamedSoundVolumes(kRaceSounds, volume);
+    if (Kelvane::JukeBox* jukeBox = GetJukeBox())
+        jukeBox->SetMusicVolume(volume, 0.0f);
+}
+
+void LevelScreenClass::Update(float dt)
+{
+    resumeRequested_ = pausePanel_.Update(dt);
+    if (resumeRequested_)
+        ClosePause();
+
+    // While paused the timer, the panels' animations, the countdown and the
+    // background stand still.
+    if (!paused_) {
+        time_ += dt * 1000.0f;
+        clearPanel_.Update(dt);
+        failPanel_.Update(dt);
+        hud_.Update(dt);
+        background_.Update(dt);
+    }
+    if (!started_)
+        Countdown();
+
+    if (finished_) {
+        HoldCar();
+        playback_.SetStopped(true);
+    } else if (!paused_) {
+        RaceInput(dt);
+    }
+
+    if (!finished_ && body_ && body_->GetPositionY() < -static_cast<float>(fallDepth_))
+        RestartLevel();
+
+    if (auto* text = FindObjectByName<Kelvane::Text>("collectedCheckPointText"))
+        text->SetText(std::to_string(collectedCheckPoints_));
+}
+
+void LevelScreenClass::Countdown()
+{
+    if (time_ >= kStartTime) {
+        // A frame long enough to pass the release gives the car back its
+        // gravity now; a car never held keeps the one the content gave it.
+        if (!released_ && carHeld_) {
+            ReleaseCar();
+            released_ = true;
+        }
+        started_ = true;
+        time_ = 0.0f;
+    } else if (time_ >= kReleaseTime) {
+        if (!released_) {
+            ReleaseCar();
+            released_ = true;
+        }
+    } else {
+        HoldCar();
+    }
+}
+
+void LevelScreenClass::RaceInput(float dt)
+{
+    if (started_)
+        hud_.SetTiming(Truncated(time_));
+    if (WentDown(Input::EngineKey::kEnter)) {
+        SetOpacity(restartingText_, kShownTextOpacity);
+        RestartLevel();
+    } else if (WentDown(Input::EngineKey::kEscape)) {
+        OpenPause();
+    }
+    if (!paused_)
+        playback_.Update(dt);
+}
+
+void LevelScreenClass::OpenPause()
+{
+    pausePanel_.Open();
+    HoldCar();
+    SetOpacity(pausedText_, kShownTextOpacity);
+    paused_ = true;
+    if (Kelvane::JukeBox* jukeBox = GetJukeBox())
+        jukeBox->SetMusicVolume(0.0f, 0.0f);
+}
+
+void LevelScreenClass::ClosePause()
+{
+    ReleaseCar();
+    paused_ = false;
+    SetOpacity(pausedText_, 0.0f);
+    if (Kelvane::JukeBox* jukeBox = GetJukeBox())
+        jukeBox->SetMusicVolume(SoundVolume(), 0.0f);
+}
+
+template <typename Step>
+void LevelScreenClass::ForEachCarPart(Step step)
+{
+    if (body_)
+        step(*body_, savedVelocities_[kBodyVelocity], savedAngularVelocities_[kBodyAngular]);
+    if (wheelLeft_)
+        step(*wheelLeft_, savedVelocities_[kLeftVelocity], savedAngularVelocities_[kLeftAngular]);
+    if (wheelRight_)
+        step(*wheelRight_, savedVelocities_[kRightVelocity], savedAngularVelocities_[kRightAngular]);
+}
+
+void LevelScreenClass::HoldCar()
+{
+    ForEachCarPart(HoldMotion);
+    carHeld_ = true;
+}
+
+void LevelScreenClass::ReleaseCar()
+{
+    ForEachCarPart(ResumeMotion);
+    carHeld_ = false;
+}
+
+void LevelScreenClass::CheckpointCollected()
+{
+    ++collectedCheckPoints_;
+    hud_.SetCollectedCheckPoints(collectedCheckPoints_);
+}
+
+void LevelScreenClass::FinishTrack()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    const bool missed = collectedCheckPoints_ != totalCheckPoints_;
+    failed_ = missed;
+
+    // A tie with a medal time earns that medal.
+    const float time = time_;
+    if (time <= static_cast<float>(goldTime_)) {
+        medal_ = kGold;
+    } else if (time <= static_cast<float>(silverTime_)) {
+        medal_ = kSilver;
+    } else if (time <= static_cast<float>(bronzeTime_)) {
+        medal_ = kBronze;
+    } else {
+        medal_ = kNoMedal;
+        failed_ = true;
+    }
+
+    // A failed run changes nothing stored.
+    const bool beaten = bestTime_ == kNoBestTime || static_cast<float>(bestTime_) > time;
+    if (beaten && !failed_) {
+        bestTime_ = Truncated(time);
+        hud_.SetBestTiming(bestTime_);
+        SaveBestTime(GetName(), kBestTimeFile);
+        newBest_ = true;
+        if (static_cast<float>(goldTime_) > time)
+            playback_.Save();
+    }
+    if (failed_)
+        failPanel_.Show(missed, time);
+    else
+        clearPanel_.Show(medal_, newBest_, time);
+}

@@ -1,0 +1,36 @@
+#include "game/SpeedUp.h"
+
+#include "game/RaceObjects.h"
+#include "game/GameUtilities.h"
+#include "game/NamedSounds.h"
+#include "math/Trigonometry.h"
+
+void SpeedUp::OnStart()
+{
+    body_ = FindObjectByName<Kelvane::Sprite>(kCarBody);
+    leftWheel_ = FindObjectByName<Kelvane::Sprite>(kCarWheelLeft);
+    rightWheel_ = FindObjectByName<Kelvane::Sprite>(kCarWheelRight);
+}
+
+void SpeedUp::Update(float)
+{
+    if (!body_ || !GetCollisionResults().IsCollidedWithSprite(kCarBody, true))
+        return;
+    body_->GetVelocityDirection(bodyDirection_);
+    body_->GetSpeed(bodySpeed_);
+    if (!(bodySpeed_ <= maxSpeed_))
+        return;
+    body_->GetVelocity(bodyVelocity_);
+    const Math::SineCosine angle = Math::SinCos(GetRotationAngle() * Math::kDegreesToRadians);
+    const Math::Vector2D push(angle.cosine * boostSpeed_, angle.sine * boostSpeed_);
+    if (bodyVelocity_.y < kFallLimit)
+        return;
+    // A car at rest has no direction and is never thrown.
+    if (leftward_ ? !(bodyDirection_.x < 0.0f) : !(bodyDirection_.x > 0.0f))
+        return;
+    for (Kelvane::Sprite* part : {body_, leftWheel_, rightWheel_}) {
+        if (part)
+            part->SetVelocity(push);
+    }
+    PlayNamedSound("boost");
+}

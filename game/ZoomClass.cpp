@@ -1,0 +1,26 @@
+#include "game/ZoomClass.h"
+
+#include "game/RaceObjects.h"
+#include "game/GameUtilities.h"
+
+void ZoomClass::SetMoveTarget(bool move, float x, float y)
+{
+    move_ = move;
+    moveTarget_ = Math::Vector2D(x, y);
+}
+
+void ZoomClass::OnStart()
+{
+    camera_ = FindObjectByName<MainCameraClass>("camera0");
+}
+
+void ZoomClass::Update(float)
+{
+    if (!camera_ || !GetCollisionResults().IsCollidedWithSprite(kCarBody, false))
+        return;
+    camera_->ZoomTo(zoomDistance_);
+    if (move_)
+        camera_->MoveTo(moveTarget_);
+    else
+        camera_->ReturnToTarget();
+}

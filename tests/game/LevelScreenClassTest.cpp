@@ -1,0 +1,264 @@
+#include "framework/Game.h"
+#include "framework/Layer.h"
+#include "framework/Sprite.h"
+#include "framework/Text.h"
+#include "game/CheckPointClass.h"
+#include "game/GameUtilities.h"
+#include "game/LevelScreenClass.h"
+#include "game/Wheel.h"
+#include "platform/EngineKeyTable.h"
+#include "tests/game/RaceLevelTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using KelTest::ForceCount;
+using KelTest::RaceLevelTest;
+
+constexpr const char* kCarParts[] = {"body", "wheelLeft", "wheelRight"};
+
+Kelvane::Sprite& Part(const char* name)
+{
+    return *FindObjectByName<Kelvane::Sprite>(name);
+}
+
+// Still, without force, at its start.
+void ExpectHeld(const char* name, const Math::Vector2D& start, int update)
+{
+    const Kelvane::Sprite& part = Part(name);
+    Math::Vector2D velocity(1.0f, 1.0f);
+    float angular = 1.0f;
+    part.GetVelocity(velocity);
+    part.GetAngularVelocity(angular);
+    EXPECT_EQ(velocity.x, 0.0f) << name << " update " << update;
+    EXPECT_EQ(velocity.y, 0.0f) << name << " update " << update;
+    EXPECT_EQ(angular, 0.0f) << name << " update " << update;
+    EXPECT_EQ(ForceCount(part), 0) << name << " update " << update;
+    EXPECT_EQ(part.GetPositionX(), start.x) << name << " update " << update;
+    EXPECT_EQ(part.GetPositionY(), start.y) << name << " update " << update;
+}
+
+std::string TextOf(const char* name)
+{
+    return FindObjectByName<Kelvane::Text>(name)->GetText();
+}
+
+TEST_F(RaceLevelTest, TheCountdownHoldsTheCarThenReleasesItAndStartsTheRace)
+{
+    StartTrack();
+    Math::Vector2D starts[3];
+    for (int i = 0; i < 3; ++i)
+        starts[i] = Math::Vector2D(Part(kCarParts[i]).GetPositionX(), Part(kCarParts[i]).GetPositionY());
+    for (int update = 2; update <= 127; ++update) {
+        if (update == 100)
+            Harness().Hold(Input::EngineKey::kLeft);
+        Harness().Step(1);
+        for (int i = 0; i < 3; ++i)
+            ExpectHeld(kCarParts[i], starts[i], update);
+    }
+    Harness().Step(1);
+    for (const char* name : kCarParts)
+        EXPECT_EQ(ForceCount(Part(name)), 1) << name;
+    EXPECT_FALSE(Race().IsStarted());
+    for (int update = 129; update < 192; ++update) {
+        Harness().Step(1);
+        EXPECT_EQ(FindObjectByName<Wheel>("wheelLeft")->GetSpeed(), 0) << update;
+    }
+    Harness().Step(1);
+    EXPECT_TRUE(Race().IsStarted());
+    EXPECT_EQ(Race().GetTime(), 0.0f);
+    EXPECT_EQ(TextOf("timingText"), FormatTiming(0));
+    for (int update = 193; update < 200; ++update) {
+        Harness().Step(1);
+        EXPECT_EQ(TextOf("timingText"), FormatTiming(static_cast<int>(Race().GetTime())));
+    }
+    EXPECT_GT(FindObjectByName<Wheel>("wheelLeft")->GetSpeed(), 0);
+    for (const char* name : kCarParts)
+        EXPECT_EQ(ForceCount(Part(name)), 1) << name;
+}
+
+// A frame that jumps past the release still gives the car its gravity back;
+// a car never held keeps only the gravity of the content.
+TEST_F(RaceLevelTest, ALongFrameReleasesAHeldCarOnceAndLeavesANeverHeldCarAlone)
+{
+    StartTrack();
+    Harness().Step(119);
+    ASSERT_LT(Race().GetTime(), 2000.0f);
+    StepMilliseconds(1200.0);
+    EXPECT_TRUE(Race().IsStarted());
+    for (const char* name : kCarParts)
+        EXPECT_EQ(ForceCount(Part(name)), 1) << name;
+
+    StartRace(2);
+    Harness().Step(1);
+    StepMilliseconds(3100.0);
+    EXPECT_TRUE(Race().IsStarted());
+    for (const char* name : kCarParts)
+        EXPECT_EQ(ForceCount(Part(name)), 1) << name;
+}
+
+TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
+{
+    const struct
+    {
+        int collected;
+        double time;
+        const char* medals;
+        const char* storedBest;
+        int medal;
+        bool failed;
+        int best;
+        bool newBest;
+        bool ghost;
+    } cases[] = {
+        // A tie with gold earns it, but the ghost needs strictly less.
+        {1, 30000.0, "30000\r\n40000\r\n50000", "-1", 1, false, 30000, true, false},
+        {1, 29000.0, "30000\r\n40000\r\n50000", "-1", 1, false, 29000, true, true},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "40000", 3, false, 40000, false, false},
+        {1, 35000.0, "30000\r\n40000\r\n50000", "30000", 2, false, 30000, false, false},
+        {0, 20000.0, "30000\r\n40000\r\n50000", "-1", 1, true, -1, false, false},
+        {1, 60000.0, "30000\r\n40000\r\n50000", "-1", 0, true, -1, false, false},
+        // Stored truncated.
+        {1, 999.9, "2000\r\n3000\r\n4000", "-1", 1, false, 999, true, true},
+        {1, 999.5, "2000\r\n3000\r\n4000", "999", 1, false, 999, false, false},
+        {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.time << " ms, best " << c.storedBest);
+        const std::string user = std::string("level1\r\n1\r\n") + c.storedBest;
+        StartTrack(
+            [](Kelvane::Layer& layer) {
+                KelTest::AddTriggerBox(layer, new CheckPointClass(), "checkPoint", {4000.0f, 0.0f}, 10.0f, 10.0f);
+            },
+            c.medals, user);
+        // The countdown in two long frames, the car held through both.
+        StepMilliseconds(1968.75);
+        Race().HoldCar();
+        StepMilliseconds(1031.25);
+        ASSERT_TRUE(Race().IsStarted());
+        for (int i = 0; i < c.collected; ++i)
+            Race().CheckpointCollected();
+        Race().HoldCar();
+        StepMilliseconds(c.time);
+        Race().FinishTrack();
+        const std::string stored = ReadFile("Saves/user.txt");
+
+        EXPECT_EQ(Race().GetMedal(), c.medal);
+        EXPECT_EQ(Race().IsFailed(), c.failed);
+        EXPECT_EQ(Race().IsNewBest(), c.newBest);
+        EXPECT_EQ(Race().GetBestTime(), c.failed ? std::stoi(c.storedBest) : c.best);
+        if (c.newBest)
+            EXPECT_NE(stored.find("level1\r\n0\r\n" + std::to_string(c.best)), std::string::npos) << stored;
+        else
+            EXPECT_EQ(stored, user);
+        EXPECT_EQ(!ReadFile("Saves/Playback/playback1.bin").empty(), c.ghost);
+
+        // Later calls change nothing.
+        Race().CheckpointCollected();
+        Race().FinishTrack();
+        EXPECT_EQ(Race().GetMedal(), c.medal);
+        EXPECT_EQ(Race().IsFailed(), c.failed);
+        EXPECT_EQ(ReadFile("Saves/user.txt"), stored);
+    }
+}
+
+TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack)
+{
+    StartTrack();
+    StepToStart();
+    Harness().Hold(Input::EngineKey::kRight);
+    Harness().Step(40);
+    Harness().Release(Input::EngineKey::kRight);
+    Math::Vector2D before;
+    Part("body").GetVelocity(before);
+    ASSERT_GT(before.x * before.x, 0.0f);
+
+    Harness().Tap(Input::EngineKey::kEscape);
+    Harness().Step(1);
+    ASSERT_TRUE(Race().IsPaused());
+    const float time = Race().GetTime();
+    const std::string timing = TextOf("timingText");
+    const Math::Vector2D place(Part("body").GetPositionX(), Part("body").GetPositionY());
+    // Held once: only the contacts of the resting car move it, by a hair.
+    for (int update = 1; update <= 100; ++update) {
+        Harness().Step(1);
+        ASSERT_EQ(ForceCount(Part("body")), 0) << update;
+        ASSERT_NEAR(Part("body").GetPositionX(), place.x, 0.05f) << update;
+        ASSERT_NEAR(Part("body").GetPositionY(), place.y, 0.05f) << update;
+    }
+    EXPECT_EQ(Race().GetTime(), time);
+    EXPECT_EQ(TextOf("timingText"), timing);
+
+    Harness().Tap(Input::EngineKey::kEscape);
+    for (int update = 0; update < 200 && Race().IsPaused(); ++update)
+        Harness().Step(1);
+    ASSERT_FALSE(Race().IsPaused());
+    EXPECT_GE(Race().GetTime(), time);
+    EXPECT_EQ(ForceCount(Part("body")), 1);
+}
+
+TEST_F(RaceLevelTest, APauseDuringTheCountdownDelaysTheRelease)
+{
+    StartTrack();
+    Harness().Step(63);
+    ASSERT_EQ(Race().GetTime(), 1000.0f);
+    Harness().Tap(Input::EngineKey::kEscape);
+    Harness().Step(128);
+    EXPECT_TRUE(Race().IsPaused());
+    EXPECT_EQ(Race().GetTime(), 1015.625f);
+    Harness().Tap(Input::EngineKey::kEscape);
+    for (int update = 0; update < 200 && Race().IsPaused(); ++update)
+        Harness().Step(1);
+    ASSERT_FALSE(Race().IsPaused());
+    for (int update = 0; update < 100 && Race().GetTime() < 1984.0f; ++update)
+        Harness().Step(1);
+    EXPECT_EQ(ForceCount(Part("body")), 0);
+    Harness().Step(1);
+    EXPECT_EQ(Race().GetTime(), 2000.0f);
+    EXPECT_EQ(ForceCount(Part("body")), 1);
+}
+
+TEST_F(RaceLevelTest, EnterRestartsTheLevelAndAFallBelowTheDepthRestartsIt)
+{
+    StartTrack();
+    StepToStart();
+    Harness().Tap(Input::EngineKey::kEnter);
+    Harness().Step(2);
+    EXPECT_FALSE(Race().IsStarted());
+    EXPECT_EQ(Race().GetTime(), 15.625f);
+
+    // The whole car sinks, held, so its joints stay as they were.
+    StepToStart();
+    const auto sinkCar = [](float bodyY) {
+        for (const char* name : kCarParts)
+            Part(name).SetPositionY(Part(name).GetPositionY() - Part("body").GetPositionY() + bodyY);
+    };
+    Race().HoldCar();
+    sinkCar(-1000.0f);
+    Harness().Step(2);
+    EXPECT_TRUE(Race().IsStarted());
+    sinkCar(-1000.01f);
+    Harness().Step(2);
+    EXPECT_FALSE(Race().IsStarted());
+}
+
+TEST_F(RaceLevelTest, AfterTheFinishEnterAndEscapeDoNothing)
+{
+    StartTrack();
+    StepToStart();
+    Race().FinishTrack();
+    LevelScreenClass* race = &Race();
+    Harness().Tap(Input::EngineKey::kEscape);
+    Harness().Step(1);
+    Harness().Tap(Input::EngineKey::kEnter);
+    Harness().Step(2);
+    EXPECT_EQ(&Race(), race);
+    EXPECT_FALSE(Race().IsPaused());
+    EXPECT_EQ(TextOf("collectedCheckPointText"), "0");
+}
+
+} // namespace
