@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Base.h"
+#include "core/ScriptBinding.h"
 #include "network/SocketAddress.h"
 
 #include <cstdint>
@@ -12,6 +13,9 @@ namespace Kelvane {
 class KelBroadcast : public Core::Base
 {
 public:
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
     std::string sessionName;
     std::string networkGameName;
     // Where the announcement came from, with the announced listening port.

@@ -24,6 +24,9 @@ public:
     // Takes the next id of the process-wide group count.
     explicit KelGroup(std::string name = {});
 
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
     const std::string& GetName() const { return name_; }
     std::int32_t GetID() const { return id_; }
     // A group created by a peer keeps the id it was given there.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Base.h"
+#include "core/ScriptBinding.h"
 #include "core/SmartPointer.h"
 #include "framework/DiscoveredSessions.h"
 #include "framework/GameMessages.h"
@@ -24,7 +26,7 @@ class GameObject;
 // needs a running network does nothing, or answers false or null, while this
 // one is not active. Every message from a peer is checked against the
 // connection it came on before it has any effect.
-class KelNet
+class KelNet : public Core::Base
 {
 public:
     using Callback = std::function<bool(NetMessage*)>;
@@ -35,7 +37,10 @@ public:
     KelNet();
     KelNet(const KelNet&) = delete;
     KelNet& operator=(const KelNet&) = delete;
-    virtual ~KelNet();
+    ~KelNet() override;
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
 
     bool Start(bool server, Callback callback, const std::string& sessionName, const std::string& password,
                unsigned budgetMs, unsigned idleLimitMs, unsigned syncRate, std::uint16_t discoveryPort,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Object.h"
+#include "core/ScriptBinding.h"
 #include "core/SmartPointer.h"
 #include "network/SocketAddress.h"
 #include "platform/Keyboard.h"
@@ -19,6 +20,9 @@ class KelPlayer : public Core::Object
 public:
     KelPlayer() = default;
     KelPlayer(std::string name, bool local, bool host, const Network::SocketAddress& address, std::int32_t id = 0);
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
 
     // The game's own keyboard and mouse for the server's own player; the
     // network ones, fed by the player's input messages, otherwise (none on
