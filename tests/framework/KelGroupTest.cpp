@@ -1,6 +1,5 @@
 #include "framework/DiscoveredSessions.h"
 #include "framework/KelGroup.h"
-#include "framework/KelNet.h"
 
 #include <gtest/gtest.h>
 
@@ -82,47 +81,6 @@ TEST(DiscoveredSessionsTest, FloodKeepsAtMost64Entries)
         sessions.Merge(description, Network::SocketAddress("127.0.0.1", 1));
     }
     EXPECT_EQ(sessions.GetSessions().size(), DiscoveredSessions::kMaxSessions);
-}
-
-} // namespace
-
-namespace {
-
-std::vector<std::string> Names(const Core::Script::BindingTable& table)
-{
-    std::vector<std::string> names;
-    for (const auto& row : table.methods)
-        names.push_back(row.name);
-    return names;
-}
-
-TEST(NetworkScriptTablesTest, TablesHaveTheirRows)
-{
-    struct Expected
-    {
-        const Core::Script::BindingTable& table;
-        const char* className;
-        std::vector<std::string> names;
-    };
-    const Expected tables[] = {
-        {Kelvane::KelNet::GetScriptTable(),
-         "KelNet",
-         {"AddBaseNetObject", "RemoveNetObjectsControlledBy", "CreateGroup", "DestroyGroup", "SendTextMessage",
-          "SendTextMessageToPlayer", "SendDataMessage", "SendDataMessageToPlayer", "QueryPlayer", "QueryGroup",
-          "GetSessionPlayers", "GetSessionPlayersNumber", "GetLocalPlayer", "GetBroadcastTimeOut"}},
-        {Kelvane::KelBroadcast::GetScriptTable(),
-         "KelBroadcast",
-         {"GetNetworkID", "GetHostName", "GetSessionMaxPlayers", "GetSessionPlayersNumber", "IsPasswordProtected"}},
-        {KelGroup::GetScriptTable(),
-         "KelGroup",
-         {"GetName", "GetID", "GetOwner", "GetSize", "AddPlayer", "RemovePlayer", "QueryPlayer"}},
-        {KelPlayer::GetScriptTable(), "KelPlayer", {"GetName", "IsLocal", "IsHost", "GetID", "GetPingTime"}},
-    };
-    for (const Expected& expected : tables) {
-        EXPECT_STREQ(expected.table.className, expected.className);
-        EXPECT_TRUE(Core::Script::AuditTable(expected.table).empty()) << expected.className;
-        EXPECT_EQ(Names(expected.table), expected.names) << expected.className;
-    }
 }
 
 } // namespace

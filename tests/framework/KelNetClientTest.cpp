@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "network/Kel_Session.h"
+#include "tests/framework/LoopbackPorts.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -72,23 +73,12 @@ private:
     Network::SocketAddress client_;
 };
 
-std::uint16_t FreeDatagramPort()
-{
-    Network::Kel_Session probe;
-    probe.Open("probe", "", false, [](Network::NetworkEvent*) { return true; }, 0, false, 0, 0, 1);
-    probe.CreateSocket(9, Network::kDatagramSocket, Network::SocketAddress("127.0.0.1", 0), 0, 0);
-    Network::SocketAddress bound;
-    probe.GetSocketAddress(9, bound);
-    probe.Close();
-    return static_cast<std::uint16_t>(bound.GetPort());
-}
-
 class KelNetClientTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        discoveryPort = FreeDatagramPort();
+        discoveryPort = KelTest::FreeDatagramPort();
         ASSERT_TRUE(network.Start(false,
                                   [this](NetMessage* message) {
                                       kinds.push_back(message->kind);

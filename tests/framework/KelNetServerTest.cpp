@@ -3,6 +3,7 @@
 #include "framework/KelNet.h"
 
 #include "network/Kel_Session.h"
+#include "tests/framework/LoopbackPorts.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,6 @@ namespace Messages = Kelvane::GameMessages;
 
 constexpr int kStream = 3;
 constexpr int kDatagram = 5;
-
-// A free UDP port on loopback for the announcements, found by binding one.
-std::uint16_t FreeDatagramPort()
-{
-    Network::Kel_Session probe;
-    probe.Open("probe", "", false, [](Network::NetworkEvent*) { return true; }, 0, false, 0, 0, 1);
-    probe.CreateSocket(9, Network::kDatagramSocket, Network::SocketAddress("127.0.0.1", 0), 0, 0);
-    Network::SocketAddress bound;
-    probe.GetSocketAddress(9, bound);
-    probe.Close();
-    return static_cast<std::uint16_t>(bound.GetPort());
-}
 
 // One frame a raw client received.
 struct Received
@@ -117,7 +106,7 @@ protected:
     void HostSession(const std::string& password = "", int maxPlayers = 4)
     {
         ASSERT_TRUE(network.Start(true, [this](NetMessage* message) { return OnEvent(message); }, "S", password, 5, 1,
-                                  60, FreeDatagramPort(), 0));
+                                  60, KelTest::FreeDatagramPort(), 0));
         ASSERT_TRUE(network.Host("host", maxPlayers, 1, 0.25f));
     }
 
@@ -305,8 +294,8 @@ TEST(KelNetTest, OnlyOneIsActiveAndShutdownNeedsIt)
     KelNet first;
     KelNet second;
     EXPECT_FALSE(first.Shutdown());
-    ASSERT_TRUE(first.Start(true, nullptr, "S", "", 5, 1, 60, FreeDatagramPort(), 0));
-    EXPECT_FALSE(second.Start(true, nullptr, "S", "", 5, 1, 60, FreeDatagramPort(), 0));
+    ASSERT_TRUE(first.Start(true, nullptr, "S", "", 5, 1, 60, KelTest::FreeDatagramPort(), 0));
+    EXPECT_FALSE(second.Start(true, nullptr, "S", "", 5, 1, 60, KelTest::FreeDatagramPort(), 0));
     EXPECT_FALSE(second.Shutdown());
     EXPECT_FALSE(first.Send(Messages::kText, {}, nullptr, true));
     ASSERT_TRUE(first.Host("h", 4, 1, 0.25f));
