@@ -1,5 +1,6 @@
 // A hosting network layer against raw transport sessions that play its
 // clients, well-behaved or not. Everything runs on loopback.
+#include "framework/Game.h"
 #include "framework/KelNet.h"
 
 #include "network/Kel_Session.h"
@@ -304,6 +305,12 @@ TEST(KelNetTest, OnlyOneIsActiveAndShutdownNeedsIt)
     first.Update(0.1f);
     EXPECT_FLOAT_EQ(first.GetSyncAccumulator(), 0.1f - 1.0f / 60.0f);
     EXPECT_TRUE(first.Shutdown());
+}
+
+TEST(KelNetTest, WithoutAGameTheCallbackRefuses)
+{
+    NetPlayerMessage request(kNetJoinRequest, nullptr);
+    EXPECT_FALSE(NetworkEventOfGame(&request));
 }
 
 } // namespace
