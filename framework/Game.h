@@ -74,6 +74,29 @@ public:
     virtual bool QueryCollision(GameObject* object, GameObject* other, float& restitution, float& friction);
     // Every frame after the collision engine's update.
     virtual void OnPostPhysics(float dt);
+    // The network hooks, all on the main thread. A join is accepted unless
+    // OnJoinRequest says no; OnJoinAnswer gets 0 for an accepted join.
+    virtual bool OnJoinRequest(KelPlayer* player);
+    virtual void OnJoinAnswer(int code);
+    virtual void OnSessionJoined();
+    virtual void OnSessionHosted();
+    virtual void OnSessionLost();
+    virtual void OnPlayerJoined(KelPlayer* player);
+    virtual void OnPlayerLeft(KelPlayer* player);
+    virtual void OnTextMessage(KelPlayer* sender, const std::string& text);
+    virtual void OnDataMessage(KelPlayer* sender, int dataKind, int length, const void* data);
+
+    // The network layer's callback: each event to its hook.
+    bool OnNetworkEvent(NetMessage* message);
+    // The network layer started as a client for the game name (after
+    // shutting down whatever ran); its result.
+    bool NetworkStart(const std::string& gameName);
+    // Hosts a session; false unless NetworkStart ran before.
+    bool HostNetworkGame(const std::string& sessionName, const std::string& playerName, const std::string& password,
+                         int maxPlayers);
+    // The sessions of this game's name that the network layer discovered, as
+    // of the last frame.
+    const std::vector<KelBroadcast>& GetOnlineSessions() const { return onlineSessions_; }
 
     // Process-wide; cleared before every question to QueryCollision.
     static void SetOneWayCollision(bool oneWay);
@@ -202,8 +225,8 @@ private:
     bool ReadGameFields(Core::File& file);
     bool ReadPhysicsEngine(Core::File& file);
     bool LevelIndicesValid() const;
-    // Call point of the online-session list, which the network layer fills.
-    void UpdateOnlineSessions() {}
+    // Copies the discovered sessions of this game's name.
+    void UpdateOnlineSessions();
 
     std::vector<Core::SmartPointer<Core::Object>> managedObjects_;
     std::vector<std::string> managedNames_;
@@ -214,6 +237,7 @@ private:
     Core::SmartPointer<Physics2D::PhysicsEngine> physics_;
     std::unique_ptr<SoundEngine> sound_;
     std::unique_ptr<KelNet> network_;
+    std::vector<KelBroadcast> onlineSessions_;
     Core::SmartPointer<Level> currentLevel_;
     // Clock time at the end of the previous frame and that frame's length,
     // milliseconds.
@@ -252,6 +276,8 @@ private:
 Collision2D::CollisionEngine* CurrentCollisionEngine();
 Physics2D::PhysicsEngine* CurrentPhysicsEngine();
 KelNet* CurrentNetworkEngine();
+// The running game's network callback; false without a game.
+bool NetworkEventOfGame(NetMessage* message);
 SoundEngine* CurrentSoundEngine();
 
 } // namespace Kelvane

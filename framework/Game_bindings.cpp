@@ -86,12 +86,16 @@ int GetCollisionAssets(lua_State* state, Self& self)
     return ScriptRows::PushObjectList(state, assets);
 }
 
-// The network rows go through the game's network layer; while it is the
-// inactive one, no session starts, is hosted or joined, and none is listed.
+int GetNetworkEngine(lua_State* state, Self& self)
+{
+    self.GetNetworkEngine()->PushToScript(state);
+    return 1;
+}
+
 int NetworkStart(lua_State* state, Self& self)
 {
     if (lua_gettop(state) >= 1)
-        self.GetNetworkEngine()->Shutdown();
+        self.NetworkStart(luaL_checkstring(state, 1));
     return 0;
 }
 
@@ -101,20 +105,27 @@ int NetworkShutdown(lua_State* state, Self& self)
     return 1;
 }
 
+// (session name, player name, password, maximum players)
 int HostNetworkGame(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 4)
         return 0;
-    self.GetNetworkEngine()->Shutdown();
-    lua_pushboolean(state, false);
+    const std::optional<int> maxPlayers = Core::Script::CheckedInt(state, 4);
+    lua_pushboolean(state, maxPlayers
+                               && self.HostNetworkGame(luaL_checkstring(state, 1), luaL_checkstring(state, 2),
+                                                       luaL_checkstring(state, 3), *maxPlayers));
     return 1;
 }
 
-int JoinNetworkGame(lua_State* state, Self&)
+// (player name, online session, password)
+int JoinNetworkGame(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 3)
         return 0;
-    lua_pushboolean(state, false);
+    const KelBroadcast* session = Core::Script::ToObject<KelBroadcast>(state, 2);
+    lua_pushboolean(state, session != nullptr
+                               && self.GetNetworkEngine()->Join(luaL_checkstring(state, 1), session->serverAddress,
+                                                                luaL_checkstring(state, 3)));
     return 1;
 }
 
@@ -125,9 +136,20 @@ int NetworkFlag(lua_State* state, Self& self)
     return 1;
 }
 
-int GetOnlineSessionsCount(lua_State* state, Self&)
+int GetOnlineSessionsCount(lua_State* state, Self& self)
 {
-    lua_pushinteger(state, 0);
+    lua_pushinteger(state, static_cast<lua_Integer>(self.GetOnlineSessions().size()));
+    return 1;
+}
+
+// (index from 0): the session as of this frame, or nothing.
+int GetOnlineSession(lua_State* state, Self& self)
+{
+    const std::optional<int> index = lua_gettop(state) < 1 ? std::nullopt : Core::Script::CheckedInt(state, 1);
+    const auto& sessions = self.GetOnlineSessions();
+    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= sessions.size())
+        return 0;
+    const_cast<KelBroadcast&>(sessions[static_cast<std::size_t>(*index)]).PushToScript(state);
     return 1;
 }
 
@@ -179,7 +201,7 @@ constexpr std::array kMethods{
     MethodRow{"GetPhysicsEngine", Call<&Self::GetPhysicsEngine>},
     MethodRow{"GetSoundEngine", Function<Self, &Nothing>},
     // The network layer has no script table before the networked game.
-    MethodRow{"GetNetworkEngine", Function<Self, &Nothing>},
+    MethodRow{"GetNetworkEngine", Function<Self, &GetNetworkEngine>},
     MethodRow{"GetSceneGraph", Function<Self, &Nothing>},
     MethodRow{"SetMasterVolume", Function<Self, &SetMasterVolume>},
     MethodRow{"GetMasterVolume", Function<Self, &GetMasterVolume>},
@@ -194,7 +216,7 @@ constexpr std::array kMethods{
     MethodRow{"IsNetworkGame", Function<Self, &NetworkFlag<&KelNet::IsNetworkGame>>},
     MethodRow{"IsServer", Function<Self, &NetworkFlag<&KelNet::IsServer>>},
     MethodRow{"GetOnlineSessionsCount", Function<Self, &GetOnlineSessionsCount>},
-    MethodRow{"GetOnlineSession", Function<Self, &Nothing>},
+    MethodRow{"GetOnlineSession", Function<Self, &GetOnlineSession>},
     MethodRow{"ReplayRecordingStart", Set<&Self::ReplayRecordingStart>},
     MethodRow{"ReplayRecordingStop", Call<&Self::ReplayRecordingStop>},
     MethodRow{"ReplayStart", Set<&Self::ReplayStart>},

@@ -1,26 +1,86 @@
 #pragma once
 
+#include "core/Base.h"
+#include "core/ScriptBinding.h"
+#include "core/SmartPointer.h"
+#include "framework/DiscoveredSessions.h"
+#include "framework/GameMessages.h"
+#include "framework/KelGroup.h"
+#include "framework/KelPlayer.h"
+#include "framework/NetMessage.h"
+#include "network/Kel_Network_Manager.h"
+#include "network/Kel_Session.h"
+
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace Kelvane {
 
 class GameObject;
-class KelPlayer;
 
-// The game's network layer. Every operation that needs a running network
-// does nothing, or answers false or null, while none is active.
-class KelNet
+// The game's network layer: a server hosts a session, announces it and
+// relays between its players; a client discovers sessions, joins one and
+// sends its input. Only one is active per process. Every operation that
+// needs a running network does nothing, or answers false or null, while this
+// one is not active. Every message from a peer is checked against the
+// connection it came on before it has any effect.
+class KelNet : public Core::Base
 {
 public:
-    KelNet() = default;
+    using Callback = std::function<bool(NetMessage*)>;
+
+    // Longest a join may take, connect and answer together.
+    static constexpr double kJoinLimitMs = 5000.0;
+
+    KelNet();
     KelNet(const KelNet&) = delete;
     KelNet& operator=(const KelNet&) = delete;
-    virtual ~KelNet() = default;
+    ~KelNet() override;
+
+    void PushToScript(lua_State* state) override;
+    static const Core::Script::BindingTable& GetScriptTable();
+
+    bool Start(bool server, Callback callback, const std::string& sessionName, const std::string& password,
+               unsigned budgetMs, unsigned idleLimitMs, unsigned syncRate, std::uint16_t discoveryPort,
+               std::uint16_t listenPort);
+    bool Host(const std::string& playerName, int maxPlayers, int broadcastScope, float broadcastPeriod);
+    bool Join(const std::string& playerName, const Network::SocketAddress& server, const std::string& password);
+    bool Shutdown();
+    bool IsActive() const;
 
     bool IsNetworkGame() const;
-    bool IsServer() const;
+    bool IsServer() const { return server_; }
     virtual void Update(float dt);
     void UpdateRemoteInput();
+
+    bool Send(std::int32_t messageId, const GameMessages::Bytes& payload, KelGroup* group, bool reliable);
+    bool SendToPlayer(std::int32_t messageId, const GameMessages::Bytes& payload, KelPlayer* player, bool reliable);
+
+    bool CreateGroup(KelGroup* group);
+    bool DestroyGroup(KelGroup* group);
+    bool SendTextMessage(bool reliable, const std::string& text, bool echo);
+    bool SendTextMessageToGroup(bool reliable, const std::string& text, KelGroup* group, bool echo);
+    bool SendTextMessageToPlayer(bool reliable, const std::string& text, KelPlayer* player, bool echo);
+
+    KelPlayer* FindPlayer(std::int32_t playerId) const;
+    KelPlayer* FindPlayerByName(const std::string& name) const;
+    // A group of that id or name whose owner is none or the owner given (the
+    // local player when none is given).
+    KelGroup* FindGroup(std::int32_t groupId, const KelPlayer* owner = nullptr) const;
+    KelGroup* FindGroupByName(const std::string& name, const KelPlayer* owner = nullptr) const;
+    std::vector<KelPlayer*> GetPlayers() const;
+    KelGroup* GetDefaultGroup() const { return defaultGroup_.Get(); }
+    KelPlayer* GetLocalPlayer() const { return localPlayer_.Get(); }
+    const DiscoveredSessions& GetDiscoveredSessions() const { return discovered_; }
+    const Network::SocketAddress& GetServerAddress() const { return serverAddress_; }
+    int GetMeasuredRate() const { return measuredRate_; }
+    float GetSyncAccumulator() const { return syncAccumulator_; }
+    const std::string& GetNetworkGameName() const { return networkGameName_; }
+    void SetNetworkGameName(const std::string& name) { networkGameName_ = name; }
+    Network::Kel_Session* GetSession() const { return session_; }
+
     void ClearNetworkTemplates();
     // A client tells the server that its level change is done.
     bool SendLevelChanged();
@@ -28,8 +88,90 @@ public:
     // object stays local.
     bool AddNetworkObject(GameObject* object, std::int32_t layerIndex, KelPlayer* owner);
     bool RemoveNetworkObject(GameObject* object);
-    bool Shutdown();
-    KelPlayer* FindPlayer(std::int32_t playerId) const;
+
+    // Reopens the discovery socket after a lost session (client).
+    bool ReopenDiscovery();
+
+private:
+    // Socket ids of the two roles; 0 to 2 are the transport's own.
+    static constexpr int kDiscoverySocket = Network::kUdpSocketId;
+    static constexpr int kServerStreams = Network::kListeningSocketId;
+    static constexpr int kClientStream = 3;
+    static constexpr int kServerDatagrams = 4;
+    static constexpr int kClientDatagrams = 5;
+
+    // Player ids count up over the whole run.
+    static std::int32_t NextPlayerId();
+
+    // The session callbacks of the two roles.
+    bool OnMessage(Network::NetworkEvent* event);
+    bool OnClientMessage(Network::NetworkEvent* event);
+    void OnServerFrame(const Network::NetworkEvent& event);
+    void OnClientFrame(const Network::NetworkEvent& event);
+
+    // The player a frame came from: the one at the connection's (or the
+    // datagram's) address, never the server's own.
+    KelPlayer* Sender(const Network::NetworkEvent& event) const;
+    // The sender, when the payload's id names it; else null.
+    KelPlayer* BoundSender(const Network::NetworkEvent& event, std::int32_t claimedId) const;
+    bool FromServerStream(const Network::NetworkEvent& event) const;
+    bool FromServerDatagram(const Network::NetworkEvent& event) const;
+
+    void OnJoinRequest(const Network::NetworkEvent& event);
+    void OnCreateGroup(KelPlayer& sender, const GameMessages::CreateGroup& request);
+    void OnDestroyGroup(KelPlayer& sender, const GameMessages::DestroyGroup& request);
+    void RelayToGroup(const Network::NetworkEvent& event, KelPlayer& sender, std::int32_t groupId,
+                      NetMessage& gameEvent);
+    void OnJoinAnswer(const Network::NetworkEvent& event);
+    void OnSessionDescription(const Network::NetworkEvent& event);
+
+    void PlayerJoined(KelPlayer* player);
+    void PlayerLeft(KelPlayer* player);
+    void EndSession();
+    bool Notify(NetMessage& message) const;
+    bool Notify(NetMessage&& message) const { return Notify(message); }
+
+    GameMessages::PlayerRecord RecordOf(const KelPlayer& player) const;
+    void RefreshBroadcast();
+    void Ping();
+    // One sync tick when the accumulator reached the period.
+    bool TakeSyncTick(float dt);
+    bool SendTextTo(bool reliable, const std::string& text, std::int32_t target, KelGroup* group, KelPlayer* player,
+                    bool echo);
+
+    Network::Kel_Network_Manager manager_;
+    Network::Kel_Session* session_ = nullptr;
+    Callback callback_;
+    unsigned idleLimitMs_ = 0;
+    unsigned budgetMs_ = 0;
+    bool server_ = false;
+    bool hosting_ = false;
+    bool joined_ = false;
+    // Set inside Join, where only the answer to the join may arrive.
+    bool joining_ = false;
+    std::uint16_t discoveryPort_ = 0;
+    std::uint16_t listenPort_ = 0;
+    int broadcastScope_ = 0;
+    float broadcastPeriod_ = 0.0f;
+    int maxPlayers_ = 0;
+    unsigned syncRate_ = 1;
+    int measuredRate_ = 1;
+    int tickCounter_ = 0;
+    float syncPeriod_ = 0.0f;
+    float syncAccumulator_ = 0.0f;
+    float secondAccumulator_ = 0.0f;
+    DiscoveredSessions discovered_;
+    Core::SmartPointer<KelGroup> defaultGroup_;
+    std::vector<Core::SmartPointer<KelGroup>> groups_;
+    Core::SmartPointer<KelPlayer> localPlayer_;
+    Network::SocketAddress serverAddress_;
+    std::string networkGameName_;
+    struct PingRecord
+    {
+        std::int32_t playerId = 0;
+        double sentMs = 0.0;
+    };
+    std::vector<PingRecord> pings_;
 };
 
 } // namespace Kelvane

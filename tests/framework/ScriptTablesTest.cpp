@@ -7,6 +7,7 @@
 #include "framework/Circle.h"
 #include "framework/Game.h"
 #include "framework/JukeBox.h"
+#include "framework/KelNet.h"
 #include "framework/Line.h"
 #include "framework/Playlist.h"
 #include "framework/Layer.h"
@@ -171,6 +172,18 @@ TEST(FrameworkScriptTables, AreSoundAndListTheirNamesInOrder)
          "SpriteAnimation",
          {"SetName", "SetName", "GetName", "GetFrameWidth", "GetFrameHeight", "GetFramesCount", "GetFrameDelay",
           "SetLoopStartingFrame", "SetLoopEndingFrame", "GetLoopStartingFrame", "GetLoopEndingFrame"}},
+        {Kelvane::KelNet::GetScriptTable(),
+         "KelNet",
+         {"AddBaseNetObject", "RemoveNetObjectsControlledBy", "CreateGroup", "DestroyGroup", "SendTextMessage",
+          "SendTextMessageToPlayer", "SendDataMessage", "SendDataMessageToPlayer", "QueryPlayer", "QueryGroup",
+          "GetSessionPlayers", "GetSessionPlayersNumber", "GetLocalPlayer", "GetBroadcastTimeOut"}},
+        {Kelvane::KelBroadcast::GetScriptTable(),
+         "KelBroadcast",
+         {"GetNetworkID", "GetHostName", "GetSessionMaxPlayers", "GetSessionPlayersNumber", "IsPasswordProtected"}},
+        {Kelvane::KelGroup::GetScriptTable(),
+         "KelGroup",
+         {"GetName", "GetID", "GetOwner", "GetSize", "AddPlayer", "RemovePlayer", "QueryPlayer"}},
+        {Kelvane::KelPlayer::GetScriptTable(), "KelPlayer", {"GetName", "IsLocal", "IsHost", "GetID", "GetPingTime"}},
     };
     for (const auto& t : tables) {
         EXPECT_STREQ(t.table.className, t.className);

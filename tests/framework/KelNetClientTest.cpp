@@ -1,0 +1,164 @@
+// A joining network layer against a raw transport session playing the
+// server, on loopback. The raw server answers on its own dispatcher threads,
+// since the join waits on the caller's.
+#include "framework/KelNet.h"
+
+#include "core/Clock.h"
+#include "network/Kel_Session.h"
+#include "tests/framework/LoopbackPorts.h"
+#include "tests/support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kelvane;
+namespace Messages = Kelvane::GameMessages;
+
+constexpr int kListening = Network::kListeningSocketId;
+constexpr int kDatagrams = 4;
+constexpr int kStranger = 6;
+
+class RawServer
+{
+public:
+    // answer: what the join request gets; none when silent.
+    explicit RawServer(std::optional<std::int32_t> answer)
+        : answer_(answer)
+    {
+        session_.Open("raw", "", false, [this](Network::NetworkEvent* event) { return OnEvent(*event); }, 0, true, 0,
+                      0, 1);
+        session_.Listen(Network::SocketAddress("127.0.0.1", 0), 4);
+        session_.GetSocketAddress(kListening, address_);
+        session_.CreateSocket(kDatagrams, Network::kDatagramSocket, address_, Network::kWatched,
+                              Network::kOptionNonBlocking);
+        session_.CreateSocket(kStranger, Network::kDatagramSocket, Network::SocketAddress("127.0.0.1", 0), 0,
+                              Network::kOptionNonBlocking);
+    }
+    ~RawServer() { session_.Close(); }
+
+    bool Send(int socketId, std::int32_t id, const Messages::Bytes& payload, const Network::SocketAddress& to)
+    {
+        return session_.Send(socketId, id, payload.data(), static_cast<int>(payload.size()), to, nullptr);
+    }
+
+    const Network::SocketAddress& Address() const { return address_; }
+    Network::SocketAddress Client() const
+    {
+        std::lock_guard lock(lock_);
+        return client_;
+    }
+
+private:
+    bool OnEvent(Network::NetworkEvent& event)
+    {
+        if (event.kind == Network::kMessageReceived && event.messageId == Messages::kJoinRequest && answer_) {
+            {
+                std::lock_guard lock(lock_);
+                client_ = event.address;
+            }
+            Send(kListening, Messages::kJoinAnswer, Messages::BuildInt32(*answer_), event.address);
+        }
+        return true;
+    }
+
+    std::optional<std::int32_t> answer_;
+    Network::Kel_Session session_;
+    Network::SocketAddress address_;
+    mutable std::mutex lock_;
+    Network::SocketAddress client_;
+};
+
+class KelNetClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        discoveryPort = KelTest::FreeDatagramPort();
+        ASSERT_TRUE(network.Start(false,
+                                  [this](NetMessage* message) {
+                                      kinds.push_back(message->kind);
+                                      if (auto* data = dynamic_cast<NetDataMessage*>(message);
+                                          data && message->kind == kNetJoinAnswer)
+                                          answers.push_back(*Messages::ParseInt32({data->data, 4}));
+                                      return true;
+                                  },
+                                  "", "", 5, 1, 60, discoveryPort, 0));
+    }
+    void TearDown() override { network.Shutdown(); }
+
+    template <typename Done>
+    bool Run(Done done)
+    {
+        return KelTest::WaitUntil([&] {
+            network.Update(0.001f);
+            return done();
+        });
+    }
+
+    KelNet network;
+    std::uint16_t discoveryPort = 0;
+    std::vector<int> kinds;
+    std::vector<std::int32_t> answers;
+};
+
+// Refused: still unjoined and still listening for announcements, whose
+// entry takes the datagram's source with the announced port.
+TEST_F(KelNetClientTest, RefusedJoinLeavesDiscoveryOpen)
+{
+    RawServer server(Messages::kAnswerSessionFull);
+    EXPECT_FALSE(network.Join("me", server.Address(), ""));
+    EXPECT_FALSE(network.IsNetworkGame());
+    EXPECT_EQ(answers, std::vector<std::int32_t>{Messages::kAnswerSessionFull});
+
+    Messages::SessionDescription description;
+    description.address = Network::SocketAddress("10.1.2.3", 4321);
+    ASSERT_TRUE(server.Send(kStranger, Messages::kSessionDescription, Messages::BuildSessionDescription(description),
+                            Network::SocketAddress("127.0.0.1", discoveryPort)));
+    ASSERT_TRUE(Run([&] { return !network.GetDiscoveredSessions().GetSessions().empty(); }));
+    const KelBroadcast& entry = *network.GetDiscoveredSessions().GetSessions().front();
+    EXPECT_EQ(entry.serverAddress.GetText(), "127.0.0.1");
+    EXPECT_EQ(entry.serverAddress.GetPort(), 4321);
+}
+
+TEST_F(KelNetClientTest, JoinToASilentServerGivesUpInTime)
+{
+    RawServer server(std::nullopt);
+    const double start = Core::GetTime();
+    EXPECT_FALSE(network.Join("me", server.Address(), ""));
+    EXPECT_LT(Core::GetTime() - start, KelNet::kJoinLimitMs + 1000.0);
+    EXPECT_FALSE(network.IsNetworkGame());
+    network.Update(0.01f);
+}
+
+// Session messages count only over the server connection; a datagram from
+// the server's address or another carries none of them.
+TEST_F(KelNetClientTest, SessionMessagesComeOnlyOverTheServerConnection)
+{
+    RawServer server(7);
+    ASSERT_TRUE(network.Join("me", server.Address(), "pw"));
+    EXPECT_EQ(answers, std::vector<std::int32_t>{7});
+    EXPECT_EQ(network.GetLocalPlayer()->GetID(), 7);
+    const Network::SocketAddress client = server.Client();
+
+    Messages::PlayerRecord host{1, true, server.Address(), "host"};
+    Messages::PlayerRecord other{9, false, server.Address(), "other"};
+    ASSERT_TRUE(server.Send(kDatagrams, Messages::kPlayerJoined, Messages::BuildPlayerRecord(other), client));
+    ASSERT_TRUE(server.Send(kDatagrams, Messages::kPlayerLeft, Messages::BuildPlayerRecord(host), client));
+    ASSERT_TRUE(server.Send(kListening, Messages::kPlayerJoined, Messages::BuildPlayerRecord(host), client));
+    ASSERT_TRUE(Run([&] { return network.FindPlayer(1) != nullptr; }));
+    EXPECT_EQ(network.FindPlayer(9), nullptr);
+    EXPECT_TRUE(network.IsNetworkGame());
+
+    // The host leaving ends the session for this client.
+    ASSERT_TRUE(server.Send(kListening, Messages::kPlayerLeft, Messages::BuildPlayerRecord(host), client));
+    ASSERT_TRUE(Run([&] { return !network.IsNetworkGame(); }));
+    EXPECT_EQ(kinds.back(), kNetSessionLost);
+    EXPECT_EQ(network.GetLocalPlayer(), nullptr);
+}
+
+} // namespace
