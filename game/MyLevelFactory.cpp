@@ -20,8 +20,10 @@
 
 MyLevelFactory::MyLevelFactory()
 {
-    for (unsigned index = 0; index < contentBuilders_.size(); ++index)
+    for (unsigned index = 0; index < contentBuilders_.size(); ++index) {
         contentBuilders_[index] = kLevelSkeletons[index].buildContent;
+        levelCreators_[index] = kLevelSkeletons[index].createLevel;
+    }
 }
 
 Kelvane::Level* MyLevelFactory::CreateLevel(int index)
@@ -98,10 +100,15 @@ void MyLevelFactory::SetContentBuilder(unsigned index, ContentBuilder builder)
     contentBuilders_.at(index) = std::move(builder);
 }
 
+void MyLevelFactory::SetLevelCreator(unsigned index, LevelCreator create)
+{
+    levelCreators_.at(index) = create;
+}
+
 Kelvane::Level* MyLevelFactory::BuildSkeleton(unsigned index)
 {
     const LevelSkeleton& row = kLevelSkeletons[index];
-    Kelvane::Level* level = levels_[index] = row.createLevel();
+    Kelvane::Level* level = levels_[index] = levelCreators_[index]();
     level->SetName(row.name);
     level->SetClearBackBuffer(false);
     if (row.jukeBox) {

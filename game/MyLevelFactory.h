@@ -59,6 +59,9 @@ public:
     static std::string LevelCollisionPath(unsigned index, unsigned layer);
     // The builder of the level's content, in place of the level's own.
     void SetContentBuilder(unsigned index, ContentBuilder builder);
+    // The maker of the level object itself, in place of the skeleton's.
+    using LevelCreator = Kelvane::Level* (*)();
+    void SetLevelCreator(unsigned index, LevelCreator create);
 
     // The content of every level: its rows of the level tables, each through
     // its kind's recipe, then its joints when simulating, then its layer-1
@@ -101,5 +104,6 @@ private:
     Kelvane::JukeBox* jukeBox_ = nullptr;
     std::array<Kelvane::Level*, kLevelsCount> levels_{};
     std::array<ContentBuilder, kLevelsCount> contentBuilders_;
+    std::array<LevelCreator, kLevelsCount> levelCreators_{};
     std::vector<Kelvane::GameObject*> createdObjects_;
 };

@@ -177,14 +177,12 @@ constexpr Spot kSpots[] = {
     {2, "loop2", 1, Field::Collision, 10.0f, 0.0f},
     {2, "loop1", 1, Field::Collision, 4.0f, 0.0f},
     {2, "sprite0", 2, Field::Position, 5345.0f, 631.0f},
-    {2, "brake", 1, Field::Volume, 0.8f, 0.0f},
     {2, "selection", 1, Field::Position, 0.0f, 1136.0f},
     {2, "enter", 1, Field::Position, 0.0f, 1136.0f},
     {3, "paused", 1, Field::Position, -112.0f, -50.0f},
     {3, "sprite0", 1, Field::Centre, -273.0f, 0.0f},
     {3, "sprite0", 1, Field::Rotation, 15.888f, 0.0f},
     {3, "sprite0", 1, Field::Scale, 1.402f, 1.0f},
-    {3, "ghost", 1, Field::Position, -210.0f, -10000.0f},
     {3, "loop1", 1, Field::Collision, 4.0f, 1.0f},
     {3, "loop2", 1, Field::Collision, 4.0f, 0.0f},
     {4, "debugText", 1, Field::Position, -372.0f, -249.0f},
@@ -477,6 +475,10 @@ TEST(TrackRows, KeepTheirLiteralsFilesAndBlocks)
     EXPECT_EQ(text(kLevel3, "slashCheckPointText"), "Checkpoint      /\n");
     EXPECT_EQ(text(kLevel5, "slashCheckPointText"), "Checkpoint      /");
     EXPECT_EQ(text(kLevel1, "debugText"), "debugText\n");
+    // Values the race's start sets anew, so only the rows still show them.
+    EXPECT_EQ(FirstRow(kLevel1, "brake", ObjectKind::Sound)->volume, 0.8f);
+    const ObjectDef& ghost = *FirstRow(kLevel2, "ghost", ObjectKind::Sprite);
+    EXPECT_EQ(Math::Vector2D(ghost.x, ghost.y), Math::Vector2D(-210.0f, -10000.0f));
     EXPECT_EQ(std::string(FirstRow(kLevel1, "enter", ObjectKind::Sound)->resource), "rover - brake10.wav");
     EXPECT_EQ(FirstRow(kLevel3, "bigball", ObjectKind::Sprite)->cls, ObjectClass::Sprite);
     for (int block = 1; block <= 7; ++block) {

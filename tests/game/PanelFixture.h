@@ -35,13 +35,16 @@ inline constexpr HoverCase kTwoButtonHover[] = {
 };
 
 // A race row with the panel objects, every other level empty so a level
-// change the panel requests builds fast; the sounds' actions recorded.
+// change the panel requests builds fast; the sounds' actions recorded. The
+// row's level is a plain one, so the test's panel is the only one reading
+// the keys and moving the objects.
 class PanelTest : public RaceTest
 {
 protected:
     void StartPanelRace(unsigned index = 2, MyLevelFactory::ContentBuilder content = BuildRaceContent)
     {
         StartRace(index, std::move(content));
+        Factory().SetLevelCreator(index, []() -> Kelvane::Level* { return new Kelvane::Level(); });
         for (unsigned other = 0; other < MyLevelFactory::kLevelsCount; ++other) {
             if (other != index)
                 Factory().SetContentBuilder(other, [](MyLevelFactory&, unsigned) {});
