@@ -7,6 +7,9 @@
 #include "game/MountedSpriteClass.h"
 #include "game/MountedTextClass.h"
 #include "game/PlaybackClass.h"
+#include "game/TrackClearClass.h"
+#include "game/TrackFailClass.h"
+#include "game/TrackPauseClass.h"
 
 void RegisterAllClasses()
 {
@@ -18,4 +21,7 @@ void RegisterAllClasses()
     MountedSpriteClass::Register();
     MountedTextClass::Register();
     PlaybackClass::Register();
+    TrackClearClass::Register();
+    TrackFailClass::Register();
+    TrackPauseClass::Register();
 }

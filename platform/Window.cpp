@@ -211,6 +211,20 @@ void Window::SetVisible(bool visible)
         SDL_HideWindow(window_);
 }
 
+void Window::Minimize()
+{
+    ++minimizeCount_;
+    if (window_)
+        SDL_MinimizeWindow(window_);
+}
+
+void Window::Restore()
+{
+    ++restoreCount_;
+    if (window_)
+        SDL_RestoreWindow(window_);
+}
+
 void Window::SetClientSize(int width, int height)
 {
     if (window_)

@@ -78,6 +78,12 @@ public:
     // Needs a window manager that honours it.
     void SetTopMost(bool topMost);
     void SetVisible(bool visible);
+    // Without a window manager neither changes what is seen; the counts let
+    // tests check the calls were made.
+    void Minimize();
+    void Restore();
+    int GetMinimizeCount() const { return minimizeCount_; }
+    int GetRestoreCount() const { return restoreCount_; }
     void SetClientSize(int width, int height);
     void SetPosition(int x, int y);
     void GetPosition(int* x, int* y) const;
@@ -122,6 +128,8 @@ private:
     bool visible_ = false;
     bool sizable_ = true;
     bool topMost_ = false;
+    int minimizeCount_ = 0;
+    int restoreCount_ = 0;
     CloseHook onClose_;
     int pixelFormat_ = 0;
     GLAttributes glAttributes_;

@@ -68,6 +68,24 @@ TEST(Window, StartsHiddenAndTakesTitleVisibilityAndSize)
     EXPECT_TRUE(FlagsOf(window) & SDL_WINDOW_HIDDEN);
 }
 
+TEST(Window, MinimizeAndRestoreAreCountedWithOrWithoutANativeWindow)
+{
+    PAL::Window window(64, 64);
+    window.SetVisible(true);
+    window.Minimize();
+    window.Restore();
+    window.Restore();
+    EXPECT_EQ(window.GetMinimizeCount(), 1);
+    EXPECT_EQ(window.GetRestoreCount(), 2);
+    EXPECT_TRUE(FlagsOf(window) & SDL_WINDOW_SHOWN);
+
+    window.Destory();
+    window.Minimize();
+    window.Restore();
+    EXPECT_EQ(window.GetMinimizeCount(), 2);
+    EXPECT_EQ(window.GetRestoreCount(), 3);
+}
+
 TEST(Window, DestoryIsHarmlessTwiceAndReleasesTheCurrentContext)
 {
     // Keeps SDL up after the window goes, so the context can still be deleted.

@@ -14,6 +14,7 @@
 #include "tests/support/SoundFixtures.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,14 @@ SpriteClass* MakeSprite(const std::string& name, const std::string& image, const
     return sprite;
 }
 
+MountedTextClass* MakeText(const std::string& name, const Math::Vector2D& position)
+{
+    auto* text = new MountedTextClass("0", Kelvane::Game::GetDirectory() + "\\Resources\\Fonts\\DefaultFont\\DefaultFont");
+    text->SetName(name);
+    text->SetPosition(position);
+    return text;
+}
+
 } // namespace
 
 void WriteRaceFiles(const GameHarness& harness, unsigned index)
@@ -69,6 +78,7 @@ void BuildRaceContent(MyLevelFactory& factory, unsigned index)
     AddRaceCar(layer);
     AddRaceDisplay(layer);
     AddRaceSounds(layer);
+    AddRacePanels(layer);
     factory.LoadLevelCollision(index, 1);
 }
 
@@ -94,13 +104,8 @@ void AddRaceDisplay(Kelvane::Layer& layer)
     layer.AddGameObject(MakeSprite<Kelvane::Sprite>("ghost", "BODY.png", kBodyStart));
     layer.AddGameObject(MakeSprite<MountedSpriteClass>("background", "BACKGROUND.png", {0.0f, 0.0f}));
     layer.AddGameObject(MakeSprite<Kelvane::Sprite>("tileBG", "TILE.png", {0.0f, 0.0f}));
-    const std::string font = Kelvane::Game::GetDirectory() + "\\Resources\\Fonts\\DefaultFont\\DefaultFont";
-    for (const char* name : kHudTextNames) {
-        auto* text = new MountedTextClass("0", font);
-        text->SetName(name);
-        text->SetPosition(kHudTextPlace);
-        layer.AddGameObject(text);
-    }
+    for (const char* name : kHudTextNames)
+        layer.AddGameObject(MakeText(name, kHudTextPlace));
     for (const char* name : kDigitNames)
         layer.AddGameObject(MakeSprite<MountedSpriteClass>(name, std::string(name) + ".png", kDigitPlace));
 }
@@ -112,6 +117,23 @@ void AddRaceSounds(Kelvane::Layer& layer)
                                          Kelvane::Sound::kNonPositional, 1.0f, false, 0.0f, true);
         sound->SetName(name);
         layer.AddGameObject(sound);
+    }
+}
+
+void AddRacePanels(Kelvane::Layer& layer, const std::set<std::string>& without)
+{
+    for (const auto& [name, place] : kPanelSprites) {
+        if (!without.contains(name))
+            layer.AddGameObject(MakeSprite<MountedSpriteClass>(name, std::string(name) + ".png", place));
+    }
+    for (const auto& [name, place] : kPanelTexts) {
+        if (without.contains(name))
+            continue;
+        MountedTextClass* text = MakeText(name, place);
+        // The race level shows these in the middle of the view.
+        if (std::string_view(name) == "paused" || std::string_view(name) == "restarting")
+            text->SetOpacity(0.0f);
+        layer.AddGameObject(text);
     }
 }
 

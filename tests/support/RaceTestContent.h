@@ -5,6 +5,8 @@
 #include "tests/support/DunehopFixture.h"
 
 #include <array>
+#include <set>
+#include <string>
 
 namespace Kelvane {
 class Layer;
@@ -22,6 +24,31 @@ inline constexpr std::array<const char*, 9> kHudTextNames{
 inline constexpr std::array<const char*, 3> kDigitNames{"three", "two", "one"};
 inline constexpr std::array<const char*, 8> kRaceSoundNames{
     "selection", "enter", "trackFail", "trackClear", "checkPointSound", "boost", "accelerate", "brake"};
+
+// A panel object and where the content puts it (its mount offset before
+// the panel moves it).
+struct PanelPiece
+{
+    const char* name;
+    Math::Vector2D place;
+};
+// The three panels' sprites and texts, each 600 above its resting place;
+// "paused" and "restarting" stay put, hidden.
+inline constexpr std::array<PanelPiece, 20> kPanelSprites{{
+    {"trackClear", {0.0f, 600.0f}}, {"goldMedal", {0.0f, 600.0f}},  {"silverMedal", {0.0f, 600.0f}},
+    {"bronzeMedal", {0.0f, 600.0f}}, {"trackfail", {0.0f, 707.0f}}, {"retry", {0.0f, 550.0f}},
+    {"nextlevel", {0.0f, 550.0f}},  {"selector", {0.0f, 550.0f}},   {"options", {0.0f, 550.0f}},
+    {"mainMenu", {0.0f, 487.0f}},   {"quit", {0.0f, 487.0f}},       {"no", {0.0f, 487.0f}},
+    {"cancel", {0.0f, 487.0f}},     {"resume", {0.0f, 676.0f}},     {"restart", {0.0f, 613.0f}},
+    {"yes", {0.0f, 550.0f}},        {"fullscreen", {0.0f, 676.0f}}, {"cross1", {0.0f, 676.0f}},
+    {"audio", {0.0f, 613.0f}},      {"cross2", {0.0f, 613.0f}},
+}};
+inline constexpr std::array<PanelPiece, 10> kPanelTexts{{
+    {"trackCleared", {-95.0f, 743.0f}},     {"newBestTiming", {-95.0f, 743.0f}}, {"trackFailText", {-95.0f, 743.0f}},
+    {"trackClearTiming", {-89.0f, 613.0f}}, {"cpText", {-123.0f, 589.0f}},       {"slowText", {-81.0f, 587.0f}},
+    {"pauseText", {-50.0f, 735.0f}},        {"confirm", {-125.0f, 633.0f}},      {"paused", {0.0f, 0.0f}},
+    {"restarting", {0.0f, 0.0f}},
+}};
 
 // The car body's start; the wheels hang below it, over the ground.
 inline constexpr Math::Vector2D kBodyStart{0.0f, 0.0f};
@@ -46,6 +73,9 @@ void AddRaceCar(Kelvane::Layer& layer);
 // kDigitPlace).
 void AddRaceDisplay(Kelvane::Layer& layer);
 void AddRaceSounds(Kelvane::Layer& layer);
+// The panel objects (camera-mounted sprites and texts) of kPanelSprites and
+// kPanelTexts, but those named in without.
+void AddRacePanels(Kelvane::Layer& layer, const std::set<std::string>& without = {});
 
 // A game started at race level index with that content (the race content by
 // default) and its files; the level is built by the first step.

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/SmartPointer.h"
+#include "framework/StateMachine.h"
+#include "game/PanelMenu.h"
+
+class MountedSpriteClass;
+class MountedTextClass;
+class TrackClearClass;
+
+// "IDLE" until Show; "SLIDE_DOWN" for a second, then "WAIT_FOR_INPUT" until
+// a button is confirmed: "NEXT_LEVEL" or "RESTART".
+Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> BuildTrackClearedSM(TrackClearClass* owner);
+
+// The panel of a run that won a medal: drops the level content's panel
+// objects into view, shows the medal, the time and a new best, then offers
+// the next level and a retry. The race level holds it as a member; a saved
+// game stores its machine only.
+class TrackClearClass : public Core::Object
+{
+    KEL_CLASS(TrackClearClass, "TrackClearClass")
+
+    TrackClearClass();
+    // A clone of the machine, owned by the copy; the rest as constructed.
+    TrackClearClass(const TrackClearClass& other);
+
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
+
+    // Finds the panel's objects and hides them.
+    void Initialize();
+    void Update(float dt);
+    // medal: 1 gold, 2 silver, 3 bronze; time in milliseconds. The panel
+    // drops from the next update on.
+    void Show(int medal, bool newBest, float time);
+
+    const Kelvane::StateMachine<TrackClearClass>& GetMachine() const { return *machine_; }
+    const PanelMenu& GetMenu() const { return menu_; }
+
+private:
+    friend Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> BuildTrackClearedSM(TrackClearClass* owner);
+
+    static void Restart(TrackClearClass& panel, float dt);
+    static void EnterInput(TrackClearClass& panel, float dt);
+    static void UpdateInput(TrackClearClass& panel, float dt);
+    static void LeaveInput(TrackClearClass& panel, float dt);
+    static void EnterSlide(TrackClearClass& panel, float dt);
+    static void UpdateSlide(TrackClearClass& panel, float dt);
+    static void NextLevel(TrackClearClass& panel, float dt);
+    template <int item>
+    static bool Confirmed(TrackClearClass& panel, float dt);
+    static bool SlideDone(TrackClearClass& panel, float dt);
+
+    Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> machine_;
+    // Not owned: the level's layers hold them.
+    MountedSpriteClass* goldMedal_ = nullptr;
+    MountedSpriteClass* panelSprite_ = nullptr;
+    MountedSpriteClass* silverMedal_ = nullptr;
+    MountedSpriteClass* bronzeMedal_ = nullptr;
+    MountedTextClass* titleText_ = nullptr;
+    MountedTextClass* newBestText_ = nullptr;
+    MountedTextClass* timingText_ = nullptr;
+    MountedSpriteClass* selector_ = nullptr;
+    MountedSpriteClass* nextLevelButton_ = nullptr;
+    MountedSpriteClass* retryButton_ = nullptr;
+    MountedSpriteClass* mainMenuSprite_ = nullptr;
+    float slideTimer_ = 0.0f;
+    PanelSlide<10> slide_;
+    bool newBest_ = false;
+    int medal_ = 0;
+    float time_ = 0.0f;
+    PanelMenu menu_;
+};

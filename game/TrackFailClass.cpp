@@ -1,0 +1,173 @@
+#include "game/TrackFailClass.h"
+
+#include "framework/Game.h"
+#include "framework/JukeBox.h"
+#include "game/GameUtilities.h"
+#include "game/MountedSpriteClass.h"
+#include "game/MountedTextClass.h"
+#include "game/NamedSounds.h"
+#include "game/StateMachineTable.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The panel falls this far, in this long, onto its resting place.
+constexpr float kDropHeight = 600.0f;
+constexpr float kDropSeconds = 1.0f;
+// Where the panel puts the selector and the buttons before the drop.
+constexpr float kSelectorStartPositionY = 676.0f;
+constexpr float kUpperButtonStartY = 550.0f;
+constexpr float kLowerButtonStartY = 487.0f;
+
+enum Selection
+{
+    kRetry = 0,
+    kMainMenu = 1,
+};
+
+} // namespace
+
+Core::SmartPointer<Kelvane::StateMachine<TrackFailClass>> BuildTrackFailedSM(TrackFailClass* owner)
+{
+    using P = TrackFailClass;
+    static constexpr std::array<StateRow<P>, 5> kStates{{
+        // name             enter             update            exit             min
+        {"RETRY", &P::Retry, nullptr, nullptr, 0.0f},
+        {"GO_BACK", &P::GoBack, nullptr, nullptr, 0.0f},
+        {"WAIT_FOR_INPUT", &P::EnterInput, &P::UpdateInput, &P::LeaveInput, 0.0f},
+        {"SLIDE_DOWN", &P::EnterSlide, &P::UpdateSlide, nullptr, 0.0f},
+        {"IDLE", nullptr, nullptr, nullptr, 0.0f},
+    }};
+    static constexpr std::array<TransitionRow<P>, 4> kTransitions{{
+        // from             to             condition                   hold
+        {"WAIT_FOR_INPUT", "GO_BACK", &P::Confirmed<kMainMenu>, 0.0f},
+        {"WAIT_FOR_INPUT", "RETRY", &P::Confirmed<kRetry>, 0.0f},
+        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::SlideDone, 0.0f},
+        {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
+    }};
+    static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
+    return BuildStateMachine<P>("trackFailedSM", kStates, kTransitions, "IDLE", owner);
+}
+
+TrackFailClass::TrackFailClass()
+    : machine_(BuildTrackFailedSM(this))
+{
+}
+
+TrackFailClass::TrackFailClass(const TrackFailClass& other)
+    : Object(other)
+    , machine_(static_cast<Kelvane::StateMachine<TrackFailClass>*>(other.machine_->Clone()))
+{
+    machine_->SetOwner(this);
+}
+
+void TrackFailClass::Write(Core::File& file)
+{
+    machine_->Write(file);
+}
+
+void TrackFailClass::Read(Core::File& file)
+{
+    machine_->Read(file);
+}
+
+void TrackFailClass::Initialize()
+{
+    titleSprite_ = FindObjectByName<MountedSpriteClass>("trackfail");
+    titleText_ = FindObjectByName<MountedTextClass>("trackFailText");
+    background_ = FindObjectByName<MountedSpriteClass>("trackClear");
+    timingText_ = FindObjectByName<MountedTextClass>("trackClearTiming");
+    slowText_ = FindObjectByName<MountedTextClass>("slowText");
+    missedText_ = FindObjectByName<MountedTextClass>("cpText");
+    selector_ = FindObjectByName<MountedSpriteClass>("selector");
+    retryButton_ = FindObjectByName<MountedSpriteClass>("retry");
+    mainMenuButton_ = FindObjectByName<MountedSpriteClass>("mainMenu");
+    nextLevelSprite_ = FindObjectByName<MountedSpriteClass>("nextlevel");
+    slide_.objects = {titleSprite_, titleText_, background_,  timingText_,   slowText_,
+                      missedText_,  selector_,  retryButton_, mainMenuButton_};
+    SetOpacities({nextLevelSprite_}, 0.0f);
+    for (const PanelObject& object : slide_.objects)
+        object.SetOpacity(0.0f);
+    menu_.SetItems({retryButton_, mainMenuButton_});
+    menu_.SetSelector(selector_);
+    menu_.SetSelection(kRetry);
+    menu_.TakeCursorPosition();
+}
+
+void TrackFailClass::Update(float dt)
+{
+    menu_.TrackMouse();
+    machine_->Update(dt);
+}
+
+void TrackFailClass::Show(bool missed, float time)
+{
+    missed_ = missed;
+    time_ = time;
+    machine_->SetState("SLIDE_DOWN");
+}
+
+void TrackFailClass::Retry(TrackFailClass&, float)
+{
+    Kelvane::Game::GetInstance()->RestartLevel();
+}
+
+void TrackFailClass::GoBack(TrackFailClass&, float)
+{
+    Kelvane::Game::GetInstance()->GoToLevel("menu");
+}
+
+void TrackFailClass::EnterInput(TrackFailClass& panel, float)
+{
+    panel.menu_.SetSelection(kRetry);
+    panel.menu_.Enter();
+}
+
+void TrackFailClass::UpdateInput(TrackFailClass& panel, float dt)
+{
+    panel.menu_.Update(dt);
+}
+
+void TrackFailClass::LeaveInput(TrackFailClass& panel, float)
+{
+    panel.menu_.Leave();
+}
+
+void TrackFailClass::EnterSlide(TrackFailClass& panel, float)
+{
+    panel.slideTimer_ = 0.0f;
+    if (panel.timingText_)
+        panel.timingText_->SetText(FormatTiming(static_cast<int>(std::trunc(panel.time_))));
+    SetOpacities({panel.titleSprite_, panel.titleText_, panel.background_, panel.timingText_}, 1.0f);
+    SetOpacities({panel.missed_ ? panel.missedText_ : panel.slowText_}, 1.0f);
+    SetOpacities({panel.selector_, panel.retryButton_, panel.mainMenuButton_}, 1.0f);
+    PanelObject(panel.retryButton_).SetMountOffset({0.0f, kUpperButtonStartY});
+    PanelObject(panel.mainMenuButton_).SetMountOffset({0.0f, kLowerButtonStartY});
+    panel.menu_.PlaceSelector(kSelectorStartPositionY);
+    PanelObject(panel.selector_).SetMountOffset({0.0f, kUpperButtonStartY});
+    panel.slide_.Begin();
+    if (Kelvane::Level* level = Kelvane::Game::GetInstance()->GetCurrentLevel()) {
+        if (Kelvane::JukeBox* jukeBox = level->GetJukeBox())
+            jukeBox->StopMusic();
+    }
+    PlayNamedSound("trackFail");
+}
+
+void TrackFailClass::UpdateSlide(TrackFailClass& panel, float dt)
+{
+    panel.slideTimer_ += dt;
+    panel.slide_.Place(panel.slideTimer_, kDropSeconds, 0.0f, -kDropHeight);
+}
+
+template <int item>
+bool TrackFailClass::Confirmed(TrackFailClass& panel, float)
+{
+    return panel.menu_.ConfirmsWithSound(item);
+}
+
+bool TrackFailClass::SlideDone(TrackFailClass& panel, float)
+{
+    return panel.slideTimer_ > kDropSeconds;
+}

@@ -1,0 +1,131 @@
+// The pause panel's options page: the full-screen and sound switches.
+#include "game/TrackPauseClass.h"
+
+#include "game/CreateGame.h"
+#include "game/DunehopClass.h"
+#include "game/GameUtilities.h"
+#include "game/MountedSpriteClass.h"
+#include "game/NamedSounds.h"
+
+#include <array>
+
+namespace {
+
+constexpr float kFadeSeconds = 0.3f;
+// The rows of full screen (the page's first item) and of the main page's
+// options item, which the page returns to.
+constexpr float kFullScreenRowY = 76.0f;
+constexpr float kOptionsRowY = -50.0f;
+// Where the page entry puts the selector's slide; no slide runs on entry.
+constexpr float kSelectorDropRowY = 676.0f;
+
+enum OptionsItem
+{
+    kFullScreen = 0,
+    kSound = 1,
+    kCancel = 2,
+};
+// The main page's options item.
+constexpr int kOptionsItem = 2;
+
+// The sounds the sound switch mutes, in the order it sets them.
+constexpr std::array<const char*, 8> kSwitchedSounds{"checkPointSound", "boost",     "trackClear", "trackFail",
+                                                     "accelerate",      "brake",     "selection",  "enter"};
+
+float CrossOpacity(bool on)
+{
+    return on ? 0.0f : 1.0f;
+}
+
+} // namespace
+
+void TrackPauseClass::EnterOptionsFadeIn(TrackPauseClass& panel, float)
+{
+    panel.slideTimer_ = 0.0f;
+    panel.menu_.SetSelection(kFullScreen);
+    panel.menu_.PlaceSelector(kFullScreenRowY);
+    panel.ShowCrosses();
+}
+
+void TrackPauseClass::FadeInOptions(TrackPauseClass& panel, float dt)
+{
+    panel.FadeOptionsPage(dt, 0.0f, 1.0f);
+}
+
+void TrackPauseClass::FadeOutOptions(TrackPauseClass& panel, float dt)
+{
+    panel.FadeOptionsPage(dt, 1.0f, 0.0f);
+}
+
+void TrackPauseClass::LeaveOptions(TrackPauseClass& panel, float)
+{
+    panel.menu_.SetSelection(kOptionsItem);
+    panel.menu_.PlaceSelector(kOptionsRowY);
+}
+
+void TrackPauseClass::EnterOptionsPage(TrackPauseClass& panel, float)
+{
+    panel.menu_.SetItems({panel.fullScreen_, panel.sound_, panel.cancel_});
+    panel.menu_.SetSelection(kFullScreen);
+    panel.menu_.SetSlide(kSelectorDropRowY, kSelectorDropRowY);
+    panel.menu_.Enter();
+}
+
+void TrackPauseClass::UpdateOptionsPage(TrackPauseClass& panel, float dt)
+{
+    panel.menu_.Update(dt);
+    if (panel.windowRestore_) {
+        GetGame()->GetWindow()->Restore();
+        panel.windowRestore_ = false;
+    }
+    if (panel.menu_.IsConfirmed())
+        panel.ConfirmOption();
+    panel.ShowCrosses();
+}
+
+bool TrackPauseClass::CancelConfirmed(TrackPauseClass& panel, float)
+{
+    return panel.menu_.Confirms(kCancel);
+}
+
+void TrackPauseClass::FadeOptionsPage(float dt, float from, float to)
+{
+    slideTimer_ += dt;
+    const float opacity = EaseOutCubic(slideTimer_, kFadeSeconds, from, to);
+    SetOpacities({cancel_, fullScreen_, sound_, selector_}, opacity);
+    const DunehopClass& game = *GetGame();
+    if (!game.IsFullscreen())
+        SetOpacities({fullScreenCross_}, opacity);
+    if (!game.IsSoundOn())
+        SetOpacities({soundCross_}, opacity);
+}
+
+void TrackPauseClass::ShowCrosses() const
+{
+    const DunehopClass& game = *GetGame();
+    SetOpacities({fullScreenCross_}, CrossOpacity(game.IsFullscreen()));
+    SetOpacities({soundCross_}, CrossOpacity(game.IsSoundOn()));
+}
+
+void TrackPauseClass::ConfirmOption()
+{
+    DunehopClass& game = *GetGame();
+    switch (menu_.GetSelection()) {
+    case kFullScreen:
+        game.SetFullscreen(!game.IsFullscreen());
+        game.ToggleFullScreen();
+        game.GetWindow()->Minimize();
+        windowRestore_ = true;
+        break;
+    case kSound:
+        game.SetSoundOn(!game.IsSoundOn());
+        SetNamedSoundVolumes(kSwitchedSounds, game.IsSoundOn() ? 1.0f : 0.0f);
+        break;
+    default:
+        // Cancel: the transition out of the page has taken Enter, and takes
+        // the click at the next update.
+        return;
+    }
+    menu_.ClearClick();
+    RestartNamedSound("enter");
+}

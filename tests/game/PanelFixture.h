@@ -1,0 +1,143 @@
+#pragma once
+
+#include "framework/Game.h"
+#include "game/GameUtilities.h"
+#include "game/MountedSpriteClass.h"
+#include "game/MountedTextClass.h"
+#include "game/MyLevelFactory.h"
+#include "game/NamedSounds.h"
+#include "gui/HUD.h"
+#include "platform/EngineKeyTable.h"
+#include "tests/support/RaceTestContent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace KelTest {
+
+inline constexpr float kPanelDt = 1.0f / 64.0f;
+
+// A race row with the panel objects, every other level empty so a level
+// change the panel requests builds fast; the sounds' actions recorded.
+class PanelTest : public RaceTest
+{
+protected:
+    void StartPanelRace(unsigned index = 2, MyLevelFactory::ContentBuilder content = BuildRaceContent)
+    {
+        StartRace(index, std::move(content));
+        for (unsigned other = 0; other < MyLevelFactory::kLevelsCount; ++other) {
+            if (other != index)
+                Factory().SetContentBuilder(other, [](MyLevelFactory&, unsigned) {});
+        }
+        Fixture().WriteMusic();
+        Harness().Step(2);
+        SetNamedSoundObserver(
+            [this](const std::string& name, NamedSoundAction action) { sounds_.emplace_back(name, action); });
+    }
+    void TearDown() override
+    {
+        SetNamedSoundObserver({});
+        RaceTest::TearDown();
+    }
+
+    // One frame: the game's pass (input read), then the panel's update.
+    template <class Panel>
+    void Frame(Panel& panel, int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            Harness().Step();
+            panel.Update(kPanelDt);
+        }
+    }
+    // A key down for the next frame only.
+    template <class Panel>
+    void TapFrame(Panel& panel, int key)
+    {
+        Harness().Tap(key);
+        Frame(panel);
+    }
+    // The key tapped count times, each tap followed by a frame without it so
+    // the next goes down again.
+    template <class Panel>
+    void Taps(Panel& panel, int key, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            TapFrame(panel, key);
+            Frame(panel);
+        }
+    }
+    template <class Panel>
+    void MoveFrame(Panel& panel, int x, int y)
+    {
+        Harness().MoveMouse(x, y);
+        Frame(panel);
+    }
+    template <class Panel>
+    void ClickFrame(Panel& panel)
+    {
+        Harness().Click(MouseButton::kLeft);
+        Frame(panel);
+    }
+    // Frames until the panel's machine is in state, at most limit.
+    template <class Panel>
+    int FramesUntil(Panel& panel, const std::string& state, int limit = 200)
+    {
+        for (int frames = 1; frames <= limit; ++frames) {
+            Frame(panel);
+            if (panel.GetMachine().GetCurrentStateName() == state)
+                return frames;
+        }
+        return -1;
+    }
+
+    static MountedSpriteClass* Sprite(const std::string& name) { return FindObjectByName<MountedSpriteClass>(name); }
+    static MountedTextClass* Text(const std::string& name) { return FindObjectByName<MountedTextClass>(name); }
+    static Math::Vector2D Offset(const std::string& name)
+    {
+        if (const MountedSpriteClass* sprite = Sprite(name))
+            return sprite->GetMountOffset();
+        return Text(name)->GetMountOffset();
+    }
+    // Of the panel sprite or text of that name (a sound may share it).
+    static float Opacity(const std::string& name)
+    {
+        if (const MountedSpriteClass* sprite = Sprite(name))
+            return sprite->GetOpacity();
+        return Text(name)->GetOpacity();
+    }
+    static bool Exists(const std::string& name) { return Sprite(name) || Text(name); }
+    static bool CursorShown() { return GUI::HUD::GetInstance()->IsCursorVisible(); }
+
+    int Count(const std::string& name, NamedSoundAction action) const
+    {
+        return static_cast<int>(std::count(sounds_.begin(), sounds_.end(), std::make_pair(name, action)));
+    }
+    int Restarts(const std::string& name) const { return Count(name, NamedSoundAction::kRestart); }
+
+    // The level change requested, as an index; -1 for none.
+    int RequestedLevel() const
+    {
+        return Game().IsLevelChangeRequested() ? static_cast<int>(Game().GetRequestedLevelIndex()) : -1;
+    }
+
+    std::vector<std::pair<std::string, NamedSoundAction>> sounds_;
+};
+
+// A cursor position (client pixels from the bottom left) and the item whose
+// hover box holds it, -1 for none; both panels' buttons at rest.
+struct HoverCase
+{
+    int x;
+    int y;
+    int item;
+};
+inline constexpr HoverCase kTwoButtonHover[] = {
+    {400, 250, 0}, {400, 218, 0}, {400, 283, 0}, {400, 160, 1},
+    {275, 250, -1}, {525, 250, -1}, {400, 284, -1}, {400, 153, -1},
+};
+
+} // namespace KelTest
