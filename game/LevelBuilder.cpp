@@ -10,7 +10,9 @@
 #include "framework/Text.h"
 #include "game/CreateGame.h"
 #include "game/DunehopClass.h"
+#include "game/LevelButtonClass.h"
 #include "game/MyLevelFactory.h"
+#include "game/SelectorClass.h"
 #include "game/generated/CollisionActors.h"
 #include "game/generated/LevelData.h"
 #include "physics/DragForce.h"
@@ -52,7 +54,9 @@ Kelvane::GameObject* Construct(const ObjectDef& row, const Kelvane::SpriteAnimat
     case ObjectClass::Sprite:
     case ObjectClass::MountedSprite:
     case ObjectClass::LevelButton:
+        return new LevelButtonClass(animations);
     case ObjectClass::Selector:
+        return new SelectorClass(animations);
     case ObjectClass::CheckPoint:
     case ObjectClass::EndPoint:
     case ObjectClass::SpeedUp:
