@@ -7,6 +7,7 @@
 #include "game/SaveFiles.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -41,6 +42,11 @@ class MenuClass : public Kelvane::Level
     static constexpr float kCreditsClimb = 1450.0f;
 
     MenuClass();
+
+    // A credit line's opacity at height y: fading in over the band above
+    // -160, out over the band above 80, 0 beyond them; none (the line keeps
+    // its opacity) between the bands and on their inner edges.
+    static std::optional<float> CreditLineOpacity(float y);
 
     // The level, then the machine.
     void Write(Core::File& file) override;

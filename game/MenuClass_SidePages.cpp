@@ -173,16 +173,23 @@ void MenuClass::CreditsUpdate(MenuClass& menu, float dt)
         const auto start = static_cast<float>(menu.creditStartHeights_[i]);
         const float y = Lerp(menu.timer_, kCreditsSeconds, start, start + kCreditsClimb);
         line->SetPositionY(y);
-        // Between the bands a line keeps the opacity of its last fading step.
-        if (kFadeInBandBottom < y && y < kFadeInBandTop)
-            line->SetOpacity((y - kFadeInBandBottom) / kBandHeight);
-        else if (y < kFadeInBandBottom)
-            line->SetOpacity(0.0f);
-        else if (kFadeOutBandBottom < y && y < kFadeOutBandTop)
-            line->SetOpacity(1.0f - (y - kFadeOutBandBottom) / kBandHeight);
-        else if (y > kFadeOutBandTop)
-            line->SetOpacity(0.0f);
+        if (const std::optional<float> opacity = CreditLineOpacity(y))
+            line->SetOpacity(*opacity);
     }
+}
+
+std::optional<float> MenuClass::CreditLineOpacity(float y)
+{
+    if (kFadeInBandBottom < y && y < kFadeInBandTop)
+        return (y - kFadeInBandBottom) / kBandHeight;
+    if (y < kFadeInBandBottom)
+        return 0.0f;
+    if (kFadeOutBandBottom < y && y < kFadeOutBandTop)
+        return 1.0f - (y - kFadeOutBandBottom) / kBandHeight;
+    if (y > kFadeOutBandTop)
+        return 0.0f;
+    // Between the bands a line keeps the opacity of its last fading step.
+    return std::nullopt;
 }
 
 void MenuClass::CreditsExit(MenuClass& menu, float)
