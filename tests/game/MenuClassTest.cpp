@@ -273,14 +273,14 @@ TEST_F(Menu, TheBestTimeFileOpensLevels)
 
 TEST_F(Menu, LocksOfOpenLevelsHideAndF5LastsOneVisit)
 {
-    StartMenu({}, [this](GameHarness& harness) {
-        harness.WriteFile("Saves/user.txt", Records("0001111111"));
-        Game().SetSoundOn(false);
-    });
-    Harness().Step();
+    StartMenu({}, [](GameHarness& harness) { harness.WriteFile("Saves/user.txt", Records("0001111111")); });
+    // The game turns the sound on as it starts: the menu is entered again.
+    Game().SetSoundOn(false);
+    Game().GoToLevel("menu");
+    Harness().Step(2);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Lock(i)->GetOpacity(), i < 4 ? 0.0f : kLockOpacity) << i;
-    EXPECT_EQ(Count("selectionBgm", NamedSoundAction::kPlay), 1);
+    EXPECT_EQ(Count("selectionBgm", NamedSoundAction::kPlay), 2);
     for (const char* sound : {"selectionBgm", "selection", "enter"})
         EXPECT_EQ(Volume(sound), 0.0f) << sound;
     TapStep(Key::kF5);
@@ -293,7 +293,6 @@ TEST_F(Menu, LocksOfOpenLevelsHideAndF5LastsOneVisit)
 
 TEST_F(Menu, OptionsSwitchTheDisplayAndTheSound)
 {
-    Game().SetFullscreen(false);
     OpenEntry(1, "OPTIONS");
     EXPECT_EQ(Sprite("cross1")->GetOpacity(), 1.0f);
     EXPECT_EQ(Sprite("cross2")->GetOpacity(), 0.0f);
@@ -428,6 +427,7 @@ TEST_F(Menu, WithoutItsObjectsTheMenuRunsItsWholeMachine)
     }
     TapStep(Key::kEnter);
     ASSERT_GT(StepsUntil<MenuClass>("LEVEL_SELECTION"), 0);
+    Press(Key::kF5);
     Press(Key::kRight);
     TapStep(Key::kEnter);
     EXPECT_GT(StepsUntil<MenuClass>("GOTO_LEVEL"), 0);
