@@ -23,19 +23,6 @@ constexpr float kShownX = 0.0f;
 constexpr std::size_t kBestTimeRecordLines = 3;
 constexpr std::size_t kMedalRecordLines = 4;
 
-template <typename Object>
-void SetOpacityOf(Object* object, float opacity)
-{
-    if (object)
-        object->SetOpacity(opacity);
-}
-
-void SetXOf(Kelvane::GameObject* object, float x)
-{
-    if (object)
-        object->SetPositionX(x);
-}
-
 // Line index of the file as a number: 0 when missing or not a number.
 int NumberAt(const std::vector<std::string>& lines, std::size_t index)
 {
@@ -171,7 +158,7 @@ void EndGameClass::StartEnter(EndGameClass& screen, float)
     SetOpacityOf(screen.levelText_, 0.0f);
     SetOpacityOf(screen.bestTimingLabel_, 0.0f);
     SetOpacityOf(screen.timingText_, 0.0f);
-    SetXOf(screen.mainMenu_, kOffScreenX);
+    SetPositionXOf(screen.mainMenu_, kOffScreenX);
 }
 
 void EndGameClass::FadeInEnter(EndGameClass& screen, float)
@@ -190,7 +177,7 @@ void EndGameClass::FadeInUpdate(EndGameClass& screen, float dt)
         const float opacity = EaseOutCubic(t, kFadeSeconds, 0.0f, 1.0f);
         SetOpacityOf(screen.title_, opacity);
         SetOpacityOf(screen.congrats_, opacity);
-        SetXOf(screen.mainMenu_, EaseOutCubic(t, kFadeSeconds, kOffScreenX, 0.0f));
+        SetPositionXOf(screen.mainMenu_, EaseOutCubic(t, kFadeSeconds, kOffScreenX, 0.0f));
     }
     SetOpacityOf(screen.selector_, EaseOutCubic(t - kFadeSeconds, kFadeSeconds, 0.0f, 1.0f));
 }
@@ -205,11 +192,11 @@ void EndGameClass::ShowLevelEnter(EndGameClass& screen, float)
     screen.timer_ = 0.0f;
     for (Kelvane::Sprite* medal : screen.medals_) {
         SetOpacityOf(medal, 0.0f);
-        SetXOf(medal, kOffScreenX);
+        SetPositionXOf(medal, kOffScreenX);
     }
     const auto track = static_cast<std::size_t>(screen.shownLevel_);
     if (const std::optional<std::size_t> medal = MedalFor(screen.bestTimes_[track], screen.medalTimes_[track]))
-        SetXOf(screen.medals_[*medal], kShownX);
+        SetPositionXOf(screen.medals_[*medal], kShownX);
     if (screen.levelText_)
         screen.levelText_->SetText("Level: " + Core::IntToString(screen.shownLevel_ + 1));
     if (screen.timingText_)

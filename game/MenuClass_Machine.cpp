@@ -71,19 +71,6 @@ constexpr std::array<GridColumn, 10> kGrid{{
     {240.0f, 1490.0f},
 }};
 
-template <typename Object>
-void SetOpacityOf(Object* object, float opacity)
-{
-    if (object)
-        object->SetOpacity(opacity);
-}
-
-void SetXOf(Kelvane::GameObject* object, float x)
-{
-    if (object)
-        object->SetPositionX(x);
-}
-
 void AddXOf(Kelvane::GameObject* object, float dx)
 {
     if (object)
@@ -307,7 +294,7 @@ void MenuClass::RunFlight(const MenuFlight& flight)
         Kelvane::GameObject* object = move.object(*this);
         const float value = EaseOutCubic(timer_, move.duration, move.from, move.to);
         if (move.property == Property::kX)
-            SetXOf(object, value);
+            SetPositionXOf(object, value);
         else
             SetOpacityOf(object, value);
     }
@@ -325,12 +312,12 @@ void MenuClass::RunFlight(const MenuFlight& flight)
     for (std::size_t i = 0; i < kGrid.size(); ++i) {
         const GridColumn& column = kGrid[i];
         const bool in = flight.grid == GridFlight::kIn;
-        SetXOf(buttons_[i], EaseOutCubic(timer_, kFlySeconds, in ? column.offScreenX : column.gridX,
+        SetPositionXOf(buttons_[i], EaseOutCubic(timer_, kFlySeconds, in ? column.offScreenX : column.gridX,
                                          in ? column.gridX : column.offScreenX));
     }
     for (std::size_t i = 0; i < kGrid.size(); ++i) {
         if (buttons_[i])
-            SetXOf(locks_[i], buttons_[i]->GetPositionX());
+            SetPositionXOf(locks_[i], buttons_[i]->GetPositionX());
     }
 }
 
@@ -346,7 +333,7 @@ void MenuClass::FadeInEnter(MenuClass& menu, float)
         if (!button)
             continue;
         AddXOf(button, kButtonSpreadX + kButtonSpreadStepX * static_cast<float>(i));
-        SetXOf(menu.locks_[i], button->GetPositionX());
+        SetPositionXOf(menu.locks_[i], button->GetPositionX());
     }
     AddXOf(menu.levelSelect_, 800.0f);
     AddXOf(menu.options_, 850.0f);
@@ -356,7 +343,7 @@ void MenuClass::FadeInEnter(MenuClass& menu, float)
     AddXOf(menu.no_, 850.0f);
     SetOpacityOf(menu.quitText_, 0.0f);
     if (menu.yes_)
-        SetXOf(menu.goBack_, menu.yes_->GetPositionX() + 900.0f);
+        SetPositionXOf(menu.goBack_, menu.yes_->GetPositionX() + 900.0f);
     AddXOf(menu.fullScreen_, 800.0f);
     AddXOf(menu.fullScreenCross_, 800.0f);
     AddXOf(menu.audio_, 850.0f);

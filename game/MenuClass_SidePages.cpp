@@ -33,13 +33,6 @@ constexpr float kFadeOutBandBottom = 80.0f;
 constexpr float kFadeOutBandTop = 100.0f;
 constexpr float kBandHeight = 20.0f;
 
-template <typename Object>
-void SetOpacityOf(Object* object, float opacity)
-{
-    if (object)
-        object->SetOpacity(opacity);
-}
-
 bool IsSkipInput()
 {
     return IsKeyTriggered(Input::EngineKey::kEnter) || IsKeyTriggered(Input::EngineKey::kEscape) ||

@@ -16,12 +16,6 @@ constexpr float kFadeSeconds = 1.0f;
 constexpr int kLeftButton = 0;
 constexpr int kRightButton = 2;
 
-void SetOpacityOf(Kelvane::Sprite* sprite, float opacity)
-{
-    if (sprite)
-        sprite->SetOpacity(opacity);
-}
-
 void RequestMenu()
 {
     if (Kelvane::Game* game = Kelvane::Game::GetInstance())
