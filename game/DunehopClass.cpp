@@ -41,6 +41,13 @@ void DunehopClass::OnPreUpdate(float)
         Exit();
 }
 
+void DunehopClass::SwitchFullScreen()
+{
+    fullscreen_ = !fullscreen_;
+    ToggleFullScreen();
+    GetWindow()->Minimize();
+}
+
 bool DunehopClass::QueryCollision(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
                                   float& friction)
 {

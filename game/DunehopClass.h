@@ -46,6 +46,10 @@ public:
     bool IsSoundOn() const { return soundOn_; }
     void SetFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
     bool IsFullscreen() const { return fullscreen_; }
+    // The options pages' full-screen switch: the flag flipped, the display
+    // switched and the window minimised; the page restores the window one
+    // update later.
+    void SwitchFullScreen();
 
 private:
     bool soundOn_ = true;

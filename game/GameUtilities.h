@@ -24,6 +24,19 @@ T* FindObjectByName(const std::string& name)
         FindFirstObjectNamed(name, [](Kelvane::GameObject* object) { return dynamic_cast<T*>(object) != nullptr; }));
 }
 
+// The screens skip objects their content lacks: each does nothing on null.
+template <typename Object>
+void SetOpacityOf(Object* object, float opacity)
+{
+    if (object)
+        object->SetOpacity(opacity);
+}
+inline void SetPositionXOf(Kelvane::GameObject* object, float x)
+{
+    if (object)
+        object->SetPositionX(x);
+}
+
 // from at t = 0, to at t = duration, steepest at the start; t is not
 // clamped. Each step is rounded to a float, as the game's curves are.
 float EaseOutCubic(float t, float duration, float from, float to);

@@ -14,10 +14,14 @@
 #include "game/ElevatorClass.h"
 #include "game/ElevatorTriggerClass.h"
 #include "game/EndPointClass.h"
+#include "game/LevelButtonClass.h"
+#include "game/MountedSpriteClass.h"
+#include "game/MountedTextClass.h"
 #include "game/MyLevelFactory.h"
 #include "game/PausedPropClass.h"
 #include "game/RaceObjects.h"
 #include "game/RotatingRampClass.h"
+#include "game/SelectorClass.h"
 #include "game/SpeedUp.h"
 #include "game/Wheel.h"
 #include "game/ZoomClass.h"
@@ -45,14 +49,14 @@ constexpr float kLinearDrag = 0.01f;
 constexpr float kAngularDrag = 0.0f;
 constexpr Math::Vector2D kOrigin{0.0f, 0.0f};
 
-// The object of the row's class. Each game class takes the place of its
-// stand-in here when it lands.
+// The object of the row's class.
 Kelvane::GameObject* Construct(const ObjectDef& row, const Kelvane::SpriteAnimationList& animations)
 {
     switch (row.cls) {
     case ObjectClass::Text:
-    case ObjectClass::MountedText:
         return new Kelvane::Text(row.text, LevelFontPath(row.resource));
+    case ObjectClass::MountedText:
+        return new MountedTextClass(row.text, LevelFontPath(row.resource));
     case ObjectClass::Sound:
         return new Kelvane::Sound(LevelSoundPath(row.resource), Kelvane::Sound::kNonPositional, kSoundIntensity,
                                   row.looping, 0.0f, false);
@@ -78,10 +82,13 @@ Kelvane::GameObject* Construct(const ObjectDef& row, const Kelvane::SpriteAnimat
         return new RotatingRampClass(animations);
     case ObjectClass::HangingBlock:
         return new HangingBlockClass(animations);
-    case ObjectClass::Sprite:
     case ObjectClass::MountedSprite:
+        return new MountedSpriteClass(animations);
     case ObjectClass::LevelButton:
+        return new LevelButtonClass(animations);
     case ObjectClass::Selector:
+        return new SelectorClass(animations);
+    case ObjectClass::Sprite:
         break;
     }
     return new Kelvane::Sprite(animations);

@@ -2,7 +2,10 @@
 
 #include "framework/Camera.h"
 #include "framework/Level.h"
+#include "game/EndGameClass.h"
 #include "game/MainCameraClass.h"
+#include "game/MenuClass.h"
+#include "game/SplashScreenClass.h"
 #include "game/TrackLevels.h"
 
 namespace {
@@ -39,6 +42,9 @@ constexpr auto kTrack7 = MakeLevel<Level7Class>;
 constexpr auto kTrack8 = MakeLevel<Level8Class>;
 constexpr auto kTrack9 = MakeLevel<Level9Class>;
 constexpr auto kTrack10 = MakeLevel<Level10Class>;
+constexpr auto kSplash = MakeLevel<SplashScreenClass>;
+constexpr auto kMenu = MakeLevel<MenuClass>;
+constexpr auto kEndGame = MakeLevel<EndGameClass>;
 constexpr auto kScreenCamera = MakeCamera<Kelvane::Camera>;
 // The race levels' camera follows the car, zooms and carries the on-screen pieces.
 constexpr auto kRaceCamera = MakeCamera<MainCameraClass>;
@@ -49,8 +55,8 @@ constexpr auto kContent = BuildLevelObjects;
 // clang-format off
 const std::array<LevelSkeleton, MyLevelFactory::kLevelsCount> kLevelSkeletons = {{
     // name      level   layer1 z  layer1 origin        width  height  camera         clear colour  jukebox content
-    {"splash",  kLevel, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false,  kContent},
-    {"menu",    kLevel, 0.1f,     {-579.0f, -1283.0f},  1320,  1583,   kScreenCamera, kScreenGrey,  false,  kContent},
+    {"splash",  kSplash, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false,  kContent},
+    {"menu",    kMenu,  0.1f,     {-579.0f, -1283.0f},  1320,  1583,   kScreenCamera, kScreenGrey,  false,  kContent},
     {"level1",  kTrack1, 0.0f,     {-400.0f, -10037.0f}, 7517,  11773,  kRaceCamera,   kRaceBlue,    true,   kContent},
     {"level2",  kTrack2, 0.0f,     {-2072.0f, -10037.0f}, 2910, 10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
     {"level3",  kTrack3, 0.0f,     {-400.0f, -10099.0f}, 9661,  10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
@@ -61,6 +67,6 @@ const std::array<LevelSkeleton, MyLevelFactory::kLevelsCount> kLevelSkeletons = 
     {"level8",  kTrack8, 0.0f,     {-400.0f, -10037.0f}, 8039,  11261,  kRaceCamera,   kRaceBlue,    true,   kContent},
     {"level9",  kTrack9, 0.0f,     {-400.0f, -10037.0f}, 7310,  11189,  kRaceCamera,   kRaceBlue,    true,   kContent},
     {"level10", kTrack10, 0.0f,     {-3541.0f, -10037.0f}, 10288, 11189, kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"endgame", kLevel, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false,  kContent},
+    {"endgame", kEndGame, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false,  kContent},
 }};
 // clang-format on

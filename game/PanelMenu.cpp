@@ -1,13 +1,11 @@
 #include "game/PanelMenu.h"
 
-#include "framework/Game.h"
+#include "game/GameInput.h"
 #include "game/GameUtilities.h"
 #include "game/MountedSpriteClass.h"
 #include "game/MountedTextClass.h"
 #include "game/NamedSounds.h"
-#include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
-#include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 
 #include <cassert>
@@ -20,24 +18,6 @@ constexpr float kViewHalfWidth = 400.0f;
 constexpr float kViewHalfHeight = 300.0f;
 constexpr float kButtonWidth = 250.0f;
 constexpr float kButtonHeight = 67.0f;
-
-Input::Mouse* GameMouse()
-{
-    Kelvane::Game* game = Kelvane::Game::GetInstance();
-    return game ? game->GetMouse() : nullptr;
-}
-
-bool KeyTriggered(int key)
-{
-    Kelvane::Game* game = Kelvane::Game::GetInstance();
-    return game && game->GetKeyboard() && game->GetKeyboard()->IsTriggered(key);
-}
-
-void SetCursorVisible(bool visible)
-{
-    if (GUI::HUD* hud = GUI::HUD::GetInstance())
-        hud->SetCursorVisible(visible);
-}
 
 } // namespace
 
@@ -84,24 +64,12 @@ void SetOpacities(std::initializer_list<PanelObject> objects, float opacity)
 
 void PanelMenu::TakeCursorPosition()
 {
-    if (const Input::Mouse* mouse = GameMouse()) {
-        lastMouseX_ = mouse->GetPositionX();
-        lastMouseY_ = mouse->GetPositionY();
-    }
+    mouse_.TakePosition();
 }
 
 void PanelMenu::TrackMouse()
 {
-    const Input::Mouse* mouse = GameMouse();
-    if (!mouse) {
-        mouseActive_ = false;
-        return;
-    }
-    const int x = mouse->GetPositionX();
-    const int y = mouse->GetPositionY();
-    mouseActive_ = x != lastMouseX_ || y != lastMouseY_ || mouse->IsPressed(0);
-    lastMouseX_ = x;
-    lastMouseY_ = y;
+    mouse_.Track();
 }
 
 void PanelMenu::SetItems(std::initializer_list<MountedSpriteClass*> items)
@@ -125,13 +93,13 @@ void PanelMenu::PlaceSelector(float y) const
 void PanelMenu::Enter()
 {
     slideTimer_ = kSelectorSlideSeconds;
-    SetCursorVisible(true);
+    SetGuiCursorVisible(true);
     clicked_ = false;
 }
 
 void PanelMenu::Leave()
 {
-    SetCursorVisible(false);
+    SetGuiCursorVisible(false);
     clicked_ = false;
 }
 
@@ -155,15 +123,15 @@ void PanelMenu::Update(float dt)
 {
     slideTimer_ += dt;
     const int last = static_cast<int>(itemCount_) - 1;
-    if (KeyTriggered(Input::EngineKey::kUp)) {
+    if (IsKeyTriggered(Input::EngineKey::kUp)) {
         if (selection_ > 0)
             Choose(selection_ - 1);
         RestartNamedSound("selection");
-    } else if (KeyTriggered(Input::EngineKey::kDown)) {
+    } else if (IsKeyTriggered(Input::EngineKey::kDown)) {
         if (selection_ < last)
             Choose(selection_ + 1);
         RestartNamedSound("selection");
-    } else if (mouseActive_) {
+    } else if (mouse_.IsActive()) {
         const Input::Mouse* mouse = GameMouse();
         const float x = static_cast<float>(mouse->GetPositionX());
         const float y = static_cast<float>(mouse->GetPositionY());
@@ -192,7 +160,7 @@ void PanelMenu::Update(float dt)
 
 bool PanelMenu::IsConfirmed() const
 {
-    return KeyTriggered(Input::EngineKey::kEnter) || clicked_;
+    return IsKeyTriggered(Input::EngineKey::kEnter) || clicked_;
 }
 
 bool PanelMenu::ConfirmsWithSound(int item) const

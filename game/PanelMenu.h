@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameInput.h"
 #include "game/GameUtilities.h"
 #include "math/Vector2D.h"
 
@@ -82,6 +83,7 @@ public:
     // Every frame before the machine: active when the cursor moved since the
     // last call or the left button is held.
     void TrackMouse();
+    bool IsMouseActive() const { return mouse_.IsActive(); }
 
     // The page's items in selection order; null for those the content lacks.
     void SetItems(std::initializer_list<MountedSpriteClass*> items);
@@ -117,9 +119,7 @@ private:
     MountedSpriteClass* selector_ = nullptr;
     int selection_ = 0;
     bool clicked_ = false;
-    bool mouseActive_ = false;
-    int lastMouseX_ = 0;
-    int lastMouseY_ = 0;
+    MouseActivity mouse_;
     float slideTimer_ = kSelectorSlideSeconds;
     float startY_ = 0.0f;
     float targetY_ = 0.0f;

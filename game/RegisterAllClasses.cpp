@@ -5,15 +5,20 @@
 #include "game/CheckPointClass.h"
 #include "game/ElevatorClass.h"
 #include "game/ElevatorTriggerClass.h"
+#include "game/EndGameClass.h"
 #include "game/EndPointClass.h"
 #include "game/HUDClass.h"
+#include "game/LevelButtonClass.h"
 #include "game/MainCameraClass.h"
+#include "game/MenuClass.h"
 #include "game/MountedSpriteClass.h"
 #include "game/MountedTextClass.h"
 #include "game/PausedPropClass.h"
 #include "game/PlaybackClass.h"
 #include "game/RotatingRampClass.h"
+#include "game/SelectorClass.h"
 #include "game/SpeedUp.h"
+#include "game/SplashScreenClass.h"
 #include "game/TrackClearClass.h"
 #include "game/TrackFailClass.h"
 #include "game/TrackLevels.h"
@@ -30,17 +35,22 @@ void RegisterAllClasses()
     CheckPointClass::Register();
     ElevatorClass::Register();
     ElevatorTriggerClass::Register();
+    EndGameClass::Register();
     EndPointClass::Register();
-    HangingBlockClass::Register();
     HUDClass::Register();
+    HangingBlockClass::Register();
+    LevelButtonClass::Register();
     LevelScreenClass::Register();
     MainCameraClass::Register();
+    MenuClass::Register();
     MountedSpriteClass::Register();
     MountedTextClass::Register();
     PlaybackClass::Register();
     RotatingPlatformClass::Register();
     RotatingRampClass::Register();
+    SelectorClass::Register();
     SpeedUp::Register();
+    SplashScreenClass::Register();
     TrackClearClass::Register();
     TrackFailClass::Register();
     TrackPauseClass::Register();

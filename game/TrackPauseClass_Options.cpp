@@ -102,9 +102,7 @@ void TrackPauseClass::ConfirmOption()
     DunehopClass& game = *GetGame();
     switch (menu_.GetSelection()) {
     case kFullScreen:
-        game.SetFullscreen(!game.IsFullscreen());
-        game.ToggleFullScreen();
-        game.GetWindow()->Minimize();
+        game.SwitchFullScreen();
         windowRestore_ = true;
         break;
     case kSound:

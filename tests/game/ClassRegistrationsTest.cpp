@@ -61,8 +61,10 @@ const std::set<std::string> kNotBuiltYet = [] {
                name == "Kelvane::Text" || name == "Kelvane::Sound" || name == "Kelvane::JukeBox" ||
                name == "Kelvane::Playlist" || name == "BackgroundClass" || name == "HUDClass" ||
                name == "MainCameraClass" || name == "MountedSpriteClass" || name == "MountedTextClass" ||
-               name == "PlaybackClass" || name == "TrackClearClass" || name == "TrackFailClass" ||
-               name == "TrackPauseClass" || kRaceClasses.contains(name);
+               name == "PlaybackClass" || name == "EndGameClass" || name == "LevelButtonClass" ||
+               name == "MenuClass" || name == "SelectorClass" || name == "SplashScreenClass" ||
+               name == "TrackClearClass" || name == "TrackFailClass" || name == "TrackPauseClass" ||
+               kRaceClasses.contains(name);
     });
     return names;
 }();
@@ -71,7 +73,7 @@ TEST(ClassRegistrations, ExactlyTheProgramsClassesAreCreatable)
 {
     ASSERT_EQ(kRegisteredNames.size(), 77u);
     ASSERT_EQ(std::set<std::string>(kRegisteredNames.begin(), kRegisteredNames.end()).size(), 77u);
-    EXPECT_EQ(kNotBuiltYet.size(), 5u);
+    EXPECT_EQ(kNotBuiltYet.size(), 0u);
 
     RegisterAllClasses();
     auto& registry = Core::ClassRegistry::GetInstance();

@@ -35,25 +35,6 @@ const Math::Vector2D kWheelOffsets[] = {{-40.0f, -50.0f}, {40.0f, -50.0f}};
 constexpr float kNailErrorReduction = 0.5f;
 constexpr float kGroundHalfLength = 5000.0f;
 
-std::string AnimationPath(const std::string& image)
-{
-    return Kelvane::Game::GetDirectory() + "\\Resources\\Animations\\" + image;
-}
-
-std::string SoundPath(const std::string& name)
-{
-    return "Resources/Sounds/" + name + ".wav";
-}
-
-template <typename SpriteClass>
-SpriteClass* MakeSprite(const std::string& name, const std::string& image, const Math::Vector2D& position)
-{
-    auto* sprite = new SpriteClass(TestAnimations(image));
-    sprite->SetName(name);
-    sprite->SetPosition(position);
-    return sprite;
-}
-
 MountedTextClass* MakeText(const std::string& name, const Math::Vector2D& position)
 {
     auto* text = new MountedTextClass("0", Kelvane::Game::GetDirectory() + "\\Resources\\Fonts\\DefaultFont\\DefaultFont");
@@ -66,7 +47,7 @@ MountedTextClass* MakeText(const std::string& name, const Math::Vector2D& positi
 
 Kelvane::SpriteAnimationList TestAnimations(const std::string& image)
 {
-    return Kelvane::SpriteAnimationList{new Kelvane::SpriteAnimation(AnimationPath(image), 1, 1, {1.0f})};
+    return Kelvane::SpriteAnimationList{new Kelvane::SpriteAnimation(ContentImagePath(image), 1, 1, {1.0f})};
 }
 
 Kelvane::Sprite* AddTriggerBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
@@ -102,10 +83,20 @@ void WriteRaceFiles(const GameHarness& harness, unsigned index)
 {
     harness.WriteStaticCollision(index, 1,
                                  {{{-kGroundHalfLength, kGroundHeight}, {kGroundHalfLength, kGroundHeight}, 0, 0}}, {});
+    WriteSilentSounds(harness, kRaceSoundNames);
+}
+
+void WriteSilentSounds(const GameHarness& harness, std::span<const char* const> names)
+{
     constexpr std::uint32_t kRate = 22050;
     const SoundFixtures::Bytes wav = SoundFixtures::PcmWav(1, kRate, 16, SoundFixtures::Bytes(kRate * 2, 0));
-    for (const char* name : kRaceSoundNames)
-        harness.WriteFile(SoundPath(name), std::string(wav.begin(), wav.end()));
+    for (const char* name : names)
+        harness.WriteFile("Resources/Sounds/" + std::string(name) + ".wav", std::string(wav.begin(), wav.end()));
+}
+
+std::string ContentImagePath(const std::string& image)
+{
+    return Kelvane::Game::GetDirectory() + "\\Resources\\Animations\\" + image;
 }
 
 void BuildRaceContent(MyLevelFactory& factory, unsigned index)
@@ -120,7 +111,7 @@ void BuildRaceContent(MyLevelFactory& factory, unsigned index)
 
 void AddRaceCar(Kelvane::Layer& layer)
 {
-    Kelvane::Sprite* body = AddFallingBody(layer, MakeSprite<Kelvane::Sprite>("body", "BODY.png", kBodyStart),
+    Kelvane::Sprite* body = AddFallingBody(layer, MakeContentSprite<Kelvane::Sprite>("body", "BODY.png", kBodyStart),
                                            Scenes::MakeBoxActor(kBodyHalfWidth, kBodyHalfHeight), kBodyMass,
                                            kBodyInertia);
     const std::pair<const char*, Math::Vector2D> wheels[] = {{"wheelLeft", kWheelOffsets[0]},
@@ -128,7 +119,7 @@ void AddRaceCar(Kelvane::Layer& layer)
     Physics2D::PhysicsEngine& physics = *Kelvane::Game::GetInstance()->GetPhysicsEngine();
     for (const auto& [name, offset] : wheels) {
         const Math::Vector2D centre(kBodyStart.x + offset.x, kBodyStart.y + offset.y);
-        Kelvane::Sprite* wheel = AddFallingBody(layer, MakeSprite<Wheel>(name, "WHEEL.png", centre),
+        Kelvane::Sprite* wheel = AddFallingBody(layer, MakeContentSprite<Wheel>(name, "WHEEL.png", centre),
                                                 Scenes::MakeCircleActor(kWheelRadius), kWheelMass, kWheelInertia);
         physics.AddJoint(static_cast<std::int32_t>(body->GetPhysicsId()), static_cast<std::int32_t>(wheel->GetPhysicsId()),
                          new Physics2D::JointNail(centre, kNailErrorReduction));
@@ -137,18 +128,23 @@ void AddRaceCar(Kelvane::Layer& layer)
 
 void AddRaceDisplay(Kelvane::Layer& layer)
 {
-    layer.AddGameObject(MakeSprite<Kelvane::Sprite>("ghost", "BODY.png", kBodyStart));
-    layer.AddGameObject(MakeSprite<MountedSpriteClass>("background", "BACKGROUND.png", {0.0f, 0.0f}));
-    layer.AddGameObject(MakeSprite<Kelvane::Sprite>("tileBG", "TILE.png", {0.0f, 0.0f}));
+    layer.AddGameObject(MakeContentSprite<Kelvane::Sprite>("ghost", "BODY.png", kBodyStart));
+    layer.AddGameObject(MakeContentSprite<MountedSpriteClass>("background", "BACKGROUND.png", {0.0f, 0.0f}));
+    layer.AddGameObject(MakeContentSprite<Kelvane::Sprite>("tileBG", "TILE.png", {0.0f, 0.0f}));
     for (const char* name : kHudTextNames)
         layer.AddGameObject(MakeText(name, kHudTextPlace));
     for (const char* name : kDigitNames)
-        layer.AddGameObject(MakeSprite<MountedSpriteClass>(name, std::string(name) + ".png", kDigitPlace));
+        layer.AddGameObject(MakeContentSprite<MountedSpriteClass>(name, std::string(name) + ".png", kDigitPlace));
 }
 
 void AddRaceSounds(Kelvane::Layer& layer)
 {
-    for (const char* name : kRaceSoundNames) {
+    AddSounds(layer, kRaceSoundNames);
+}
+
+void AddSounds(Kelvane::Layer& layer, std::span<const char* const> names)
+{
+    for (const char* name : names) {
         auto* sound = new Kelvane::Sound(Kelvane::Game::GetDirectory() + "\\Resources\\Sounds\\" + name + ".wav",
                                          Kelvane::Sound::kNonPositional, 1.0f, false, 0.0f, true);
         sound->SetName(name);
@@ -160,7 +156,7 @@ void AddRacePanels(Kelvane::Layer& layer, const std::set<std::string>& without)
 {
     for (const auto& [name, place] : kPanelSprites) {
         if (!without.contains(name))
-            layer.AddGameObject(MakeSprite<MountedSpriteClass>(name, std::string(name) + ".png", place));
+            layer.AddGameObject(MakeContentSprite<MountedSpriteClass>(name, std::string(name) + ".png", place));
     }
     for (const auto& [name, place] : kPanelTexts) {
         if (without.contains(name))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/SpriteAnimation.h"
 #include "game/MyLevelFactory.h"
 #include "math/Vector2D.h"
 #include "tests/support/DunehopFixture.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 
 namespace Kelvane {
@@ -64,6 +66,23 @@ inline constexpr Math::Vector2D kDigitPlace{0.0f, 0.0f};
 // The files the content reads: layer1's ground of race level index and the
 // eight sounds (a second of silence each).
 void WriteRaceFiles(const GameHarness& harness, unsigned index);
+
+// Pieces every test content builds with: a second of silence at
+// "Resources/Sounds/<name>.wav" for each name, the sounds of those files
+// (non-positional, at volume 1) and a sprite of an image of the animations
+// folder, named and placed.
+void WriteSilentSounds(const GameHarness& harness, std::span<const char* const> names);
+void AddSounds(Kelvane::Layer& layer, std::span<const char* const> names);
+std::string ContentImagePath(const std::string& image);
+template <typename SpriteClass>
+SpriteClass* MakeContentSprite(const std::string& name, const std::string& image, const Math::Vector2D& position)
+{
+    auto* sprite = new SpriteClass(
+        Kelvane::SpriteAnimationList{new Kelvane::SpriteAnimation(ContentImagePath(image), 1, 1, {1.0f})});
+    sprite->SetName(name);
+    sprite->SetPosition(position);
+    return sprite;
+}
 
 // The content builder of a race row: every part below into layer1, then
 // layer1's static collision.
