@@ -158,10 +158,13 @@ INSTANTIATE_TEST_SUITE_P(TabledLevels, LevelCount,
 class ScreenLevel : public DunehopTest
 {
 protected:
-    // Silent sounds under the level's sound names, so they load and play.
+    // Silent sounds under the level's sound names, so they load and play. The
+    // level is a plain one: the screens' own starts fade and move what the
+    // rows built.
     void Start(unsigned index)
     {
         StartAtLevel(index);
+        Factory().SetLevelCreator(index, []() -> Kelvane::Level* { return new Kelvane::Level(); });
         const SoundFixtures::Bytes wav = SoundFixtures::PcmWav(1, 22050, 16, SoundFixtures::Bytes(2205 * 2, 0));
         for (const ObjectDef& row : kLevels[index]->objects) {
             if (row.cls == ObjectClass::Sound)

@@ -70,8 +70,11 @@ TEST_P(LevelSkeleton, BuildsTheFrameOfItsRow)
     Kelvane::Level* level = Game().GetCurrentLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetName(), expected.name);
-    // The race rows build their track's level class.
-    const std::string levelClass = expected.race ? "Level" + std::to_string(index - 1) + "Class" : "Kelvane::Level";
+    // The race rows build their track's level class, the others their screen's.
+    const std::string levelClass = expected.race ? "Level" + std::to_string(index - 1) + "Class"
+                                   : index == 0  ? "SplashScreenClass"
+                                   : index == 1  ? "MenuClass"
+                                                 : "EndGameClass";
     EXPECT_EQ(level->GetClassName(), levelClass);
     EXPECT_FALSE(level->GetClearBackBuffer());
 
