@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 
@@ -102,6 +103,23 @@ Rgb ReadPixelRGB(int x, int y)
     glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
     return {rgb[0], rgb[1], rgb[2]};
+}
+
+std::vector<std::uint8_t> ReadFrameRGBA(int width, int height)
+{
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> frame;
+    frame.reserve(bottomUp.size());
+    for (int row = height - 1; row >= 0; --row) {
+        const auto start = bottomUp.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(row));
+        frame.insert(frame.end(), start, start + static_cast<std::ptrdiff_t>(rowBytes));
+    }
+    for (std::size_t alpha = 3; alpha < frame.size(); alpha += 4)
+        frame[alpha] = 255;
+    return frame;
 }
 
 ::testing::AssertionResult RgbNear(const char* actualText, const char* expectedText, const Rgb& actual,

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <vector>
 
 // The rendering tests' shared set-up: one hidden window with a windowed
 // renderer (no VSync) per test process, built on first use on the platform
@@ -46,6 +48,11 @@ std::ostream& operator<<(std::ostream& out, const Rgb& rgb);
 // One pixel of the back buffer (window coordinates, origin bottom left). Read
 // before Present: after a swap the back buffer's content is undefined.
 Rgb ReadPixelRGB(int x, int y);
+
+// The back buffer's lower-left width x height pixels as a picture file holds
+// them: rows top to bottom, RGBA, alpha 255 (what is seen). Read before
+// Present, as ReadPixelRGB.
+std::vector<std::uint8_t> ReadFrameRGBA(int width, int height);
 
 // Within 2 per channel. Alpha is left out: it blends into the destination's
 // alpha too, so it says little about what is seen.

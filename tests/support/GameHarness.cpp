@@ -161,6 +161,14 @@ std::vector<Rgb> GameHarness::StepAndRead(const std::vector<std::pair<int, int>>
     return pixels;
 }
 
+std::vector<std::uint8_t> GameHarness::StepAndReadFrame()
+{
+    const Engine::ApplicationParameters parameters = GameParameters();
+    std::vector<std::uint8_t> frame;
+    Pass([&] { frame = ReadFrameRGBA(parameters.width, parameters.height); });
+    return frame;
+}
+
 void GameHarness::Hold(int key)
 {
     input_.SetEngineKey(key, true);

@@ -93,6 +93,8 @@ public:
     // One pass, reading the pixels (window coordinates, origin bottom left)
     // after Update, before the present.
     std::vector<Rgb> StepAndRead(const std::vector<std::pair<int, int>>& points);
+    // One pass, reading the whole window as ReadFrameRGBA gives it.
+    std::vector<std::uint8_t> StepAndReadFrame();
 
     // Keys by engine key index; Tap holds a key for the next pass only.
     void Hold(int key);
