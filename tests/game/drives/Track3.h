@@ -1,0 +1,11 @@
+#pragma once
+
+#include "tests/game/drives/Drive.h"
+
+namespace Drives {
+
+inline constexpr Step kTrack3Steps[] = {
+    {kRight, kFinished, 3600},
+};
+
+} // namespace Drives
