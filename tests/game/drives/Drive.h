@@ -1,0 +1,81 @@
+#pragma once
+
+#include <span>
+
+// A scripted drive through a track: steps of keys held until a condition
+// holds, each within its frame limit. A table reads as
+//   {kRight, kBodyX >= 1200.0f, 240},
+//   {kNone, ObjectY("elevator") >= 300.0f, 400},
+//   {kRight, kFinished, 600},
+// The conditions are on the state the game shows after each frame, so a small
+// change of physics moves the frames at which steps end, not the route.
+namespace Drives {
+
+// The game's driving keys: Right turns the wheels towards +x, Left towards
+// -x, Down brakes.
+enum class Keys { kNone, kLeft, kRight, kDown };
+inline constexpr Keys kNone = Keys::kNone;
+inline constexpr Keys kLeft = Keys::kLeft;
+inline constexpr Keys kRight = Keys::kRight;
+inline constexpr Keys kDown = Keys::kDown;
+
+enum class Measure {
+    kBodyX,
+    kBodyY,
+    // Milliseconds since the start (the countdown counts before it).
+    kRaceTime,
+    kCheckPoints,
+    kObjectX,
+    kObjectY,
+    kFinished,
+};
+enum class Compare { kAtLeast, kAtMost };
+
+struct Condition
+{
+    Measure measure = Measure::kFinished;
+    Compare compare = Compare::kAtLeast;
+    float value = 0.0f;
+    // The named object of kObjectX and kObjectY.
+    const char* object = nullptr;
+};
+
+struct Quantity
+{
+    Measure measure;
+    const char* object = nullptr;
+
+    constexpr Condition operator>=(float value) const { return {measure, Compare::kAtLeast, value, object}; }
+    constexpr Condition operator<=(float value) const { return {measure, Compare::kAtMost, value, object}; }
+};
+
+inline constexpr Quantity kBodyX{Measure::kBodyX};
+inline constexpr Quantity kBodyY{Measure::kBodyY};
+inline constexpr Quantity kRaceTime{Measure::kRaceTime};
+inline constexpr Quantity kCheckPoints{Measure::kCheckPoints};
+constexpr Quantity ObjectX(const char* name)
+{
+    return {Measure::kObjectX, name};
+}
+constexpr Quantity ObjectY(const char* name)
+{
+    return {Measure::kObjectY, name};
+}
+inline constexpr Condition kFinished{};
+
+struct Step
+{
+    Keys keys;
+    Condition until;
+    // The most frames the step may take before its condition holds.
+    int frameLimit;
+};
+
+// Track number (1 to 10) and its steps; the last ends at the finish.
+struct Drive
+{
+    unsigned track;
+    std::span<const Step> steps;
+};
+
+} // namespace Drives

@@ -1,0 +1,319 @@
+// drivefinder: helps write a track's drive table. It runs a drive written as
+// text on the real game, prints the course and where the drive stopped, draws
+// the track and the course into a picture, and prints the steps as the C++
+// table the drive test includes.
+//
+//   drivefinder <track 1-10> <steps.txt> [picture.png] [print every n frames]
+//               [left,bottom,right,top of the picture in world units]
+//
+// One step a line, '#' starts a comment:
+//   right bodyX >= 1200 240
+//   none objectY elevator >= 300 400
+//   right finished 900
+// keys: none, left, right, down; measures: bodyX, bodyY, raceTime,
+// checkPoints, objectX <name>, objectY <name>, finished; then >= or <=, the
+// value, and the frame limit.
+#include "framework/GameObject.h"
+#include "game/generated/CollisionActors.h"
+#include "game/generated/LevelData.h"
+#include "tests/game/drives/DriveRunner.h"
+#include "tests/support/ImageFixtures.h"
+#include "tools/groundgen/Ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Drives::Step;
+
+// The names stay alive for the steps' conditions.
+std::vector<Step> ReadSteps(const std::string& path, std::deque<std::string>& names)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<Step> steps;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string keys;
+        if (!(words >> keys))
+            continue;
+        Step step{};
+        if (keys == "none")
+            step.keys = Drives::kNone;
+        else if (keys == "left")
+            step.keys = Drives::kLeft;
+        else if (keys == "right")
+            step.keys = Drives::kRight;
+        else if (keys == "down")
+            step.keys = Drives::kDown;
+        else
+            throw std::runtime_error("line " + std::to_string(number) + ": keys " + keys);
+        std::string measure;
+        words >> measure;
+        Drives::Quantity quantity{Drives::Measure::kBodyX};
+        if (measure == "bodyX")
+            quantity = Drives::kBodyX;
+        else if (measure == "bodyY")
+            quantity = Drives::kBodyY;
+        else if (measure == "raceTime")
+            quantity = Drives::kRaceTime;
+        else if (measure == "checkPoints")
+            quantity = Drives::kCheckPoints;
+        else if (measure == "objectX" || measure == "objectY") {
+            names.emplace_back();
+            words >> names.back();
+            quantity = measure == "objectX" ? Drives::ObjectX(names.back().c_str()) : Drives::ObjectY(names.back().c_str());
+        } else if (measure != "finished")
+            throw std::runtime_error("line " + std::to_string(number) + ": measure " + measure);
+        if (measure == "finished") {
+            step.until = Drives::kFinished;
+        } else {
+            std::string compare;
+            float value = 0.0f;
+            words >> compare >> value;
+            if (compare != ">=" && compare != "<=")
+                throw std::runtime_error("line " + std::to_string(number) + ": compare " + compare);
+            step.until = compare == ">=" ? quantity >= value : quantity <= value;
+        }
+        if (!(words >> step.frameLimit))
+            throw std::runtime_error("line " + std::to_string(number) + ": frame limit");
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+std::string TableCondition(const Drives::Condition& condition)
+{
+    std::ostringstream out;
+    const char* compare = condition.compare == Drives::Compare::kAtLeast ? " >= " : " <= ";
+    std::string value = std::to_string(condition.value);
+    value.erase(value.find_last_not_of('0') + 1);
+    value += value.back() == '.' ? "0f" : "f";
+    switch (condition.measure) {
+    case Drives::Measure::kBodyX:
+        return "kBodyX" + (compare + value);
+    case Drives::Measure::kBodyY:
+        return "kBodyY" + (compare + value);
+    case Drives::Measure::kRaceTime:
+        return "kRaceTime" + (compare + value);
+    case Drives::Measure::kCheckPoints:
+        return "kCheckPoints" + (compare + value);
+    case Drives::Measure::kObjectX:
+        return std::string("ObjectX(\"") + condition.object + "\")" + compare + value;
+    case Drives::Measure::kObjectY:
+        return std::string("ObjectY(\"") + condition.object + "\")" + compare + value;
+    case Drives::Measure::kFinished:
+        return "kFinished";
+    }
+    return {};
+}
+
+std::string TableKeys(Drives::Keys keys)
+{
+    std::string name = Drives::KeysName(keys);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return "k" + name;
+}
+
+// A world-to-picture map with lines in colours.
+class Picture
+{
+public:
+    Picture(double left, double bottom, double right, double top, int width)
+        : left_(left)
+        , top_(top)
+        , scale_(width / (right - left))
+        , width_(width)
+        , height_(std::max(1, static_cast<int>((top - bottom) * scale_)))
+        , rgba_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0)
+    {
+        for (std::size_t i = 3; i < rgba_.size(); i += 4)
+            rgba_[i] = 255;
+    }
+
+    void Line(double x1, double y1, double x2, double y2, std::uint32_t colour)
+    {
+        const double steps = std::max(1.0, std::hypot(x2 - x1, y2 - y1) * scale_);
+        for (double s = 0; s <= steps; ++s)
+            Dot(x1 + (x2 - x1) * s / steps, y1 + (y2 - y1) * s / steps, colour, 0);
+    }
+
+    void Dot(double x, double y, std::uint32_t colour, int radius)
+    {
+        const int px = static_cast<int>((x - left_) * scale_);
+        const int py = static_cast<int>((top_ - y) * scale_);
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int cx = px + dx;
+                const int cy = py + dy;
+                if (cx < 0 || cy < 0 || cx >= width_ || cy >= height_)
+                    continue;
+                std::uint8_t* pixel = &rgba_[(static_cast<std::size_t>(cy) * static_cast<std::size_t>(width_) +
+                                              static_cast<std::size_t>(cx)) *
+                                             4];
+                pixel[0] = static_cast<std::uint8_t>(colour >> 16);
+                pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+                pixel[2] = static_cast<std::uint8_t>(colour);
+            }
+        }
+    }
+
+    void Save(const std::string& path) const { RendererTest::WritePng(path, width_, height_, rgba_); }
+
+private:
+    double left_;
+    double top_;
+    double scale_;
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> rgba_;
+};
+
+// The actor shapes of the track's sprites where the drive left them, in
+// grey; the triggers in colour.
+void DrawObjects(Picture& picture, const LevelDef& level, const std::vector<Kelvane::GameObject*>& objects)
+{
+    for (std::size_t index = 0; index < level.objects.size(); ++index) {
+        const ObjectDef& row = level.objects[index];
+        if (KindOf(row.cls) != ObjectKind::Sprite || row.collision == CollisionType::None)
+            continue;
+        const Kelvane::GameObject* object = index < objects.size() ? objects[index] : nullptr;
+        const double px = object ? object->GetPositionX() : row.x;
+        const double py = object ? object->GetPositionY() : row.y;
+        const double radians = (object ? object->GetRotationAngle() : row.rot) * M_PI / 180.0;
+        const auto place = [&](ActorPoint p) {
+            const double x = row.sx * p.x - row.cx;
+            const double y = row.sy * p.y - row.cy;
+            return std::pair{px + std::cos(radians) * x - std::sin(radians) * y,
+                             py + std::sin(radians) * x + std::cos(radians) * y};
+        };
+        std::uint32_t colour = 0x808080;
+        if (row.cls == ObjectClass::CheckPoint)
+            colour = 0x00ff00;
+        else if (row.cls == ObjectClass::EndPoint)
+            colour = 0xff0000;
+        else if (row.cls == ObjectClass::SpeedUp)
+            colour = 0xffff00;
+        else if (row.cls == ObjectClass::Elevator)
+            colour = 0x4080ff;
+        for (const CollisionActorDef& actor : kCollisionActors) {
+            if (std::string(actor.image) != row.resource)
+                continue;
+            const ActorShape& shape = actor.shape;
+            std::vector<ActorPoint> points;
+            if (shape.kind == ActorShapeKind::Box)
+                points = {{shape.box.left, shape.box.top}, {shape.box.right, shape.box.top},
+                          {shape.box.right, shape.box.bottom}, {shape.box.left, shape.box.bottom},
+                          {shape.box.left, shape.box.top}};
+            else if (shape.kind == ActorShapeKind::Chain)
+                points.assign(shape.chain.begin(), shape.chain.end());
+            else if (shape.kind == ActorShapeKind::Circle)
+                for (int a = 0; a <= 16; ++a)
+                    points.push_back({shape.centre.x + shape.radius * static_cast<float>(std::cos(a * M_PI / 8)),
+                                      shape.centre.y + shape.radius * static_cast<float>(std::sin(a * M_PI / 8))});
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                const auto [x1, y1] = place(points[i - 1]);
+                const auto [x2, y2] = place(points[i]);
+                picture.Line(x1, y1, x2, y2, colour);
+            }
+        }
+    }
+}
+
+int Run(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: drivefinder <track 1-10> <steps.txt> [picture.png] [print every n frames] "
+                     "[left,bottom,right,top]\n";
+        return 2;
+    }
+    const unsigned track = static_cast<unsigned>(std::stoul(argv[1]));
+    if (track < 1 || track > 10)
+        throw std::runtime_error("track 1 to 10");
+    std::deque<std::string> names;
+    const std::vector<Step> steps = ReadSteps(argv[2], names);
+    const int every = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
+
+    std::vector<Drives::Sample> course;
+    Drives::DriveRunner runner(track);
+    const Drives::Outcome outcome = runner.Run(steps, [&](const Drives::Sample& sample) {
+        course.push_back(sample);
+        if (sample.frame % every == 0)
+            std::printf("step %zu frame %4d  t %7.0f  body (%8.1f, %8.1f) angle %7.1f  cp %d\n", sample.step + 1,
+                        sample.frame, static_cast<double>(sample.raceTime), static_cast<double>(sample.x),
+                        static_cast<double>(sample.y), static_cast<double>(sample.angle), sample.checkPoints);
+    });
+    if (outcome.failure.empty())
+        std::printf("finished: T %d ms, %d frames, gold %s\n", outcome.finishTime, outcome.frames,
+                    outcome.gold ? "yes" : "no");
+    else
+        std::printf("FAILED: %s (after %d frames)\n", outcome.failure.c_str(), outcome.frames);
+    // Where the drive left the moving bodies.
+    const LevelDef& level = *kLevels[track + 1];
+    const std::vector<Kelvane::GameObject*>& objects = runner.Factory().GetCreatedObjects();
+    for (std::size_t i = 0; i < level.objects.size() && i < objects.size(); ++i) {
+        if (level.objects[i].physical && objects[i])
+            std::printf("%s at (%.1f, %.1f) angle %.1f\n", level.objects[i].name,
+                        static_cast<double>(objects[i]->GetPositionX()), static_cast<double>(objects[i]->GetPositionY()),
+                        static_cast<double>(objects[i]->GetRotationAngle()));
+    }
+    std::printf("\ninline constexpr Step kTrack%uSteps[] = {\n", track);
+    for (const Step& step : steps)
+        std::printf("    {%s, %s, %d},\n", TableKeys(step.keys).c_str(), TableCondition(step.until).c_str(),
+                    step.frameLimit);
+    std::printf("};\n");
+
+    if (argc > 3) {
+        const std::vector<GroundGen::GroundSegment> ground = GroundGen::GroundOf(level, {});
+        double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
+        const auto grow = [&](double x, double y) {
+            left = std::min(left, x - 100);
+            right = std::max(right, x + 100);
+            bottom = std::min(bottom, y - 100);
+            top = std::max(top, y + 100);
+        };
+        for (const GroundGen::GroundSegment& piece : ground) {
+            grow(piece.segment.a.x, piece.segment.a.y);
+            grow(piece.segment.b.x, piece.segment.b.y);
+        }
+        for (const Drives::Sample& sample : course)
+            grow(sample.x, sample.y);
+        if (argc > 5 && std::sscanf(argv[5], "%lf,%lf,%lf,%lf", &left, &bottom, &right, &top) != 4)
+            throw std::runtime_error("window left,bottom,right,top");
+        Picture picture(left, bottom, right, top, 2400);
+        DrawObjects(picture, level, runner.Factory().GetCreatedObjects());
+        for (const GroundGen::GroundSegment& piece : ground)
+            picture.Line(piece.segment.a.x, piece.segment.a.y, piece.segment.b.x, piece.segment.b.y, 0xffffff);
+        constexpr std::uint32_t kStepColours[] = {0x00ffff, 0xff00ff, 0xff8000};
+        for (const Drives::Sample& sample : course)
+            picture.Dot(sample.x, sample.y, kStepColours[sample.step % 3], sample.frame == 0 ? 4 : 1);
+        picture.Save(argv[3]);
+    }
+    return outcome.failure.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        KelTest::PrepareHeadlessGames();
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "drivefinder: " << error.what() << '\n';
+        return 2;
+    }
+}

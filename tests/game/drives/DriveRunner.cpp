@@ -1,0 +1,240 @@
+#include "tests/game/drives/DriveRunner.h"
+
+#include "framework/Game.h"
+#include "framework/Sprite.h"
+#include "game/GameUtilities.h"
+#include "game/LevelScreenClass.h"
+#include "game/RaceObjects.h"
+#include "math/Vector2D.h"
+#include "physics/PhysicsEngine.h"
+#include "physics/RigidBody.h"
+#include "platform/EngineKeyTable.h"
+
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+namespace Drives {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's locked rate.
+constexpr double kFrameTime = 1000.0 / 60.0;
+// The first track's level index.
+constexpr unsigned kFirstTrackLevel = 2;
+// The race's number for a gold medal.
+constexpr std::int32_t kGoldMedal = 1;
+
+fs::path GeneratedFolder()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+// Every generated resource folder the harness has not linked yet, and the
+// generated medal file as the only save.
+void SeedFolder(const fs::path& folder)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(GeneratedFolder() / "Resources")) {
+        const fs::path link = folder / "Resources" / entry.path().filename();
+        if (!fs::exists(link))
+            fs::create_directory_symlink(entry.path(), link);
+    }
+    fs::copy_file(GeneratedFolder() / "Saves" / "level.txt", folder / "Saves" / "level.txt");
+}
+
+float Measured(const Condition& condition, const LevelScreenClass& race)
+{
+    const auto* body = FindObjectByName<Kelvane::Sprite>(kCarBody);
+    const Kelvane::GameObject* named =
+        condition.object ? FindObjectByName<Kelvane::GameObject>(condition.object) : nullptr;
+    switch (condition.measure) {
+    case Measure::kBodyX:
+        return body ? body->GetPositionX() : NAN;
+    case Measure::kBodyY:
+        return body ? body->GetPositionY() : NAN;
+    case Measure::kRaceTime:
+        return race.IsStarted() ? race.GetTime() : 0.0f;
+    case Measure::kCheckPoints:
+        return static_cast<float>(race.GetCollectedCheckPoints());
+    case Measure::kObjectX:
+        return named ? named->GetPositionX() : NAN;
+    case Measure::kObjectY:
+        return named ? named->GetPositionY() : NAN;
+    case Measure::kFinished:
+        // Holds asks the race itself.
+        break;
+    }
+    return NAN;
+}
+
+bool Holds(const Condition& condition, const LevelScreenClass& race)
+{
+    if (condition.measure == Measure::kFinished)
+        return race.IsFinished();
+    const float value = Measured(condition, race);
+    return condition.compare == Compare::kAtLeast ? value >= condition.value : value <= condition.value;
+}
+
+std::string FormatNumber(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+} // namespace
+
+std::string KeysName(Keys keys)
+{
+    switch (keys) {
+    case Keys::kNone:
+        return "none";
+    case Keys::kLeft:
+        return "left";
+    case Keys::kRight:
+        return "right";
+    case Keys::kDown:
+        return "down";
+    }
+    return "?";
+}
+
+std::string Describe(const Condition& condition)
+{
+    std::string measure;
+    switch (condition.measure) {
+    case Measure::kBodyX:
+        measure = "bodyX";
+        break;
+    case Measure::kBodyY:
+        measure = "bodyY";
+        break;
+    case Measure::kRaceTime:
+        measure = "raceTime";
+        break;
+    case Measure::kCheckPoints:
+        measure = "checkPoints";
+        break;
+    case Measure::kObjectX:
+        measure = std::string("objectX ") + condition.object;
+        break;
+    case Measure::kObjectY:
+        measure = std::string("objectY ") + condition.object;
+        break;
+    case Measure::kFinished:
+        return "finished";
+    }
+    return measure + (condition.compare == Compare::kAtLeast ? " >= " : " <= ") + FormatNumber(condition.value);
+}
+
+DriveRunner::DriveRunner(unsigned track)
+    : track_(track)
+    , factory_(new CountingFactory())
+    , game_(std::make_unique<KelTest::DunehopGame>(factory_.Get(), track + kFirstTrackLevel - 1))
+{
+    SeedFolder(game_->Harness().Folder().Path());
+}
+
+void DriveRunner::Rebuild()
+{
+    game_->Rebuild();
+}
+
+void DriveRunner::HoldKeys(Keys keys)
+{
+    KelTest::GameHarness& harness = game_->Harness();
+    const auto set = [&](int key, bool held) { held ? harness.Hold(key) : harness.Release(key); };
+    set(Input::EngineKey::kLeft, keys == Keys::kLeft);
+    set(Input::EngineKey::kRight, keys == Keys::kRight);
+    set(Input::EngineKey::kDown, keys == Keys::kDown);
+}
+
+std::string DriveRunner::Check() const
+{
+    if (factory_->builds != 1)
+        return "the level restarted";
+    for (const auto& body : game_->Game().GetPhysicsEngine()->GetRigidBodies()) {
+        if (body && (!Math::IsFinite(body->GetPosition()) || !std::isfinite(body->GetOrientation())))
+            return "a body's pose is not finite";
+    }
+    return {};
+}
+
+Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
+{
+    KelTest::GameHarness& harness = game_->Harness();
+    factory_->builds = 0;
+    Outcome outcome;
+    HoldKeys(Keys::kNone);
+    // The first pass builds the level.
+    harness.StepWithoutDrawing(1);
+    game_->Game().SetFixedFrameTime(kFrameTime);
+    const LevelScreenClass* race = CurrentRaceLevel();
+    if (!race) {
+        outcome.failure = "track " + std::to_string(track_) + ": no race level";
+        return outcome;
+    }
+    bool ghostSeen = false;
+    for (std::size_t i = 0; i < steps.size() && outcome.failure.empty(); ++i) {
+        const Step& step = steps[i];
+        const auto fail = [&](const std::string& failure) {
+            std::ostringstream out;
+            out << "track " << track_ << ", step " << i + 1 << " {" << KeysName(step.keys) << ", "
+                << Describe(step.until) << ", " << step.frameLimit << "}: " << failure;
+            if (const auto* body = FindObjectByName<Kelvane::Sprite>(kCarBody))
+                out << "; body at (" << body->GetPositionX() << ", " << body->GetPositionY() << ")";
+            outcome.failure = out.str();
+        };
+        for (int frame = 0; !Holds(step.until, *race); ++frame) {
+            if (frame == step.frameLimit) {
+                fail("not met within " + std::to_string(step.frameLimit) + " frames");
+                break;
+            }
+            HoldKeys(step.keys);
+            harness.StepWithoutDrawing(1);
+            ++outcome.frames;
+            if (const std::string failure = Check(); !failure.empty()) {
+                fail(failure);
+                break;
+            }
+            race = CurrentRaceLevel();
+            if (race->IsStarted() && !ghostSeen) {
+                if (const auto* ghost = FindObjectByName<Kelvane::Sprite>("ghost")) {
+                    outcome.ghostX = ghost->GetPositionX();
+                    outcome.ghostY = ghost->GetPositionY();
+                }
+                ghostSeen = true;
+            }
+            if (observe) {
+                const auto* body = FindObjectByName<Kelvane::Sprite>(kCarBody);
+                observe({i, frame, race->IsStarted() ? race->GetTime() : 0.0f, body ? body->GetPositionX() : NAN,
+                         body ? body->GetPositionY() : NAN, body ? body->GetRotationAngle() : NAN,
+                         race->GetCollectedCheckPoints()});
+            }
+        }
+    }
+    HoldKeys(Keys::kNone);
+    if (!outcome.failure.empty())
+        return outcome;
+    if (!race->IsFinished()) {
+        outcome.failure = "track " + std::to_string(track_) + ": the steps end before the finish";
+        return outcome;
+    }
+    if (race->GetCollectedCheckPoints() != race->GetTotalCheckPoints()) {
+        outcome.failure = "track " + std::to_string(track_) + ": finished with " +
+                          std::to_string(race->GetCollectedCheckPoints()) + " of " +
+                          std::to_string(race->GetTotalCheckPoints()) + " checkpoints";
+    }
+    outcome.finishTime = static_cast<std::int32_t>(race->GetTime());
+    outcome.gold = race->GetMedal() == kGoldMedal && !race->IsFailed();
+    const auto* body = FindObjectByName<Kelvane::Sprite>(kCarBody);
+    outcome.pose = {std::bit_cast<std::uint32_t>(body->GetPositionX()),
+                    std::bit_cast<std::uint32_t>(body->GetPositionY()),
+                    std::bit_cast<std::uint32_t>(body->GetRotationAngle())};
+    return outcome;
+}
+
+} // namespace Drives

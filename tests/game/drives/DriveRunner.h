@@ -1,0 +1,100 @@
+#pragma once
+
+#include "game/MyLevelFactory.h"
+#include "tests/game/drives/Drive.h"
+#include "tests/support/DunehopFixture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+// Runs scripted drives on the real game headless: a track of the game's own
+// levels with the generated resources, ground and medal file, stepped without
+// drawing at the game's locked rate.
+namespace Drives {
+
+// The body's pose bit for bit.
+struct Pose
+{
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t angle = 0;
+
+    bool operator==(const Pose&) const = default;
+};
+
+// The state after a frame, for a tool that prints a drive's course.
+struct Sample
+{
+    std::size_t step = 0;
+    int frame = 0;
+    float raceTime = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f;
+    int checkPoints = 0;
+};
+
+struct Outcome
+{
+    // Empty when the drive reached the finish with every checkpoint.
+    std::string failure;
+    // Whole milliseconds, as the race counts its best time.
+    std::int32_t finishTime = 0;
+    int frames = 0;
+    Pose pose;
+    bool gold = false;
+    // Where the ghost stood once the countdown was over.
+    float ghostX = 0.0f;
+    float ghostY = 0.0f;
+};
+
+// The track's level factory, counting the levels it builds: a second build is
+// a restart.
+class CountingFactory : public MyLevelFactory
+{
+public:
+    Kelvane::Level* CreateLevel(int index) override
+    {
+        ++builds;
+        return MyLevelFactory::CreateLevel(index);
+    }
+
+    int builds = 0;
+};
+
+class DriveRunner
+{
+public:
+    // The game, in a folder holding the generated resources and only the
+    // generated medal file under Saves/, about to build track (1 to 10).
+    explicit DriveRunner(unsigned track);
+
+    using Observer = std::function<void(const Sample&)>;
+    // Drives the steps from the level's build; observe sees every frame.
+    Outcome Run(std::span<const Step> steps, const Observer& observe = {});
+    // A new game in the same folder, so the saves of the last run stay: the
+    // next Run is a second attempt.
+    void Rebuild();
+
+    KelTest::DunehopGame& Fixture() { return *game_; }
+    const CountingFactory& Factory() const { return *factory_; }
+
+private:
+    void HoldKeys(Keys keys);
+    // Empty, or what went wrong in the last frame.
+    std::string Check() const;
+
+    unsigned track_;
+    Core::SmartPointer<CountingFactory> factory_;
+    std::unique_ptr<KelTest::DunehopGame> game_;
+};
+
+// "right", "bodyX >= 1200" and the like, as the tables and the tool write them.
+std::string KeysName(Keys keys);
+std::string Describe(const Condition& condition);
+
+} // namespace Drives

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "tests/game/drives/Drive.h"
+#include "tests/game/drives/Track1.h"
+#include "tests/game/drives/Track2.h"
+#include "tests/game/drives/Track3.h"
+
+namespace Drives {
+
+// Every track's drive, one a line.
+inline constexpr Drive kDrives[] = {
+    {1, kTrack1Steps},
+    {2, kTrack2Steps},
+    {3, kTrack3Steps},
+};
+
+} // namespace Drives
