@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,12 +43,14 @@ protected:
         return names;
     }
 
-    // Waits until the current track has ended, then runs one update.
+    // Waits until the current track has ended, then runs one update. The
+    // mixer is a thread of its own that a loaded machine can starve for
+    // seconds, hence the generous limit.
     void UpdateAfterTheTrackEnds(JukeBox& jukeBox)
     {
         SoundSource* source = jukeBox.GetCurrentSource();
         ASSERT_NE(source, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return !Engine().IsActive(source); }));
+        ASSERT_TRUE(WaitUntil([&] { return !Engine().IsActive(source); }, std::chrono::seconds(30)));
         jukeBox.Update(0.0f);
     }
 
