@@ -133,6 +133,8 @@ bool KelNet::Join(const std::string& playerName, const Network::SocketAddress& s
             defaultGroup_->RemovePlayer(localPlayer_->GetID());
             localPlayer_ = nullptr;
         }
+        // Closing waits only for what is left of the join's time.
+        limitTo(deadline - Core::GetTime());
         session_->CloseSocket(kClientStream, true);
         session_->CloseSocket(kClientDatagrams, true);
         session_->SetLimits(saved);
