@@ -207,6 +207,50 @@ void Sound::Release()
     GameObject::Release();
 }
 
+void Sound::WritePlayState(Core::File& file) const
+{
+    file.WriteFloat(GetVolume());
+    file.WriteFloat(GetPitch());
+    file.WriteFloat(intensity_);
+    file.WriteBool(looping_);
+    file.WriteBool(IsPlaying());
+}
+
+Sound::PlayState Sound::ReadPlayState(Core::File& file)
+{
+    PlayState state;
+    file.ReadFloat(state.volume);
+    file.ReadFloat(state.pitch);
+    file.ReadFloat(state.intensity);
+    file.ReadBool(state.looping);
+    file.ReadBool(state.playing);
+    if (!std::isfinite(state.intensity))
+        file.MarkFailed();
+    return state;
+}
+
+void Sound::NetworkSyncSend(Core::File& file)
+{
+    GameObject::NetworkSyncSend(file);
+    WritePlayState(file);
+}
+
+void Sound::NetworkSyncReceive(Core::File& file)
+{
+    GameObject::NetworkSyncReceive(file);
+    const PlayState state = ReadPlayState(file);
+    if (file.HasFailed())
+        return;
+    SetLooping(state.looping);
+    SetIntensity(state.intensity);
+    SetVolume(state.volume);
+    SetPitch(state.pitch);
+    if (!state.playing)
+        Stop();
+    else if (!IsPlaying())
+        Play(true);
+}
+
 void Sound::Write(Core::File& file)
 {
     GameObject::Write(file);
@@ -214,11 +258,7 @@ void Sound::Write(Core::File& file)
     file.WriteInt32(mode_);
     file.WriteFloat(split_);
     file.WriteBool(static_);
-    file.WriteFloat(GetVolume());
-    file.WriteFloat(GetPitch());
-    file.WriteFloat(intensity_);
-    file.WriteBool(looping_);
-    file.WriteBool(IsPlaying());
+    WritePlayState(file);
 }
 
 void Sound::Read(Core::File& file)
@@ -228,32 +268,23 @@ void Sound::Read(Core::File& file)
     std::int32_t mode = kNonPositional;
     float split = 0.0f;
     bool isStatic = false;
-    float volume = 1.0f;
-    float pitch = 1.0f;
-    float intensity = 0.0f;
-    bool looping = false;
-    bool playing = false;
     Core::ReadString(file, name);
     file.ReadInt32(mode);
     file.ReadFloat(split);
     file.ReadBool(isStatic);
-    file.ReadFloat(volume);
-    file.ReadFloat(pitch);
-    file.ReadFloat(intensity);
-    file.ReadBool(looping);
-    file.ReadBool(playing);
-    if (!IsValidMode(mode) || !std::isfinite(split) || !std::isfinite(intensity))
+    const PlayState state = ReadPlayState(file);
+    if (!IsValidMode(mode) || !std::isfinite(split))
         file.MarkFailed();
     if (file.HasFailed())
         return;
     // Saved games and peers name the file: only its base name is taken, and
     // a name that is no name loads nothing.
     const std::string stored = Core::GetStoredFileName(name);
-    Load(stored.empty() ? std::string() : Game::GetDirectory() + "\\Resources\\Sounds\\" + stored, mode, intensity,
-         looping, split, isStatic);
-    SetVolume(volume);
-    SetPitch(pitch);
-    if (playing)
+    Load(stored.empty() ? std::string() : Game::GetDirectory() + "\\Resources\\Sounds\\" + stored, mode,
+         state.intensity, state.looping, split, isStatic);
+    SetVolume(state.volume);
+    SetPitch(state.pitch);
+    if (state.playing)
         Play(false);
 }
 
