@@ -1,4 +1,5 @@
 #include "framework/Game.h"
+#include "framework/JukeBox.h"
 #include "framework/Layer.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
@@ -169,7 +170,13 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
 TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack)
 {
     StartTrack();
+    // The race again, now with its music.
+    Fixture().WriteMusic();
+    Game().RestartLevel();
+    Harness().Step(2);
+    Kelvane::JukeBox& jukeBox = *Race().GetJukeBox();
     StepToStart();
+    ASSERT_EQ(jukeBox.GetMusicVolume(), 1.0f);
     Harness().Hold(Input::EngineKey::kRight);
     Harness().Step(40);
     Harness().Release(Input::EngineKey::kRight);
@@ -189,6 +196,7 @@ TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack
         ASSERT_EQ(ForceCount(Part("body")), 0) << update;
         ASSERT_NEAR(Part("body").GetPositionX(), place.x, 0.05f) << update;
         ASSERT_NEAR(Part("body").GetPositionY(), place.y, 0.05f) << update;
+        ASSERT_EQ(jukeBox.GetMusicVolume(), 0.0f) << update;
     }
     EXPECT_EQ(Race().GetTime(), time);
     EXPECT_EQ(TextOf("timingText"), timing);
@@ -199,6 +207,8 @@ TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack
     ASSERT_FALSE(Race().IsPaused());
     EXPECT_GE(Race().GetTime(), time);
     EXPECT_EQ(ForceCount(Part("body")), 1);
+    Harness().Step(1);
+    EXPECT_EQ(jukeBox.GetMusicVolume(), 1.0f);
 }
 
 TEST_F(RaceLevelTest, APauseDuringTheCountdownDelaysTheRelease)
@@ -226,8 +236,19 @@ TEST_F(RaceLevelTest, EnterRestartsTheLevelAndAFallBelowTheDepthRestartsIt)
 {
     StartTrack();
     StepToStart();
+    Harness().Step(10);
+    ASSERT_FALSE(Race().GetPlayback().GetRecordedSamples().empty());
+    // Held, so the new level cannot take the old one's address.
+    const Core::SmartPointer<Kelvane::Level> old = Game().GetCurrentLevel();
     Harness().Tap(Input::EngineKey::kEnter);
-    Harness().Step(2);
+    Harness().Step(1);
+    EXPECT_EQ(FindObjectByName<Kelvane::Text>("restarting")->GetOpacity(), 0.5f);
+    EXPECT_EQ(Game().GetCurrentLevel(), old.Get());
+    // The next frame builds the new level and runs its first update, from 0.
+    Harness().Step(1);
+    EXPECT_NE(Game().GetCurrentLevel(), old.Get());
+    EXPECT_EQ(Game().GetCurrentLevelIndex(), 2u);
+    EXPECT_TRUE(Race().GetPlayback().GetRecordedSamples().empty());
     EXPECT_FALSE(Race().IsStarted());
     EXPECT_EQ(Race().GetTime(), 15.625f);
 
