@@ -19,6 +19,7 @@ namespace Key = Input::EngineKey;
 
 constexpr unsigned kLevel1Index = 2;
 constexpr unsigned kLevel2Index = 3;
+constexpr unsigned kLevel10Index = 11;
 // Where the triggers stand, far right of the car's start.
 constexpr float kCheckPointX = 2000.0f;
 constexpr float kEndPointX = 4000.0f;
@@ -121,6 +122,50 @@ TEST_F(GameFlow, FromTheSplashThroughTheMenuToAClearedFirstTrackAndOnToTheNext)
     EXPECT_EQ(RequestedLevel(), static_cast<int>(kLevel2Index));
     WatchedStep();
     EXPECT_EQ(Game().GetCurrentLevelIndex(), kLevel2Index);
+}
+
+// The splash's whole timeline, each page of the menu opened and left, then
+// the grid's last track: none of them asks for the end-game screen.
+TEST_F(GameFlow, NoScreenAsksForTheEndGame)
+{
+    StartScreen(kSplashIndex);
+    ASSERT_TRUE(StepUntil([this] { return Game().GetCurrentLevelIndex() == kMenuIndex; }));
+    ASSERT_TRUE(StepUntilMenuState("MENU_SELECT"));
+
+    // Options: go-back is its third entry.
+    Press(Key::kDown);
+    Press(Key::kEnter);
+    ASSERT_TRUE(StepUntilMenuState("OPTIONS"));
+    Press(Key::kDown);
+    Press(Key::kDown);
+    Press(Key::kEnter);
+    ASSERT_TRUE(StepUntilMenuState("MENU_SELECT"));
+    // Credits, skipped.
+    Press(Key::kDown);
+    Press(Key::kEnter);
+    ASSERT_TRUE(StepUntilMenuState("CREDITS"));
+    Press(Key::kEscape);
+    ASSERT_TRUE(StepUntilMenuState("MENU_SELECT"));
+    // The quit box, answered "no".
+    Press(Key::kDown);
+    Press(Key::kEnter);
+    ASSERT_TRUE(StepUntilMenuState("QUIT"));
+    Press(Key::kDown);
+    Press(Key::kEnter);
+    ASSERT_TRUE(StepUntilMenuState("MENU_SELECT"));
+
+    // The last track of the grid, every track open.
+    for (int i = 0; i < 3; ++i)
+        Press(Key::kUp);
+    Press(Key::kEnter);
+    ASSERT_TRUE(StepUntilMenuState("LEVEL_SELECTION"));
+    Press(Key::kF5);
+    for (int i = 0; i < 4; ++i)
+        Press(Key::kRight);
+    Press(Key::kDown);
+    Press(Key::kEnter);
+    ASSERT_TRUE(StepUntilMenuState("GOTO_LEVEL"));
+    EXPECT_EQ(RequestedLevel(), static_cast<int>(kLevel10Index));
 }
 
 } // namespace
