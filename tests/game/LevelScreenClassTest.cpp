@@ -6,6 +6,7 @@
 #include "game/CheckPointClass.h"
 #include "game/GameUtilities.h"
 #include "game/LevelScreenClass.h"
+#include "game/TrackLevels.h"
 #include "game/Wheel.h"
 #include "platform/EngineKeyTable.h"
 #include "tests/game/RaceLevelTest.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -265,6 +267,33 @@ TEST_F(RaceLevelTest, EnterRestartsTheLevelAndAFallBelowTheDepthRestartsIt)
     sinkCar(-1000.01f);
     Harness().Step(2);
     EXPECT_FALSE(Race().IsStarted());
+}
+
+// A save of the running race, full of its content, loaded back by the game:
+// the same track with every object, the car going on from where it was.
+TEST_F(RaceLevelTest, ASavedGameBringsTheRaceBackWithItsContent)
+{
+    StartTrack();
+    StepToStart();
+    Harness().Step(20);
+    const auto objectCount = [this] {
+        std::vector<Kelvane::GameObject*> objects;
+        Game().GetCurrentLevel()->GetAllGameObjects(objects);
+        return objects.size();
+    };
+    Game().Save("race");
+    // Saved before this frame's update.
+    Harness().Step(1);
+    const std::size_t objects = objectCount();
+    const Math::Vector2D place(Part("body").GetPositionX(), Part("body").GetPositionY());
+    Game().Load("race");
+    Harness().Step(1);
+    ASSERT_NE(dynamic_cast<Level1Class*>(Game().GetCurrentLevel()), nullptr);
+    EXPECT_EQ(objectCount(), objects);
+    // Where it rests, within a hundredth; a restart would hold it at its
+    // start, far above.
+    EXPECT_NEAR(Part("body").GetPositionX(), place.x, 0.01f);
+    EXPECT_NEAR(Part("body").GetPositionY(), place.y, 0.01f);
 }
 
 TEST_F(RaceLevelTest, AfterTheFinishEnterAndEscapeDoNothing)
