@@ -70,12 +70,10 @@ void File::WriteObject(Object* object)
         return;
     }
     WriteByte(kObjectReference);
-    const auto [entry, isNew] = idsByObject_.try_emplace(object, lastId_ + 1);
+    const auto [entry, isNew] = writtenIds_.try_emplace(object, lastId_ + 1);
     const std::uint32_t id = entry->second;
-    if (isNew) {
+    if (isNew)
         lastId_ = id;
-        objectsById_.try_emplace(id, object);
-    }
     WriteString(*this, object->GetClassName());
     WriteUInt32(id);
     if (isNew)
@@ -124,8 +122,8 @@ Object* File::ReadReference(bool backReference)
 
     // A known id must name the class it was recorded with; otherwise a peer
     // could make the caller treat an object as another class.
-    const auto known = objectsById_.find(id);
-    if (known != objectsById_.end()) {
+    const auto known = readObjects_.find(id);
+    if (known != readObjects_.end()) {
         if (className == known->second->GetClassName() && (backReference || !HoldsReaderCounted(known->second)))
             return known->second;
         MarkFailed();
@@ -144,8 +142,7 @@ Object* File::ReadReference(bool backReference)
         return nullptr;
     }
     created_.emplace_back(object);
-    objectsById_.emplace(id, object);
-    idsByObject_.try_emplace(object, id);
+    readObjects_.emplace(id, object);
     {
         ReadingGuard guard(reading_, Reading{object, backReference});
         object->Read(*this);

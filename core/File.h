@@ -115,11 +115,13 @@ private:
     template <typename T>
     T* Typed(Object* object);
 
-    // One table for both directions, by id and by address; an address keeps
-    // the first id it was given.
-    std::unordered_map<std::uint32_t, Object*> objectsById_;
-    std::unordered_map<const Object*, std::uint32_t> idsByObject_;
+    // Writes and reads number their objects apart: a file read after it was
+    // written (a memory file) must read every object's data, not take the
+    // written objects back by their ids. An address keeps the first id it
+    // was written with.
+    std::unordered_map<const Object*, std::uint32_t> writtenIds_;
     std::uint32_t lastId_ = 0;
+    std::unordered_map<std::uint32_t, Object*> readObjects_;
     // The file's own reference to each object it created.
     std::vector<SmartPointer<Object>> created_;
     ClassNameSet allowedClasses_;

@@ -11,8 +11,14 @@ void CameraMount::Capture(const Kelvane::GameObject& object)
 
 void CameraMount::Place(Kelvane::GameObject& object, const Math::Vector2D& cameraPosition, float zoomFactor) const
 {
-    object.SetScaleX(baseScaleX * zoomFactor);
-    object.SetScaleY(baseScaleY * zoomFactor);
+    // Each scale change rebuilds the object's transformation: while the zoom
+    // stands still, only the position moves.
+    const float scaleX = baseScaleX * zoomFactor;
+    const float scaleY = baseScaleY * zoomFactor;
+    if (scaleX != object.GetScaleX() || scaleY != object.GetScaleY()) {
+        object.SetScaleX(scaleX);
+        object.SetScaleY(scaleY);
+    }
     object.SetPosition(
         Math::Vector2D(cameraPosition.x + offset.x * zoomFactor, cameraPosition.y + offset.y * zoomFactor));
 }

@@ -4,7 +4,6 @@
 #include "framework/Game.h"
 #include "framework/JukeBox.h"
 #include "framework/Sprite.h"
-#include "framework/Text.h"
 #include "game/RaceObjects.h"
 #include "game/DunehopClass.h"
 #include "game/GameUtilities.h"
@@ -168,8 +167,7 @@ void LevelScreenClass::Update(float dt)
     if (!finished_ && body_ && body_->GetPositionY() < -static_cast<float>(fallDepth_))
         RestartLevel();
 
-    if (auto* text = FindObjectByName<Kelvane::Text>("collectedCheckPointText"))
-        text->SetText(std::to_string(collectedCheckPoints_));
+    hud_.SetCollectedCheckPoints(collectedCheckPoints_);
 }
 
 void LevelScreenClass::Countdown()

@@ -205,12 +205,12 @@ void Wheel::PlatformUpdate()
 
 bool Wheel::IsOnPlatform()
 {
-    auto* debugText = FindObjectByName<Kelvane::Text>("debugText");
     const auto* left = FindObjectByName<Kelvane::Sprite>(kCarWheelLeft);
     const auto* right = FindObjectByName<Kelvane::Sprite>(kCarWheelRight);
     if (!left || !right || !left->GetCollisionResults().IsCollidedWithSpriteLineSegment(kPlatformEdgeId) ||
         !right->GetCollisionResults().IsCollidedWithSpriteLineSegment(kPlatformEdgeId))
         return false;
+    auto* debugText = FindObjectByName<Kelvane::Text>("debugText");
     const Kelvane::CollisionResultsHandle results = GetCollisionResults();
     const int count = results.GetNumberOfCollidedSprites(true);
     for (int i = 0; i < count; ++i) {

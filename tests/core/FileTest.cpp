@@ -166,6 +166,36 @@ TEST_F(FileTest, ReadsSharedObjectsAndCyclesBack)
     }
 }
 
+// A memory file read after it was written reads copies with their data, and
+// what a file read it writes in full.
+TEST_F(FileTest, AFileReadAfterItsWritesReadsCopiesAndWritesWhatItRead)
+{
+    const Core::SmartPointer<TestNode> original = KelTest::MakeParentAndChild();
+    Core::MemoryFile file;
+    file.WriteObject(original.Get());
+    file.WriteObject(original.Get());
+    TestNode* copy = file.ReadObjectAs<TestNode>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, original.Get());
+    EXPECT_EQ(copy->value, 7);
+    ASSERT_TRUE(copy->child);
+    EXPECT_EQ(copy->child->value, 9);
+    EXPECT_EQ(copy->child->parent, copy);
+    EXPECT_EQ(file.ReadObjectAs<TestNode>(), copy);
+    EXPECT_EQ(file.GetBytesLeft(), 0);
+    EXPECT_FALSE(file.HasFailed());
+
+    file.WriteObject(copy);
+    TestNode* again = file.ReadObjectAs<TestNode>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, copy);
+    EXPECT_EQ(again->value, 7);
+    ASSERT_TRUE(again->child);
+    EXPECT_EQ(again->child->value, 9);
+    EXPECT_EQ(file.GetBytesLeft(), 0);
+    EXPECT_FALSE(file.HasFailed());
+}
+
 // A back-reference may create the object it names; that object may then
 // count the node that refers to it, as no counted chain leads back.
 TEST_F(FileTest, ObjectsMadeThroughABackReferenceMayCountTheirReferrer)

@@ -156,4 +156,11 @@ TEST(EndGameScreen, AStreamCarriesTheMachine)
     ExpectMachineRoundTrip<EndGameClass>(100);
 }
 
+TEST_F(EndGame, ASavedGameBringsTheScreenBackWithItsContent)
+{
+    StartEndGame();
+    Harness().Step(200);
+    ExpectSavedScreenLoads<EndGameClass>();
+}
+
 } // namespace

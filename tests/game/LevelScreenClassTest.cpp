@@ -1,10 +1,12 @@
 #include "framework/Game.h"
+#include "framework/JukeBox.h"
 #include "framework/Layer.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
 #include "game/CheckPointClass.h"
 #include "game/GameUtilities.h"
 #include "game/LevelScreenClass.h"
+#include "game/TrackLevels.h"
 #include "game/Wheel.h"
 #include "platform/EngineKeyTable.h"
 #include "tests/game/RaceLevelTest.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -169,7 +172,13 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
 TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack)
 {
     StartTrack();
+    // The race again, now with its music.
+    Fixture().WriteMusic();
+    Game().RestartLevel();
+    Harness().Step(2);
+    Kelvane::JukeBox& jukeBox = *Race().GetJukeBox();
     StepToStart();
+    ASSERT_EQ(jukeBox.GetMusicVolume(), 1.0f);
     Harness().Hold(Input::EngineKey::kRight);
     Harness().Step(40);
     Harness().Release(Input::EngineKey::kRight);
@@ -189,6 +198,7 @@ TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack
         ASSERT_EQ(ForceCount(Part("body")), 0) << update;
         ASSERT_NEAR(Part("body").GetPositionX(), place.x, 0.05f) << update;
         ASSERT_NEAR(Part("body").GetPositionY(), place.y, 0.05f) << update;
+        ASSERT_EQ(jukeBox.GetMusicVolume(), 0.0f) << update;
     }
     EXPECT_EQ(Race().GetTime(), time);
     EXPECT_EQ(TextOf("timingText"), timing);
@@ -199,6 +209,8 @@ TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack
     ASSERT_FALSE(Race().IsPaused());
     EXPECT_GE(Race().GetTime(), time);
     EXPECT_EQ(ForceCount(Part("body")), 1);
+    Harness().Step(1);
+    EXPECT_EQ(jukeBox.GetMusicVolume(), 1.0f);
 }
 
 TEST_F(RaceLevelTest, APauseDuringTheCountdownDelaysTheRelease)
@@ -226,8 +238,19 @@ TEST_F(RaceLevelTest, EnterRestartsTheLevelAndAFallBelowTheDepthRestartsIt)
 {
     StartTrack();
     StepToStart();
+    Harness().Step(10);
+    ASSERT_FALSE(Race().GetPlayback().GetRecordedSamples().empty());
+    // Held, so the new level cannot take the old one's address.
+    const Core::SmartPointer<Kelvane::Level> old = Game().GetCurrentLevel();
     Harness().Tap(Input::EngineKey::kEnter);
-    Harness().Step(2);
+    Harness().Step(1);
+    EXPECT_EQ(FindObjectByName<Kelvane::Text>("restarting")->GetOpacity(), 0.5f);
+    EXPECT_EQ(Game().GetCurrentLevel(), old.Get());
+    // The next frame builds the new level and runs its first update, from 0.
+    Harness().Step(1);
+    EXPECT_NE(Game().GetCurrentLevel(), old.Get());
+    EXPECT_EQ(Game().GetCurrentLevelIndex(), 2u);
+    EXPECT_TRUE(Race().GetPlayback().GetRecordedSamples().empty());
     EXPECT_FALSE(Race().IsStarted());
     EXPECT_EQ(Race().GetTime(), 15.625f);
 
@@ -244,6 +267,33 @@ TEST_F(RaceLevelTest, EnterRestartsTheLevelAndAFallBelowTheDepthRestartsIt)
     sinkCar(-1000.01f);
     Harness().Step(2);
     EXPECT_FALSE(Race().IsStarted());
+}
+
+// A save of the running race, full of its content, loaded back by the game:
+// the same track with every object, the car going on from where it was.
+TEST_F(RaceLevelTest, ASavedGameBringsTheRaceBackWithItsContent)
+{
+    StartTrack();
+    StepToStart();
+    Harness().Step(20);
+    const auto objectCount = [this] {
+        std::vector<Kelvane::GameObject*> objects;
+        Game().GetCurrentLevel()->GetAllGameObjects(objects);
+        return objects.size();
+    };
+    Game().Save("race");
+    // Saved before this frame's update.
+    Harness().Step(1);
+    const std::size_t objects = objectCount();
+    const Math::Vector2D place(Part("body").GetPositionX(), Part("body").GetPositionY());
+    Game().Load("race");
+    Harness().Step(1);
+    ASSERT_NE(dynamic_cast<Level1Class*>(Game().GetCurrentLevel()), nullptr);
+    EXPECT_EQ(objectCount(), objects);
+    // Where it rests, within a hundredth; a restart would hold it at its
+    // start, far above.
+    EXPECT_NEAR(Part("body").GetPositionX(), place.x, 0.01f);
+    EXPECT_NEAR(Part("body").GetPositionY(), place.y, 0.01f);
 }
 
 TEST_F(RaceLevelTest, AfterTheFinishEnterAndEscapeDoNothing)

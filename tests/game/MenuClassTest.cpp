@@ -438,4 +438,11 @@ TEST(MenuScreen, AStreamCarriesTheMachine)
     ExpectMachineRoundTrip<MenuClass>(100);
 }
 
+TEST_F(Menu, ASavedGameBringsTheScreenBackWithItsContent)
+{
+    StartMenu();
+    Harness().Step(120);
+    ExpectSavedScreenLoads<MenuClass>();
+}
+
 } // namespace

@@ -23,6 +23,12 @@ namespace KelTest {
 
 inline constexpr float kScreenDt = 1.0f / 64.0f;
 
+inline std::string BufferBytes(const Core::MemoryFile& written)
+{
+    const Core::ByteBuffer& buffer = written.GetBuffer();
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), static_cast<std::size_t>(buffer.GetSize()));
+}
+
 // A game whose rows 0, 1 and 12 hold the screens' test content and every
 // other row nothing, started at one of them and built by a first step; the
 // sounds' actions recorded. Update k is the screen level's k-th update, run
@@ -102,6 +108,40 @@ protected:
         return Game().IsLevelChangeRequested() ? static_cast<int>(Game().GetRequestedLevelIndex()) : -1;
     }
 
+    // The screen's machine as a stream writes it: its states, its state and its timers.
+    template <class Level>
+    std::string MachineBytes() const
+    {
+        const Core::SmartPointer<Core::Object> copy = Screen<Level>().GetMachine().Clone();
+        Core::MemoryFile file;
+        copy->Write(file);
+        return BufferBytes(file);
+    }
+    // A save of the running screen, full of its content, loaded back by the
+    // game: the screen goes on from where it was saved, its machine in the
+    // same state with the same timers, with every object of its content.
+    template <class Level>
+    void ExpectSavedScreenLoads()
+    {
+        Game().Save("screen");
+        // Saved before this frame's update.
+        Harness().Step();
+        const std::string state = State<Level>();
+        const std::string machine = MachineBytes<Level>();
+        const std::size_t objects = ObjectCount();
+        Game().Load("screen");
+        Harness().Step();
+        EXPECT_EQ(State<Level>(), state);
+        EXPECT_EQ(MachineBytes<Level>(), machine);
+        EXPECT_EQ(ObjectCount(), objects);
+    }
+    std::size_t ObjectCount() const
+    {
+        std::vector<Kelvane::GameObject*> objects;
+        Game().GetCurrentLevel()->GetAllGameObjects(objects);
+        return objects.size();
+    }
+
     std::vector<std::pair<std::string, NamedSoundAction>> sounds_;
 };
 
@@ -124,11 +164,7 @@ void ExpectMachineRoundTrip(int updates)
     read.Write(again);
     Core::MemoryFile first;
     level.Write(first);
-    const auto bytes = [](const Core::MemoryFile& written) {
-        const Core::ByteBuffer& buffer = written.GetBuffer();
-        return std::string(reinterpret_cast<const char*>(buffer.GetData()), static_cast<std::size_t>(buffer.GetSize()));
-    };
-    EXPECT_EQ(bytes(again), bytes(first));
+    EXPECT_EQ(BufferBytes(again), BufferBytes(first));
 }
 
 } // namespace KelTest

@@ -120,4 +120,10 @@ TEST(SplashScreen, AStreamCarriesTheMachine)
     ExpectMachineRoundTrip<SplashScreenClass>(100);
 }
 
+TEST_F(Splash, ASavedGameBringsTheScreenBackWithItsContent)
+{
+    Harness().Step(100);
+    ExpectSavedScreenLoads<SplashScreenClass>();
+}
+
 } // namespace

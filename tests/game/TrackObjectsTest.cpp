@@ -173,6 +173,117 @@ TEST_F(RaceLevelTest, TheWheelTurnsTheArrowKeysIntoItsCommandedSpeed)
     EXPECT_FLOAT_EQ(VelocityOf(wheel).y, 3.0f);
 }
 
+// The elevator image's top edge lies 19 above its centre.
+constexpr float kTopEdge = 19.0f;
+constexpr Math::Vector2D kElevatorPlace{1000.0f, 300.0f};
+constexpr Math::Vector2D kElevatorAside{-3000.0f, 300.0f};
+
+// Moved there without sweeping the way between.
+void Teleport(Kelvane::GameObject& object, const Math::Vector2D& place)
+{
+    object.SetPosition(place);
+    object.SetOldPosition(place);
+}
+
+// The car put down at rest with both wheels a hair above the elevator's top
+// edge, which is a platform edge.
+void ParkCarOn(const Kelvane::Sprite& elevator, float topEdge)
+{
+    constexpr float kGap = 0.5f;
+    const Kelvane::Sprite& left = *FindObjectByName<Kelvane::Sprite>("wheelLeft");
+    const Kelvane::Sprite& right = *FindObjectByName<Kelvane::Sprite>("wheelRight");
+    const Math::Vector2D shift(elevator.GetPositionX() - 0.5f * (left.GetPositionX() + right.GetPositionX()),
+                               elevator.GetPositionY() + topEdge + KelTest::kWheelRadius + kGap - left.GetPositionY());
+    for (const char* name : {"body", "wheelLeft", "wheelRight"}) {
+        auto& part = *FindObjectByName<Kelvane::Sprite>(name);
+        Teleport(part, {part.GetPositionX() + shift.x, part.GetPositionY() + shift.y});
+        part.SetVelocity({0.0f, 0.0f});
+        part.SetAngularVelocity(0.0f);
+    }
+}
+
+bool OnPlatformEdge(const char* wheel)
+{
+    return FindObjectByName<Kelvane::Sprite>(wheel)->GetCollisionResults().IsCollidedWithSpriteLineSegment(
+        Wheel::kPlatformEdgeId);
+}
+
+TEST_F(RaceLevelTest, AWheelRidesAnElevatorWhileBothWheelsTouchItsTopEdge)
+{
+    StartTrack([](Kelvane::Layer& layer) {
+        KelTest::AddElevatorBody(layer, new ElevatorClass(), "elevator", kElevatorPlace);
+    });
+    auto& elevator = *FindObjectByName<ElevatorClass>("elevator");
+    Wheel& wheel = *FindObjectByName<Wheel>("wheelLeft");
+    Wheel& other = *FindObjectByName<Wheel>("wheelRight");
+    const auto state = [](const Wheel& w) { return w.GetMovementSM().GetCurrentStateName(); };
+    StepToStart();
+    Harness().Step(1);
+    ASSERT_EQ(state(wheel), "TRACK");
+
+    // "PLATFORM" from the first update that finds both wheels on the edge.
+    ParkCarOn(elevator, kTopEdge);
+    for (int update = 0; update < 10 && !(OnPlatformEdge("wheelLeft") && OnPlatformEdge("wheelRight")); ++update) {
+        Harness().Step(1);
+        ASSERT_EQ(state(wheel), "TRACK");
+    }
+    ASSERT_TRUE(OnPlatformEdge("wheelLeft") && OnPlatformEdge("wheelRight"));
+    Harness().Step(1);
+    EXPECT_EQ(state(wheel), "PLATFORM");
+    EXPECT_EQ(state(other), "PLATFORM");
+    EXPECT_EQ(wheel.GetPlatform(), &elevator);
+    EXPECT_EQ(FindObjectByName<Kelvane::Text>("debugText")->GetText(), "ON: ");
+
+    // A bump of ten updates off the elevator keeps the wheel on it.
+    Teleport(elevator, kElevatorAside);
+    for (int update = 1; update <= 10; ++update) {
+        Harness().Step(1);
+        ASSERT_EQ(state(wheel), "PLATFORM") << update;
+    }
+    Teleport(elevator, kElevatorPlace);
+    ParkCarOn(elevator, kTopEdge);
+    for (int update = 1; update <= 20; ++update) {
+        Harness().Step(1);
+        ASSERT_EQ(state(wheel), "PLATFORM") << update;
+    }
+
+    // On the elevator at full speed, Left pushes no more and the wheel takes
+    // the elevator's vertical speed; Down takes its whole velocity.
+    Harness().Hold(Input::EngineKey::kLeft);
+    Harness().Step(1);
+    ASSERT_EQ(state(wheel), "PLATFORM");
+    while (wheel.GetSpeed() < Wheel::kTopSpeed)
+        wheel.PlatformAccelerateLeft();
+    elevator.SetVelocity({3.0f, 50.0f});
+    wheel.SetVelocity({7.0f, -4.0f});
+    wheel.PlatformUpdate();
+    EXPECT_EQ(VelocityOf(wheel).x, 7.0f);
+    EXPECT_EQ(VelocityOf(wheel).y, 50.0f);
+    EXPECT_EQ(wheel.GetSpeed(), Wheel::kTopSpeed);
+    Harness().Release(Input::EngineKey::kLeft);
+    Harness().Hold(Input::EngineKey::kDown);
+    Harness().Step(1);
+    ASSERT_EQ(state(wheel), "PLATFORM");
+    elevator.SetVelocity({3.0f, 50.0f});
+    wheel.SetVelocity({7.0f, -4.0f});
+    wheel.PlatformUpdate();
+    EXPECT_EQ(VelocityOf(wheel).x, 3.0f);
+    EXPECT_EQ(VelocityOf(wheel).y, 50.0f);
+    EXPECT_EQ(wheel.GetSpeed(), 0);
+    Harness().Release(Input::EngineKey::kDown);
+
+    // A quarter of a second off it: back on the track.
+    Teleport(elevator, kElevatorAside);
+    int updates = 0;
+    while (updates < 40 && state(wheel) == "PLATFORM") {
+        Harness().Step(1);
+        ++updates;
+    }
+    EXPECT_EQ(state(wheel), "TRACK");
+    EXPECT_GE(updates, 16);
+    EXPECT_LE(updates, 18);
+}
+
 TEST_F(RaceLevelTest, AClonedWheelAddsOneAngularMotorAgainstTheWorld)
 {
     StartTrack();

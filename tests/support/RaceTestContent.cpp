@@ -7,6 +7,7 @@
 #include "framework/Sound.h"
 #include "framework/Sprite.h"
 #include "framework/SpriteAnimation.h"
+#include "game/CollisionActorBuilder.h"
 #include "game/MountedSpriteClass.h"
 #include "game/MountedTextClass.h"
 #include "game/Wheel.h"
@@ -77,6 +78,20 @@ Kelvane::Sprite* AddBodyBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, cons
     sprite->SetName(name);
     sprite->SetPosition(position);
     return AddFallingBody(layer, sprite, Scenes::MakeBoxActor(halfWidth, halfHeight), kPropMass, kPropInertia);
+}
+
+Kelvane::Sprite* AddElevatorBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
+                                 const Math::Vector2D& position)
+{
+    constexpr float kElevatorMass = 1.0e4f;
+    constexpr float kElevatorInertia = 1.0e9f;
+    sprite->SetName(name);
+    sprite->SetPosition(position);
+    Kelvane::Sprite* elevator =
+        AddFallingBody(layer, sprite, MakeCollisionActor(kCollisionActors.at(static_cast<std::size_t>(SlotOfImage("ELEVATOR")))), kElevatorMass,
+                       kElevatorInertia);
+    elevator->RemoveAllForces();
+    return elevator;
 }
 
 void WriteRaceFiles(const GameHarness& harness, unsigned index)

@@ -109,6 +109,11 @@ Kelvane::Sprite* AddTriggerBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, c
 // The same with a falling body of mass 1 and inertia 700: a track prop.
 Kelvane::Sprite* AddBodyBox(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
                             const Math::Vector2D& position, float halfWidth, float halfHeight);
+// A sprite of that class named name at position with the collision actor of
+// the content's "ELEVATOR" image, whose top edge is a platform, on a body far
+// too heavy for the car to move and without forces.
+Kelvane::Sprite* AddElevatorBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite, const std::string& name,
+                                 const Math::Vector2D& position);
 // The test pattern's animation, for a sprite of any class.
 Kelvane::SpriteAnimationList TestAnimations(const std::string& image);
 
