@@ -6,6 +6,7 @@
 #include "tests/game/drives/Track3.h"
 #include "tests/game/drives/Track4.h"
 #include "tests/game/drives/Track5.h"
+#include "tests/game/drives/Track8.h"
 
 namespace Drives {
 
@@ -16,6 +17,7 @@ inline constexpr Drive kDrives[] = {
     {3, kTrack3Steps},
     {4, kTrack4Steps},
     {5, kTrack5Steps},
+    {8, kTrack8Steps},
 };
 
 } // namespace Drives
