@@ -7,6 +7,7 @@
 #include "tests/game/drives/Track4.h"
 #include "tests/game/drives/Track5.h"
 #include "tests/game/drives/Track8.h"
+#include "tests/game/drives/Track9.h"
 
 namespace Drives {
 
@@ -18,6 +19,7 @@ inline constexpr Drive kDrives[] = {
     {4, kTrack4Steps},
     {5, kTrack5Steps},
     {8, kTrack8Steps},
+    {9, kTrack9Steps},
 };
 
 } // namespace Drives
