@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -19,19 +21,25 @@ std::string Source(int tracks)
     return source;
 }
 
-TEST(MedalTimes, TheBuiltFileHoldsTheProvisionalTimes)
+TEST(MedalTimes, TheBuiltFileHoldsTheCheckedInTimes)
 {
     const std::vector<std::uint8_t> bytes = GeneratedFiles::Read(GeneratedFiles::InBin("Saves/level.txt"));
     const std::string built(bytes.begin(), bytes.end());
-    EXPECT_EQ(built, Resgen::MedalTimesFile(Source(10), "source"));
-    EXPECT_TRUE(built.starts_with("level1\r\n60000\r\n90000\r\n120000\r\nlevel2"));
-    EXPECT_TRUE(built.ends_with("\r\n120000"));
+    std::ifstream in(KEL_RESGEN_MEDAL_TIMES, std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(built, Resgen::MedalTimesFile(source, "source"));
+    EXPECT_TRUE(built.starts_with("level1\r\n"));
     EXPECT_EQ(std::count(built.begin(), built.end(), '\n'), 39);
-    // Read as the race reads it.
-    const MedalTimes level7 = FindMedalTimes(SplitLines(built), "level7");
-    EXPECT_EQ(level7.gold, 60000);
-    EXPECT_EQ(level7.silver, 90000);
-    EXPECT_EQ(level7.bronze, 120000);
+    // Read as the race reads it: every track's three times, gold the fastest.
+    for (int track = 1; track <= 10; ++track) {
+        const std::string name = "level" + std::to_string(track);
+        SCOPED_TRACE(name);
+        const MedalTimes times = FindMedalTimes(SplitLines(built), name);
+        EXPECT_GT(times.gold, 0);
+        EXPECT_LT(times.gold, times.silver);
+        EXPECT_LT(times.silver, times.bronze);
+    }
 }
 
 TEST(MedalTimes, ABadSourceIsRefusedNamingItsLine)

@@ -13,6 +13,7 @@
 // keys: none, left, right, down; measures: bodyX, bodyY, raceTime,
 // checkPoints, objectX <name>, objectY <name>, finished; then >= or <=, the
 // value, and the frame limit.
+#include "framework/GameObject.h"
 #include "game/generated/CollisionActors.h"
 #include "game/generated/LevelData.h"
 #include "tests/game/drives/DriveRunner.h"
@@ -181,19 +182,23 @@ private:
     std::vector<std::uint8_t> rgba_;
 };
 
-// The actor shapes of the track's sprites where they start, in grey; the
-// triggers in colour.
-void DrawObjects(Picture& picture, const LevelDef& level)
+// The actor shapes of the track's sprites where the drive left them, in
+// grey; the triggers in colour.
+void DrawObjects(Picture& picture, const LevelDef& level, const std::vector<Kelvane::GameObject*>& objects)
 {
-    for (const ObjectDef& row : level.objects) {
+    for (std::size_t index = 0; index < level.objects.size(); ++index) {
+        const ObjectDef& row = level.objects[index];
         if (KindOf(row.cls) != ObjectKind::Sprite || row.collision == CollisionType::None)
             continue;
-        const double radians = row.rot * M_PI / 180.0;
+        const Kelvane::GameObject* object = index < objects.size() ? objects[index] : nullptr;
+        const double px = object ? object->GetPositionX() : row.x;
+        const double py = object ? object->GetPositionY() : row.y;
+        const double radians = (object ? object->GetRotationAngle() : row.rot) * M_PI / 180.0;
         const auto place = [&](ActorPoint p) {
             const double x = row.sx * p.x - row.cx;
             const double y = row.sy * p.y - row.cy;
-            return std::pair{row.x + std::cos(radians) * x - std::sin(radians) * y,
-                             row.y + std::sin(radians) * x + std::cos(radians) * y};
+            return std::pair{px + std::cos(radians) * x - std::sin(radians) * y,
+                             py + std::sin(radians) * x + std::cos(radians) * y};
         };
         std::uint32_t colour = 0x808080;
         if (row.cls == ObjectClass::CheckPoint)
@@ -256,6 +261,15 @@ int Run(int argc, char** argv)
                     outcome.gold ? "yes" : "no");
     else
         std::printf("FAILED: %s (after %d frames)\n", outcome.failure.c_str(), outcome.frames);
+    // Where the drive left the moving bodies.
+    const LevelDef& level = *kLevels[track + 1];
+    const std::vector<Kelvane::GameObject*>& objects = runner.Factory().GetCreatedObjects();
+    for (std::size_t i = 0; i < level.objects.size() && i < objects.size(); ++i) {
+        if (level.objects[i].physical && objects[i])
+            std::printf("%s at (%.1f, %.1f) angle %.1f\n", level.objects[i].name,
+                        static_cast<double>(objects[i]->GetPositionX()), static_cast<double>(objects[i]->GetPositionY()),
+                        static_cast<double>(objects[i]->GetRotationAngle()));
+    }
     std::printf("\ninline constexpr Step kTrack%uSteps[] = {\n", track);
     for (const Step& step : steps)
         std::printf("    {%s, %s, %d},\n", TableKeys(step.keys).c_str(), TableCondition(step.until).c_str(),
@@ -263,7 +277,6 @@ int Run(int argc, char** argv)
     std::printf("};\n");
 
     if (argc > 3) {
-        const LevelDef& level = *kLevels[track + 1];
         const std::vector<GroundGen::GroundSegment> ground = GroundGen::GroundOf(level, {});
         double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
         const auto grow = [&](double x, double y) {
@@ -281,7 +294,7 @@ int Run(int argc, char** argv)
         if (argc > 5 && std::sscanf(argv[5], "%lf,%lf,%lf,%lf", &left, &bottom, &right, &top) != 4)
             throw std::runtime_error("window left,bottom,right,top");
         Picture picture(left, bottom, right, top, 2400);
-        DrawObjects(picture, level);
+        DrawObjects(picture, level, runner.Factory().GetCreatedObjects());
         for (const GroundGen::GroundSegment& piece : ground)
             picture.Line(piece.segment.a.x, piece.segment.a.y, piece.segment.b.x, piece.segment.b.y, 0xffffff);
         constexpr std::uint32_t kStepColours[] = {0x00ffff, 0xff00ff, 0xff8000};

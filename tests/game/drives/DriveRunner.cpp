@@ -64,7 +64,8 @@ float Measured(const Condition& condition, const LevelScreenClass& race)
     case Measure::kObjectY:
         return named ? named->GetPositionY() : NAN;
     case Measure::kFinished:
-        return race.IsFinished() ? 1.0f : 0.0f;
+        // Holds asks the race itself.
+        break;
     }
     return NAN;
 }

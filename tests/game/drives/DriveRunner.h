@@ -81,6 +81,7 @@ public:
     void Rebuild();
 
     KelTest::DunehopGame& Fixture() { return *game_; }
+    const CountingFactory& Factory() const { return *factory_; }
 
 private:
     void HoldKeys(Keys keys);
