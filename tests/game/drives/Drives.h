@@ -4,6 +4,8 @@
 #include "tests/game/drives/Track1.h"
 #include "tests/game/drives/Track2.h"
 #include "tests/game/drives/Track3.h"
+#include "tests/game/drives/Track8.h"
+#include "tests/game/drives/Track9.h"
 
 namespace Drives {
 
@@ -12,6 +14,8 @@ inline constexpr Drive kDrives[] = {
     {1, kTrack1Steps},
     {2, kTrack2Steps},
     {3, kTrack3Steps},
+    {8, kTrack8Steps},
+    {9, kTrack9Steps},
 };
 
 } // namespace Drives
