@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameHarness.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The two sides of a network game on loopback, each in a headless game of its
+// own process: the server hosts, the client discovers and joins it, a text
+// goes from the client to all players, the server ends the session and hosts
+// once more, and the client, listening again, finds that session and joins it
+// too. Each side checks what its own game saw and answers what went wrong
+// (nothing when all went right). Every wait is a bounded number of frames.
+namespace KelTest::NetPeer {
+
+// The game name both sides use, the player names and the text sent.
+inline constexpr const char* kGameName = "netpeer";
+inline constexpr const char* kServerName = "server";
+inline constexpr const char* kClientName = "client";
+inline constexpr const char* kText = "hello, all";
+// The first session and the one hosted after it ended.
+inline constexpr const char* kFirstSession = "first";
+inline constexpr const char* kSecondSession = "again";
+
+// The most frames any one wait of either side steps.
+inline constexpr int kWaitFrames = 5000;
+
+// What a side's game saw of the network.
+class PeerGame : public TestGame
+{
+public:
+    using TestGame::TestGame;
+
+    void OnJoinAnswer(int code) override;
+    void OnSessionJoined() override;
+    void OnSessionLost() override;
+    void OnPlayerJoined(Kelvane::KelPlayer* player) override;
+    void OnPlayerLeft(Kelvane::KelPlayer* player) override;
+    void OnTextMessage(Kelvane::KelPlayer* sender, const std::string& text) override;
+
+    std::vector<int> joinAnswers;
+    int sessionsJoined = 0;
+    int sessionsLost = 0;
+    // Remote players only.
+    int playersJoined = 0;
+    int playersLeft = 0;
+    // Sender name and text of each.
+    std::vector<std::pair<std::string, std::string>> texts;
+};
+
+// A headless PeerGame on the one skeleton level "level0", its first frame
+// run.
+std::unique_ptr<GameHarness> MakePeerHarness();
+
+// The first port below 32768 for which tryPort holds, probing a bounded
+// number of ports from one derived from the process id; 0 when none did.
+std::uint16_t ProbeLowPort(const std::function<bool(std::uint16_t)>& tryPort);
+// True when nothing on this machine holds the UDP port.
+bool DatagramPortFree(std::uint16_t port);
+
+// Starts the client side's network layer listening for sessions on
+// discoveryPort.
+bool StartClient(GameHarness& harness, std::uint16_t discoveryPort);
+
+// The two sides, run to their end; what went wrong.
+std::vector<std::string> RunServer(GameHarness& harness, std::uint16_t discoveryPort);
+std::vector<std::string> RunClient(GameHarness& harness);
+
+} // namespace KelTest::NetPeer
