@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/NetworkString.h"
 #include "network/SocketAddress.h"
 
 #include <cstdint>
@@ -48,7 +49,7 @@ constexpr std::int32_t kAnswerRefused = -4;
 // Longest player, group or session name.
 constexpr std::size_t kMaxNameBytes = 255;
 // Longest type name of a networked object, as for any network string.
-constexpr std::int32_t kMaxTypeNameBytes = 64 * 1024;
+constexpr std::int32_t kMaxTypeNameBytes = kMaxNetworkStringBytes;
 // A description shorter than this is not read at all.
 constexpr std::size_t kMinSessionDescriptionBytes = 29;
 // Bytes of one key record and of the mouse record of the input messages.

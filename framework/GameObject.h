@@ -4,16 +4,17 @@
 #include "core/SmartPointer.h"
 #include "engine/TransformationGroup.h"
 #include "framework/CollisionResultsHandle.h"
+#include "framework/KelComponentManager.h"
 #include "framework/NetObjectID.h"
 #include "math/Color.h"
 #include "math/Vector2D.h"
 #include "physics/MassProperties.h"
+#include "script/LuaScript.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class LuaScript;
 struct lua_State;
 
 namespace Core::Script {
@@ -31,8 +32,14 @@ class Force;
 class RigidBody;
 }
 
+namespace Input {
+class Keyboard;
+class Mouse;
+}
+
 namespace Kelvane {
 
+class KelPlayer;
 class Layer;
 
 // Anything placed in a level: a pose kept in step with its collision object,
@@ -106,6 +113,39 @@ class GameObject : public Core::Object
     // The object has a network id and this machine is not the server.
     bool IsRemote() const;
     const std::string& GetNetworkTypeName() const { return networkTypeName_; }
+    void SetNetworkTypeName(const std::string& typeName) { networkTypeName_ = typeName; }
+    NetObjectID* GetNetworkId() const { return networkId_.Get(); }
+    void SetNetworkId(NetObjectID* id) { networkId_ = id; }
+
+    // Network state, written and read by the networked game with the network
+    // stream set. The full state, as creations and snapshots carry it; the
+    // reader takes the pose as current and target pose, drops the body and
+    // takes a network id only when the stream holds one.
+    virtual void NetworkSave(Core::File& file);
+    virtual void NetworkLoad(Core::File& file);
+    // The state of each sync tick; the first receive after a load snaps the
+    // object to the received pose, later ones only move the target the
+    // remote tick smooths toward.
+    virtual void NetworkSyncSend(Core::File& file);
+    virtual void NetworkSyncReceive(Core::File& file);
+    // Readers of peer bytes: a value out of range fails the file, and the
+    // script fields from the wire count only when they name this object's own
+    // script file, whose failures are reported without a box.
+    const Math::Vector2D& GetNetworkTargetPosition() const { return networkTargetPosition_; }
+    float GetNetworkTargetAngle() const { return networkTargetAngle_; }
+    bool IsSnapToTarget() const { return snapToTarget_; }
+    // False without a network id; otherwise a new id of the same number for
+    // owner (none: the network layer's local player).
+    bool ChangeNetworkOwner(KelPlayer* owner);
+    // The owner's input on the server of a network game, when the owner is a
+    // player; the application's otherwise.
+    Input::Keyboard* GetNetworkKeyboard() const;
+    Input::Mouse* GetNetworkMouse() const;
+    // The player the network id names, or null.
+    KelPlayer* GetNetworkOwner() const;
+    // A new, empty component manager; whether this machine is the server.
+    bool CreateComponentManager();
+    KelComponentManager* GetComponentManager() const { return componentManager_.Get(); }
     Engine::TransformationGroup* GetNode() const { return node_.Get(); }
 
     // Called by the layer when it queues the object.
@@ -207,7 +247,10 @@ class GameObject : public Core::Object
     // loads nothing and calls no hook.
     void SetScript(const std::string& fileName) { scriptFileName_ = fileName; }
     const std::string& GetScriptFileName() const { return scriptFileName_; }
-    void RunScript(bool skipConstructor);
+    // A script started from peer data reports a file that does not compile
+    // on stderr only: a peer must not end the game.
+    void RunScript(bool skipConstructor,
+                   LuaScript::CompileFailure failure = LuaScript::CompileFailure::kShowAndQuit);
     LuaScript* GetScript() const { return ownScript_; }
     lua_State* GetScriptState() override;
     // The own script exists and is loaded; hooks run only then.
@@ -246,6 +289,23 @@ private:
     // changes nothing.
     void CallScriptHook(const char* name);
     void CallScriptHook(const char* name, float value);
+    // The fields the full and the sync state share, read into locals first so
+    // a failed read changes nothing.
+    struct NetworkHead
+    {
+        std::string name;
+        Math::Vector2D position;
+        Math::Vector2D center;
+        float angle = 0.0f;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        bool visible = true;
+    };
+    void WriteNetworkHead(Core::File& file) const;
+    bool ReadNetworkHead(Core::File& file, NetworkHead& head) const;
+    // The script file name of the wire when it is this object's own; false,
+    // the script flags cleared, otherwise.
+    bool ReadNetworkScriptName(Core::File& file);
     // The pose setters' common part: the collision object takes the new or
     // the old pose.
     void MoveTo(const Math::Vector2D& position, bool oldPose);
@@ -305,6 +365,8 @@ private:
     bool released_ = false;
     Math::Vector2D networkTargetPosition_;
     float networkTargetAngle_ = 0.0f;
+    bool snapToTarget_ = false;
+    Core::SmartPointer<KelComponentManager> componentManager_;
     std::string networkTypeName_ = "0";
 };
 

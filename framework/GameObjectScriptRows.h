@@ -60,9 +60,9 @@ int GetVelocityDirection(lua_State* state, GameObject& self);
 int AddForce(lua_State* state, GameObject& self);
 int RemoveForce(lua_State* state, GameObject& self);
 int RemoveAllForces(lua_State* state, GameObject& self);
-// No object has a network owner until the networked game runs: nothing, or
-// false.
-int NoNetworkValue(lua_State* state, GameObject& self);
+int GetNetworkKeyboard(lua_State* state, GameObject& self);
+int GetNetworkMouse(lua_State* state, GameObject& self);
+int GetNetworkOwner(lua_State* state, GameObject& self);
 int ChangeNetworkOwner(lua_State* state, GameObject& self);
 // Collision results of the frame; 0, false or nothing without them.
 int GetNumberOfCollidedSprites(lua_State* state, GameObject& self);
@@ -188,9 +188,9 @@ inline constexpr std::array kMethods{
     MethodRow{"RemoveForce", Function<GameObject, &RemoveForce>},
     MethodRow{"RemoveAllForces", Function<GameObject, &RemoveAllForces>},
     MethodRow{"GetPhysicsId", Call<&GameObject::GetPhysicsId>},
-    MethodRow{"GetNetworkKeyboard", Function<GameObject, &NoNetworkValue>},
-    MethodRow{"GetNetworkMouse", Function<GameObject, &NoNetworkValue>},
-    MethodRow{"GetNetworkOwner", Function<GameObject, &NoNetworkValue>},
+    MethodRow{"GetNetworkKeyboard", Function<GameObject, &GetNetworkKeyboard>},
+    MethodRow{"GetNetworkMouse", Function<GameObject, &GetNetworkMouse>},
+    MethodRow{"GetNetworkOwner", Function<GameObject, &GetNetworkOwner>},
     MethodRow{"ChangeNetworkOwner", Function<GameObject, &ChangeNetworkOwner>},
     MethodRow{"GetNumberOfCollidedSprites", Function<GameObject, &GetNumberOfCollidedSprites>},
     MethodRow{"GetNumberOfCollidedCircles", Function<GameObject, &GetNumberOfCollidedCircles>},

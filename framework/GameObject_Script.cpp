@@ -7,7 +7,7 @@
 
 namespace Kelvane {
 
-void GameObject::RunScript(bool skipConstructor)
+void GameObject::RunScript(bool skipConstructor, LuaScript::CompileFailure failure)
 {
     // Names come from saved games and peers: only the host makes the path.
     const std::string path = LuaScript::ResolveScriptPath(scriptFileName_);
@@ -20,7 +20,7 @@ void GameObject::RunScript(bool skipConstructor)
     if (sharedScript_)
         ownScript_->LoadCompiled(*sharedScript_);
     else
-        ownScript_->Load(path);
+        ownScript_->Load(path, failure);
     scriptLoaded_ = true;
     if (!skipConstructor)
         CallScriptHook("Constructor");

@@ -5,6 +5,7 @@
 #include "collision/TileMap.h"
 #include "framework/CollisionResultsHandle.h"
 #include "framework/GameObjectScriptRows.h"
+#include "framework/KelPlayer.h"
 #include "framework/Layer.h"
 #include "framework/ScriptProtocol.h"
 #include "math/ScriptRows.h"
@@ -385,14 +386,27 @@ int RemoveAllForces(lua_State*, GameObject& self)
     return 0;
 }
 
-int NoNetworkValue(lua_State*, GameObject&)
+int GetNetworkKeyboard(lua_State* state, GameObject& self)
 {
-    return 0;
+    return PushOwnClass(state, self.GetNetworkKeyboard());
 }
 
-int ChangeNetworkOwner(lua_State* state, GameObject&)
+int GetNetworkMouse(lua_State* state, GameObject& self)
 {
-    return lua_gettop(state) >= 1 ? PushBoolean(state, false) : 0;
+    return PushOwnClass(state, self.GetNetworkMouse());
+}
+
+int GetNetworkOwner(lua_State* state, GameObject& self)
+{
+    return PushOwnClass(state, self.GetNetworkOwner());
+}
+
+// (player): nil names the local player.
+int ChangeNetworkOwner(lua_State* state, GameObject& self)
+{
+    if (lua_gettop(state) < 1)
+        return 0;
+    return PushBoolean(state, self.ChangeNetworkOwner(Core::Script::ToObject<KelPlayer>(state, 1)));
 }
 
 int GetNumberOfCollidedSprites(lua_State* state, GameObject& self)

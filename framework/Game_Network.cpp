@@ -74,6 +74,8 @@ bool Game::OnNetworkEvent(NetMessage* message)
         break;
     }
     case kNetSessionLost:
+        if (!network_->IsServer())
+            network_->RemoveAllNetworkObjects();
         OnSessionLost();
         if (!network_->IsServer())
             network_->ReopenDiscovery();

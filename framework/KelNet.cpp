@@ -179,6 +179,8 @@ bool KelNet::Join(const std::string& playerName, const Network::SocketAddress& s
     session_->SetSocketFlags(kClientStream, Network::kWatched);
     defaultGroup_->SortById();
     Notify(NetSessionMessage(kNetSessionJoined, serverAddress_));
+    // The server's objects reach a client only after its first snapshot.
+    SendLevelChanged();
     return true;
 }
 
@@ -187,6 +189,7 @@ bool KelNet::Shutdown()
     if (!IsActive())
         return false;
     ClearNetworkTemplates();
+    networkObjects_.clear();
     manager_.DestroySession(session_);
     session_ = nullptr;
     hosting_ = false;
@@ -231,6 +234,7 @@ void KelNet::Update(float dt)
             const Level* level = Game::GetInstance() ? Game::GetInstance()->GetCurrentLevel() : nullptr;
             if (level)
                 Send(GameMessages::kGoToLevel, GameMessages::BuildGoToLevel(level->GetName()), nullptr, false);
+            SendObjectSyncs();
         }
     } else {
         if (TakeSyncTick(dt) && localPlayer_ && joined_) {
@@ -433,25 +437,6 @@ std::vector<KelPlayer*> KelNet::GetPlayers() const
     for (const auto& member : defaultGroup_->GetMembers())
         players.push_back(member.Get());
     return players;
-}
-
-void KelNet::ClearNetworkTemplates() {}
-
-bool KelNet::SendLevelChanged()
-{
-    if (!IsNetworkGame() || server_ || !localPlayer_)
-        return false;
-    return Send(GameMessages::kSnapshotRequest, GameMessages::BuildInt32(localPlayer_->GetID()), nullptr, true);
-}
-
-bool KelNet::AddNetworkObject(GameObject*, std::int32_t, KelPlayer*)
-{
-    return false;
-}
-
-bool KelNet::RemoveNetworkObject(GameObject*)
-{
-    return false;
 }
 
 bool KelNet::ReopenDiscovery()

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/Base.h"
+#include "core/File.h"
 #include "core/ScriptBinding.h"
 #include "core/SmartPointer.h"
 #include "framework/DiscoveredSessions.h"
 #include "framework/GameMessages.h"
+#include "framework/GameObject.h"
 #include "framework/KelGroup.h"
 #include "framework/KelPlayer.h"
 #include "framework/NetMessage.h"
+#include "framework/NetworkFile.h"
 #include "network/Kel_Network_Manager.h"
 #include "network/Kel_Session.h"
 
@@ -17,8 +20,6 @@
 #include <vector>
 
 namespace Kelvane {
-
-class GameObject;
 
 // The game's network layer: a server hosts a session, announces it and
 // relays between its players; a client discovers sessions, joins one and
@@ -81,13 +82,38 @@ public:
     void SetNetworkGameName(const std::string& name) { networkGameName_ = name; }
     Network::Kel_Session* GetSession() const { return session_; }
 
-    void ClearNetworkTemplates();
-    // A client tells the server that its level change is done.
+    // A client asks the server for a snapshot after joining and after each
+    // level change.
     bool SendLevelChanged();
-    // Networks object in the layer of that index for owner; false when the
-    // object stays local.
+
+    // Networked objects. Each needs a local player in a hosted or joined
+    // session. The server networks object in the layer of that index for
+    // owner (the local player when none) under the next object number of the
+    // run and tells every player; false, the object staying local, on a
+    // client or for an object already listed.
     bool AddNetworkObject(GameObject* object, std::int32_t layerIndex, KelPlayer* owner);
+    // Lists a copy made from a peer's message without telling anyone.
+    bool AddNetworkObjectLocal(GameObject* object);
+    // Tells every player that the object goes; the server forgets it (true).
     bool RemoveNetworkObject(GameObject* object);
+    bool ForgetNetworkObject(GameObject* object);
+    // Every listed object leaves its layer without a message; the list ends
+    // empty.
+    void RemoveAllNetworkObjects();
+    // Removes, through their layers, the listed objects the player owns.
+    void RemoveNetObjectsControlledBy(const KelPlayer* player);
+    // Registers templ under typeName, which becomes its network type name;
+    // false when that name is taken.
+    bool AddBaseNetObject(GameObject* templ, const std::string& typeName);
+    GameObject* FindNetworkTemplate(const std::string& typeName) const;
+    void ClearNetworkTemplates();
+    // The first listed object not being destroyed with that id, or null.
+    GameObject* FindNetworkObject(std::int32_t owner, std::int32_t number) const;
+    // Message 13 with every listed object to player (server).
+    bool SendSnapshot(KelPlayer* player);
+    const std::vector<Core::SmartPointer<GameObject>>& GetNetworkObjects() const { return networkObjects_; }
+    // The templates' classes: the only ones a network file may make.
+    Core::File::ClassNameSet GetNetworkClasses() const;
 
     // Reopens the discovery socket after a lost session (client).
     bool ReopenDiscovery();
@@ -124,6 +150,25 @@ private:
                       NetMessage& gameEvent);
     void OnJoinAnswer(const Network::NetworkEvent& event);
     void OnSessionDescription(const Network::NetworkEvent& event);
+
+    // A local player in a hosted or joined session.
+    bool InSession() const;
+    // Object numbers count up over the whole run.
+    static std::int32_t NextObjectNumber();
+    // The server's list without the objects a level change released.
+    void PruneNetworkObjects();
+    void SendObjectSyncs();
+    void OnRemoveObjectFromClient(const KelPlayer& sender, const GameMessages::RemoveObject& request);
+    void OnCreateObject(const GameMessages::CreateObject& entry);
+    void OnSnapshot(const GameMessages::Snapshot& snapshot);
+    void OnObjectSync(const GameMessages::ObjectSync& sync);
+    void OnRemoveObject(const GameMessages::RemoveObject& request);
+    // A copy of the template of typeName, loaded from the state in file and
+    // queued into the current level's layer of that index. False when no
+    // template has that name or the state does not read: nothing after it in
+    // file can be found then. An entry for a layer the level lacks is read
+    // and dropped.
+    bool CreateNetworkCopy(std::int32_t layerIndex, const std::string& typeName, NetworkFile& file);
 
     void PlayerJoined(KelPlayer* player);
     void PlayerLeft(KelPlayer* player);
@@ -172,6 +217,8 @@ private:
         double sentMs = 0.0;
     };
     std::vector<PingRecord> pings_;
+    std::vector<Core::SmartPointer<GameObject>> networkObjects_;
+    std::vector<Core::SmartPointer<GameObject>> networkTemplates_;
 };
 
 } // namespace Kelvane

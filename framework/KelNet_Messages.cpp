@@ -111,7 +111,12 @@ void KelNet::OnServerFrame(const Network::NetworkEvent& event)
     case GameMessages::kSnapshotRequest:
         if (const auto id = GameMessages::ParseInt32(payload))
             if (KelPlayer* sender = BoundSender(event, *id))
-                SendToPlayer(GameMessages::kSnapshot, GameMessages::BuildSnapshot({0, {}}), sender, true);
+                SendSnapshot(sender);
+        break;
+    case GameMessages::kRemoveObject:
+        if (const auto request = GameMessages::ParseRemoveObject(payload))
+            if (KelPlayer* sender = Sender(event))
+                OnRemoveObjectFromClient(*sender, *request);
         break;
     case GameMessages::kPingAnswer:
         if (const auto id = GameMessages::ParseInt32(payload))
@@ -250,6 +255,26 @@ void KelNet::OnClientFrame(const Network::NetworkEvent& event)
                     if (!level || level->GetName() != *name)
                         game->GoToLevel(*name);
                 }
+        break;
+    case GameMessages::kCreateObject:
+        if (FromServerStream(event) && InSession() && localPlayer_->HasSnapshot())
+            if (const auto entry = GameMessages::ParseCreateObject(payload))
+                OnCreateObject(*entry);
+        break;
+    case GameMessages::kRemoveObject:
+        if (FromServerStream(event) && InSession())
+            if (const auto request = GameMessages::ParseRemoveObject(payload))
+                OnRemoveObject(*request);
+        break;
+    case GameMessages::kObjectSync:
+        if (FromServerDatagram(event) && InSession() && localPlayer_->HasSnapshot())
+            if (const auto sync = GameMessages::ParseObjectSync(payload))
+                OnObjectSync(*sync);
+        break;
+    case GameMessages::kSnapshot:
+        if (FromServerStream(event) && InSession())
+            if (const auto snapshot = GameMessages::ParseSnapshot(payload))
+                OnSnapshot(*snapshot);
         break;
     case GameMessages::kPing:
         if (FromServerDatagram(event) && localPlayer_) {

@@ -12,14 +12,19 @@ using Core::Script::MethodRow;
 using Core::Script::ToObject;
 using Self = KelNet;
 
-// Networked objects come with their own part of the layer; until then no
-// object is networked from a script.
-int AddBaseNetObject(lua_State* state, Self&)
+// (game object, type name)
+int AddBaseNetObject(lua_State* state, Self& self)
 {
-    if (lua_gettop(state) < 2)
+    if (lua_gettop(state) < 2 || lua_type(state, 2) != LUA_TSTRING)
         return 0;
-    lua_pushboolean(state, false);
+    lua_pushboolean(state, self.AddBaseNetObject(ToObject<GameObject>(state, 1), lua_tostring(state, 2)));
     return 1;
+}
+
+int RemoveNetObjectsControlledBy(lua_State* state, Self& self)
+{
+    self.RemoveNetObjectsControlledBy(ToObject<KelPlayer>(state, 1));
+    return 0;
 }
 
 int Nothing(lua_State*, Self&)
@@ -117,7 +122,7 @@ int GetBroadcastTimeOut(lua_State* state, Self&)
 
 constexpr std::array kMethods{
     MethodRow{"AddBaseNetObject", Function<Self, &AddBaseNetObject>},
-    MethodRow{"RemoveNetObjectsControlledBy", Function<Self, &Nothing>},
+    MethodRow{"RemoveNetObjectsControlledBy", Function<Self, &RemoveNetObjectsControlledBy>},
     MethodRow{"CreateGroup", Function<Self, &GroupCall<&KelNet::CreateGroup>>},
     MethodRow{"DestroyGroup", Function<Self, &GroupCall<&KelNet::DestroyGroup>>},
     MethodRow{"SendTextMessage", Function<Self, &SendTextMessage>},

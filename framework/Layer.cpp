@@ -96,6 +96,20 @@ void Layer::RemoveGameObject(GameObject* object)
     QueueRemoval(object);
 }
 
+GameObject* Layer::AddNetworkGameObject(const std::string& typeName, KelPlayer* owner)
+{
+    KelNet* network = CurrentNetworkEngine();
+    if (!network || !network->IsNetworkGame() || !network->IsServer())
+        return nullptr;
+    const GameObject* templ = network->FindNetworkTemplate(typeName);
+    if (!templ)
+        return nullptr;
+    Core::SmartPointer<GameObject> copy(static_cast<GameObject*>(templ->Clone()));
+    copy->SetNetworkTypeName(templ->GetNetworkTypeName());
+    AddGameObject(copy.Get(), true, owner);
+    return copy->GetLayer() == this ? copy.Get() : nullptr;
+}
+
 void Layer::QueueGameObject(GameObject* object)
 {
     object->SetLayer(this);

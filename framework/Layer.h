@@ -55,6 +55,10 @@ class Layer : public Core::Object
     // Queues the object's removal; it leaves the name index at once. Nothing
     // for none, an object of another layer or a destroyed object.
     void RemoveGameObject(GameObject* object);
+    // On the server of a network game: a copy of the network template of that
+    // type name, added as networked for owner. Null elsewhere, for a type name
+    // without template, or when the network layer refuses the copy.
+    GameObject* AddNetworkGameObject(const std::string& typeName, KelPlayer* owner);
     // The queueing alone, for objects the network layer creates and removes.
     void QueueGameObject(GameObject* object);
     void QueueRemoval(GameObject* object);

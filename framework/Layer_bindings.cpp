@@ -42,20 +42,21 @@ int GetLayerCollision(lua_State* state, Self& self)
     return collision ? Core::Script::PushOwnClass(state, collision->GetLayer(self.GetCollisionId())) : 0;
 }
 
-// (object, networked = false, owner): no player reaches scripts before the
-// networked game, so the owner is none.
+// (object, networked = false, owner = none)
 int AddGameObject(lua_State* state, Self& self)
 {
     if (GameObject* object = Core::Script::ToObject<GameObject>(state, 1))
-        self.AddGameObject(object, lua_toboolean(state, 2) != 0);
+        self.AddGameObject(object, lua_toboolean(state, 2) != 0, Core::Script::ToObject<KelPlayer>(state, 3));
     return 0;
 }
 
-// Only the server of a network game creates network objects; the inactive
-// network layer is none.
-int AddNetworkGameObject(lua_State*, Self&)
+// (type name, owner = none): the new object, or nothing.
+int AddNetworkGameObject(lua_State* state, Self& self)
 {
-    return 0;
+    if (lua_type(state, 1) != LUA_TSTRING)
+        return 0;
+    GameObject* object = self.AddNetworkGameObject(lua_tostring(state, 1), Core::Script::ToObject<KelPlayer>(state, 2));
+    return object ? Core::Script::PushOwnClass(state, object) : 0;
 }
 
 // (point, radius, z, user id = 0) adds a circle and (point, point, z, user id

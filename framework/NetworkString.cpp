@@ -22,7 +22,7 @@ bool ReadNetworkString(Core::File& file, std::string& text)
     std::int32_t length = 0;
     if (!file.ReadInt32(length))
         return false;
-    if (length < 0 || length > file.GetBytesLeft()) {
+    if (length < 0 || length > kMaxNetworkStringBytes || length > file.GetBytesLeft()) {
         file.MarkFailed();
         return false;
     }

@@ -207,6 +207,41 @@ void Sound::Release()
     GameObject::Release();
 }
 
+void Sound::NetworkSyncSend(Core::File& file)
+{
+    GameObject::NetworkSyncSend(file);
+    file.WriteFloat(GetVolume());
+    file.WriteFloat(GetPitch());
+    file.WriteFloat(intensity_);
+    file.WriteBool(looping_);
+    file.WriteBool(IsPlaying());
+}
+
+void Sound::NetworkSyncReceive(Core::File& file)
+{
+    GameObject::NetworkSyncReceive(file);
+    float volume = 0.0f;
+    float pitch = 0.0f;
+    float intensity = 0.0f;
+    bool looping = false;
+    bool playing = false;
+    file.ReadFloat(volume);
+    file.ReadFloat(pitch);
+    file.ReadFloat(intensity);
+    file.ReadBool(looping);
+    file.ReadBool(playing);
+    if (file.HasFailed())
+        return;
+    SetLooping(looping);
+    SetIntensity(intensity);
+    SetVolume(volume);
+    SetPitch(pitch);
+    if (!playing)
+        Stop();
+    else if (!IsPlaying())
+        Play(true);
+}
+
 void Sound::Write(Core::File& file)
 {
     GameObject::Write(file);

@@ -65,6 +65,11 @@ class Sound : public GameObject
     void Tick(float dt) override;
     // Gives the source back before the object leaves the game.
     void Release() override;
+    // After the game object's part: volume, pitch, intensity, looping and
+    // whether it plays. The receiver applies them with their guards and
+    // starts or stops its source to match.
+    void NetworkSyncSend(Core::File& file) override;
+    void NetworkSyncReceive(Core::File& file) override;
 
     // Acquires a source when there is none (restart stops a source there
     // is), applies volume, pitch and looping and starts it: true only when

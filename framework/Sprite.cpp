@@ -82,6 +82,43 @@ void Sprite::SyncRenderObject(float dt)
     GameObject::SyncRenderObject(dt);
 }
 
+void Sprite::NetworkSyncSend(Core::File& file)
+{
+    GameObject::NetworkSyncSend(file);
+    Core::WriteString(file, GetCurrentAnimationName());
+    file.WriteInt32(GetCurrentAnimationIndex());
+    file.WriteInt32(GetCurrentFrameIndex());
+    file.WriteBool(GetFlipHorizontal());
+    file.WriteBool(GetFlipVertical());
+    file.WriteBool(IsHUDObject());
+}
+
+void Sprite::NetworkSyncReceive(Core::File& file)
+{
+    Play(false);
+    GameObject::NetworkSyncReceive(file);
+    std::string name;
+    std::int32_t animation = 0;
+    std::int32_t frame = 0;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+    bool hud = false;
+    Core::ReadString(file, name);
+    file.ReadInt32(animation);
+    file.ReadInt32(frame);
+    file.ReadBool(flipHorizontal);
+    file.ReadBool(flipVertical);
+    file.ReadBool(hud);
+    if (file.HasFailed())
+        return;
+    SetCurrentAnimationName(name, false);
+    SetCurrentAnimationIndex(animation, false);
+    SetCurrentFrameIndex(frame, false);
+    SetFlipHorizontal(flipHorizontal);
+    SetFlipVertical(flipVertical);
+    SetHUDObject(hud);
+}
+
 void Sprite::SetAnimationSpeed(float speed)
 {
     if (std::isfinite(speed))

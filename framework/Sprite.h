@@ -67,6 +67,11 @@ class Sprite : public GameObject
     void Tick(float dt) override;
     // Opacity and modulation colour onto the render sprite.
     void SyncRenderObject(float dt) override;
+    // After the game object's part: the animation's name, index and frame,
+    // the flips and the HUD flag. The receiver stops the animation first, so
+    // a remote sprite shows only the frames its owner sends.
+    void NetworkSyncSend(Core::File& file) override;
+    void NetworkSyncReceive(Core::File& file) override;
 
     // Animation controls. Setting what is already set changes nothing, not
     // even with force.

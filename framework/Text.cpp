@@ -68,4 +68,41 @@ void Text::Read(Core::File& file)
     SetHUDObject(hud);
 }
 
+void Text::NetworkSave(Core::File& file)
+{
+    GameObject::NetworkSave(file);
+    Core::WriteString(file, GetText());
+}
+
+void Text::NetworkLoad(Core::File& file)
+{
+    GameObject::NetworkLoad(file);
+    ReadNetworkText(file);
+}
+
+void Text::NetworkSyncSend(Core::File& file)
+{
+    GameObject::NetworkSyncSend(file);
+    Core::WriteString(file, GetText());
+    file.WriteBool(IsHUDObject());
+}
+
+void Text::NetworkSyncReceive(Core::File& file)
+{
+    GameObject::NetworkSyncReceive(file);
+    ReadNetworkText(file);
+    bool hud = false;
+    if (file.ReadBool(hud))
+        SetHUDObject(hud);
+}
+
+void Text::ReadNetworkText(Core::File& file)
+{
+    // An empty string travels as a count of 0 and arrives empty.
+    std::string text;
+    Core::ReadString(file, text);
+    if (!file.HasFailed())
+        SetText(text);
+}
+
 } // namespace Kelvane

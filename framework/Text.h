@@ -38,6 +38,12 @@ class Text : public GameObject
 
     void SyncRenderObject(float dt) override;
 
+    // After the game object's part: the string; the sync adds the HUD flag.
+    void NetworkSave(Core::File& file) override;
+    void NetworkLoad(Core::File& file) override;
+    void NetworkSyncSend(Core::File& file) override;
+    void NetworkSyncReceive(Core::File& file) override;
+
     // Laid out when drawn.
     void SetText(const std::string& text) { renderText_->SetText(text); }
     const std::string& GetText() const { return renderText_->GetText(); }
@@ -47,6 +53,8 @@ class Text : public GameObject
     Engine::Text* GetRenderText() const { return renderText_.Get(); }
 
 private:
+    void ReadNetworkText(Core::File& file);
+
     Core::SmartPointer<Engine::Text> renderText_;
 };
 

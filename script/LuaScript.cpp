@@ -203,27 +203,31 @@ LuaScript::~LuaScript()
         luaL_unref(master, LUA_REGISTRYINDEX, threadReference_);
 }
 
-void LuaScript::Load(const std::string& path)
+void LuaScript::Load(const std::string& path, CompileFailure failure)
 {
     if (path.empty())
         return;
     path_ = path;
-    const bool compiled = Compile(path);
+    const bool compiled = Compile(path, failure);
     loadState_ = 1;
     if (compiled)
         Run();
 }
 
-bool LuaScript::Compile(const std::string& path)
+bool LuaScript::Compile(const std::string& path, CompileFailure failure)
 {
     if (path.empty() || !thread_ || !lua_checkstack(thread_, 1))
         return false;
     if (LoadFile(thread_, Core::NativePath(path)) != 0) {
         const char* message = lua_tostring(thread_, -1);
-        PAL::MessageBox("Script Error", message ? message : path, PAL::MessageBoxIconKind::Error,
-                        PAL::MessageBoxFlag::OK);
+        if (failure == CompileFailure::kReportOnly) {
+            std::fprintf(stderr, "Script error: %s\n", message ? message : path.c_str());
+        } else {
+            PAL::MessageBox("Script Error", message ? message : path, PAL::MessageBoxIconKind::Error,
+                            PAL::MessageBoxFlag::OK);
+            PAL::PostQuit();
+        }
         lua_pop(thread_, 1);
-        PAL::PostQuit();
         return false;
     }
     // The dump keeps the debug information, so run-time errors still name

@@ -55,14 +55,22 @@ public:
     // ".", ".." and names holding a NUL are refused with an empty result.
     static std::string ResolveScriptPath(const std::string& fileName);
 
+    // How a file that is missing or does not compile is reported.
+    enum class CompileFailure
+    {
+        // The "Script Error" box, then the application is asked to quit.
+        kShowAndQuit,
+        // One line on stderr and nothing else: for scripts a peer starts.
+        kReportOnly,
+    };
+
     // Compiles the file at path, keeps its bytecode and runs it once. An
     // empty path does nothing. The instance counts as loaded even when the
     // file does not compile.
-    void Load(const std::string& path);
+    void Load(const std::string& path, CompileFailure failure = CompileFailure::kShowAndQuit);
     // Compiles the file into this instance's bytecode and leaves the compiled
-    // chunk on the thread for Load to run. A file that is missing or does not
-    // compile shows the "Script Error" box and asks the application to quit.
-    bool Compile(const std::string& path);
+    // chunk on the thread for Load to run.
+    bool Compile(const std::string& path, CompileFailure failure = CompileFailure::kShowAndQuit);
     // Runs a copy of source's bytecode in this instance, without a path. A
     // chunk that does not load is reported on stderr and nothing runs; the
     // instance counts as loaded either way, as with Load.
