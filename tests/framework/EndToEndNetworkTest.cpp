@@ -80,7 +80,8 @@ TEST(EndToEndNetwork, ClientJoinsServerOfAnotherProcessAndOutlivesItsSession)
         [&](std::uint16_t port) { return NetPeer::DatagramPortFree(port) && NetPeer::StartClient(*harness, port); });
     ASSERT_NE(discoveryPort, 0);
 
-    SpawnedProgram server("framework_netpeer", {"server", std::to_string(discoveryPort)});
+    // A few sprites: the client follows the first among the others.
+    SpawnedProgram server("framework_netpeer", {"server", std::to_string(discoveryPort), "3"});
     ASSERT_TRUE(server.Started());
     EXPECT_THAT(NetPeer::RunClient(*harness), ::testing::IsEmpty());
     EXPECT_EQ(server.WaitForExit(60s), 0);

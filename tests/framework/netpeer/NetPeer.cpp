@@ -1,13 +1,18 @@
 #include "tests/framework/netpeer/NetPeer.h"
 
+#include "core/Clock.h"
 #include "framework/KelNet.h"
 #include "framework/KelPlayer.h"
+#include "framework/Layer.h"
+#include "framework/Sprite.h"
+#include "framework/SpriteAnimation.h"
 #include "network/Kel_Session.h"
 #include "tests/support/GameSkeleton.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace KelTest::NetPeer {
 
@@ -32,6 +37,17 @@ constexpr float kBroadcastPeriod = 0.05f;
 
 // Frames a side runs on after an event, to see that nothing more follows.
 constexpr int kSettleFrames = 30;
+
+// The skeleton's "layer1", where the sprite goes.
+constexpr unsigned kSpriteLayer = 1;
+// The template stays at the origin; the server puts its sprite at the first
+// pose, and moves it to the second once the client saw the first.
+const Math::Vector2D kFirstPose{100.0f, 50.0f};
+const Math::Vector2D kSecondPose{200.0f, 50.0f};
+// How near the client's copy comes to the second pose.
+constexpr float kArrival = 0.01f;
+// The data message by which the client tells that its copy snapped.
+constexpr std::int32_t kSnappedKind = 7;
 
 PeerGame& GameOf(GameHarness& harness)
 {
@@ -62,10 +78,25 @@ public:
         for (int frame = 0; frame < kWaitFrames; ++frame) {
             if (done())
                 return true;
+            const double start = Core::GetTime();
             if (harness_.StepWithoutDrawing() != 1)
                 return Check(false, "the game quit while waiting until " + what);
+            if (timing_)
+                frameTimes_.push_back(Core::GetTime() - start);
         }
         return Check(done(), "no " + what + " within " + std::to_string(kWaitFrames) + " frames");
+    }
+
+    // The frames StepUntil steps while timing is on are timed.
+    void SetTiming(bool timing) { timing_ = timing; }
+    // Median and slowest timed frame, in milliseconds.
+    std::string FrameTimes()
+    {
+        if (frameTimes_.empty())
+            return "no frames timed";
+        std::sort(frameTimes_.begin(), frameTimes_.end());
+        return "median " + std::to_string(frameTimes_[frameTimes_.size() / 2]) + " ms, slowest "
+            + std::to_string(frameTimes_.back()) + " ms over " + std::to_string(frameTimes_.size()) + " frames";
     }
 
     void Settle() { harness_.StepWithoutDrawing(kSettleFrames); }
@@ -75,7 +106,23 @@ public:
 private:
     GameHarness& harness_;
     std::vector<std::string> failures_;
+    bool timing_ = false;
+    std::vector<double> frameTimes_;
 };
+
+// Both sides register the same template.
+void RegisterSpriteTemplate(GameHarness& harness)
+{
+    const std::string image = WriteSolidImage(harness, "mark.png", 8, {255, 255, 0});
+    auto* templ = new Kelvane::Sprite({new Kelvane::SpriteAnimation(image, 1, 1, {1.0f})});
+    templ->Play(true);
+    NetworkOf(harness).AddBaseNetObject(templ, kSpriteType);
+}
+
+Kelvane::Layer& SpriteLayer(GameHarness& harness)
+{
+    return *harness.Game().GetCurrentLevel()->GetLayer(kSpriteLayer);
+}
 
 bool StartNetwork(GameHarness& harness, bool server, const std::string& sessionName, std::uint16_t discoveryPort,
                   std::uint16_t listenPort)
@@ -95,8 +142,10 @@ bool Host(GameHarness& harness, const std::string& sessionName, std::uint16_t di
     return ProbeLowPort([&](std::uint16_t port) {
                if (!StartNetwork(harness, true, sessionName, discoveryPort, port))
                    return false;
-               if (network.Host(kServerName, kMaxPlayers, kBroadcastScope, kBroadcastPeriod))
+               if (network.Host(kServerName, kMaxPlayers, kBroadcastScope, kBroadcastPeriod)) {
+                   RegisterSpriteTemplate(harness);
                    return true;
+               }
                network.Shutdown();
                return false;
            })
@@ -118,6 +167,59 @@ bool JoinSession(Run& run, GameHarness& harness, const std::string& name)
         return false;
     const Network::SocketAddress server = FindSession(harness, name)->serverAddress;
     return run.Check(NetworkOf(harness).Join(kClientName, server, ""), "joining " + name);
+}
+
+// The client's part while the sprite lives: its copy appears, snaps to the
+// first pose, glides to the second; then the text goes, and the copy leaves.
+bool FollowSprite(Run& run, GameHarness& harness)
+{
+    KelNet& network = NetworkOf(harness);
+    Core::SmartPointer<Kelvane::GameObject> copy;
+    // The server's first sprite, when it adds more.
+    const auto appeared = [&] {
+        for (const auto& object : network.GetNetworkObjects())
+            if (object->GetLayer() == &SpriteLayer(harness) && object->GetNetworkTypeName() == kSpriteType
+                && (!copy || object->GetNetworkId()->objectNumber < copy->GetNetworkId()->objectNumber))
+                copy = object;
+        return copy.Get() != nullptr;
+    };
+    if (!run.StepUntil(appeared, "copy of the sprite"))
+        return false;
+    run.Check(dynamic_cast<Kelvane::Sprite*>(copy.Get()) != nullptr, "the copy is not a sprite");
+    run.Check(copy->IsRemote(), "the copy is not remote");
+
+    // Created at the template's pose (or, from a snapshot, at the first), it
+    // takes the first pose in one step.
+    bool between = false;
+    const auto snapped = [&] {
+        const Math::Vector2D position = copy->GetPosition();
+        between = between || (position != Math::Vector2D() && position != kFirstPose);
+        return position == kFirstPose;
+    };
+    if (!run.StepUntil(snapped, "copy at the first pose"))
+        return false;
+    run.Check(!between, "the copy moved to its first pose through others");
+    const Kelvane::KelPlayer& local = *network.GetLocalPlayer();
+    run.Check(network.Send(Kelvane::GameMessages::kData,
+                           Kelvane::GameMessages::BuildData(
+                               {local.GetID(), network.GetDefaultGroup()->GetID(), kSnappedKind, {}}),
+                           nullptr, true),
+              "sending the data message");
+
+    // Half the way each frame: the first step lands between the poses.
+    if (!run.StepUntil([&] { return copy->GetPosition() != kFirstPose; }, "move of the copy"))
+        return false;
+    const Math::Vector2D firstStep = copy->GetPosition();
+    run.Check(firstStep.x > kFirstPose.x && firstStep.x < kSecondPose.x && firstStep.y == kFirstPose.y,
+              "the copy's first step went to (" + std::to_string(firstStep.x) + ", " + std::to_string(firstStep.y)
+                  + ")");
+    if (!run.StepUntil([&] { return (copy->GetPosition() - kSecondPose).Length() < kArrival; },
+                       "copy at the second pose"))
+        return false;
+
+    run.Check(network.SendTextMessage(true, kText, false), "sending the text");
+    return run.StepUntil([&] { return copy->IsDestroyed() && network.GetNetworkObjects().empty(); },
+                         "removal of the copy");
 }
 
 } // namespace
@@ -152,6 +254,11 @@ void PeerGame::OnPlayerLeft(Kelvane::KelPlayer* player)
 void PeerGame::OnTextMessage(Kelvane::KelPlayer* sender, const std::string& text)
 {
     texts.emplace_back(sender ? sender->GetName() : std::string(), text);
+}
+
+void PeerGame::OnDataMessage(Kelvane::KelPlayer*, int dataKind, int, const void*)
+{
+    dataMessages.push_back(dataKind);
 }
 
 std::unique_ptr<GameHarness> MakePeerHarness()
@@ -189,10 +296,13 @@ bool DatagramPortFree(std::uint16_t port)
 
 bool StartClient(GameHarness& harness, std::uint16_t discoveryPort)
 {
-    return StartNetwork(harness, false, "", discoveryPort, 0);
+    if (!StartNetwork(harness, false, "", discoveryPort, 0))
+        return false;
+    RegisterSpriteTemplate(harness);
+    return true;
 }
 
-std::vector<std::string> RunServer(GameHarness& harness, std::uint16_t discoveryPort)
+std::vector<std::string> RunServer(GameHarness& harness, std::uint16_t discoveryPort, int sprites)
 {
     Run run(harness);
     PeerGame& game = GameOf(harness);
@@ -201,12 +311,38 @@ std::vector<std::string> RunServer(GameHarness& harness, std::uint16_t discovery
         || !run.StepUntil([&] { return game.playersJoined == 1; }, "client joined"))
         return run.Failures();
 
+    // The client's request for a snapshot after its join goes first, so
+    // the sprite comes to it by its creation message.
+    run.Settle();
+    std::vector<Core::SmartPointer<Kelvane::GameObject>> added;
+    for (int i = 0; i < sprites; ++i) {
+        added.emplace_back(SpriteLayer(harness).AddNetworkGameObject(kSpriteType, nullptr));
+        if (!run.Check(added.back() && added.back()->IsNetworkObject(), "adding a networked sprite"))
+            return run.Failures();
+        // The others in a row below.
+        added.back()->SetPosition({-300.0f + 6.0f * static_cast<float>(i), -200.0f});
+    }
+    Kelvane::GameObject* sprite = added.front().Get();
+    sprite->SetPosition(kFirstPose);
+    run.SetTiming(true);
+    if (!run.StepUntil([&] { return !game.dataMessages.empty(); }, "word from the client of the snapped copy"))
+        return run.Failures();
+    sprite->SetPosition(kSecondPose);
+
     if (!run.StepUntil([&] { return !game.texts.empty(); }, "text from the client"))
         return run.Failures();
     run.Settle();
     run.Check(game.texts.size() == 1, "the text arrived " + std::to_string(game.texts.size()) + " times");
     run.Check(game.texts.front() == std::make_pair(std::string(kClientName), std::string(kText)),
               "the text came as '" + game.texts.front().second + "' from '" + game.texts.front().first + "'");
+    run.Check(game.dataMessages == std::vector<int>{kSnappedKind}, "the client's data message did not come once");
+
+    run.SetTiming(false);
+    std::printf("server frames with %d networked sprites and one client: %s\n", sprites, run.FrameTimes().c_str());
+    for (const auto& each : added)
+        SpriteLayer(harness).RemoveGameObject(each.Get());
+    run.Settle();
+    run.Check(sprite->IsDestroyed() && network.GetNetworkObjects().empty(), "the sprites were not removed");
 
     run.Check(network.Shutdown(), "shutting the first session down");
     if (!run.Check(Host(harness, kSecondSession, discoveryPort), "hosting the second session"))
@@ -228,10 +364,13 @@ std::vector<std::string> RunClient(GameHarness& harness)
     run.Check(network.IsNetworkGame() && !network.IsServer(), "the client is not in a network game");
     run.Check(network.FindPlayerByName(kServerName) != nullptr, "the server's player is not known");
 
-    run.Check(network.SendTextMessage(true, kText, false), "sending the text");
+    if (!FollowSprite(run, harness))
+        return run.Failures();
+
     if (!run.StepUntil([&] { return game.sessionsLost == 1; }, "end of the first session"))
         return run.Failures();
     run.Check(game.texts.empty(), "the client's own text came back to it");
+    run.Check(game.dataMessages.empty(), "the client's own data message came back to it");
     run.Check(!network.IsNetworkGame(), "the client is still in a network game");
 
     if (!JoinSession(run, harness, kSecondSession))

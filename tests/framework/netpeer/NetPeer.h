@@ -10,11 +10,15 @@
 #include <vector>
 
 // The two sides of a network game on loopback, each in a headless game of its
-// own process: the server hosts, the client discovers and joins it, a text
-// goes from the client to all players, the server ends the session and hosts
-// once more, and the client, listening again, finds that session and joins it
-// too. Each side checks what its own game saw and answers what went wrong
-// (nothing when all went right). Every wait is a bounded number of frames.
+// own process. The server hosts and the client discovers and joins it. The
+// server adds a networked sprite, which the client copies from the template
+// both registered; the copy snaps to the server's pose, the client says so
+// with a data message, and follows the server's next move smoothly. The
+// client then texts all players, the server removes the sprite, which leaves
+// the client, ends the session and hosts once more; the client, listening
+// again, finds that session and joins it too. Each side checks what its own
+// game saw and answers what went wrong (nothing when all went right). Every
+// wait is a bounded number of frames.
 namespace KelTest::NetPeer {
 
 // The game name both sides use, the player names and the text sent.
@@ -25,6 +29,8 @@ inline constexpr const char* kText = "hello, all";
 // The first session and the one hosted after it ended.
 inline constexpr const char* kFirstSession = "first";
 inline constexpr const char* kSecondSession = "again";
+// The network type name of the sprite's template.
+inline constexpr const char* kSpriteType = "mark";
 
 // The most frames any one wait of either side steps.
 inline constexpr int kWaitFrames = 5000;
@@ -41,6 +47,7 @@ public:
     void OnPlayerJoined(Kelvane::KelPlayer* player) override;
     void OnPlayerLeft(Kelvane::KelPlayer* player) override;
     void OnTextMessage(Kelvane::KelPlayer* sender, const std::string& text) override;
+    void OnDataMessage(Kelvane::KelPlayer* sender, int dataKind, int length, const void* data) override;
 
     std::vector<int> joinAnswers;
     int sessionsJoined = 0;
@@ -50,6 +57,8 @@ public:
     int playersLeft = 0;
     // Sender name and text of each.
     std::vector<std::pair<std::string, std::string>> texts;
+    // Kind of each.
+    std::vector<int> dataMessages;
 };
 
 // A headless PeerGame on the one skeleton level "level0", its first frame
@@ -63,11 +72,13 @@ std::uint16_t ProbeLowPort(const std::function<bool(std::uint16_t)>& tryPort);
 bool DatagramPortFree(std::uint16_t port);
 
 // Starts the client side's network layer listening for sessions on
-// discoveryPort.
+// discoveryPort, and registers the sprite's template.
 bool StartClient(GameHarness& harness, std::uint16_t discoveryPort);
 
-// The two sides, run to their end; what went wrong.
-std::vector<std::string> RunServer(GameHarness& harness, std::uint16_t discoveryPort);
+// The two sides, run to their end; what went wrong. The server adds sprites
+// networked sprites (the first one moved) and prints how long its frames took
+// while they were synchronised.
+std::vector<std::string> RunServer(GameHarness& harness, std::uint16_t discoveryPort, int sprites = 1);
 std::vector<std::string> RunClient(GameHarness& harness);
 
 } // namespace KelTest::NetPeer
