@@ -362,7 +362,8 @@ std::vector<std::string> RunClient(GameHarness& harness)
     run.Check(game.joinAnswers == std::vector<int>{0}, "the join answer was not 0 alone");
     run.Check(game.sessionsJoined == 1, "OnSessionJoined ran " + std::to_string(game.sessionsJoined) + " times");
     run.Check(network.IsNetworkGame() && !network.IsServer(), "the client is not in a network game");
-    run.Check(network.FindPlayerByName(kServerName) != nullptr, "the server's player is not known");
+    // The server names its players after its answer.
+    run.StepUntil([&] { return network.FindPlayerByName(kServerName) != nullptr; }, "record of the server's player");
 
     if (!FollowSprite(run, harness))
         return run.Failures();
