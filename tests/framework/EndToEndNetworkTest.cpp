@@ -1,5 +1,6 @@
 // A network game across two processes on loopback: this test plays the
 // client in its own game and runs the server in framework_netpeer.
+#include "tests/framework/LoopbackPorts.h"
 #include "tests/framework/netpeer/NetPeer.h"
 #include "tests/support/WaitUntil.h"
 
@@ -77,7 +78,7 @@ TEST(EndToEndNetwork, ClientJoinsServerOfAnotherProcessAndOutlivesItsSession)
     namespace NetPeer = KelTest::NetPeer;
     const std::unique_ptr<KelTest::GameHarness> harness = NetPeer::MakePeerHarness();
     const std::uint16_t discoveryPort = NetPeer::ProbeLowPort(
-        [&](std::uint16_t port) { return NetPeer::DatagramPortFree(port) && NetPeer::StartClient(*harness, port); });
+        [&](std::uint16_t port) { return KelTest::ProbeDatagramPort(port) && NetPeer::StartClient(*harness, port); });
     ASSERT_NE(discoveryPort, 0);
 
     // A few sprites: the client follows the first among the others.

@@ -6,7 +6,6 @@
 #include "framework/Layer.h"
 #include "framework/Sprite.h"
 #include "framework/SpriteAnimation.h"
-#include "network/Kel_Session.h"
 #include "tests/support/GameSkeleton.h"
 
 #include <unistd.h>
@@ -19,6 +18,20 @@ namespace KelTest::NetPeer {
 namespace {
 
 using Kelvane::KelNet;
+
+// The game name both sides use, the player names and the text sent.
+constexpr const char* kGameName = "netpeer";
+constexpr const char* kServerName = "server";
+constexpr const char* kClientName = "client";
+constexpr const char* kText = "hello, all";
+// The first session and the one hosted after it ended.
+constexpr const char* kFirstSession = "first";
+constexpr const char* kSecondSession = "again";
+// The network type name of the sprite's template.
+constexpr const char* kSpriteType = "mark";
+
+// The most frames any one wait of either side steps.
+constexpr int kWaitFrames = 5000;
 
 // Ports from here up to 32767 are below the kernel's ephemeral range, so no
 // socket bound to port 0 elsewhere takes them.
@@ -245,12 +258,6 @@ void PeerGame::OnPlayerJoined(Kelvane::KelPlayer* player)
         ++playersJoined;
 }
 
-void PeerGame::OnPlayerLeft(Kelvane::KelPlayer* player)
-{
-    if (!player->IsLocal())
-        ++playersLeft;
-}
-
 void PeerGame::OnTextMessage(Kelvane::KelPlayer* sender, const std::string& text)
 {
     texts.emplace_back(sender ? sender->GetName() : std::string(), text);
@@ -282,18 +289,6 @@ std::uint16_t ProbeLowPort(const std::function<bool(std::uint16_t)>& tryPort)
     return 0;
 }
 
-bool DatagramPortFree(std::uint16_t port)
-{
-    constexpr int kProbeSocket = 9;
-    Network::Kel_Session probe;
-    probe.Open("probe", "", false, [](Network::NetworkEvent*) { return true; }, 0, false, 0, 0, 1);
-    const bool bound = probe.CreateSocket(kProbeSocket, Network::kDatagramSocket,
-                                          Network::SocketAddress("127.0.0.1", port), 0, 0)
-        != nullptr;
-    probe.Close();
-    return bound;
-}
-
 bool StartClient(GameHarness& harness, std::uint16_t discoveryPort)
 {
     if (!StartNetwork(harness, false, "", discoveryPort, 0))
@@ -311,8 +306,9 @@ std::vector<std::string> RunServer(GameHarness& harness, std::uint16_t discovery
         || !run.StepUntil([&] { return game.playersJoined == 1; }, "client joined"))
         return run.Failures();
 
-    // The client's request for a snapshot after its join goes first, so
-    // the sprite comes to it by its creation message.
+    // Mostly the client's snapshot request after its join is answered by
+    // now, and the sprites reach it by their creation messages; else the
+    // snapshot carries them.
     run.Settle();
     std::vector<Core::SmartPointer<Kelvane::GameObject>> added;
     for (int i = 0; i < sprites; ++i) {

@@ -21,20 +21,6 @@
 // wait is a bounded number of frames.
 namespace KelTest::NetPeer {
 
-// The game name both sides use, the player names and the text sent.
-inline constexpr const char* kGameName = "netpeer";
-inline constexpr const char* kServerName = "server";
-inline constexpr const char* kClientName = "client";
-inline constexpr const char* kText = "hello, all";
-// The first session and the one hosted after it ended.
-inline constexpr const char* kFirstSession = "first";
-inline constexpr const char* kSecondSession = "again";
-// The network type name of the sprite's template.
-inline constexpr const char* kSpriteType = "mark";
-
-// The most frames any one wait of either side steps.
-inline constexpr int kWaitFrames = 5000;
-
 // What a side's game saw of the network.
 class PeerGame : public TestGame
 {
@@ -45,7 +31,6 @@ public:
     void OnSessionJoined() override;
     void OnSessionLost() override;
     void OnPlayerJoined(Kelvane::KelPlayer* player) override;
-    void OnPlayerLeft(Kelvane::KelPlayer* player) override;
     void OnTextMessage(Kelvane::KelPlayer* sender, const std::string& text) override;
     void OnDataMessage(Kelvane::KelPlayer* sender, int dataKind, int length, const void* data) override;
 
@@ -54,7 +39,6 @@ public:
     int sessionsLost = 0;
     // Remote players only.
     int playersJoined = 0;
-    int playersLeft = 0;
     // Sender name and text of each.
     std::vector<std::pair<std::string, std::string>> texts;
     // Kind of each.
@@ -68,8 +52,6 @@ std::unique_ptr<GameHarness> MakePeerHarness();
 // The first port below 32768 for which tryPort holds, probing a bounded
 // number of ports from one derived from the process id; 0 when none did.
 std::uint16_t ProbeLowPort(const std::function<bool(std::uint16_t)>& tryPort);
-// True when nothing on this machine holds the UDP port.
-bool DatagramPortFree(std::uint16_t port);
 
 // Starts the client side's network layer listening for sessions on
 // discoveryPort, and registers the sprite's template.
