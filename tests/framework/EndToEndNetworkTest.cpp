@@ -51,8 +51,8 @@ public:
 
     bool Started() const { return pid_ != 0; }
 
-    // The exit code once the program ended within limit; none when it did
-    // not (it is killed then) or ended by a signal.
+    // The exit code once the program ended within limit; none when it ended
+    // by a signal or did not end (the destructor kills it then).
     std::optional<int> WaitForExit(std::chrono::milliseconds limit)
     {
         KelTest::WaitUntil(
