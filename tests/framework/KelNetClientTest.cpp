@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "network/Kel_Session.h"
 #include "tests/framework/LoopbackPorts.h"
+#include "tests/framework/RawPeers.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -18,60 +19,10 @@ namespace {
 
 using namespace Kelvane;
 namespace Messages = Kelvane::GameMessages;
-
-constexpr int kListening = Network::kListeningSocketId;
-constexpr int kDatagrams = 4;
-constexpr int kStranger = 6;
-
-class RawServer
-{
-public:
-    // answer: what the join request gets; none when silent.
-    explicit RawServer(std::optional<std::int32_t> answer)
-        : answer_(answer)
-    {
-        session_.Open("raw", "", false, [this](Network::NetworkEvent* event) { return OnEvent(*event); }, 0, true, 0,
-                      0, 1);
-        session_.Listen(Network::SocketAddress("127.0.0.1", 0), 4);
-        session_.GetSocketAddress(kListening, address_);
-        session_.CreateSocket(kDatagrams, Network::kDatagramSocket, address_, Network::kWatched,
-                              Network::kOptionNonBlocking);
-        session_.CreateSocket(kStranger, Network::kDatagramSocket, Network::SocketAddress("127.0.0.1", 0), 0,
-                              Network::kOptionNonBlocking);
-    }
-    ~RawServer() { session_.Close(); }
-
-    bool Send(int socketId, std::int32_t id, const Messages::Bytes& payload, const Network::SocketAddress& to)
-    {
-        return session_.Send(socketId, id, payload.data(), static_cast<int>(payload.size()), to, nullptr);
-    }
-
-    const Network::SocketAddress& Address() const { return address_; }
-    Network::SocketAddress Client() const
-    {
-        std::lock_guard lock(lock_);
-        return client_;
-    }
-
-private:
-    bool OnEvent(Network::NetworkEvent& event)
-    {
-        if (event.kind == Network::kMessageReceived && event.messageId == Messages::kJoinRequest && answer_) {
-            {
-                std::lock_guard lock(lock_);
-                client_ = event.address;
-            }
-            Send(kListening, Messages::kJoinAnswer, Messages::BuildInt32(*answer_), event.address);
-        }
-        return true;
-    }
-
-    std::optional<std::int32_t> answer_;
-    Network::Kel_Session session_;
-    Network::SocketAddress address_;
-    mutable std::mutex lock_;
-    Network::SocketAddress client_;
-};
+using FrameworkTesting::RawServer;
+using FrameworkTesting::kDatagrams;
+using FrameworkTesting::kListening;
+using FrameworkTesting::kStranger;
 
 class KelNetClientTest : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 
 #include "network/Kel_Session.h"
 #include "tests/framework/LoopbackPorts.h"
+#include "tests/framework/RawPeers.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -17,87 +18,8 @@ namespace {
 
 using namespace Kelvane;
 namespace Messages = Kelvane::GameMessages;
-
-constexpr int kStream = 3;
-constexpr int kDatagram = 5;
-
-// One frame a raw client received.
-struct Received
-{
-    int socketId = 0;
-    std::int32_t messageId = 0;
-    Messages::Bytes payload;
-};
-
-// A client speaking the wire format directly.
-class RawClient
-{
-public:
-    RawClient()
-    {
-        session_.Open("raw", "", false,
-                      [this](Network::NetworkEvent* event) {
-                          if (event->kind == Network::kMessageReceived)
-                              received_.push_back({event->socketId, event->messageId,
-                                                   Messages::Bytes(event->payload, event->payload + event->payloadLength)});
-                          return true;
-                      },
-                      0, false, 0, 0, 1);
-    }
-    ~RawClient() { session_.Close(); }
-
-    bool Connect(const Network::SocketAddress& server)
-    {
-        server_ = server;
-        if (!session_.CreateSocket(kStream, Network::kStreamSocket, Network::SocketAddress(), 0, 0)
-            || !session_.Connect(kStream, server))
-            return false;
-        session_.GetSocketAddress(kStream, local_);
-        return session_.SetSocketFlags(kStream, Network::kWatched)
-            && session_.CreateSocket(kDatagram, Network::kDatagramSocket, local_, Network::kWatched,
-                                     Network::kOptionNonBlocking);
-    }
-
-    bool Send(std::int32_t id, const Messages::Bytes& payload, bool reliable = true)
-    {
-        return session_.Send(reliable ? kStream : kDatagram, id, payload.data(), static_cast<int>(payload.size()),
-                             server_, nullptr);
-    }
-
-    bool SendJoin(const std::string& password, Messages::PlayerRecord record = {})
-    {
-        if (record.name.empty()) {
-            record.name = "raw";
-            record.address = local_;
-        }
-        return Send(Messages::kJoinRequest, Messages::BuildJoinRequest({password, record}));
-    }
-
-    void Pump() { session_.ProcessEvents(5, 1, nullptr, nullptr); }
-
-    std::vector<Received> Of(std::int32_t messageId) const
-    {
-        std::vector<Received> found;
-        for (const Received& frame : received_)
-            if (frame.messageId == messageId)
-                found.push_back(frame);
-        return found;
-    }
-    std::optional<std::int32_t> Answer() const
-    {
-        const auto answers = Of(Messages::kJoinAnswer);
-        return answers.empty() ? std::nullopt : Messages::ParseInt32(answers.front().payload);
-    }
-
-    const Network::SocketAddress& Local() const { return local_; }
-    Network::Kel_Session& Session() { return session_; }
-
-private:
-    Network::Kel_Session session_;
-    Network::SocketAddress server_;
-    Network::SocketAddress local_;
-    std::vector<Received> received_;
-};
+using FrameworkTesting::RawClient;
+using FrameworkTesting::kStream;
 
 class KelNetServerTest : public ::testing::Test
 {
