@@ -91,16 +91,19 @@ public:
         for (int frame = 0; frame < kWaitFrames; ++frame) {
             if (done())
                 return true;
-            const double start = Core::GetTime();
-            if (harness_.StepWithoutDrawing() != 1)
+            if (!Step())
                 return Check(false, "the game quit while waiting until " + what);
-            if (timing_)
-                frameTimes_.push_back(Core::GetTime() - start);
         }
         return Check(done(), "no " + what + " within " + std::to_string(kWaitFrames) + " frames");
     }
 
-    // The frames StepUntil steps while timing is on are timed.
+    void Settle()
+    {
+        for (int frame = 0; frame < kSettleFrames && Step(); ++frame) {
+        }
+    }
+
+    // The frames stepped while timing is on are timed.
     void SetTiming(bool timing) { timing_ = timing; }
     // Median and slowest timed frame, in milliseconds.
     std::string FrameTimes()
@@ -112,11 +115,19 @@ public:
             + std::to_string(frameTimes_.back()) + " ms over " + std::to_string(frameTimes_.size()) + " frames";
     }
 
-    void Settle() { harness_.StepWithoutDrawing(kSettleFrames); }
-
     std::vector<std::string> Failures() const { return failures_; }
 
 private:
+    bool Step()
+    {
+        const double start = Core::GetTime();
+        if (harness_.StepWithoutDrawing() != 1)
+            return false;
+        if (timing_)
+            frameTimes_.push_back(Core::GetTime() - start);
+        return true;
+    }
+
     GameHarness& harness_;
     std::vector<std::string> failures_;
     bool timing_ = false;
@@ -334,7 +345,9 @@ std::vector<std::string> RunServer(GameHarness& harness, std::uint16_t discovery
     run.Check(game.dataMessages == std::vector<int>{kSnappedKind}, "the client's data message did not come once");
 
     run.SetTiming(false);
-    std::printf("server frames with %d networked sprites and one client: %s\n", sprites, run.FrameTimes().c_str());
+    std::printf("server frames with %d networked sprites and one client, each with its %u ms wait for network events: "
+                "%s\n",
+                sprites, kIdleLimitMs, run.FrameTimes().c_str());
     for (const auto& each : added)
         SpriteLayer(harness).RemoveGameObject(each.Get());
     run.Settle();
