@@ -303,6 +303,8 @@ private:
     };
     void WriteNetworkHead(Core::File& file) const;
     bool ReadNetworkHead(Core::File& file, NetworkHead& head) const;
+    // The head's fields, the pose as the target pose only.
+    void TakeNetworkHead(const NetworkHead& head);
     // The script file name of the wire when it is this object's own; false,
     // the script flags cleared, otherwise.
     bool ReadNetworkScriptName(Core::File& file);

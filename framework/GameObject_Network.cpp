@@ -57,6 +57,18 @@ bool GameObject::ReadNetworkHead(Core::File& file, NetworkHead& head) const
     return !file.HasFailed();
 }
 
+void GameObject::TakeNetworkHead(const NetworkHead& head)
+{
+    // The layer's name index is not told: the name only travels along.
+    name_ = head.name;
+    networkTargetPosition_ = head.position;
+    center_ = head.center;
+    networkTargetAngle_ = head.angle;
+    scaleX_ = head.scaleX;
+    scaleY_ = head.scaleY;
+    node_->SetVisible(head.visible, true);
+}
+
 bool GameObject::ReadNetworkScriptName(Core::File& file)
 {
     // A peer names the script: only the file this object already has from
@@ -127,16 +139,10 @@ void GameObject::NetworkLoad(Core::File& file)
     if (file.HasFailed())
         return;
 
-    name_ = head.name;
+    TakeNetworkHead(head);
     position_ = head.position;
-    networkTargetPosition_ = head.position;
-    center_ = head.center;
     rotationAngle_ = head.angle;
-    networkTargetAngle_ = head.angle;
     snapToTarget_ = true;
-    scaleX_ = head.scaleX;
-    scaleY_ = head.scaleY;
-    node_->SetVisible(head.visible, true);
     lifeTime_ = lifeTime;
     age_ = age;
     zOrder_ = zOrder;
@@ -191,11 +197,7 @@ void GameObject::NetworkSyncReceive(Core::File& file)
     if (file.HasFailed())
         return;
 
-    // The layer's name index is not told: the name only travels along.
-    name_ = head.name;
-    networkTargetPosition_ = head.position;
-    center_ = head.center;
-    networkTargetAngle_ = head.angle;
+    TakeNetworkHead(head);
     if (snapToTarget_) {
         position_ = networkTargetPosition_;
         rotationAngle_ = networkTargetAngle_;
@@ -203,9 +205,6 @@ void GameObject::NetworkSyncReceive(Core::File& file)
         SetRotationAngle(rotationAngle_);
         snapToTarget_ = false;
     }
-    scaleX_ = head.scaleX;
-    scaleY_ = head.scaleY;
-    node_->SetVisible(head.visible, true);
     modulationColor_ = color;
     scriptFlag_ = scriptFlag;
     if (!scriptFlag || !senderLoaded || !ReadNetworkScriptName(file))

@@ -207,9 +207,8 @@ void Sound::Release()
     GameObject::Release();
 }
 
-void Sound::NetworkSyncSend(Core::File& file)
+void Sound::WritePlayState(Core::File& file) const
 {
-    GameObject::NetworkSyncSend(file);
     file.WriteFloat(GetVolume());
     file.WriteFloat(GetPitch());
     file.WriteFloat(intensity_);
@@ -217,26 +216,36 @@ void Sound::NetworkSyncSend(Core::File& file)
     file.WriteBool(IsPlaying());
 }
 
+Sound::PlayState Sound::ReadPlayState(Core::File& file)
+{
+    PlayState state;
+    file.ReadFloat(state.volume);
+    file.ReadFloat(state.pitch);
+    file.ReadFloat(state.intensity);
+    file.ReadBool(state.looping);
+    file.ReadBool(state.playing);
+    if (!std::isfinite(state.intensity))
+        file.MarkFailed();
+    return state;
+}
+
+void Sound::NetworkSyncSend(Core::File& file)
+{
+    GameObject::NetworkSyncSend(file);
+    WritePlayState(file);
+}
+
 void Sound::NetworkSyncReceive(Core::File& file)
 {
     GameObject::NetworkSyncReceive(file);
-    float volume = 0.0f;
-    float pitch = 0.0f;
-    float intensity = 0.0f;
-    bool looping = false;
-    bool playing = false;
-    file.ReadFloat(volume);
-    file.ReadFloat(pitch);
-    file.ReadFloat(intensity);
-    file.ReadBool(looping);
-    file.ReadBool(playing);
+    const PlayState state = ReadPlayState(file);
     if (file.HasFailed())
         return;
-    SetLooping(looping);
-    SetIntensity(intensity);
-    SetVolume(volume);
-    SetPitch(pitch);
-    if (!playing)
+    SetLooping(state.looping);
+    SetIntensity(state.intensity);
+    SetVolume(state.volume);
+    SetPitch(state.pitch);
+    if (!state.playing)
         Stop();
     else if (!IsPlaying())
         Play(true);
@@ -249,11 +258,7 @@ void Sound::Write(Core::File& file)
     file.WriteInt32(mode_);
     file.WriteFloat(split_);
     file.WriteBool(static_);
-    file.WriteFloat(GetVolume());
-    file.WriteFloat(GetPitch());
-    file.WriteFloat(intensity_);
-    file.WriteBool(looping_);
-    file.WriteBool(IsPlaying());
+    WritePlayState(file);
 }
 
 void Sound::Read(Core::File& file)
@@ -263,32 +268,23 @@ void Sound::Read(Core::File& file)
     std::int32_t mode = kNonPositional;
     float split = 0.0f;
     bool isStatic = false;
-    float volume = 1.0f;
-    float pitch = 1.0f;
-    float intensity = 0.0f;
-    bool looping = false;
-    bool playing = false;
     Core::ReadString(file, name);
     file.ReadInt32(mode);
     file.ReadFloat(split);
     file.ReadBool(isStatic);
-    file.ReadFloat(volume);
-    file.ReadFloat(pitch);
-    file.ReadFloat(intensity);
-    file.ReadBool(looping);
-    file.ReadBool(playing);
-    if (!IsValidMode(mode) || !std::isfinite(split) || !std::isfinite(intensity))
+    const PlayState state = ReadPlayState(file);
+    if (!IsValidMode(mode) || !std::isfinite(split))
         file.MarkFailed();
     if (file.HasFailed())
         return;
     // Saved games and peers name the file: only its base name is taken, and
     // a name that is no name loads nothing.
     const std::string stored = Core::GetStoredFileName(name);
-    Load(stored.empty() ? std::string() : Game::GetDirectory() + "\\Resources\\Sounds\\" + stored, mode, intensity,
-         looping, split, isStatic);
-    SetVolume(volume);
-    SetPitch(pitch);
-    if (playing)
+    Load(stored.empty() ? std::string() : Game::GetDirectory() + "\\Resources\\Sounds\\" + stored, mode,
+         state.intensity, state.looping, split, isStatic);
+    SetVolume(state.volume);
+    SetPitch(state.pitch);
+    if (state.playing)
         Play(false);
 }
 

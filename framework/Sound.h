@@ -103,6 +103,20 @@ class Sound : public GameObject
     SoundSource* GetSource() const { return source_; }
 
 private:
+    // What streams and syncs end with: volume and pitch (the source's when
+    // there is one), intensity, looping and whether it plays.
+    struct PlayState
+    {
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        float intensity = 0.0f;
+        bool looping = false;
+        bool playing = false;
+    };
+    void WritePlayState(Core::File& file) const;
+    // An intensity that is not finite fails the file.
+    static PlayState ReadPlayState(Core::File& file);
+
     // Finds or loads the data and takes the settings; no source after it.
     void Load(const std::string& fileName, std::int32_t mode, float intensity, bool looping, float split,
               bool isStatic);

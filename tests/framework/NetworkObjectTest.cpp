@@ -251,6 +251,42 @@ TEST_F(NetworkObjects, ScriptsFromTheWireAreTheObjectsOwnOnly)
     EXPECT_FALSE(Harness().ExitRequested());
 }
 
+// A copy whose state names its own script runs it, and the script's hooks
+// add their values to the state and read them back.
+TEST_F(NetworkObjects, ScriptHooksCarryTheirOwnValues)
+{
+    WriteScript("Resources/Scripts/hooks.lua", R"(
+        function NetworkSave() self:SaveNetworkData(self:GetText() .. "!") end
+        function NetworkLoad() self:SetName(self:LoadNetworkData()) end
+        function NetworkSyncSend() self:SaveNetworkData(7) end
+        function NetworkSyncReceive() self:SetZOrder(self:LoadNetworkData()) end
+    )");
+    const SmartPointer<Kelvane::Text> text = new Kelvane::Text("", "");
+    text->SetScript("hooks.lua");
+    FullState full;
+    full.scriptFlag = true;
+    full.scriptLoaded = true;
+    full.script = "hooks.lua";
+    ASSERT_TRUE(ReadWhole(*text, &GameObject::NetworkLoad,
+                          Full(full).Int(1).Str("string").Str("from the peer").UStr("text").bytes));
+    EXPECT_EQ(text->GetName(), "from the peer");
+    EXPECT_EQ(text->GetText(), "text");
+
+    full.name = "from the peer";
+    EXPECT_EQ(Written(*text, &GameObject::NetworkSave),
+              Full(full).Int(1).Str("string").Str("text!").UStr("text").bytes);
+    SyncState sync;
+    sync.name = "from the peer";
+    sync.scriptFlag = true;
+    sync.scriptLoaded = true;
+    sync.script = "hooks.lua";
+    EXPECT_EQ(Written(*text, &GameObject::NetworkSyncSend),
+              Sync(sync).Int(1).Str("tnum").Double(7.0).UStr("text").Byte(0).bytes);
+    ASSERT_TRUE(ReadWhole(*text, &GameObject::NetworkSyncReceive,
+                          Sync(sync).Int(1).Str("tnum").Double(3.0).UStr("text").Byte(0).bytes));
+    EXPECT_EQ(text->GetZOrder(), 3.0f);
+}
+
 TEST_F(NetworkObjects, NetworkFileMakesOnlyAllowedGameObjects)
 {
     const SmartPointer<Kelvane::Text> text = new Kelvane::Text("hello", "");

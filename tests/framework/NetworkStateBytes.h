@@ -18,6 +18,7 @@ class Wire
 public:
     Wire& Int(std::int32_t value) { return Raw(&value, sizeof value); }
     Wire& Float(float value) { return Raw(&value, sizeof value); }
+    Wire& Double(double value) { return Raw(&value, sizeof value); }
     Wire& Byte(std::uint8_t value) { return Raw(&value, 1); }
     // A network string: int32 count, then the bytes.
     Wire& Str(std::string_view text)

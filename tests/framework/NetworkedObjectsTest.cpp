@@ -9,6 +9,7 @@
 #include "framework/NetworkString.h"
 #include "framework/RegisterClasses.h"
 #include "platform/Keyboard.h"
+#include "script/LuaScript.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/framework/LoopbackPorts.h"
 #include "tests/framework/NetworkStateBytes.h"
@@ -17,6 +18,7 @@
 #include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <functional>
 #include <memory>
@@ -321,6 +323,44 @@ TEST_F(NetworkedObjectsOnTheServer, TemplatesMakeNetworkedCopiesAndOwnersTakeThe
     network->RemoveNetObjectsControlledBy(clientPlayer);
     EXPECT_EQ(Listed(), std::vector<std::string>{"host's"});
     EXPECT_EQ(Await(Messages::kRemoveObject, 1).size(), 1u);
+}
+
+// The rows scripts reach the networked objects through.
+TEST_F(NetworkedObjectsOnTheServer, ScriptsNetworkObjectsFromTemplates)
+{
+    Harness().WriteFile("Resources/Scripts/net.lua", R"(
+        added = net:AddBaseNetObject(template, "scripted")
+        copy = layer:AddNetworkGameObject("scripted", player)
+        owner = copy:GetNetworkOwner():GetName()
+        changed = copy:ChangeNetworkOwner(nil)
+        newOwner = copy:GetNetworkOwner():GetName()
+        keyboard = copy:GetNetworkKeyboard() ~= nil
+        finished = true
+    )");
+    const SmartPointer<Probe> templ = new Probe("template");
+    LuaScript* script = LuaScript::CreateLuaScript();
+    const std::pair<const char*, Core::Base*> globals[] = {
+        {"net", network}, {"layer", &LayerAt(0)}, {"player", clientPlayer}, {"template", templ.Get()}};
+    for (const auto& [name, object] : globals)
+        ASSERT_TRUE(script->SetGlobal(name, object));
+    script->Load(LuaScript::ResolveScriptPath("net.lua"));
+    const auto global = [&](const char* name) {
+        lua_State* thread = script->GetThread();
+        lua_getfield(thread, LUA_GLOBALSINDEX, name);
+        const char* text = lua_tostring(thread, -1);
+        std::string value = lua_isboolean(thread, -1) ? (lua_toboolean(thread, -1) ? "true" : "false")
+                                                        : std::string(text ? text : "nil");
+        lua_pop(thread, 1);
+        return value;
+    };
+    EXPECT_EQ(global("finished"), "true");
+    EXPECT_EQ(global("added"), "true");
+    EXPECT_EQ(global("owner"), "raw");
+    EXPECT_EQ(global("changed"), "true");
+    EXPECT_EQ(global("newOwner"), "host");
+    EXPECT_EQ(global("keyboard"), "true");
+    EXPECT_EQ(network->FindNetworkTemplate("scripted"), templ.Get());
+    LuaScript::DestroyLuaScript(script);
 }
 
 class NetworkedObjectsOnAClient : public NetworkedObjects

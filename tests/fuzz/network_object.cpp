@@ -16,9 +16,11 @@
 
 namespace {
 
-// The script the objects name: its hooks read the script's own values.
-constexpr const char* kScript = "function NetworkLoad() self:LoadNetworkData() end\n"
-                                "function NetworkSyncReceive() self:LoadNetworkData() end\n";
+// The script the objects name: its hooks read the script's own values
+// where the object's table has the row (not the plain game object's).
+constexpr const char* kScript = "function NetworkLoad() if self.LoadNetworkData then self:LoadNetworkData() end end\n"
+                                "function NetworkSyncReceive() if self.LoadNetworkData then self:LoadNetworkData() end "
+                                "end\n";
 
 KelTest::GameHarness& Harness()
 {
