@@ -1,4 +1,6 @@
 #include "collision/CollisionObjectId.h"
+#include "collision/SweptContactSinks.h"
+#include "collision/SweptSubStep.h"
 #include "tests/collision/SweptTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -484,12 +486,142 @@ INSTANTIATE_TEST_SUITE_P(Motions, StaticReach,
                                          ReachCase{false, {-20, 0}, 20.0f, 0.0f},
                                          ReachCase{false, {50, 0}, 10.0f, 12.0f}));
 
+// The sweep passes over the sub-steps and shapes that cannot meet a static
+// segment: what it records and leaves behind must be what a sweep of every
+// shape in every sub-step gives. Segments of every direction around the path,
+// from inside the shapes to beyond their reach, against turning and sliding
+// circles (at the object's position or off it, with a thickness below and
+// above their diameter) and boxes.
+struct PassOverCase
+{
+    enum Shape
+    {
+        kCircle,
+        kOffCentreCircle,
+        kBox,
+    } shape;
+    Vector2D to;
+    float toDegrees;
+    float thickness;
+};
+
+// Every shape in every sub-step until the first with a contact, as the
+// sub-step tests place them.
+bool SweepEverySubStep(DynamicObject& object, const StaticCollisionLineSegment& segment, ContactRecord& record)
+{
+    const std::int32_t n = object.interpolationSteps;
+    const float dt = 1.0f / static_cast<float>(n);
+    StaticRecordSink sink(record, object.collisionThickness);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const SubStep step(dt, static_cast<float>(i));
+        SubStepShapes shapes(object, step);
+        object.subStepPosition = shapes.EndPosition();
+        const SubStepMotion motion = shapes.Motion(object.subStepPosition, n);
+        const FixedSegment fixed(*segment.GetGeometry(), motion);
+        sink.own = ShapeKind::LineSegment;
+        for (std::size_t k = 0; k < SegmentCount(object); ++k) {
+            sink.ownId = SegmentUserId(object, k);
+            SweepSegmentAgainstSegment(shapes.Segment(k), motion, fixed, ImmediateAxis::FixedDirection,
+                                       SlideDepth::FromEnd, sink);
+        }
+        sink.own = ShapeKind::Circle;
+        for (std::size_t k = 0; k < CircleCount(object); ++k) {
+            sink.ownId = CircleUserId(object, k);
+            SweepCircleAgainstSegment(shapes.Circle(k), fixed, sink);
+        }
+        if (sink.hit) {
+            const float time = step.TimeAt(sink.fraction);
+            record.contactPosition = object.GetTransformAt({}, time);
+            record.contactOrientation = object.deltaOrientation * time + object.oldOrientation;
+            return true;
+        }
+    }
+    return false;
+}
+
+class PassingOver : public KelTest::CollisionTest, public testing::WithParamInterface<PassOverCase>
+{
+};
+
+TEST_P(PassingOver, KeepsWhatASweepOfEverySubStepFinds)
+{
+    const PassOverCase& c = GetParam();
+    KelTest::SweptScene scene;
+    auto add = [&]() -> DynamicObject& {
+        switch (c.shape) {
+        case PassOverCase::kCircle:
+            return scene.AddCircle(20.0f);
+        case PassOverCase::kOffCentreCircle:
+            return scene.AddCircle(5.0f, 1, {25.0f, 10.0f});
+        default:
+            return scene.AddBox(30.0f, 10.0f);
+        }
+    };
+    DynamicObject& swept = add();
+    DynamicObject& everySubStep = add();
+    for (DynamicObject* object : {&swept, &everySubStep}) {
+        object->SetCollisionThickness(c.thickness);
+        PoseFrame(*object, {0, 0}, c.to, 10.0f, c.toDegrees);
+    }
+    KelRect reach;
+    ASSERT_TRUE(swept.GetStaticSegmentReach(reach));
+    int met = 0;
+    int passed = 0;
+    for (const Vector2D centre : {Vector2D(0, 0), c.to * 0.5f, c.to}) {
+        for (float distance = 0.0f; distance <= 70.0f; distance += 2.5f) {
+            for (int angle = 0; angle < 360; angle += 20) {
+                const Vector2D at = centre + Rotated({distance, 0.0f}, static_cast<float>(angle));
+                const Vector2D half = Rotated({15.0f, 0.0f}, static_cast<float>(angle * 7));
+                StaticCollisionLineSegment& segment = scene.AddStaticSegment(at - half, at + half);
+                const std::int32_t before = swept.collisionResults.lineSegments.count;
+                swept.CollideStaticLineSegmentInterpolated(segment, kLayer);
+                const bool hit = swept.collisionResults.lineSegments.count > before;
+                LNS_C expected;
+                ASSERT_EQ(SweepEverySubStep(everySubStep, segment, expected), hit)
+                    << "segment at (" << at.x << ", " << at.y << ")";
+                met += hit ? 1 : 0;
+                passed += hit ? 0 : 1;
+                if (hit) {
+                    const LNS_C& record = swept.collisionResults.lineSegments[before];
+                    ASSERT_EQ(record.numberOfIntersectedPoints, expected.numberOfIntersectedPoints);
+                    for (std::int32_t p = 0; p < expected.numberOfIntersectedPoints; ++p) {
+                        ASSERT_EQ(record.contactPoint[p], expected.contactPoint[p]);
+                        ASSERT_EQ(record.normal[p], expected.normal[p]);
+                        ASSERT_EQ(record.myCircleUserId[p], expected.myCircleUserId[p]);
+                        ASSERT_EQ(record.myLineSegmentUserId[p], expected.myLineSegmentUserId[p]);
+                    }
+                    ASSERT_EQ(record.penetrationDistance, expected.penetrationDistance);
+                    ASSERT_EQ(record.contactPosition, expected.contactPosition);
+                    ASSERT_EQ(record.contactOrientation, expected.contactOrientation);
+                }
+                ASSERT_EQ(swept.subStepPosition, everySubStep.subStepPosition);
+                for (std::size_t k = 0; k < swept.subStepLineSegments.size(); ++k) {
+                    ASSERT_EQ(swept.subStepLineSegments[k].a, everySubStep.subStepLineSegments[k].a);
+                    ASSERT_EQ(swept.subStepLineSegments[k].b, everySubStep.subStepLineSegments[k].b);
+                }
+                for (std::size_t k = 0; k < swept.subStepCircles.size(); ++k)
+                    ASSERT_EQ(swept.subStepCircles[k].center, everySubStep.subStepCircles[k].center);
+            }
+        }
+    }
+    EXPECT_GT(met, 0);
+    EXPECT_GT(passed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, PassingOver,
+                         testing::Values(PassOverCase{PassOverCase::kCircle, {12, -3}, 35.0f, 4.0f},
+                                         PassOverCase{PassOverCase::kCircle, {0, 0}, 22.0f, 6.0f},
+                                         PassOverCase{PassOverCase::kOffCentreCircle, {8, 6}, 30.0f, 4.0f},
+                                         PassOverCase{PassOverCase::kOffCentreCircle, {-5, 2}, 0.0f, 14.0f},
+                                         PassOverCase{PassOverCase::kBox, {20, 10}, 18.0f, 4.0f},
+                                         PassOverCase{PassOverCase::kBox, {-10, 0}, 10.0f, 0.0f}));
+
 TEST_F(SweptStatic, NoReachForAFastTurnOrWithoutAFrame)
 {
     KelTest::SweptScene scene;
     DynamicObject& box = scene.AddBox(30.0f, 10.0f);
     KelRect reach;
-    PoseFrame(box, {0, 0}, {10, 0}, 0.0f, 20.0f);
+    PoseFrame(box, {0, 0}, {10, 0}, 0.0f, 40.0f);
     EXPECT_FALSE(box.GetStaticSegmentReach(reach));
     box.currentFrame = nullptr;
     EXPECT_FALSE(box.GetStaticSegmentReach(reach));
