@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace Collision2D {
 
@@ -188,21 +189,30 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
             continue;
         const SubStep step(dt, static_cast<float>(i));
         SubStepShapes shapes(object, step, poses);
-        const SubStepMotion motion = shapes.Motion(shapes.EndPosition(), n);
-        const auto fixed = InSubStep(geometry, motion, chain);
+        // The motion and the static as the sub-step sees them, formed for
+        // the first shape that is swept.
+        std::optional<SubStepMotion> motion;
+        std::optional<decltype(InSubStep(geometry, *motion, chain))> fixed;
+        const auto sweep = [&](const auto& moving) {
+            if (!fixed) {
+                motion = shapes.Motion(shapes.EndPosition(), n);
+                fixed.emplace(InSubStep(geometry, *motion, chain));
+            }
+            Sweep(moving, *motion, *fixed, sink);
+        };
         sink.own = ShapeKind::LineSegment;
         for (std::size_t k = 0; k < poses.segmentCount; ++k) {
             if (cull.PassesOverSegment(i, k))
                 continue;
             sink.ownId = SegmentUserId(object, k);
-            Sweep(shapes.Segment(k), motion, fixed, sink);
+            sweep(shapes.Segment(k));
         }
         sink.own = ShapeKind::Circle;
         for (std::size_t k = 0; k < poses.circleCount; ++k) {
             if (cull.PassesOverCircle(i, k, object.frameCircles[k]->radius))
                 continue;
             sink.ownId = CircleUserId(object, k);
-            Sweep(shapes.Circle(k), motion, fixed, sink);
+            sweep(shapes.Circle(k));
         }
         if (sink.hit) {
             object.LeaveSubStep(i);
@@ -335,36 +345,35 @@ void DynamicObject::FormSubStepReaches(SubStepPoses& poses) const
                                static_cast<float>(frame.right + grow), static_cast<float>(frame.bottom - grow));
     // Within a sub-step the sweeps take a shape straight from its start to its
     // end, so the box of the two holds it; the frame's grow bounds how far
-    // beyond it a static still meets it.
-    poses.reachGrow = static_cast<float>(grow);
+    // beyond it a static still meets it (its room covers the rounding of
+    // these boxes to floats).
+    const float g = static_cast<float>(grow);
+    poses.reachGrow = g;
     const auto steps = static_cast<std::size_t>(poses.steps);
-    poses.shapeReaches.reserve(steps * (poses.segmentCount + poses.circleCount));
+    const std::size_t shapes = poses.segmentCount + poses.circleCount;
+    poses.shapeReaches.resize(steps * shapes);
+    poses.stepReaches.resize(steps);
+    const auto box = [g](float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3, float r) {
+        return KelRect(std::max({y0, y1, y2, y3}) + r + g, std::min({x0, x1, x2, x3}) - r - g,
+                       std::max({x0, x1, x2, x3}) + r + g, std::min({y0, y1, y2, y3}) - r - g);
+    };
     for (std::int32_t i = 1; i <= poses.steps; ++i) {
-        ReachBox step;
-        const auto add = [&](const ReachBox& shape) {
-            poses.shapeReaches.emplace_back(static_cast<float>(shape.top + grow), static_cast<float>(shape.left - grow),
-                                            static_cast<float>(shape.right + grow),
-                                            static_cast<float>(shape.bottom - grow));
-            step.Add(shape.left, shape.bottom);
-            step.Add(shape.right, shape.top);
-        };
-        for (std::size_t k = 0; k < poses.segmentCount; ++k) {
-            ReachBox shape;
-            for (const Math::LineSegment2D* s : {&poses.Segment(i - 1, k), &poses.Segment(i, k)}) {
-                shape.Add(s->a.x, s->a.y);
-                shape.Add(s->b.x, s->b.y);
-            }
-            add(shape);
+        KelRect* shape = &poses.shapeReaches[static_cast<std::size_t>(i - 1) * shapes];
+        for (std::size_t k = 0; k < poses.segmentCount; ++k, ++shape) {
+            const Math::LineSegment2D& s = poses.Segment(i - 1, k);
+            const Math::LineSegment2D& e = poses.Segment(i, k);
+            *shape = box(s.a.x, s.b.x, e.a.x, e.b.x, s.a.y, s.b.y, e.a.y, e.b.y, 0.0f);
         }
-        for (std::size_t k = 0; k < poses.circleCount; ++k) {
-            ReachBox shape;
-            const double radius = std::fabs(double{frameCircles[k]->radius});
-            for (const Math::Vector2D* c : {&poses.Centre(i - 1, k), &poses.Centre(i, k)})
-                shape.Add(c->x, c->y, radius);
-            add(shape);
+        for (std::size_t k = 0; k < poses.circleCount; ++k, ++shape) {
+            const Math::Vector2D& s = poses.Centre(i - 1, k);
+            const Math::Vector2D& e = poses.Centre(i, k);
+            *shape = box(s.x, e.x, s.x, e.x, s.y, e.y, s.y, e.y, std::fabs(frameCircles[k]->radius));
         }
-        poses.stepReaches.emplace_back(static_cast<float>(step.top + grow), static_cast<float>(step.left - grow),
-                                       static_cast<float>(step.right + grow), static_cast<float>(step.bottom - grow));
+        KelRect& step = poses.stepReaches[static_cast<std::size_t>(i - 1)];
+        step = KelRect(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+        for (const KelRect* r = shape - shapes; r != shape; ++r)
+            step = KelRect(std::max(step.top, r->top), std::min(step.left, r->left), std::max(step.right, r->right),
+                           std::min(step.bottom, r->bottom));
     }
 }
 
