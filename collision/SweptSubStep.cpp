@@ -3,6 +3,7 @@
 #include "collision/CollisionFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Collision2D {
 
@@ -103,6 +104,14 @@ MovingCircle SubStepShapes::Circle(std::size_t k)
 Math::Vector2D SubStepShapes::CentreAtStart(std::size_t k) const
 {
     return start_.Apply(object_.frameCircles[k]->center);
+}
+
+SubStepShapes ShapesInSubStep(DynamicObject& object, const SubStep& step)
+{
+    const std::int32_t n = object.interpolationSteps;
+    const bool own = n >= 1 && step.dt == 1.0f / static_cast<float>(n) && step.index >= 1.0f
+                  && step.index <= static_cast<float>(n) && step.index == std::floor(step.index);
+    return own ? SubStepShapes(object, step, object.GetSubStepPoses()) : SubStepShapes(object, step);
 }
 
 void SetPairContactPose(DynamicObject& object, float time)

@@ -77,6 +77,11 @@ private:
     std::int32_t startIndex_ = 0;
 };
 
+// The object's shapes in the sub-step: from its own sub-step poses when the
+// step is one of its own sub-steps (the same poses, formed once), else placed
+// anew.
+SubStepShapes ShapesInSubStep(DynamicObject& object, const SubStep& step);
+
 // The pose of the object at frame time T goes into its current pair record.
 void SetPairContactPose(DynamicObject& object, float time);
 
