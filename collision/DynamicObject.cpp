@@ -376,6 +376,8 @@ void DynamicObject::PrepareFrame()
                 currentLineSegments);
     PlaceShapes(frameCircles, frame.circles.size(), oldPose, newPose, oldCircles, currentCircles);
     PlaceShapes(frameHotSpots, frame.hotSpots.size(), oldPose, newPose, oldHotSpots, currentHotSpots);
+    // The sub-step poses and shapes are formed anew when first asked for.
+    subStepPoses_.steps = 0;
 
     pairCount = 0;
 }
@@ -467,12 +469,14 @@ const SubStepPoses& DynamicObject::GetSubStepPoses() const
     };
     if (poses.steps == steps && same(poses.oldPosition.x, oldPosition.x) && same(poses.oldPosition.y, oldPosition.y)
         && same(poses.deltaPosition.x, deltaPosition.x) && same(poses.deltaPosition.y, deltaPosition.y)
-        && same(poses.oldOrientation, oldOrientation) && same(poses.deltaOrientation, deltaOrientation))
+        && same(poses.oldOrientation, oldOrientation) && same(poses.deltaOrientation, deltaOrientation)
+        && same(poses.thickness, collisionThickness))
         return poses;
     poses.oldPosition = oldPosition;
     poses.deltaPosition = deltaPosition;
     poses.oldOrientation = oldOrientation;
     poses.deltaOrientation = deltaOrientation;
+    poses.thickness = collisionThickness;
     poses.steps = steps;
     const float dt = 1.0f / static_cast<float>(steps);
     poses.ends.resize(static_cast<std::size_t>(steps) + 1);
@@ -481,6 +485,36 @@ const SubStepPoses& DynamicObject::GetSubStepPoses() const
         poses.ends[static_cast<std::size_t>(i)] = GetPoseAt(SubStep(dt, static_cast<float>(i)).t1);
     poses.frameEnd = GetPoseAt(1.0f);
     poses.back = GetReverseMotion(dt);
+
+    // The shapes as SubStepShapes places them: the first sub-step starts at
+    // the old-pose entries, every later one where the one before ended.
+    const std::size_t segmentCount = SegmentCount(*this);
+    const std::size_t circleCount = CircleCount(*this);
+    const std::size_t placements = static_cast<std::size_t>(steps) + 1;
+    poses.segmentCount = segmentCount;
+    poses.circleCount = circleCount;
+    poses.segments.resize(placements * segmentCount);
+    poses.centres.resize(placements * circleCount);
+    poses.frameEndSegments.resize(segmentCount);
+    poses.frameEndCentres.resize(circleCount);
+    const auto place = [](const PoseTransform& pose, const Math::LineSegment2D& local) {
+        return Math::LineSegment2D(pose.Apply(local.a), pose.Apply(local.b));
+    };
+    for (std::size_t k = 0; k < segmentCount; ++k) {
+        const Math::LineSegment2D& local = *frameLineSegments[k];
+        poses.segments[k] = oldLineSegments[k];
+        for (std::size_t i = 1; i < placements; ++i)
+            poses.segments[i * segmentCount + k] = place(poses.ends[i], local);
+        poses.frameEndSegments[k] = place(poses.frameEnd, local);
+    }
+    for (std::size_t k = 0; k < circleCount; ++k) {
+        const Math::Vector2D& local = frameCircles[k]->center;
+        poses.centres[k] = oldCircles[k].center;
+        for (std::size_t i = 1; i < placements; ++i)
+            poses.centres[i * circleCount + k] = poses.ends[i].Apply(local);
+        poses.frameEndCentres[k] = poses.frameEnd.Apply(local);
+    }
+    FormSubStepReaches(poses);
     return poses;
 }
 

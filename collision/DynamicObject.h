@@ -49,20 +49,53 @@ struct PoseTransform
 
 // The poses of one motion's sub-steps: at the start of the frame, at the end
 // of each sub-step, at the end of the frame, and the reverse motion over one
-// sub-step's length. Formed once for all the statics an object meets in a
-// frame, and again only when the motion they were formed from changes.
+// sub-step's length, with the current frame's shapes placed at them. Formed
+// once for all the statics and partners an object meets in a frame, and again
+// only when the frame is prepared anew or the motion they were formed from
+// changes.
 struct SubStepPoses
 {
-    // The motion they belong to.
+    // Shape k at the start of sub-step i + 1 (from 0 to steps; the last is the
+    // end of the frame's last sub-step).
+    const Math::LineSegment2D& Segment(std::int32_t i, std::size_t k) const
+    {
+        return segments[static_cast<std::size_t>(i) * segmentCount + k];
+    }
+    const Math::Vector2D& Centre(std::int32_t i, std::size_t k) const
+    {
+        return centres[static_cast<std::size_t>(i) * circleCount + k];
+    }
+
+    // The motion they belong to, and the collision thickness of the reaches.
     Math::Vector2D oldPosition;
     Math::Vector2D deltaPosition;
     float oldOrientation = 0.0f;
     float deltaOrientation = 0.0f;
+    float thickness = 0.0f;
     std::int32_t steps = 0;
     // steps + 1 entries: the pose at 0, then at the end of sub-step i.
     std::vector<PoseTransform> ends;
     PoseTransform frameEnd;
     PoseTransform back;
+    // The shapes as the sub-step tests place them: (steps + 1) * count
+    // entries, sub-step by sub-step, the first sub-step starting at the
+    // old-pose entries; and at the end of the frame.
+    std::size_t segmentCount = 0;
+    std::size_t circleCount = 0;
+    std::vector<Math::LineSegment2D> segments;
+    std::vector<Math::Vector2D> centres;
+    std::vector<Math::LineSegment2D> frameEndSegments;
+    std::vector<Math::Vector2D> frameEndCentres;
+    // Where a static segment must reach to meet the object in the frame
+    // (GetStaticSegmentReach), to meet shape k (segments first, then circles)
+    // in sub-step i: entry (i - 1) * (segmentCount + circleCount) + k, each the
+    // box of the shape's start and end grown by reachGrow, and to meet any
+    // shape in sub-step i: entry i - 1 of stepReaches. Both lists are empty
+    // when the object has no static reach.
+    KelRect frameReach;
+    std::vector<KelRect> shapeReaches;
+    std::vector<KelRect> stepReaches;
+    float reachGrow = 0.0f;
 };
 
 // The collision body of a moving game object inside one layer: where it was at
@@ -201,6 +234,9 @@ public:
     // subStepPosition at the end of the last sub-step), for a segment the
     // layer did not sweep because it lies beyond the reach.
     void LeaveContactFreeSweep();
+    // The sub-step lists and subStepPosition as the sweeps of sub-step i (1 to
+    // n) leave them.
+    void LeaveSubStep(std::int32_t i);
     // Swept tests of sub-step i (1 to n, dt = 1 / n) when only this object
     // moved: its shapes against the other's, which stand at their old pose.
     // The contacts go to this object's current pair record, at the earliest
@@ -320,6 +356,8 @@ private:
     bool CollideResting(DynamicObject& other);
     // Names each other in both current pair records and moves both on.
     void FinishPairRecords(DynamicObject& other, std::uint8_t layer);
+    // The static reach of every shape in every sub-step of the poses.
+    void FormSubStepReaches(SubStepPoses& poses) const;
     // Work lists at least as long as the current frame's lists.
     void ReserveWorkShapes();
     void ClearWorkShapes();

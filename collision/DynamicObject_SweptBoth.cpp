@@ -40,8 +40,8 @@ void DynamicObject::TestSegmentsSegmentsInterpolated(DynamicObject& other, float
                                                      std::int32_t n, bool& hitA, bool& hitB)
 {
     const SubStep step(dt, i);
-    SubStepShapes mine(*this, step);
-    SubStepShapes theirs(other, step);
+    SubStepShapes mine = ShapesInSubStep(*this, step);
+    SubStepShapes theirs = ShapesInSubStep(other, step);
     subStepPosition = mine.EndPosition();
     other.subStepPosition = theirs.EndPosition();
     const SubStepMotion myMotion = mine.Motion(subStepPosition, n);
@@ -71,8 +71,8 @@ void DynamicObject::TestSegmentsCirclesInterpolated(DynamicObject& other, float 
                                                     std::int32_t n, bool& hitS, bool& hitD)
 {
     const SubStep step(dt, i);
-    SubStepShapes segments(*this, step);
-    SubStepShapes circles(other, step);
+    SubStepShapes segments = ShapesInSubStep(*this, step);
+    SubStepShapes circles = ShapesInSubStep(other, step);
     subStepPosition = segments.EndPosition();
     other.subStepPosition = circles.EndPosition();
     const SubStepMotion segmentMotion = segments.Motion(subStepPosition, n);
@@ -101,8 +101,8 @@ void DynamicObject::TestCirclesCirclesInterpolated(DynamicObject& other, float d
                                                    bool& hitA, bool& hitB)
 {
     const SubStep step(dt, i);
-    SubStepShapes mine(*this, step);
-    SubStepShapes theirs(other, step);
+    SubStepShapes mine = ShapesInSubStep(*this, step);
+    SubStepShapes theirs = ShapesInSubStep(other, step);
     PairSinks sinks(*this, ShapeKind::Circle, sA, other, ShapeKind::Circle, sB);
     PairRecordSink& a = sinks.a;
     PairRecordSink& b = sinks.b;

@@ -36,7 +36,7 @@ bool TestAgainstResting(DynamicObject& mover, DynamicObject& other, ShapeKind ow
 
 bool DynamicObject::TestSegmentsSegmentsOneInterpolated(DynamicObject& other, float dt, float i, float& s)
 {
-    SubStepShapes shapes(*this, SubStep(dt, i));
+    SubStepShapes shapes = ShapesInSubStep(*this, SubStep(dt, i));
     subStepPosition = shapes.EndPosition();
     const SubStepMotion motion = shapes.Motion(subStepPosition, interpolationSteps);
     const auto sweepPairs = [&](PairRecordSink& sink) {
@@ -57,7 +57,7 @@ bool DynamicObject::TestSegmentsSegmentsOneInterpolated(DynamicObject& other, fl
 
 bool DynamicObject::TestSegmentsCirclesOneInterpolated(DynamicObject& other, float dt, float i, float& s)
 {
-    SubStepShapes shapes(*this, SubStep(dt, i));
+    SubStepShapes shapes = ShapesInSubStep(*this, SubStep(dt, i));
     subStepPosition = shapes.EndPosition();
     const SubStepMotion motion = shapes.Motion(subStepPosition, interpolationSteps);
     return TestAgainstResting(*this, other, ShapeKind::LineSegment, ShapeKind::Circle, s, [&](PairRecordSink& sink) {
@@ -75,7 +75,7 @@ bool DynamicObject::TestSegmentsCirclesOneInterpolated(DynamicObject& other, flo
 bool DynamicObject::TestCirclesSegmentsOneInterpolated(DynamicObject& other, float dt, float i, float& s)
 {
     // The sub-step's end position was stored by the segment tests before.
-    SubStepShapes shapes(*this, SubStep(dt, i));
+    SubStepShapes shapes = ShapesInSubStep(*this, SubStep(dt, i));
     const SubStepMotion motion = shapes.Motion(subStepPosition, interpolationSteps);
     return TestAgainstResting(*this, other, ShapeKind::Circle, ShapeKind::LineSegment, s, [&](PairRecordSink& sink) {
         for (std::size_t k = 0; k < CircleCount(*this); ++k) {
@@ -91,7 +91,7 @@ bool DynamicObject::TestCirclesSegmentsOneInterpolated(DynamicObject& other, flo
 
 bool DynamicObject::TestCirclesCirclesOneInterpolated(DynamicObject& other, float dt, float i, float& s)
 {
-    SubStepShapes shapes(*this, SubStep(dt, i));
+    SubStepShapes shapes = ShapesInSubStep(*this, SubStep(dt, i));
     return TestAgainstResting(*this, other, ShapeKind::Circle, ShapeKind::Circle, s, [&](PairRecordSink& sink) {
         for (std::size_t k = 0; k < CircleCount(*this); ++k) {
             const MovingCircle moving = shapes.Circle(k);

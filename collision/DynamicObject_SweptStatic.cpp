@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 
 namespace Collision2D {
 
@@ -48,9 +50,127 @@ void Sweep(const MovingCircle& moving, const SubStepMotion&, const Math::Circle2
     SweepCircleAgainstCircle(moving, fixed, sink);
 }
 
+// Squared distance from p to the segment.
+float SquaredDistance(const Math::Vector2D& p, const Math::LineSegment2D& segment)
+{
+    const Math::Vector2D along = segment.Direction();
+    const float length = Math::Dot(along, along);
+    const float t = length > 0.0f ? std::clamp(Math::Dot(p - segment.a, along) / length, 0.0f, 1.0f) : 0.0f;
+    const Math::Vector2D apart = p - (segment.a + along * t);
+    return Math::Dot(apart, apart);
+}
+
+// Squared distance between two segments: 0 when they cross or touch.
+float SquaredDistance(const Math::LineSegment2D& s, const Math::LineSegment2D& t)
+{
+    const auto straddles = [](const Math::LineSegment2D& line, const Math::LineSegment2D& other) {
+        const float a = Math::Cross(line.Direction(), other.a - line.a);
+        const float b = Math::Cross(line.Direction(), other.b - line.a);
+        return (a <= 0.0f && b >= 0.0f) || (a >= 0.0f && b <= 0.0f);
+    };
+    if (straddles(s, t) && straddles(t, s))
+        return 0.0f;
+    return std::min({SquaredDistance(s.a, t), SquaredDistance(s.b, t), SquaredDistance(t.a, s),
+                     SquaredDistance(t.b, s)});
+}
+
+// Where a static shape lies, for passing over the sub-steps and shapes of the
+// object it cannot meet. Only segments are passed over.
+class StaticCull
+{
+public:
+    StaticCull(const SubStepPoses& poses, const Math::LineSegment2D& segment)
+        : poses_(poses)
+        , segment_(segment)
+        , normal_(Perp(Unit(segment.Direction())))
+        , active_(!poses.stepReaches.empty())
+        , left_(std::min(segment.a.x, segment.b.x))
+        , right_(std::max(segment.a.x, segment.b.x))
+        , bottom_(std::min(segment.a.y, segment.b.y))
+        , top_(std::max(segment.a.y, segment.b.y))
+    {
+    }
+
+    StaticCull(const SubStepPoses& poses, const Math::Circle2D&)
+        : poses_(poses)
+    {
+    }
+
+    // Nothing of the object can meet the static in sub-step i.
+    bool PassesOver(std::int32_t i) const { return active_ && Outside(poses_.stepReaches[Step(i)]); }
+
+    // Segment k, or circle k, cannot meet it in sub-step i: the static lies
+    // beyond the shape's box, or the shape's start and end lie beyond the
+    // reach on one side of the static's line.
+    bool PassesOverSegment(std::int32_t i, std::size_t k) const
+    {
+        if (!active_)
+            return false;
+        if (Outside(poses_.shapeReaches[Step(i) * Shapes() + k]))
+            return true;
+        const Math::LineSegment2D& start = poses_.Segment(i - 1, k);
+        const Math::LineSegment2D& end = poses_.Segment(i, k);
+        return Beyond({Side(start.a), Side(start.b), Side(end.a), Side(end.b)}, 0.0f);
+    }
+    bool PassesOverCircle(std::int32_t i, std::size_t k, float radius) const
+    {
+        if (!active_)
+            return false;
+        if (Outside(poses_.shapeReaches[Step(i) * Shapes() + poses_.segmentCount + k]))
+            return true;
+        const Math::LineSegment2D path(poses_.Centre(i - 1, k), poses_.Centre(i, k));
+        if (Beyond({Side(path.a), Side(path.b)}, std::fabs(radius)))
+            return true;
+        if (!(radius > 0.0f))
+            return false;
+        // A circle meets a segment only where the segment comes within its
+        // radius of the centre's path, or within the reach of a static end's
+        // motion; an overlap deeper than the radius (at most the thickness)
+        // reaches past the circle by the rest.
+        const float thickness = std::max(poses_.thickness, 0.0f);
+        const float reach =
+            radius + poses_.reachGrow - thickness + std::max(thickness - 2.0f * radius, 0.0f);
+        return SquaredDistance(segment_, path) > reach * reach;
+    }
+
+private:
+    static std::size_t Step(std::int32_t i) { return static_cast<std::size_t>(i) - 1; }
+    std::size_t Shapes() const { return poses_.segmentCount + poses_.circleCount; }
+    bool Outside(const KelRect& reach) const
+    {
+        return right_ < reach.left || left_ > reach.right || top_ < reach.bottom || bottom_ > reach.top;
+    }
+    // Distance of p in front of the static's line.
+    float Side(const Math::Vector2D& p) const { return Math::Dot(p - segment_.a, normal_); }
+    // Every side, widened by the radius, lies beyond the reach in front of the
+    // line, or every one behind it. A NaN passes over nothing.
+    bool Beyond(std::initializer_list<float> sides, float radius) const
+    {
+        const float reach = poses_.reachGrow + radius;
+        bool front = true;
+        bool behind = true;
+        for (const float side : sides) {
+            front = front && side > reach;
+            behind = behind && side < -reach;
+        }
+        return front || behind;
+    }
+
+    const SubStepPoses& poses_;
+    Math::LineSegment2D segment_;
+    Math::Vector2D normal_;
+    bool active_ = false;
+    float left_ = 0.0f;
+    float right_ = 0.0f;
+    float bottom_ = 0.0f;
+    float top_ = 0.0f;
+};
+
 // The object's segments, then its circles, through its sub-steps until the
 // first sub-step with a contact, all into one record. On a contact the record
-// gets the object's pose at the time of the earliest one; true then.
+// gets the object's pose at the time of the earliest one; true then. A
+// sub-step or shape that cannot meet the static is passed over, and the
+// sub-step lists are left as the sweeps of the last sub-step run leave them.
 template <typename StaticGeometry>
 bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, const SegmentChain* chain,
                         ContactRecord& record)
@@ -60,40 +180,56 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
         return false;
     const float dt = 1.0f / static_cast<float>(n);
     StaticRecordSink sink(record, object.collisionThickness);
-    // Each sub-step starts at the pose the one before ended at. The poses are
-    // the same for every static the object meets this frame.
+    // Each sub-step starts at the pose the one before ended at. The poses and
+    // shapes are the same for every static the object meets this frame.
     const SubStepPoses& poses = object.GetSubStepPoses();
+    const StaticCull cull(poses, geometry);
     for (std::int32_t i = 1; i <= n; ++i) {
+        if (cull.PassesOver(i))
+            continue;
         const SubStep step(dt, static_cast<float>(i));
-        const auto end = static_cast<std::size_t>(i);
-        SubStepShapes shapes(object, step, poses.ends[end - 1], poses.ends[end], poses.frameEnd, poses.back);
-        object.subStepPosition = shapes.EndPosition();
-        const SubStepMotion motion = shapes.Motion(object.subStepPosition, n);
-        const auto fixed = InSubStep(geometry, motion, chain);
+        SubStepShapes shapes(object, step, poses);
+        // The motion and the static as the sub-step sees them, formed for
+        // the first shape that is swept.
+        std::optional<SubStepMotion> motion;
+        std::optional<decltype(InSubStep(geometry, *motion, chain))> fixed;
+        const auto sweep = [&](const auto& moving) {
+            if (!fixed) {
+                motion = shapes.Motion(shapes.EndPosition(), n);
+                fixed.emplace(InSubStep(geometry, *motion, chain));
+            }
+            Sweep(moving, *motion, *fixed, sink);
+        };
         sink.own = ShapeKind::LineSegment;
-        for (std::size_t k = 0; k < SegmentCount(object); ++k) {
+        for (std::size_t k = 0; k < poses.segmentCount; ++k) {
+            if (cull.PassesOverSegment(i, k))
+                continue;
             sink.ownId = SegmentUserId(object, k);
-            Sweep(shapes.Segment(k), motion, fixed, sink);
+            sweep(shapes.Segment(k));
         }
         sink.own = ShapeKind::Circle;
-        for (std::size_t k = 0; k < CircleCount(object); ++k) {
+        for (std::size_t k = 0; k < poses.circleCount; ++k) {
+            if (cull.PassesOverCircle(i, k, object.frameCircles[k]->radius))
+                continue;
             sink.ownId = CircleUserId(object, k);
-            Sweep(shapes.Circle(k), motion, fixed, sink);
+            sweep(shapes.Circle(k));
         }
         if (sink.hit) {
+            object.LeaveSubStep(i);
             const float time = step.TimeAt(sink.fraction);
             record.contactPosition = object.GetTransformAt({}, time);
             record.contactOrientation = object.deltaOrientation * time + object.oldOrientation;
             return true;
         }
     }
+    object.LeaveSubStep(n);
     return false;
 }
 
 // Turns of at most this many radians in a frame get a reach box; the grown
 // terms bound how far a turning motion carries a static end point relative
-// to the object (1 / (1 - turn) <= 1 + 2 turn below this).
-constexpr double kMaximumReachTurn = 0.25;
+// to the object (1 / (1 - turn) <= 1 + 2 turn up to this).
+constexpr double kMaximumReachTurn = 0.5;
 // Room for the tolerances of the classifications, absolute and relative to
 // the coordinates.
 constexpr double kReachRoom = 1.0;
@@ -126,45 +262,48 @@ struct ReachBox
     double top = -HUGE_VAL;
 };
 
-} // namespace
-
-bool DynamicObject::GetStaticSegmentReach(KelRect& reach) const
+// Where a static segment must reach for a sweep of the object to find a
+// contact with it: the box every shape of every sub-step lies in, and how
+// far beyond a shape a static may still meet it. False when no box is known.
+bool FindStaticReach(const DynamicObject& object, ReachBox& box, double& grow)
 {
-    if (interpolationSteps < 1 || !currentFrame)
+    if (object.interpolationSteps < 1 || !object.currentFrame)
         return false;
-    const double turn = std::abs(double{deltaOrientation}) * Math::kDegreesToRadians;
+    const double turn = std::abs(double{object.deltaOrientation}) * Math::kDegreesToRadians;
     if (!(turn <= kMaximumReachTurn))
         return false;
     // Every shape of every sub-step lies in the box of the shapes at the old
     // pose (where the first sub-step starts) and at the poses of times 0 and
     // 1, grown by how far a turning point leaves its chord (r turn^2 / 8).
-    ReachBox box;
     double shapes = 0.0;
     const Math::Vector2D origin;
-    const double start = double{oldOrientation} * Math::kDegreesToRadians;
-    const double end = start + double{deltaOrientation} * Math::kDegreesToRadians;
+    const Math::Vector2D& oldPosition = object.oldPosition;
+    const Math::Vector2D& deltaPosition = object.deltaPosition;
+    const double start = double{object.oldOrientation} * Math::kDegreesToRadians;
+    const double end = start + double{object.deltaOrientation} * Math::kDegreesToRadians;
+    const double cosines[2] = {std::cos(start), std::cos(end)};
+    const double sines[2] = {std::sin(start), std::sin(end)};
     const auto place = [&](const Math::Vector2D& p, double radius) {
-        for (const double t : {0.0, 1.0}) {
-            const double angle = t == 0.0 ? start : end;
-            const double c = std::cos(angle);
-            const double s = std::sin(angle);
-            box.Add(c * p.x - s * p.y + oldPosition.x + t * deltaPosition.x,
-                    s * p.x + c * p.y + oldPosition.y + t * deltaPosition.y, radius);
+        for (const int t : {0, 1}) {
+            const double c = cosines[t];
+            const double s = sines[t];
+            box.Add(c * p.x - s * p.y + oldPosition.x + t * double{deltaPosition.x},
+                    s * p.x + c * p.y + oldPosition.y + t * double{deltaPosition.y}, radius);
         }
     };
-    for (std::size_t k = 0; k < SegmentCount(*this); ++k) {
-        for (const Math::Vector2D* p : {&frameLineSegments[k]->a, &frameLineSegments[k]->b}) {
+    for (std::size_t k = 0; k < SegmentCount(object); ++k) {
+        for (const Math::Vector2D* p : {&object.frameLineSegments[k]->a, &object.frameLineSegments[k]->b}) {
             shapes = std::max(shapes, Distance(*p, origin));
             place(*p, 0.0);
         }
-        for (const Math::Vector2D* p : {&oldLineSegments[k].a, &oldLineSegments[k].b})
+        for (const Math::Vector2D* p : {&object.oldLineSegments[k].a, &object.oldLineSegments[k].b})
             box.Add(p->x, p->y);
     }
-    for (std::size_t k = 0; k < CircleCount(*this); ++k) {
-        const double radius = frameCircles[k]->radius;
-        shapes = std::max(shapes, Distance(frameCircles[k]->center, origin) + radius);
-        place(frameCircles[k]->center, radius);
-        box.Add(oldCircles[k].center.x, oldCircles[k].center.y, oldCircles[k].radius);
+    for (std::size_t k = 0; k < CircleCount(object); ++k) {
+        const double radius = object.frameCircles[k]->radius;
+        shapes = std::max(shapes, Distance(object.frameCircles[k]->center, origin) + radius);
+        place(object.frameCircles[k]->center, radius);
+        box.Add(object.oldCircles[k].center.x, object.oldCircles[k].center.y, object.oldCircles[k].radius);
     }
     const double travel = std::hypot(double{deltaPosition.x}, double{deltaPosition.y});
     // A static end meets the shapes only as far from them as the motion
@@ -175,29 +314,84 @@ bool DynamicObject::GetStaticSegmentReach(KelRect& reach) const
     const double endY = double{oldPosition.y} + deltaPosition.y;
     const double farthest = std::max(box.FarthestFrom(oldPosition.x, oldPosition.y), box.FarthestFrom(endX, endY));
     const double extent = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.bottom), std::abs(box.top)});
-    const double grow = std::max(double{collisionThickness}, 0.0) + shapes * turn * turn / 8.0
-                      + (travel + turn * farthest) * (1.0 + 2.0 * turn) / interpolationSteps + kReachRoom
-                      + kReachRelativeRoom * extent;
-    if (!std::isfinite(grow) || !std::isfinite(extent) || grow + extent > 1e30)
+    grow = std::max(double{object.collisionThickness}, 0.0) + shapes * turn * turn / 8.0
+         + (travel + turn * farthest) * (1.0 + 2.0 * turn) / object.interpolationSteps + kReachRoom
+         + kReachRelativeRoom * extent;
+    return std::isfinite(grow) && std::isfinite(extent) && grow + extent <= 1e30;
+}
+
+} // namespace
+
+bool DynamicObject::GetStaticSegmentReach(KelRect& reach) const
+{
+    if (interpolationSteps < 1 || !currentFrame)
         return false;
-    reach = KelRect(static_cast<float>(box.top + grow), static_cast<float>(box.left - grow),
-                    static_cast<float>(box.right + grow), static_cast<float>(box.bottom - grow));
+    const SubStepPoses& poses = GetSubStepPoses();
+    if (poses.stepReaches.empty())
+        return false;
+    reach = poses.frameReach;
     return true;
+}
+
+void DynamicObject::FormSubStepReaches(SubStepPoses& poses) const
+{
+    poses.shapeReaches.clear();
+    poses.stepReaches.clear();
+    ReachBox frame;
+    double grow = 0.0;
+    if (!FindStaticReach(*this, frame, grow))
+        return;
+    poses.frameReach = KelRect(static_cast<float>(frame.top + grow), static_cast<float>(frame.left - grow),
+                               static_cast<float>(frame.right + grow), static_cast<float>(frame.bottom - grow));
+    // Within a sub-step the sweeps take a shape straight from its start to its
+    // end, so the box of the two holds it; the frame's grow bounds how far
+    // beyond it a static still meets it (its room covers the rounding of
+    // these boxes to floats).
+    const float g = static_cast<float>(grow);
+    poses.reachGrow = g;
+    const auto steps = static_cast<std::size_t>(poses.steps);
+    const std::size_t shapes = poses.segmentCount + poses.circleCount;
+    poses.shapeReaches.resize(steps * shapes);
+    poses.stepReaches.resize(steps);
+    const auto box = [g](float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3, float r) {
+        return KelRect(std::max({y0, y1, y2, y3}) + r + g, std::min({x0, x1, x2, x3}) - r - g,
+                       std::max({x0, x1, x2, x3}) + r + g, std::min({y0, y1, y2, y3}) - r - g);
+    };
+    for (std::int32_t i = 1; i <= poses.steps; ++i) {
+        KelRect* shape = &poses.shapeReaches[static_cast<std::size_t>(i - 1) * shapes];
+        for (std::size_t k = 0; k < poses.segmentCount; ++k, ++shape) {
+            const Math::LineSegment2D& s = poses.Segment(i - 1, k);
+            const Math::LineSegment2D& e = poses.Segment(i, k);
+            *shape = box(s.a.x, s.b.x, e.a.x, e.b.x, s.a.y, s.b.y, e.a.y, e.b.y, 0.0f);
+        }
+        for (std::size_t k = 0; k < poses.circleCount; ++k, ++shape) {
+            const Math::Vector2D& s = poses.Centre(i - 1, k);
+            const Math::Vector2D& e = poses.Centre(i, k);
+            *shape = box(s.x, e.x, s.x, e.x, s.y, e.y, s.y, e.y, std::fabs(frameCircles[k]->radius));
+        }
+        KelRect& step = poses.stepReaches[static_cast<std::size_t>(i - 1)];
+        step = KelRect(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+        for (const KelRect* r = shape - shapes; r != shape; ++r)
+            step = KelRect(std::max(step.top, r->top), std::min(step.left, r->left), std::max(step.right, r->right),
+                           std::min(step.bottom, r->bottom));
+    }
 }
 
 void DynamicObject::LeaveContactFreeSweep()
 {
-    const std::int32_t n = interpolationSteps;
-    if (n < 1 || !currentFrame)
+    LeaveSubStep(interpolationSteps);
+}
+
+void DynamicObject::LeaveSubStep(std::int32_t i)
+{
+    if (interpolationSteps < 1 || !currentFrame)
         return;
-    const PoseTransform& last = GetSubStepPoses().ends[static_cast<std::size_t>(n)];
-    subStepPosition = last.Apply({});
-    for (std::size_t k = 0; k < SegmentCount(*this); ++k) {
-        subStepLineSegments[k].a = last.Apply(frameLineSegments[k]->a);
-        subStepLineSegments[k].b = last.Apply(frameLineSegments[k]->b);
-    }
-    for (std::size_t k = 0; k < CircleCount(*this); ++k)
-        subStepCircles[k].center = last.Apply(frameCircles[k]->center);
+    const SubStepPoses& poses = GetSubStepPoses();
+    subStepPosition = poses.ends[static_cast<std::size_t>(i)].Apply({});
+    for (std::size_t k = 0; k < poses.segmentCount; ++k)
+        subStepLineSegments[k] = poses.Segment(i, k);
+    for (std::size_t k = 0; k < poses.circleCount; ++k)
+        subStepCircles[k].center = poses.Centre(i, k);
 }
 
 void DynamicObject::CollideStaticLineSegmentInterpolated(const StaticCollisionLineSegment& segment,

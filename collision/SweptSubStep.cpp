@@ -3,6 +3,7 @@
 #include "collision/CollisionFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Collision2D {
 
@@ -32,19 +33,24 @@ std::uint32_t CircleUserId(const DynamicObject& object, std::size_t k)
 }
 
 SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step)
-    : SubStepShapes(object, step, object.GetPoseAt(step.t0), object.GetPoseAt(step.t1), object.GetPoseAt(1.0f),
-                    object.GetReverseMotion(step.dt))
+    : object_(object)
+    , step_(step)
+    , start_(object.GetPoseAt(step.t0))
+    , end_(object.GetPoseAt(step.t1))
+    , frameEnd_(object.GetPoseAt(1.0f))
+    , back_(object.GetReverseMotion(step.dt))
 {
 }
 
-SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step, const PoseTransform& start,
-                             const PoseTransform& end, const PoseTransform& frameEnd, const PoseTransform& back)
+SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step, const SubStepPoses& poses)
     : object_(object)
     , step_(step)
-    , start_(start)
-    , end_(end)
-    , frameEnd_(frameEnd)
-    , back_(back)
+    , start_(poses.ends[static_cast<std::size_t>(step.index) - 1])
+    , end_(poses.ends[static_cast<std::size_t>(step.index)])
+    , frameEnd_(poses.frameEnd)
+    , back_(poses.back)
+    , poses_(&poses)
+    , startIndex_(static_cast<std::int32_t>(step.index) - 1)
 {
 }
 
@@ -56,12 +62,18 @@ SubStepMotion SubStepShapes::Motion(const Math::Vector2D& p1, std::int32_t n) co
 
 MovingSegment SubStepShapes::Segment(std::size_t k)
 {
-    const Math::LineSegment2D& local = *object_.frameLineSegments[k];
     MovingSegment segment;
-    segment.start = step_.index == 1.0f ? object_.oldLineSegments[k]
-                                         : Math::LineSegment2D(start_.Apply(local.a), start_.Apply(local.b));
-    segment.end = Math::LineSegment2D(end_.Apply(local.a), end_.Apply(local.b));
-    segment.frameEnd = Math::LineSegment2D(frameEnd_.Apply(local.a), frameEnd_.Apply(local.b));
+    if (poses_) {
+        segment.start = poses_->Segment(startIndex_, k);
+        segment.end = poses_->Segment(startIndex_ + 1, k);
+        segment.frameEnd = poses_->frameEndSegments[k];
+    } else {
+        const Math::LineSegment2D& local = *object_.frameLineSegments[k];
+        segment.start = step_.index == 1.0f ? object_.oldLineSegments[k]
+                                             : Math::LineSegment2D(start_.Apply(local.a), start_.Apply(local.b));
+        segment.end = Math::LineSegment2D(end_.Apply(local.a), end_.Apply(local.b));
+        segment.frameEnd = Math::LineSegment2D(frameEnd_.Apply(local.a), frameEnd_.Apply(local.b));
+    }
     object_.subStepLineSegments[k].a = segment.end.a;
     object_.subStepLineSegments[k].b = segment.end.b;
     return segment;
@@ -71,10 +83,16 @@ MovingCircle SubStepShapes::Circle(std::size_t k)
 {
     const Math::Circle2D& local = *object_.frameCircles[k];
     MovingCircle circle;
-    circle.start = step_.index == 1.0f ? object_.oldCircles[k].center : start_.Apply(local.center);
-    circle.end = end_.Apply(local.center);
+    if (poses_) {
+        circle.start = poses_->Centre(startIndex_, k);
+        circle.end = poses_->Centre(startIndex_ + 1, k);
+        circle.frameEnd = poses_->frameEndCentres[k];
+    } else {
+        circle.start = step_.index == 1.0f ? object_.oldCircles[k].center : start_.Apply(local.center);
+        circle.end = end_.Apply(local.center);
+        circle.frameEnd = frameEnd_.Apply(local.center);
+    }
     circle.radius = local.radius;
-    circle.frameEnd = frameEnd_.Apply(local.center);
     // Only the centre of a sub-step entry is ever written.
     object_.subStepCircles[k].center = circle.end;
     circle.subStepRadius = object_.subStepCircles[k].radius;
@@ -86,6 +104,14 @@ MovingCircle SubStepShapes::Circle(std::size_t k)
 Math::Vector2D SubStepShapes::CentreAtStart(std::size_t k) const
 {
     return start_.Apply(object_.frameCircles[k]->center);
+}
+
+SubStepShapes ShapesInSubStep(DynamicObject& object, const SubStep& step)
+{
+    const std::int32_t n = object.interpolationSteps;
+    const bool own = n >= 1 && step.dt == 1.0f / static_cast<float>(n) && step.index >= 1.0f
+                  && step.index <= static_cast<float>(n) && step.index == std::floor(step.index);
+    return own ? SubStepShapes(object, step, object.GetSubStepPoses()) : SubStepShapes(object, step);
 }
 
 void SetPairContactPose(DynamicObject& object, float time)

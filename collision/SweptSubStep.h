@@ -46,10 +46,9 @@ class SubStepShapes
 {
 public:
     SubStepShapes(DynamicObject& object, const SubStep& step);
-    // With the poses of t0, of t1 and of the end of the frame and the reverse
-    // motion over dt already formed (once for many sub-steps and statics).
-    SubStepShapes(DynamicObject& object, const SubStep& step, const PoseTransform& start, const PoseTransform& end,
-                  const PoseTransform& frameEnd, const PoseTransform& back);
+    // Sub-step i of the object's own sub-steps, with its poses and shapes
+    // already placed (once for many sub-steps, statics and partners).
+    SubStepShapes(DynamicObject& object, const SubStep& step, const SubStepPoses& poses);
 
     // The object's position at t0 and at t1.
     Math::Vector2D StartPosition() const { return start_.Apply({}); }
@@ -72,7 +71,16 @@ private:
     PoseTransform end_;
     PoseTransform frameEnd_;
     PoseTransform back_;
+    // The placed shapes, when formed with them; the index of the sub-step's
+    // start among them.
+    const SubStepPoses* poses_ = nullptr;
+    std::int32_t startIndex_ = 0;
 };
+
+// The object's shapes in the sub-step: from its own sub-step poses when the
+// step is one of its own sub-steps (the same poses, formed once), else placed
+// anew.
+SubStepShapes ShapesInSubStep(DynamicObject& object, const SubStep& step);
 
 // The pose of the object at frame time T goes into its current pair record.
 void SetPairContactPose(DynamicObject& object, float time);

@@ -84,16 +84,6 @@ void Matrix2D::Inverse(const Matrix2D& source, Matrix2D& destination)
     destination = adjugate * inverse;
 }
 
-Vector2D Matrix2D::TransformPoint(const Vector2D& p) const
-{
-    return TransformPoint2D(*this, p);
-}
-
-Vector2D Matrix2D::TransformVector(const Vector2D& v) const
-{
-    return TransformVector2D(*this, v);
-}
-
 void Matrix2D::Write(Core::File& file) const
 {
     WriteFloats(file, m);
@@ -102,16 +92,6 @@ void Matrix2D::Write(Core::File& file) const
 void Matrix2D::Read(Core::File& file)
 {
     ReadFloats(file, m);
-}
-
-Vector2D TransformPoint2D(const Matrix2D& m, const Vector2D& p)
-{
-    return {m.m[0] * p.x + m.m[1] * p.y + m.m[2], m.m[3] * p.x + m.m[4] * p.y + m.m[5]};
-}
-
-Vector2D TransformVector2D(const Matrix2D& m, const Vector2D& v)
-{
-    return {m.m[0] * v.x + m.m[1] * v.y + m.m[6], m.m[3] * v.x + m.m[4] * v.y + m.m[7]};
 }
 
 } // namespace Math

@@ -25,8 +25,15 @@ public:
     // tolerance (the bound itself is inverted) the destination keeps what it held.
     static void Inverse(const Matrix2D& source, Matrix2D& destination);
 
-    Vector2D TransformPoint(const Vector2D& p) const;
-    Vector2D TransformVector(const Vector2D& v) const;
+    // Inline: the swept collision tests place shapes point by point.
+    Vector2D TransformPoint(const Vector2D& p) const
+    {
+        return {m[0] * p.x + m[1] * p.y + m[2], m[3] * p.x + m[4] * p.y + m[5]};
+    }
+    Vector2D TransformVector(const Vector2D& v) const
+    {
+        return {m[0] * v.x + m[1] * v.y + m[6], m[3] * v.x + m[4] * v.y + m[7]};
+    }
 
     // Stream form: m[0] to m[8], 4 bytes each.
     void Write(Core::File& file) const;
@@ -38,9 +45,15 @@ public:
 Matrix2D operator*(float s, const Matrix2D& m);
 
 // (m0 x + m1 y + m2, m3 x + m4 y + m5).
-Vector2D TransformPoint2D(const Matrix2D& m, const Vector2D& p);
+inline Vector2D TransformPoint2D(const Matrix2D& m, const Vector2D& p)
+{
+    return m.TransformPoint(p);
+}
 // (m0 x + m1 y + m6, m3 x + m4 y + m7): the bottom row stands where a point takes
 // the translation, so directions are rotated and scaled but not moved.
-Vector2D TransformVector2D(const Matrix2D& m, const Vector2D& v);
+inline Vector2D TransformVector2D(const Matrix2D& m, const Vector2D& v)
+{
+    return m.TransformVector(v);
+}
 
 } // namespace Math

@@ -11,25 +11,6 @@
 
 namespace Math {
 
-Vector2D& Vector2D::operator+=(const Vector2D& v)
-{
-    x += v.x;
-    y += v.y;
-    return *this;
-}
-
-Vector2D& Vector2D::operator-=(const Vector2D& v)
-{
-    x -= v.x;
-    y -= v.y;
-    return *this;
-}
-
-float Vector2D::Length() const
-{
-    return std::sqrt(x * x + y * y);
-}
-
 void Vector2D::Normalize()
 {
     const float length = Length();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace Core {
 class File;
 }
@@ -23,13 +25,24 @@ public:
     }
 
     constexpr Vector2D operator-() const { return {-x, -y}; }
-    Vector2D& operator+=(const Vector2D& v);
-    Vector2D& operator-=(const Vector2D& v);
+    Vector2D& operator+=(const Vector2D& v)
+    {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    Vector2D& operator-=(const Vector2D& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
     // Exact comparison of both components, no tolerance.
     constexpr bool operator==(const Vector2D& v) const { return x == v.x && y == v.y; }
 
     constexpr float Dot(const Vector2D& v) const { return x * v.x + y * v.y; }
-    float Length() const;
+    // Inline: the collision and physics inner loops measure many vectors.
+    float Length() const { return std::sqrt(x * x + y * y); }
     // Divides by the length when it is at least the tolerance; a shorter vector
     // is left as it is.
     void Normalize();

@@ -70,7 +70,7 @@ void ConstraintSolver::ComputeRightHandSides()
     const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         if (mode_ == 1) {
-            sweepRows_[row].rhs = inverseStep * bias_[row];
+            sweepRows_[sweepPositions_[row]].rhs = inverseStep * bias_[row];
             continue;
         }
         const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
@@ -87,7 +87,7 @@ void ConstraintSolver::ComputeRightHandSides()
             inverseStep * b.GetAngularVelocityInRadians() + massB.GetInverseInertia() * b.GetTorque(),
         };
         const float jq = j[0] * q[0] + j[1] * q[1] + j[2] * q[2] + j[3] * q[3] + j[4] * q[4] + j[5] * q[5];
-        sweepRows_[row].rhs = inverseStep * bias_[row] - jq;
+        sweepRows_[sweepPositions_[row]].rhs = inverseStep * bias_[row] - jq;
     }
 }
 
@@ -119,10 +119,11 @@ void ConstraintSolver::Solve()
     if (rowCount_ == 0)
         return;
     const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
+    OrderSweepRows();
     ComputeRightHandSides();
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        SweepRow& sweep = sweepRows_[row];
+        SweepRow& sweep = sweepRows_[sweepPositions_[row]];
         const RowRecord& record = rowRecords_[row];
         std::fill_n(sweep.immovable, 3, 0.0f);
         sweep.first = VectorOf(*record.body1, sweep.immovable);
@@ -143,14 +144,14 @@ void ConstraintSolver::Solve()
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         if (warmStart_) {
             lambda_[row] = kWarmStartFactor * lambda_[row];
-            ApplyToBodies(sweepRows_[row], lambda_[row]);
+            ApplyToBodies(sweepRows_[sweepPositions_[row]], lambda_[row]);
         } else {
             lambda_[row] = 0.0f;
         }
     }
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        SweepRow& sweep = sweepRows_[row];
+        SweepRow& sweep = sweepRows_[sweepPositions_[row]];
         const RowRecord& record = rowRecords_[row];
         float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
         const float* m = sweep.inverseMassJacobian;
@@ -166,18 +167,91 @@ void ConstraintSolver::Solve()
         sweep.lambda = lambda_[row];
         sweep.lowerBound = lowerBound_[row];
         sweep.upperBound = upperBound_[row];
-        sweep.coefficient = record.coefficient;
-        sweep.dependentRow = record.dependentRow;
+        if (record.dependentRow >= 0 && static_cast<std::uint32_t>(record.dependentRow) < rowCount_) {
+            // -(value * coefficient) is value * -coefficient, bit for bit.
+            const float& value = sweepRows_[sweepPositions_[static_cast<std::uint32_t>(record.dependentRow)]].lambda;
+            sweep.lowerSource = &value;
+            sweep.upperSource = &value;
+            sweep.lowerScale = -record.coefficient;
+            sweep.upperScale = record.coefficient;
+        } else {
+            sweep.lowerSource = &sweep.lowerBound;
+            sweep.upperSource = &sweep.upperBound;
+            sweep.lowerScale = 1.0f;
+            sweep.upperScale = 1.0f;
+        }
     }
 
     Sweep();
 
+    for (std::uint32_t row = 0; row < rowCount_; ++row)
+        lambda_[row] = sweepRows_[sweepPositions_[row]].lambda;
+}
+
+void ConstraintSolver::OrderSweepRows()
+{
+    // A row's level is one more than that of the latest earlier row it
+    // conflicts with: one sharing a moving body's vector, or the row whose
+    // value bounds it. Rows of one level touch nothing in common, so sweeping
+    // level by level does every body's and every value's arithmetic in the
+    // same order as sweeping the rows in turn, bit for bit, while the rows of
+    // a level need not wait for one another.
+    sweepPositions_.resize(rowCount_);
+    rowLevels_.resize(rowCount_);
+    bodyLevels_.assign(bodyCount_, 0);
+    const float* const vectors = bodyVectors_.data();
+    // The level slot of a body's vector; none for an immovable body, whose
+    // rows each keep their own. False for a vector outside the solver's.
+    const auto slot = [&](const RigidBody& body, std::uint32_t*& level) {
+        level = nullptr;
+        const float* vector = VectorOf(body, nullptr);
+        if (!vector)
+            return true;
+        if (vector < vectors || vector >= vectors + std::size_t{bodyCount_} * 3)
+            return false;
+        level = &bodyLevels_[static_cast<std::size_t>(vector - vectors) / 3];
+        return true;
+    };
+    std::uint32_t levelCount = 0;
+    bool ordered = true;
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        const SweepRow& sweep = sweepRows_[row];
-        lambda_[row] = sweep.lambda;
-        lowerBound_[row] = sweep.lowerBound;
-        upperBound_[row] = sweep.upperBound;
+        const RowRecord& record = rowRecords_[row];
+        std::uint32_t* first = nullptr;
+        std::uint32_t* second = nullptr;
+        ordered = slot(*record.body1, first) && slot(*record.body2, second);
+        if (!ordered)
+            break;
+        std::uint32_t level = std::max(first ? *first : 0, second ? *second : 0);
+        const std::int32_t dependent = record.dependentRow;
+        if (dependent >= 0 && static_cast<std::uint32_t>(dependent) < rowCount_) {
+            // A row read before it is written in the same sweep would have to
+            // stay ahead of it: then all rows keep their turns.
+            if (static_cast<std::uint32_t>(dependent) >= row) {
+                ordered = false;
+                break;
+            }
+            level = std::max(level, rowLevels_[static_cast<std::uint32_t>(dependent)] + 1);
+        }
+        rowLevels_[row] = level;
+        for (std::uint32_t* conflict : {first, second}) {
+            if (conflict)
+                *conflict = level + 1;
+        }
+        levelCount = std::max(levelCount, level + 1);
     }
+    if (!ordered) {
+        for (std::uint32_t row = 0; row < rowCount_; ++row)
+            sweepPositions_[row] = row;
+        return;
+    }
+    // Rows by level, each level's in their turns.
+    levelStarts_.assign(std::size_t{levelCount} + 1, 0);
+    for (std::uint32_t row = 0; row < rowCount_; ++row)
+        ++levelStarts_[rowLevels_[row] + 1];
+    for (std::uint32_t level = 0; level < levelCount; ++level)
+        levelStarts_[level + 1] += levelStarts_[level];
+    for (std::uint32_t row = 0; row < rowCount_; ++row)
+        sweepPositions_[row] = levelStarts_[rowLevels_[row]]++;
 }
 
 void ConstraintSolver::Sweep()
@@ -193,17 +267,13 @@ void ConstraintSolver::Sweep()
             float* const first = row->first;
             float* const second = row->second;
             const float lambda = row->lambda;
+            const float lowerBound = *row->lowerSource * row->lowerScale;
+            const float upperBound = *row->upperSource * row->upperScale;
             float delta = row->rhs - lambda * row->factor;
             delta -= j[0] * first[0] + j[1] * first[1] + j[2] * first[2];
             delta -= j[3] * second[0] + j[4] * second[1] + j[5] * second[2];
-            float lowerBound = row->lowerBound;
-            float upperBound = row->upperBound;
-            if (row->dependentRow >= 0) {
-                upperBound = rows[row->dependentRow].lambda * row->coefficient;
-                lowerBound = -upperBound;
-                row->lowerBound = lowerBound;
-                row->upperBound = upperBound;
-            }
+            // A branch rather than a select: a predicted clamp lets the next
+            // row start before this one's value is known.
             const float value = lambda + delta;
             float newLambda = value;
             if (lowerBound > value) {

@@ -85,9 +85,11 @@ public:
 
 private:
     // What the sweeps read and write of one row, packed so that a sweep walks
-    // one array: the scaled Jacobian, the inverse-mass Jacobian, the scaled
-    // right-hand side, softness times the factor, the row value, its bounds
-    // and dependent row, and the two body vectors.
+    // one array without a branch: the scaled Jacobian, the inverse-mass
+    // Jacobian, the scaled right-hand side, softness times the factor, the
+    // row value, its bounds and the two body vectors. Each bound is a value
+    // times a scale: the row's own bound times 1, or for a row bounded by
+    // another, that row's value times plus or minus the coefficient.
     struct SweepRow
     {
         float jacobian[kJacobianWidth];
@@ -95,10 +97,12 @@ private:
         float rhs;
         float factor;
         float lambda;
+        float lowerScale;
+        float upperScale;
         float lowerBound;
         float upperBound;
-        float coefficient;
-        std::int32_t dependentRow;
+        const float* lowerSource;
+        const float* upperSource;
         float* first;
         float* second;
         // Takes the row's updates of an immovable side (the static body), which
@@ -112,6 +116,8 @@ private:
     // a body that nothing moves.
     static float* VectorOf(const RigidBody& body, float* immovable);
     static void ApplyToBodies(const SweepRow& row, float amount);
+    // Where each row stands in the sweeps (sweepPositions_).
+    void OrderSweepRows();
     // The projected Gauss-Seidel sweeps over the packed rows.
     void Sweep();
 
@@ -132,8 +138,14 @@ private:
     std::uint32_t bodyCount_ = 0;
     std::uint32_t bodyCapacity_ = 0;
     std::uint8_t mode_ = 0;
-    // The working rows of a solve; grown with the other row arrays.
+    // The working rows of a solve, in the order the sweeps take them; grown
+    // with the other row arrays.
     std::vector<SweepRow> sweepRows_;
+    // Row r's place in sweepRows_, and the working lists that order them.
+    std::vector<std::uint32_t> sweepPositions_;
+    std::vector<std::uint32_t> rowLevels_;
+    std::vector<std::uint32_t> bodyLevels_;
+    std::vector<std::uint32_t> levelStarts_;
 };
 
 } // namespace Physics2D

@@ -1,10 +1,13 @@
 #include "collision/CollisionObjectId.h"
+#include "collision/SweptContactSinks.h"
+#include "collision/SweptSubStep.h"
 #include "tests/collision/SweptTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -413,6 +416,37 @@ TEST_F(SweptStatic, StaticEndSweptByAMotionAlongTheSegment)
     }
 }
 
+// Static segments on rings about the centres, every angleStep degrees and
+// every distanceStep from first to last, each turned its own way; visit(segment,
+// its midpoint) for each.
+template <typename Visit>
+void ForEachRingSegment(KelTest::SweptScene& scene, std::initializer_list<Vector2D> centres, float first, float last,
+                        float distanceStep, int angleStep, Visit visit)
+{
+    for (const Vector2D centre : centres) {
+        for (float distance = first; distance <= last; distance += distanceStep) {
+            for (int angle = 0; angle < 360; angle += angleStep) {
+                const Vector2D at = centre + Rotated({distance, 0.0f}, static_cast<float>(angle));
+                const Vector2D half = Rotated({15.0f, 0.0f}, static_cast<float>(angle * 7));
+                visit(scene.AddStaticSegment(at - half, at + half), at);
+            }
+        }
+    }
+}
+
+// The sub-step lists and position both objects' sweeps left.
+testing::AssertionResult SameSubStepState(const DynamicObject& expected, const DynamicObject& actual)
+{
+    bool same = expected.subStepPosition == actual.subStepPosition;
+    for (std::size_t k = 0; k < expected.subStepLineSegments.size(); ++k) {
+        same = same && expected.subStepLineSegments[k].a == actual.subStepLineSegments[k].a
+            && expected.subStepLineSegments[k].b == actual.subStepLineSegments[k].b;
+    }
+    for (std::size_t k = 0; k < expected.subStepCircles.size(); ++k)
+        same = same && expected.subStepCircles[k].center == actual.subStepCircles[k].center;
+    return same ? testing::AssertionSuccess() : testing::AssertionFailure() << "sub-step lists differ";
+}
+
 // The layer passes over the static segments beyond an object's reach: a
 // sweep against any of them must find nothing and leave the object as
 // LeaveContactFreeSweep does. Segments on rings about both ends of the path,
@@ -445,34 +479,22 @@ TEST_P(StaticReach, SegmentsBeyondItAreNeverMetAndLeaveAContactFreeSweep)
     ASSERT_TRUE(swept.GetStaticSegmentReach(reach));
     int met = 0;
     int beyond = 0;
-    for (const Vector2D centre : {Vector2D(0, 0), c.to}) {
-        for (float distance = 10.0f; distance <= 160.0f; distance += 6.0f) {
-            for (int angle = 0; angle < 360; angle += 30) {
-                const Vector2D at = centre + Rotated({distance, 0.0f}, static_cast<float>(angle));
-                const Vector2D half = Rotated({15.0f, 0.0f}, static_cast<float>(angle * 7));
-                StaticCollisionLineSegment& segment = scene.AddStaticSegment(at - half, at + half);
-                const Math::LineSegment2D& g = *segment.GetGeometry();
-                const bool outside = std::max(g.a.x, g.b.x) < reach.left || std::min(g.a.x, g.b.x) > reach.right
-                                  || std::max(g.a.y, g.b.y) < reach.bottom || std::min(g.a.y, g.b.y) > reach.top;
-                const std::int32_t before = swept.collisionResults.lineSegments.count;
-                swept.CollideStaticLineSegmentInterpolated(segment, kLayer);
-                const bool hit = swept.collisionResults.lineSegments.count > before;
-                met += hit ? 1 : 0;
-                if (!outside)
-                    continue;
-                ++beyond;
-                ASSERT_FALSE(hit) << "segment at (" << at.x << ", " << at.y << ")";
-                passedOver.LeaveContactFreeSweep();
-                ASSERT_EQ(passedOver.subStepPosition, swept.subStepPosition);
-                for (std::size_t k = 0; k < swept.subStepLineSegments.size(); ++k) {
-                    ASSERT_EQ(passedOver.subStepLineSegments[k].a, swept.subStepLineSegments[k].a);
-                    ASSERT_EQ(passedOver.subStepLineSegments[k].b, swept.subStepLineSegments[k].b);
-                }
-                for (std::size_t k = 0; k < swept.subStepCircles.size(); ++k)
-                    ASSERT_EQ(passedOver.subStepCircles[k].center, swept.subStepCircles[k].center);
-            }
-        }
-    }
+    ForEachRingSegment(scene, {Vector2D(0, 0), c.to}, 10.0f, 160.0f, 6.0f, 30,
+                       [&](const StaticCollisionLineSegment& segment, Vector2D at) {
+        const Math::LineSegment2D& g = *segment.GetGeometry();
+        const bool outside = std::max(g.a.x, g.b.x) < reach.left || std::min(g.a.x, g.b.x) > reach.right
+                          || std::max(g.a.y, g.b.y) < reach.bottom || std::min(g.a.y, g.b.y) > reach.top;
+        const std::int32_t before = swept.collisionResults.lineSegments.count;
+        swept.CollideStaticLineSegmentInterpolated(segment, kLayer);
+        const bool hit = swept.collisionResults.lineSegments.count > before;
+        met += hit ? 1 : 0;
+        if (!outside)
+            return;
+        ++beyond;
+        ASSERT_FALSE(hit) << "segment at (" << at.x << ", " << at.y << ")";
+        passedOver.LeaveContactFreeSweep();
+        ASSERT_TRUE(SameSubStepState(passedOver, swept));
+    });
     // The rings reach both into the reach, where segments are met, and beyond.
     EXPECT_GT(met, 0);
     EXPECT_GT(beyond, 0);
@@ -484,12 +506,130 @@ INSTANTIATE_TEST_SUITE_P(Motions, StaticReach,
                                          ReachCase{false, {-20, 0}, 20.0f, 0.0f},
                                          ReachCase{false, {50, 0}, 10.0f, 12.0f}));
 
+// The sweep passes over the sub-steps and shapes that cannot meet a static
+// segment: what it records and leaves behind must be what a sweep of every
+// shape in every sub-step gives. Segments of every direction around the path,
+// from inside the shapes to beyond their reach, against turning and sliding
+// circles (at the object's position or off it, with a thickness below and
+// above their diameter) and boxes.
+struct PassOverCase
+{
+    enum Shape
+    {
+        kCircle,
+        kOffCentreCircle,
+        kBox,
+    } shape;
+    Vector2D to;
+    float toDegrees;
+    float thickness;
+};
+
+// Every shape in every sub-step until the first with a contact, as the
+// sub-step tests place them.
+bool SweepEverySubStep(DynamicObject& object, const StaticCollisionLineSegment& segment, ContactRecord& record)
+{
+    const std::int32_t n = object.interpolationSteps;
+    const float dt = 1.0f / static_cast<float>(n);
+    StaticRecordSink sink(record, object.collisionThickness);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const SubStep step(dt, static_cast<float>(i));
+        SubStepShapes shapes(object, step);
+        object.subStepPosition = shapes.EndPosition();
+        const SubStepMotion motion = shapes.Motion(object.subStepPosition, n);
+        const FixedSegment fixed(*segment.GetGeometry(), motion);
+        sink.own = ShapeKind::LineSegment;
+        for (std::size_t k = 0; k < SegmentCount(object); ++k) {
+            sink.ownId = SegmentUserId(object, k);
+            SweepSegmentAgainstSegment(shapes.Segment(k), motion, fixed, ImmediateAxis::FixedDirection,
+                                       SlideDepth::FromEnd, sink);
+        }
+        sink.own = ShapeKind::Circle;
+        for (std::size_t k = 0; k < CircleCount(object); ++k) {
+            sink.ownId = CircleUserId(object, k);
+            SweepCircleAgainstSegment(shapes.Circle(k), fixed, sink);
+        }
+        if (sink.hit) {
+            const float time = step.TimeAt(sink.fraction);
+            record.contactPosition = object.GetTransformAt({}, time);
+            record.contactOrientation = object.deltaOrientation * time + object.oldOrientation;
+            return true;
+        }
+    }
+    return false;
+}
+
+class PassingOver : public KelTest::CollisionTest, public testing::WithParamInterface<PassOverCase>
+{
+};
+
+TEST_P(PassingOver, KeepsWhatASweepOfEverySubStepFinds)
+{
+    const PassOverCase& c = GetParam();
+    KelTest::SweptScene scene;
+    auto add = [&]() -> DynamicObject& {
+        switch (c.shape) {
+        case PassOverCase::kCircle:
+            return scene.AddCircle(20.0f);
+        case PassOverCase::kOffCentreCircle:
+            return scene.AddCircle(5.0f, 1, {25.0f, 10.0f});
+        default:
+            return scene.AddBox(30.0f, 10.0f);
+        }
+    };
+    DynamicObject& swept = add();
+    DynamicObject& everySubStep = add();
+    for (DynamicObject* object : {&swept, &everySubStep}) {
+        object->SetCollisionThickness(c.thickness);
+        PoseFrame(*object, {0, 0}, c.to, 10.0f, c.toDegrees);
+    }
+    KelRect reach;
+    ASSERT_TRUE(swept.GetStaticSegmentReach(reach));
+    int met = 0;
+    int passed = 0;
+    ForEachRingSegment(scene, {Vector2D(0, 0), c.to * 0.5f, c.to}, 0.0f, 70.0f, 2.5f, 20,
+                       [&](const StaticCollisionLineSegment& segment, Vector2D at) {
+        const std::int32_t before = swept.collisionResults.lineSegments.count;
+        swept.CollideStaticLineSegmentInterpolated(segment, kLayer);
+        const bool hit = swept.collisionResults.lineSegments.count > before;
+        LNS_C expected;
+        ASSERT_EQ(SweepEverySubStep(everySubStep, segment, expected), hit)
+            << "segment at (" << at.x << ", " << at.y << ")";
+        met += hit ? 1 : 0;
+        passed += hit ? 0 : 1;
+        if (hit) {
+            const LNS_C& record = swept.collisionResults.lineSegments[before];
+            ASSERT_EQ(record.numberOfIntersectedPoints, expected.numberOfIntersectedPoints);
+            for (std::int32_t p = 0; p < expected.numberOfIntersectedPoints; ++p) {
+                ASSERT_EQ(record.contactPoint[p], expected.contactPoint[p]);
+                ASSERT_EQ(record.normal[p], expected.normal[p]);
+                ASSERT_EQ(record.myCircleUserId[p], expected.myCircleUserId[p]);
+                ASSERT_EQ(record.myLineSegmentUserId[p], expected.myLineSegmentUserId[p]);
+            }
+            ASSERT_EQ(record.penetrationDistance, expected.penetrationDistance);
+            ASSERT_EQ(record.contactPosition, expected.contactPosition);
+            ASSERT_EQ(record.contactOrientation, expected.contactOrientation);
+        }
+        ASSERT_TRUE(SameSubStepState(everySubStep, swept));
+    });
+    EXPECT_GT(met, 0);
+    EXPECT_GT(passed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, PassingOver,
+                         testing::Values(PassOverCase{PassOverCase::kCircle, {12, -3}, 35.0f, 4.0f},
+                                         PassOverCase{PassOverCase::kCircle, {0, 0}, 22.0f, 6.0f},
+                                         PassOverCase{PassOverCase::kOffCentreCircle, {8, 6}, 30.0f, 4.0f},
+                                         PassOverCase{PassOverCase::kOffCentreCircle, {-5, 2}, 0.0f, 14.0f},
+                                         PassOverCase{PassOverCase::kBox, {20, 10}, 18.0f, 4.0f},
+                                         PassOverCase{PassOverCase::kBox, {-10, 0}, 10.0f, 0.0f}));
+
 TEST_F(SweptStatic, NoReachForAFastTurnOrWithoutAFrame)
 {
     KelTest::SweptScene scene;
     DynamicObject& box = scene.AddBox(30.0f, 10.0f);
     KelRect reach;
-    PoseFrame(box, {0, 0}, {10, 0}, 0.0f, 20.0f);
+    PoseFrame(box, {0, 0}, {10, 0}, 0.0f, 40.0f);
     EXPECT_FALSE(box.GetStaticSegmentReach(reach));
     box.currentFrame = nullptr;
     EXPECT_FALSE(box.GetStaticSegmentReach(reach));

@@ -1,6 +1,8 @@
 #include "PhysicsTest.h"
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,72 @@ TEST_F(ConstraintSolverTest, WarmStartReusesLambdaWhileTheArraysLast)
     EXPECT_FALSE(solver_.ReserveRows(1));
     EXPECT_EQ(solver_.GetRowCapacity(), 3u);
     EXPECT_EQ(solver_.GetRowCount(), 1u);
+}
+
+// Rows of two bodies that share nothing, the first body's listed before the
+// second's: the sweeps may take them side by side, yet every value and vector
+// must come out with the bits of each body's rows solved on their own.
+TEST_F(ConstraintSolverTest, RowsOfSeparateBodiesKeepTheBitsOfTheirOwnSolve)
+{
+    solver_.SetMode(0);
+    solver_.SetIterations(7);
+    Core::SmartPointer<RigidBody> other{
+        new RigidBody(MassProperties(3.0f, 0.7f, {}), RigidBody::kEuler, nullptr, nullptr, nullptr)};
+    body_->SetVelocity({0.3f, -1.1f});
+    other->SetVelocity({-2.0f, 0.4f});
+    // Per body: a normal row, its friction row, and a row with softness.
+    const auto rowsOf = [](float k) {
+        return std::vector<TestRow>{
+            {{0.2f * k, 1, 0.3f, 0, 0, 0}, 1.7f * k, 0.0f, kInfinity},
+            {{1, -0.2f * k, 0.1f, 0, 0, 0}, 0.9f, -1.0f, 1.0f, 0.0f, 0, 0.35f},
+            {{0.6f, 0.8f, -0.4f * k, 0, 0, 0}, -0.5f * k, -kInfinity, kInfinity, 0.013f},
+        };
+    };
+    const auto solve = [&](const std::vector<std::pair<RigidBody*, TestRow>>& rows) {
+        const auto count = static_cast<std::uint32_t>(rows.size());
+        solver_.Prepare(count, 3);
+        const RowViews views = solver_.GetRowViews(0);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const TestRow& row = rows[i].second;
+            std::copy(row.jacobian, row.jacobian + 6, views.jacobian + 6 * i);
+            views.bias[i] = row.bias;
+            views.lowerBound[i] = row.lower;
+            views.upperBound[i] = row.upper;
+            views.softness[i] = row.softness;
+            views.records[i].body1 = rows[i].first;
+            views.records[i].body2 = ground_.Get();
+            views.records[i].dependentRow = row.dependentRow < 0 ? -1 : static_cast<std::int32_t>(i) - 1;
+            views.records[i].coefficient = row.coefficient;
+        }
+        body_->SetSolverVector(solver_.GetBodyVector(0));
+        other->SetSolverVector(solver_.GetBodyVector(1));
+        ground_->SetSolverVector(solver_.GetBodyVector(2));
+        solver_.Solve();
+        std::vector<float> result;
+        for (std::uint32_t i = 0; i < count; ++i)
+            result.push_back(solver_.GetLambda(i));
+        for (const RigidBody* body : {body_.Get(), other.Get()})
+            result.insert(result.end(), body->GetSolverVector(), body->GetSolverVector() + 3);
+        return result;
+    };
+    std::vector<std::pair<RigidBody*, TestRow>> first;
+    std::vector<std::pair<RigidBody*, TestRow>> second;
+    for (const TestRow& row : rowsOf(1.0f))
+        first.emplace_back(body_.Get(), row);
+    for (const TestRow& row : rowsOf(-1.3f))
+        second.emplace_back(other.Get(), row);
+    const std::vector<float> alone1 = solve(first);
+    const std::vector<float> alone2 = solve(second);
+    std::vector<std::pair<RigidBody*, TestRow>> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    const std::vector<float> together = solve(both);
+    // Lambdas of the first body's rows, then the second's; the vectors.
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(together[i], alone1[i]) << "row " << i;
+        EXPECT_EQ(together[3 + i], alone2[i]) << "row " << 3 + i;
+        EXPECT_EQ(together[6 + i], alone1[3 + i]) << "first body " << i;
+        EXPECT_EQ(together[9 + i], alone2[6 + i]) << "second body " << i;
+    }
 }
 
 } // namespace
