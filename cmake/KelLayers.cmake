@@ -15,6 +15,15 @@ set(KEL_TEST_ENVIRONMENT
 # Seconds before a hanging test fails instead of blocking CI.
 set(KEL_TEST_TIMEOUT 300)
 
+# Precompiled headers: the standard headers most sources include, for the
+# layers; and those with GoogleTest, compiled once by kel_test_support for
+# every test binary. A target reuses another's where the definitions and
+# include folders it adds do not touch these headers.
+set(KEL_PRECOMPILED_HEADERS <algorithm> <array> <cmath> <cstddef> <cstdint> <functional> <limits> <memory>
+    <optional> <span> <string> <string_view> <utility> <vector>)
+set(KEL_TEST_PRECOMPILED_HEADERS ${KEL_PRECOMPILED_HEADERS} <cstring> <filesystem> <fstream> <set> <sstream>
+    <gtest/gtest.h>)
+
 function(kel_library_name layer out)
   if(layer STREQUAL "game")
     set(${out} dunehop_game PARENT_SCOPE)
@@ -62,6 +71,15 @@ function(kel_add_layer name)
   endforeach()
   add_library(${lib} STATIC ${sources})
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
+  # SDL's flags define _REENTRANT, which the C library's headers test, so
+  # the layers over platform reuse its headers and the others core's.
+  if(name STREQUAL "core" OR name STREQUAL "platform")
+    target_precompile_headers(${lib} PRIVATE ${KEL_PRECOMPILED_HEADERS})
+  elseif("platform" IN_LIST ARG_DEPENDS)
+    target_precompile_headers(${lib} REUSE_FROM kel_platform)
+  else()
+    target_precompile_headers(${lib} REUSE_FROM kel_core)
+  endif()
   target_link_libraries(${lib} PUBLIC ${libs})
 
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
@@ -95,6 +113,7 @@ function(kel_add_test_binary target)
   cmake_parse_arguments(ARG "" "LABEL;TEST_FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} kel_test_main kel_test_support GTest::gtest GTest::gmock)
+  target_precompile_headers(${target} REUSE_FROM kel_test_support)
   set(discovery_filter "")
   if(ARG_TEST_FILTER)
     set(discovery_filter TEST_FILTER "${ARG_TEST_FILTER}")

@@ -13,7 +13,9 @@ namespace KelTest {
 // Path of a fixture file under tests/collision/data.
 inline std::string TileMapFixture(const std::string& name)
 {
-    return std::string(KEL_COLLISION_TEST_DATA) + "/" + name;
+    std::string path = KEL_COLLISION_TEST_DATA "/";
+    path += name;
+    return path;
 }
 
 // Tile k of the content shows one frame: image k, id 10 + k.

@@ -14,7 +14,7 @@ using namespace Kelvane::GameMessages;
 using KelTest::HexBytes;
 
 // 127.0.0.1 port 0x1234, as every record carries it.
-constexpr const char* kAddressHex = "0200 1234 7f000001 0000000000000000";
+const std::string kAddressHex = "0200 1234 7f000001 0000000000000000";
 
 Network::SocketAddress LoopbackAddress()
 {
@@ -70,12 +70,12 @@ std::vector<Message> EveryMessage()
     const Parser int32 = Through(ParseInt32, BuildInt32);
     return {
         {"0 session description", BuildSessionDescription(description),
-         std::string(kAddressHex) + "08000000 02000000 01 02000000 5300 4700",
+         kAddressHex + "08000000 02000000 01 02000000 5300 4700",
          Through(ParseSessionDescription, BuildSessionDescription)},
         {"1 join request", BuildJoinRequest({"pw", PlayerA()}),
-         std::string("707700 05000000 00 ") + kAddressHex + " 6100", Through(ParseJoinRequest, BuildJoinRequest)},
+         "707700 05000000 00 " + kAddressHex + " 6100", Through(ParseJoinRequest, BuildJoinRequest)},
         {"2 join answer", BuildInt32(-2), "feffffff", int32},
-        {"3 player joined", BuildPlayerRecord(PlayerA()), std::string("05000000 00 ") + kAddressHex + " 6100",
+        {"3 player joined", BuildPlayerRecord(PlayerA()), "05000000 00 " + kAddressHex + " 6100",
          Through(ParsePlayerRecord, BuildPlayerRecord)},
         {"5 create group", BuildCreateGroup({2, 9, "g", {3, 4}}), "02000000 09000000 6700 03000000 04000000",
          Through(ParseCreateGroup, BuildCreateGroup)},

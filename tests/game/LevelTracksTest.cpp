@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,11 +27,12 @@ namespace {
 
 using KelTest::DunehopTest;
 
+// Level indices of "level1" to "level10".
 constexpr unsigned kFirstTrack = 2;
-constexpr unsigned kLastTabledTrack = 6;
+constexpr unsigned kLastTrack = 11;
 
 // A name the race code looks up, with the kind of object it asks for and,
-// where it asks for a game class, that class.
+// where it asks for a game class, the class the row must construct.
 struct Lookup
 {
     const char* name;
@@ -39,15 +41,15 @@ struct Lookup
 };
 
 constexpr Lookup kEveryTrack[] = {
-    {"body", ObjectKind::Sprite, {}},
+    {"body", ObjectKind::Sprite, ObjectClass::Sprite},
     {"wheelLeft", ObjectKind::Sprite, ObjectClass::Wheel},
     {"wheelRight", ObjectKind::Sprite, ObjectClass::Wheel},
-    {"ghost", ObjectKind::Sprite, {}},
-    {"background", ObjectKind::Sprite, {}},
-    {"tileBG", ObjectKind::Sprite, {}},
-    {"three", ObjectKind::Sprite, {}},
-    {"two", ObjectKind::Sprite, {}},
-    {"one", ObjectKind::Sprite, {}},
+    {"ghost", ObjectKind::Sprite, ObjectClass::Sprite},
+    {"background", ObjectKind::Sprite, ObjectClass::MountedSprite},
+    {"tileBG", ObjectKind::Sprite, ObjectClass::Sprite},
+    {"three", ObjectKind::Sprite, ObjectClass::MountedSprite},
+    {"two", ObjectKind::Sprite, ObjectClass::MountedSprite},
+    {"one", ObjectKind::Sprite, ObjectClass::MountedSprite},
     {"timingText", ObjectKind::Text, {}},
     {"levelNumberText", ObjectKind::Text, {}},
     {"goldTimingText", ObjectKind::Text, {}},
@@ -97,14 +99,16 @@ constexpr Lookup kEveryTrack[] = {
     {"enter", ObjectKind::Sound, {}},
 };
 
-struct TrackLookup
+// Of a track, by its level index.
+template <typename T>
+struct OfTrack
 {
     unsigned index;
-    Lookup lookup;
+    T value;
 };
 
-// What each track's own start sets up.
-constexpr TrackLookup kSetUps[] = {
+// What each track's own start looks up.
+constexpr OfTrack<Lookup> kSetUps[] = {
     {2, {"speedUpRight1", ObjectKind::Sprite, ObjectClass::SpeedUp}},
     {3, {"elevator", ObjectKind::Sprite, ObjectClass::Elevator}},
     {3, {"zoomOut", ObjectKind::Sprite, ObjectClass::Zoom}},
@@ -116,6 +120,35 @@ constexpr TrackLookup kSetUps[] = {
     {6, {"elevator", ObjectKind::Sprite, ObjectClass::Elevator}},
     {6, {"zoomOut", ObjectKind::Sprite, ObjectClass::Zoom}},
     {6, {"speedUpLeft1", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {7, {"sprite1", ObjectKind::Sprite, ObjectClass::RotatingPlatform}},
+    {7, {"sprite2", ObjectKind::Sprite, ObjectClass::RotatingPlatform}},
+    {7, {"sprite5", ObjectKind::Sprite, ObjectClass::RotatingPlatform}},
+    {7, {"sprite7", ObjectKind::Sprite, ObjectClass::RotatingPlatform}},
+    {7, {"sprite9", ObjectKind::Sprite, ObjectClass::RotatingPlatform}},
+    {7, {"sprite10", ObjectKind::Sprite, ObjectClass::RotatingPlatform}},
+    {8, {"speedUpLeft1", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {8, {"speedUpLeft2", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {8, {"speedUpLeft3", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {8, {"speedUpLeft4", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {9, {"zoomout", ObjectKind::Sprite, ObjectClass::Zoom}},
+    {9, {"zoomout2", ObjectKind::Sprite, ObjectClass::Zoom}},
+    {9, {"speedUpRight5", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {9, {"speedUpRight", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {9, {"elevator1", ObjectKind::Sprite, ObjectClass::Elevator}},
+    {9, {"elevator2", ObjectKind::Sprite, ObjectClass::Elevator}},
+    {9, {"elevator3", ObjectKind::Sprite, ObjectClass::Elevator}},
+    {10, {"zoomOut", ObjectKind::Sprite, ObjectClass::Zoom}},
+    {11, {"initZoomIn", ObjectKind::Sprite, ObjectClass::Zoom}},
+    {11, {"zoomOut", ObjectKind::Sprite, ObjectClass::Zoom}},
+    {11, {"zoomOut2", ObjectKind::Sprite, ObjectClass::Zoom}},
+    {11, {"speedUpLeft1", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {11, {"speedUpRight1", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {11, {"speedUpRight2", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {11, {"speedUpRight3", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {11, {"speedUpRight4", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {11, {"speedUpRight5", ObjectKind::Sprite, ObjectClass::SpeedUp}},
+    {11, {"elevator", ObjectKind::Sprite, ObjectClass::Elevator}},
+    {11, {"elevator2", ObjectKind::Sprite, ObjectClass::Elevator}},
 };
 
 // The first row of that name and kind, as a lookup by name and class finds it.
@@ -148,12 +181,17 @@ enum class Field
     Rotation,
     Scale,
     Centre,
-    // Thickness, and 1 when updated on idle.
+    ZOrder,
+    // Opacity, and 1 when visible.
+    Look,
+    // Collision type and thickness.
     Collision,
+    // 1 when updated on idle.
+    Idle,
     // Mass and inertia.
     Mass,
     Solver,
-    Volume,
+    ActorIndex,
     // Its place in creation order, counted from 1.
     Created,
 };
@@ -174,8 +212,10 @@ struct Spot
 constexpr Spot kSpots[] = {
     {2, "goldTimingText", 1, Field::Position, 285.0f, 218.6f},
     {2, "line1", 1, Field::Rotation, 0.001f, 0.0f},
-    {2, "loop2", 1, Field::Collision, 10.0f, 0.0f},
-    {2, "loop1", 1, Field::Collision, 4.0f, 0.0f},
+    {2, "loop2", 1, Field::Collision, 1.0f, 10.0f},
+    {2, "loop2", 1, Field::Idle, 0.0f, 0.0f},
+    {2, "loop1", 1, Field::Collision, 1.0f, 4.0f},
+    {2, "loop1", 1, Field::Idle, 0.0f, 0.0f},
     {2, "sprite0", 2, Field::Position, 5345.0f, 631.0f},
     {2, "selection", 1, Field::Position, 0.0f, 1136.0f},
     {2, "enter", 1, Field::Position, 0.0f, 1136.0f},
@@ -183,11 +223,14 @@ constexpr Spot kSpots[] = {
     {3, "sprite0", 1, Field::Centre, -273.0f, 0.0f},
     {3, "sprite0", 1, Field::Rotation, 15.888f, 0.0f},
     {3, "sprite0", 1, Field::Scale, 1.402f, 1.0f},
-    {3, "loop1", 1, Field::Collision, 4.0f, 1.0f},
-    {3, "loop2", 1, Field::Collision, 4.0f, 0.0f},
+    {3, "loop1", 1, Field::Collision, 1.0f, 4.0f},
+    {3, "loop1", 1, Field::Idle, 1.0f, 0.0f},
+    {3, "loop2", 1, Field::Collision, 1.0f, 4.0f},
+    {3, "loop2", 1, Field::Idle, 0.0f, 0.0f},
     {4, "debugText", 1, Field::Position, -372.0f, -249.0f},
     {4, "block5", 1, Field::Position, 1151.0f, -219.0f},
-    {4, "wheelLeft", 1, Field::Collision, 10.0f, 1.0f},
+    {4, "wheelLeft", 1, Field::Collision, 1.0f, 10.0f},
+    {4, "wheelLeft", 1, Field::Idle, 1.0f, 0.0f},
     {4, "wheelRight", 1, Field::Solver, 2.0f, 0.0f},
     {4, "bigball", 1, Field::Mass, 30.0f, 300.0f},
     {4, "bigball", 1, Field::Solver, 2.0f, 0.0f},
@@ -210,8 +253,105 @@ constexpr Spot kSpots[] = {
     {6, "selection", 1, Field::Created, 34.0f, 0.0f},
     {6, "enter", 1, Field::Position, -95.0f, 1197.0f},
     {6, "selection", 1, Field::Position, -95.0f, 1197.0f},
+    {7, "background", 1, Field::Position, 1.0f, 0.0f},
+    {7, "paused", 1, Field::Position, -111.0f, -50.0f},
+    {7, "restarting", 1, Field::Position, -179.0f, -50.0f},
+    {7, "silverMedal", 1, Field::Position, 0.0f, 704.0f},
+    {7, "selection", 1, Field::Position, 0.0f, 917.0f},
+    {7, "enter", 1, Field::Position, 0.0f, 917.0f},
+    {7, "selection", 1, Field::Created, 33.0f, 0.0f},
+    {7, "sprite7", 1, Field::ActorIndex, 78.0f, 0.0f},
+    {7, "tileBG", 1, Field::Centre, -266.0f, -301.0f},
+    {8, "body", 1, Field::ZOrder, 0.124f, 0.0f},
+    {8, "wheelLeft", 1, Field::ZOrder, 0.125f, 0.0f},
+    {8, "wheelRight", 1, Field::ZOrder, 0.125f, 0.0f},
+    {8, "sprite10", 1, Field::Rotation, -44.972f, 0.0f},
+    {8, "checkPoint", 15, Field::Created, 67.0f, 0.0f},
+    {8, "checkPoint", 15, Field::Mass, 1.0f, 0.0f},
+    {8, "checkPoint", 28, Field::Created, 83.0f, 0.0f},
+    {8, "speedUpLeft1", 1, Field::Rotation, -230.0f, 0.0f},
+    {8, "speedUpLeft2", 1, Field::Rotation, -230.0f, 0.0f},
+    {8, "speedUpLeft3", 1, Field::Rotation, -230.0f, 0.0f},
+    {8, "speedUpLeft4", 1, Field::Rotation, -230.0f, 0.0f},
+    {8, "endFlag", 1, Field::Position, -3325.0f, 459.0f},
+    {8, "sprite1", 1, Field::Position, -9.0f, -7.0f},
+    {8, "sprite1", 2, Field::Position, -922.0f, 71.0f},
+    {8, "sprite1", 3, Field::Position, -1826.0f, 193.0f},
+    {8, "sprite1", 4, Field::Position, -2740.0f, 281.0f},
+    {8, "sprite1", 1, Field::Created, 37.0f, 0.0f},
+    {8, "sprite1", 4, Field::Created, 40.0f, 0.0f},
+    {8, "sprite1", 4, Field::Rotation, -25.928f, 0.0f},
+    {8, "sprite1", 4, Field::Scale, -1.0f, 1.0f},
+    {8, "sprite1", 4, Field::Centre, -1.0f, 0.0f},
+    {8, "sprite1", 5, Field::Centre, -1.0f, 1.0f},
+    {9, "goldTimingText", 1, Field::Position, 285.0f, 218.6f},
+    {9, "paused", 1, Field::Position, -112.0f, -51.0f},
+    {9, "ramp", 1, Field::Position, 6396.0f, 287.0f},
+    {9, "ramp", 1, Field::Rotation, 45.0f, 0.0f},
+    {9, "ramp", 1, Field::ActorIndex, 80.0f, 0.0f},
+    {9, "elevator3", 1, Field::Position, 5273.0f, 1055.0f},
+    {9, "elevator3", 1, Field::Rotation, 90.0f, 0.0f},
+    {9, "speedUpRight5", 1, Field::Rotation, 35.903f, 0.0f},
+    {9, "sprite5", 4, Field::Created, 44.0f, 0.0f},
+    {9, "sprite5", 4, Field::Scale, 0.491f, 0.397f},
+    {9, "tileBG", 1, Field::Position, 2701.0f, 255.0f},
+    {9, "zoomout", 1, Field::Look, 1.0f, 0.0f},
+    {9, "zoomout", 1, Field::Collision, 0.0f, 4.0f},
+    {10, "elevator", 1, Field::Created, 36.0f, 0.0f},
+    {10, "elevator", 2, Field::Created, 37.0f, 0.0f},
+    {10, "elevator", 1, Field::Look, 1.0f, 0.0f},
+    {10, "elevator", 2, Field::Look, 1.0f, 0.0f},
+    {10, "elevator", 3, Field::Look, 1.0f, 1.0f},
+    {10, "checkPoint", 1, Field::Position, 4379.0f, 332.0f},
+    {10, "endPoint", 1, Field::Position, 6843.0f, -160.0f},
+    {10, "paused", 1, Field::Position, -113.0f, -50.0f},
+    {11, "speedUpRight4", 1, Field::Position, 2007.0f, 209.0f},
+    {11, "speedUpRight4", 1, Field::Rotation, 94.37f, 0.0f},
+    {11, "ball", 1, Field::Mass, 3.0f, 15.0f},
+    {11, "ball", 1, Field::Collision, 1.0f, 4.0f},
+    {11, "ball", 1, Field::Idle, 0.0f, 0.0f},
+    {11, "curve", 1, Field::Position, 1861.0f, 121.0f},
+    {11, "curve", 1, Field::Rotation, 90.0f, 0.0f},
+    {11, "curve", 1, Field::Scale, 0.85f, 0.856f},
+    {11, "curve", 1, Field::Collision, 0.0f, 4.0f},
+    {11, "curve", 1, Field::ActorIndex, 86.0f, 0.0f},
+    {11, "initZoomIn", 1, Field::Look, 1.0f, 0.0f},
+    {11, "zoomOut", 1, Field::Look, 0.0f, 1.0f},
+    {11, "zoomOut2", 2, Field::Created, 42.0f, 0.0f},
+    {11, "background1", 1, Field::ZOrder, 0.01f, 0.0f},
+    {11, "background2", 1, Field::ZOrder, 0.01f, 0.0f},
+    {11, "background1", 1, Field::ActorIndex, 83.0f, 0.0f},
+    {11, "background2", 1, Field::ActorIndex, 82.0f, 0.0f},
+    {11, "endPoint", 1, Field::Position, 300.0f, -277.0f},
+    {11, "endPoint", 1, Field::ZOrder, 0.09f, 0.0f},
+    {11, "restarting", 1, Field::Position, -177.0f, -51.0f},
 };
 // clang-format on
+
+// The bodies that carry gravity besides the car's.
+constexpr OfTrack<const char*> kFalling[] = {
+    {4, "block1"}, {4, "block2"}, {4, "block3"}, {4, "block4"}, {4, "block5"}, {4, "block6"},
+    {4, "block7"}, {4, "bigball"}, {6, "sprite4"}, {6, "sprite9"}, {11, "ball"},
+};
+
+// Track 6's rotating platforms and their rows' turning rates, degrees per
+// second.
+constexpr OfTrack<std::pair<const char*, float>> kPlatformRates[] = {
+    {7, {"sprite1", 10.0f}},  {7, {"sprite2", 10.0f}},   {7, {"sprite5", -20.0f}},
+    {7, {"sprite7", -10.0f}}, {7, {"sprite10", -10.0f}}, {7, {"sprite9", 10.0f}},
+};
+
+// The values a table gives the track of that index.
+template <typename T, std::size_t N>
+std::vector<T> OfIndex(const OfTrack<T> (&table)[N], unsigned index)
+{
+    std::vector<T> values;
+    for (const OfTrack<T>& entry : table) {
+        if (entry.index == index)
+            values.push_back(entry.value);
+    }
+    return values;
+}
 
 class TrackBuild : public DunehopTest
 {
@@ -249,10 +389,8 @@ protected:
     void CheckLookups() const
     {
         std::vector<Lookup> lookups(std::begin(kEveryTrack), std::end(kEveryTrack));
-        for (const TrackLookup& setUp : kSetUps) {
-            if (setUp.index == GetParam())
-                lookups.push_back(setUp.lookup);
-        }
+        for (const Lookup& setUp : OfIndex(kSetUps, GetParam()))
+            lookups.push_back(setUp);
         for (const Lookup& lookup : lookups) {
             SCOPED_TRACE(lookup.name);
             const ObjectDef* row = FirstRow(Rows(), lookup.name, lookup.kind);
@@ -286,23 +424,6 @@ protected:
         }
     }
 
-    // Only track 3's wheels and ball integrate with Runge-Kutta; every other
-    // body with Euler.
-    void CheckSolvers() const
-    {
-        std::multiset<std::string> rungeKutta;
-        for (Kelvane::GameObject* object : objects_) {
-            if (const Physics2D::RigidBody* body = BodyOf(*object)) {
-                if (body->GetIntegratorKind() != 0)
-                    rungeKutta.insert(object->GetName() + ":" + std::to_string(body->GetIntegratorKind()));
-            }
-        }
-        const std::multiset<std::string> expected =
-            GetParam() == 4 ? std::multiset<std::string>{"wheelRight:2", "wheelLeft:2", "bigball:2"}
-                            : std::multiset<std::string>{};
-        EXPECT_EQ(rungeKutta, expected);
-    }
-
     // Values that look like noise and are exact.
     void CheckSpotValues() const
     {
@@ -315,7 +436,6 @@ protected:
             ASSERT_NE(object, nullptr);
             const Collision2D::DynamicObject* collision = object->GetCollisionObject();
             const Physics2D::RigidBody* body = BodyOf(*object);
-            const auto* sound = dynamic_cast<const Kelvane::Sound*>(object);
             Math::Vector2D value;
             switch (spot.field) {
             case Field::Position:
@@ -330,9 +450,19 @@ protected:
             case Field::Centre:
                 value = object->GetCenter();
                 break;
+            case Field::ZOrder:
+                value = {object->GetZOrder(), 0.0f};
+                break;
+            case Field::Look:
+                value = {object->GetOpacity(), object->GetVisible() ? 1.0f : 0.0f};
+                break;
             case Field::Collision:
                 ASSERT_NE(collision, nullptr);
-                value = {collision->GetCollisionThickness(), collision->GetUpdateOnIdle() ? 1.0f : 0.0f};
+                value = {static_cast<float>(collision->GetCollisionType()), collision->GetCollisionThickness()};
+                break;
+            case Field::Idle:
+                ASSERT_NE(collision, nullptr);
+                value = {collision->GetUpdateOnIdle() ? 1.0f : 0.0f, 0.0f};
                 break;
             case Field::Mass:
                 ASSERT_NE(body, nullptr);
@@ -342,15 +472,22 @@ protected:
                 ASSERT_NE(body, nullptr);
                 value = {static_cast<float>(body->GetIntegratorKind()), 0.0f};
                 break;
-            case Field::Volume:
-                ASSERT_NE(sound, nullptr);
-                value = {sound->GetVolume(), 0.0f};
+            case Field::ActorIndex:
+                ASSERT_NE(dynamic_cast<const Kelvane::Sprite*>(object), nullptr);
+                value = {static_cast<float>(static_cast<const Kelvane::Sprite*>(object)->GetCollisionActorIndex()),
+                         0.0f};
                 break;
             case Field::Created:
                 value = {static_cast<float>(std::ranges::find(objects_, object) - objects_.begin() + 1), 0.0f};
                 break;
             }
-            EXPECT_EQ(value, Math::Vector2D(spot.x, spot.y));
+            // A body keeps its angle in float radians: the degrees come back
+            // within a few units in the last place.
+            if (spot.field == Field::Rotation && body) {
+                EXPECT_FLOAT_EQ(value.x, spot.x);
+            } else {
+                EXPECT_EQ(value, Math::Vector2D(spot.x, spot.y));
+            }
         }
     }
 
@@ -388,6 +525,50 @@ protected:
         }
     }
 
+    // Only track 3's wheels and ball integrate with Runge-Kutta, every other
+    // body with Euler; only the car and the bodies of kFalling carry gravity;
+    // the rotating platforms are immovable and turn at their rows' rate, and
+    // so are the curves, ramps and elevators without turning.
+    void CheckBodies() const
+    {
+        std::multiset<std::string> rungeKutta;
+        const std::vector<const char*> falling = OfIndex(kFalling, GetParam());
+        const std::vector<std::pair<const char*, float>> platforms = OfIndex(kPlatformRates, GetParam());
+        int bodies = 0;
+        for (const Kelvane::GameObject* object : objects_) {
+            Physics2D::RigidBody* body = BodyOf(*object);
+            if (!body)
+                continue;
+            ++bodies;
+            const std::string& name = object->GetName();
+            SCOPED_TRACE(name);
+            if (body->GetIntegratorKind() != 0)
+                rungeKutta.insert(name + ":" + std::to_string(body->GetIntegratorKind()));
+            int gravity = 0;
+            for (const auto& force : body->GetForces().GetSlots())
+                gravity += force && force->GetKind() == Physics2D::Force::kGravity;
+            const bool falls = name == "body" || name == "wheelLeft" || name == "wheelRight" ||
+                               std::ranges::find(falling, name) != falling.end();
+            EXPECT_EQ(gravity, falls ? 1 : 0);
+            const auto platform = std::ranges::find(platforms, name, &std::pair<const char*, float>::first);
+            if (platform != platforms.end()) {
+                EXPECT_EQ(body->GetMassProperties().GetMass(), 0.0f);
+                EXPECT_FLOAT_EQ(body->GetAngularVelocity(), platform->second);
+            }
+            const auto* sprite = dynamic_cast<const Kelvane::Sprite*>(object);
+            const std::string image = sprite ? sprite->GetCurrentAnimationName() : "";
+            if (image == "CURVE_IN" || name == "ramp" || name.starts_with("elevator")) {
+                EXPECT_EQ(body->GetMassProperties().GetMass(), 0.0f);
+                EXPECT_EQ(body->GetMassProperties().GetInertia(), 0.0f);
+            }
+        }
+        const std::multiset<std::string> expected =
+            GetParam() == 4 ? std::multiset<std::string>{"wheelRight:2", "wheelLeft:2", "bigball:2"}
+                            : std::multiset<std::string>{};
+        EXPECT_EQ(rungeKutta, expected);
+        EXPECT_EQ(bodies, CountLevel(*Game().GetCurrentLevel()).bodies);
+    }
+
     std::vector<Kelvane::GameObject*> objects_;
 };
 
@@ -398,9 +579,9 @@ TEST_P(Track, BuildsWhatTheRaceLooksUpWithTheValuesOfItsRows)
     Build();
     CheckLookups();
     CheckJoints();
-    CheckSolvers();
     CheckSpotValues();
     CheckRowsBuilt();
+    CheckBodies();
 }
 
 TEST_P(Track, StepsThreeHundredFramesWithoutInputAndStaysFinite)
@@ -421,7 +602,7 @@ TEST_P(Track, StepsThreeHundredFramesWithoutInputAndStaysFinite)
     EXPECT_EQ(bodies, CountLevel(*Game().GetCurrentLevel()).bodies);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, Track, ::testing::Range(kFirstTrack, kLastTabledTrack + 1),
+INSTANTIATE_TEST_SUITE_P(Tracks, Track, ::testing::Range(kFirstTrack, kLastTrack + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // Every name the tracks' contact filters test is borne by an object of the
@@ -429,7 +610,9 @@ INSTANTIATE_TEST_SUITE_P(Tracks, Track, ::testing::Range(kFirstTrack, kLastTable
 TEST(TrackRows, BearEveryNameOfTheirContactFilter)
 {
     const ContactFilterTable* filters[] = {&kContactFilterLevel1, &kContactFilterLevel2, &kContactFilterLevel3,
-                                           &kContactFilterLevel4, &kContactFilterLevel5};
+                                           &kContactFilterLevel4, &kContactFilterLevel5, &kContactFilterLevel6,
+                                           &kContactFilterLevel7, &kContactFilterLevel8, &kContactFilterLevel9,
+                                           &kContactFilterLevel10};
     for (unsigned track = 0; track < std::size(filters); ++track) {
         const LevelDef& level = *kLevels[kFirstTrack + track];
         SCOPED_TRACE(level.name);
@@ -442,6 +625,7 @@ TEST(TrackRows, BearEveryNameOfTheirContactFilter)
         }
         for (const ContactDecision& decision : filters[track]->decisions)
             names.insert({decision.x, decision.y});
+        EXPECT_FALSE(names.empty());
         for (std::string_view name : names) {
             EXPECT_TRUE(std::ranges::any_of(level.objects, [&](const ObjectDef& row) { return row.name == name; }))
                 << name;
@@ -474,13 +658,35 @@ TEST(TrackRows, KeepTheirLiteralsFilesAndBlocks)
     EXPECT_EQ(text(kLevel1, "slashCheckPointText"), "Checkpoint      /");
     EXPECT_EQ(text(kLevel3, "slashCheckPointText"), "Checkpoint      /\n");
     EXPECT_EQ(text(kLevel5, "slashCheckPointText"), "Checkpoint      /");
+    EXPECT_EQ(text(kLevel6, "slashCheckPointText"), "Checkpoint      /\n");
+    EXPECT_EQ(text(kLevel7, "slashCheckPointText"), "Checkpoint      /");
     EXPECT_EQ(text(kLevel1, "debugText"), "debugText\n");
+    EXPECT_FALSE(FirstRow(kLevel7, "debugText", ObjectKind::Text)->visible);
+    EXPECT_TRUE(FirstRow(kLevel8, "debugText", ObjectKind::Text)->visible);
     // Values the race's start sets anew, so only the rows still show them.
     EXPECT_EQ(FirstRow(kLevel1, "brake", ObjectKind::Sound)->volume, 0.8f);
-    const ObjectDef& ghost = *FirstRow(kLevel2, "ghost", ObjectKind::Sprite);
-    EXPECT_EQ(Math::Vector2D(ghost.x, ghost.y), Math::Vector2D(-210.0f, -10000.0f));
+    EXPECT_EQ(FirstRow(kLevel7, "debugText", ObjectKind::Text)->opacity, 1.0f);
+    const auto ghostAt = [](const LevelDef& level) {
+        const ObjectDef& ghost = *FirstRow(level, "ghost", ObjectKind::Sprite);
+        return Math::Vector2D(ghost.x, ghost.y);
+    };
+    EXPECT_EQ(ghostAt(kLevel2), Math::Vector2D(-210.0f, -10000.0f));
+    EXPECT_EQ(ghostAt(kLevel7), Math::Vector2D(-2327.0f, -9489.0f));
     EXPECT_EQ(std::string(FirstRow(kLevel1, "enter", ObjectKind::Sound)->resource), "rover - brake10.wav");
     EXPECT_EQ(FirstRow(kLevel3, "bigball", ObjectKind::Sprite)->cls, ObjectClass::Sprite);
+    EXPECT_EQ(FirstRow(kLevel8, "ramp", ObjectKind::Sprite)->cls, ObjectClass::RotatingRamp);
+    EXPECT_EQ(FirstRow(kLevel10, "ball", ObjectKind::Sprite)->cls, ObjectClass::Ball);
+    EXPECT_EQ(std::string(FirstRow(kLevel10, "curve", ObjectKind::Sprite)->resource), "CURVE_BLANK");
+    EXPECT_EQ(std::string(FirstRow(kLevel10, "background1", ObjectKind::Sprite)->resource), "HB_MAP1");
+    EXPECT_EQ(std::string(FirstRow(kLevel10, "background2", ObjectKind::Sprite)->resource), "HB_MAP2");
+    EXPECT_EQ(std::ranges::count_if(kLevel10.objects, [](const ObjectDef& row) { return std::string(row.name) == "zoomOut2"; }),
+              2);
+}
+
+// Track 3's hanging blocks, each nailed to the world and weighing its number,
+// and track 2's elevator on its slider.
+TEST(TrackRows, JoinTrackThreesBlocksAndTrackTwosElevatorToTheWorld)
+{
     for (int block = 1; block <= 7; ++block) {
         const ObjectDef& row = *FirstRow(kLevel3, "block" + std::to_string(block), ObjectKind::Sprite);
         EXPECT_EQ(row.cls, ObjectClass::HangingBlock);
@@ -497,6 +703,74 @@ TEST(TrackRows, KeepTheirLiteralsFilesAndBlocks)
     EXPECT_EQ(slider.kind, JointKind::Slider);
     EXPECT_EQ(std::string(kLevel2.objects[slider.first - 1].name), "elevator");
     EXPECT_EQ(slider.second, 0u);
+}
+
+// Track 7's eight curves are solid, immovable and tested while idle; track
+// 9's elevators: seven long, ten short, all 10 thick and tested while idle;
+// of the names "elevator1" to "elevator21" the track's start finds fourteen.
+TEST(TrackRows, KeepTrackSevensCurvesAndTrackNinesElevators)
+{
+    int curves = 0;
+    for (const ObjectDef& row : kLevel7.objects) {
+        if (std::string(row.resource) != "CURVE_IN")
+            continue;
+        ++curves;
+        EXPECT_TRUE(row.physical && row.idle && row.mass == 0.0f && row.collision == CollisionType::Geometric);
+    }
+    EXPECT_EQ(curves, 8);
+
+    std::map<std::string, int> images;
+    std::set<std::string> names;
+    for (const ObjectDef& row : kLevel9.objects) {
+        if (row.cls != ObjectClass::Elevator)
+            continue;
+        ++images[row.resource];
+        names.insert(row.name);
+        EXPECT_EQ(row.thickness, 10.0f);
+        EXPECT_TRUE(row.idle);
+    }
+    EXPECT_EQ(images, (std::map<std::string, int>{{"ELEVATOR", 7}, {"ELEVATOR_SHORT", 10}}));
+    std::set<std::string> found;
+    for (int number = 1; number <= 21; ++number) {
+        if (names.contains("elevator" + std::to_string(number)))
+            found.insert("elevator" + std::to_string(number));
+    }
+    std::set<std::string> expected;
+    for (int number : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15})
+        expected.insert("elevator" + std::to_string(number));
+    EXPECT_EQ(found, expected);
+}
+
+// Over every level's table: the sprites of each image, that every image is
+// used, and that no two sounds share a file.
+TEST(TrackRows, UseEveryImageAndGiveEachSoundItsOwnFile)
+{
+    std::size_t objects = 0;
+    std::size_t joints = 0;
+    std::map<std::string, int> images;
+    std::vector<std::string> sounds;
+    for (const LevelDef* level : kLevels) {
+        objects += level->objects.size();
+        joints += level->joints.size();
+        for (const ObjectDef& row : level->objects) {
+            if (KindOf(row.cls) == ObjectKind::Sprite)
+                ++images[row.resource];
+            else if (row.cls == ObjectClass::Sound)
+                sounds.push_back(row.resource);
+        }
+    }
+    EXPECT_EQ(objects, 1218u);
+    EXPECT_EQ(joints, 28u);
+    const std::map<std::string, int> counts = {{"LINE", 157},   {"SHORT_LINE", 43}, {"CAPTUREPOINT", 68},
+                                               {"SPEED_UP", 17}, {"CURVE_IN", 16},   {"ZOOM", 16},
+                                               {"ELEVATOR", 19}, {"ELEVATOR_SHORT", 11}, {"POLE", 16},
+                                               {"CAUTION", 8}};
+    for (const auto& [image, count] : counts)
+        EXPECT_EQ(images[image], count) << image;
+    for (int slot = 0; slot < kCollisionActorCount; ++slot)
+        EXPECT_TRUE(images.contains(std::string(kCollisionActors[static_cast<std::size_t>(slot)].image))) << slot;
+    EXPECT_EQ(sounds.size(), 86u);
+    EXPECT_EQ(std::set<std::string>(sounds.begin(), sounds.end()).size(), sounds.size());
 }
 
 TEST_F(TrackBuild, RebuildingTrackThreeJoinsOnlyTheNewBodies)

@@ -8,6 +8,7 @@
 #include "game/NamedSounds.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
+#include "tests/game/SoundRecordingTest.h"
 #include "tests/support/RaceTestContent.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ inline constexpr HoverCase kTwoButtonHover[] = {
 // change the panel requests builds fast; the sounds' actions recorded. The
 // row's level is a plain one, so the test's panel is the only one reading
 // the keys and moving the objects.
-class PanelTest : public RaceTest
+class PanelTest : public SoundRecordingTest<RaceTest>
 {
 protected:
     void StartPanelRace(unsigned index = 2, MyLevelFactory::ContentBuilder content = BuildRaceContent)
@@ -51,13 +52,7 @@ protected:
         }
         Fixture().WriteMusic();
         Harness().Step(2);
-        SetNamedSoundObserver(
-            [this](const std::string& name, NamedSoundAction action) { sounds_.emplace_back(name, action); });
-    }
-    void TearDown() override
-    {
-        SetNamedSoundObserver({});
-        RaceTest::TearDown();
+        RecordSounds();
     }
 
     // One game pass (the input read), then frames updates of the panel: the
@@ -131,18 +126,6 @@ protected:
     static bool Exists(const std::string& name) { return Sprite(name) || Text(name); }
     static bool CursorShown() { return GUI::HUD::GetInstance()->IsCursorVisible(); }
 
-    int Count(const std::string& name, NamedSoundAction action) const
-    {
-        return static_cast<int>(std::count(sounds_.begin(), sounds_.end(), std::make_pair(name, action)));
-    }
-    int Restarts(const std::string& name) const { return Count(name, NamedSoundAction::kRestart); }
-
-    // The level change requested, as an index; -1 for none.
-    int RequestedLevel() const
-    {
-        return Game().IsLevelChangeRequested() ? static_cast<int>(Game().GetRequestedLevelIndex()) : -1;
-    }
-
     // Each case of table from the other button chosen (by keys), its
     // cursor position reached by a move: the button it names is chosen with
     // one "selection" sound, and outside both nothing changes.
@@ -159,8 +142,6 @@ protected:
             EXPECT_EQ(Restarts("selection") - before, c.item < 0 ? 0 : 1) << c.x << "," << c.y;
         }
     }
-
-    std::vector<std::pair<std::string, NamedSoundAction>> sounds_;
 };
 
 } // namespace KelTest

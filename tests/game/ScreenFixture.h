@@ -7,6 +7,7 @@
 #include "game/GameUtilities.h"
 #include "game/MyLevelFactory.h"
 #include "game/NamedSounds.h"
+#include "tests/game/SoundRecordingTest.h"
 #include "tests/support/DunehopFixture.h"
 #include "tests/support/ScreenTestContent.h"
 
@@ -33,7 +34,7 @@ inline std::string BufferBytes(const Core::MemoryFile& written)
 // other row nothing, started at one of them and built by a first step; the
 // sounds' actions recorded. Update k is the screen level's k-th update, run
 // by the k-th Step() after the start.
-class ScreenTest : public DunehopTest
+class ScreenTest : public SoundRecordingTest<DunehopTest>
 {
 protected:
     // prepare runs before the first step: files, settings, held input.
@@ -46,18 +47,12 @@ protected:
         for (unsigned row : {kSplashIndex, kMenuIndex, kEndgameIndex})
             Factory().SetContentBuilder(row, ScreenContent(without));
         WriteScreenFiles(Harness());
-        SetNamedSoundObserver(
-            [this](const std::string& name, NamedSoundAction action) { sounds_.emplace_back(name, action); });
+        RecordSounds();
         // The mouse takes part once its cursor has rested inside the window.
         Harness().MoveMouse(5, 5);
         if (prepare)
             prepare(Harness());
         Harness().Step();
-    }
-    void TearDown() override
-    {
-        SetNamedSoundObserver({});
-        DunehopTest::TearDown();
     }
 
     template <class Level>
@@ -97,17 +92,6 @@ protected:
     static Kelvane::Sprite* Sprite(const std::string& name) { return FindObjectByName<Kelvane::Sprite>(name); }
     static Kelvane::Text* Text(const std::string& name) { return FindObjectByName<Kelvane::Text>(name); }
 
-    int Count(const std::string& name, NamedSoundAction action) const
-    {
-        return static_cast<int>(std::count(sounds_.begin(), sounds_.end(), std::make_pair(name, action)));
-    }
-    int Restarts(const std::string& name) const { return Count(name, NamedSoundAction::kRestart); }
-    // The level change requested, as an index; -1 for none.
-    int RequestedLevel() const
-    {
-        return Game().IsLevelChangeRequested() ? static_cast<int>(Game().GetRequestedLevelIndex()) : -1;
-    }
-
     // The screen's machine as a stream writes it: its states, its state and its timers.
     template <class Level>
     std::string MachineBytes() const
@@ -141,8 +125,6 @@ protected:
         Game().GetCurrentLevel()->GetAllGameObjects(objects);
         return objects.size();
     }
-
-    std::vector<std::pair<std::string, NamedSoundAction>> sounds_;
 };
 
 // A screen's machine after some updates outside any level content, written

@@ -2,6 +2,7 @@
 
 #include "gui/Control.h"
 #include "gui/Form.h"
+#include "renderer/TextureRegistry.h"
 #include "tests/gui/GuiEnvironment.h"
 
 #include <string>
@@ -67,6 +68,13 @@ private:
 
     std::vector<std::string> log_;
 };
+
+// A cursor read from a stream asks for the empty image first; holding that
+// texture while a test loads many streams spares making it for each cursor.
+inline Core::SmartPointer<Renderer::ITexture> HoldBlankTexture()
+{
+    return Renderer::TextureRegistry::GetTexture("", true);
+}
 
 // A form F at (100, 100), 256 by 256, added to the HUD, holding C: 64 by 64
 // at (20, 20) of F's client area, so at (128, 128) on the screen.

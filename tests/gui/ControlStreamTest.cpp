@@ -1,7 +1,6 @@
 #include "core/MemoryFile.h"
 #include "gui/RadioButton.h"
 #include "gui/ResourcePaths.h"
-#include "renderer/TextureRegistry.h"
 #include "tests/gui/ControlFixtures.h"
 
 #include <gtest/gtest.h>
@@ -81,13 +80,6 @@ TEST_F(ControlTest, SaveClearLoadKeepsTheTrees)
     SetButton(0, false);
     Step();
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"MouseDown(0)", "Click", "MouseClick", "MouseUp(0)"}));
-}
-
-// A cursor read from a stream asks for the empty image first; holding that
-// texture while a test loads many streams spares making it for each cursor.
-Core::SmartPointer<Renderer::ITexture> HoldBlankTexture()
-{
-    return Renderer::TextureRegistry::GetTexture("", true);
 }
 
 // Where a control stands in the HUD: the form's index, then the child

@@ -261,6 +261,7 @@ protected:
 
 TEST_F(SetterValuesTest, RowsTakeTheirRangeAndTheHudStreamCarriesIt)
 {
+    const auto blank = HoldBlankTexture();
     for (const Row& row : kRows) {
         for (const auto& value : kValues) {
             const std::string code = WithValue(row.set, value.script);
