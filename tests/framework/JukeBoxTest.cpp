@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,14 +42,12 @@ protected:
         return names;
     }
 
-    // Waits until the current track has ended, then runs one update. The
-    // mixer is a thread of its own that a loaded machine can starve for
-    // seconds, hence the generous limit.
+    // Waits until the current track has ended, then runs one update.
     void UpdateAfterTheTrackEnds(JukeBox& jukeBox)
     {
         SoundSource* source = jukeBox.GetCurrentSource();
         ASSERT_NE(source, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return !Engine().IsActive(source); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(WaitUntil([&] { return !Engine().IsActive(source); }));
         jukeBox.Update(0.0f);
     }
 

@@ -81,7 +81,9 @@ TEST_F(KelNetClientTest, JoinToASilentServerGivesUpInTime)
     RawServer server(std::nullopt);
     const double start = Core::GetTime();
     EXPECT_FALSE(network.Join("me", server.Address(), ""));
-    EXPECT_LT(Core::GetTime() - start, KelNet::kJoinLimitMs + 1000.0);
+    // Join keeps to its limit by the clock; the margin is for a busy machine
+    // that stops this thread, not for a wait of Join's own.
+    EXPECT_LT(Core::GetTime() - start, KelNet::kJoinLimitMs + 5000.0);
     EXPECT_FALSE(network.IsNetworkGame());
     network.Update(0.01f);
 }

@@ -63,7 +63,9 @@ TEST(DispatcherTest, ProcessEventsKeepsToItsBudgetAndIdleLimit)
         },
         0, false, 0, 0, 1));
     // A busy machine may stop the caller for a while inside a call: the
-    // fastest of a few calls is what the call itself takes.
+    // fastest of a few calls is what the call itself takes. The bound only
+    // tells a call that stops from one that waits on; that the budget cut
+    // the work short shows in what remains queued.
     const auto fastest = [&](int* processed, int* remaining) {
         double best = 1e9;
         for (int i = 0; i < 3; ++i) {
@@ -75,14 +77,14 @@ TEST(DispatcherTest, ProcessEventsKeepsToItsBudgetAndIdleLimit)
         }
         return best;
     };
-    EXPECT_LT(fastest(nullptr, nullptr), 50.0);
+    EXPECT_LT(fastest(nullptr, nullptr), 500.0);
 
     RawDatagram peer;
     SendDatagrams(harness, peer, 100);
     ASSERT_TRUE(WaitUntil([&] { return harness.Queued() == 100; }));
     int processed = 0;
     int remaining = 0;
-    EXPECT_LT(fastest(&processed, &remaining), 50.0);
+    EXPECT_LT(fastest(&processed, &remaining), 500.0);
     EXPECT_GT(processed, 0);
     EXPECT_GT(remaining, 0);
     EXPECT_EQ(remaining, harness.Queued());

@@ -108,7 +108,7 @@ TEST_F(PlaybackTest, StreamPlaysToItsEndAndIsReadyAgain)
     ASSERT_TRUE(engine.Play(source));
     // Polled without a pause: the source must be rewound by the time it
     // reports itself inactive, not a moment later.
-    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }, milliseconds(5000), milliseconds(0)));
+    ASSERT_TRUE(WaitUntil([&] { return !engine.IsActive(source); }, std::chrono::seconds(30), milliseconds(0)));
     EXPECT_EQ(SourceValue(source, AL_SOURCE_STATE), AL_INITIAL);
     // All six chunks were played: the backend cannot play faster than real
     // time.

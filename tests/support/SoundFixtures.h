@@ -6,6 +6,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tools/soundfiles/SoundFiles.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,8 +39,15 @@ std::vector<float> Interleave(const std::vector<std::vector<float>>& channels);
 // of an Ogg Vorbis file, with the page's checksum.
 void SetOggSampleRate(Bytes& file, std::uint32_t rate);
 
-// Every wait polls the state it waits for, with a bound.
-using KelTest::WaitUntil;
+// Every wait polls the state it waits for, with a bound. Sounds play on
+// the mixer's own thread, which a loaded machine can starve for seconds, so
+// the bound is generous: a passing wait ends as soon as its state holds.
+template <class Done>
+bool WaitUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30),
+               std::chrono::milliseconds step = std::chrono::milliseconds(1))
+{
+    return KelTest::WaitUntil(done, limit, step);
+}
 
 // A folder under the system's temporary folder, removed with its content.
 class TempFolder {
