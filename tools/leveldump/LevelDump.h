@@ -11,7 +11,7 @@ class Level;
 }
 
 // The factory as a network client's: no collision objects, bodies, forces or
-// joints. Until the network layer can join a session, it stands in for one.
+// joints. It builds what a joined client would, without a session to join.
 class ClientLevelFactory : public MyLevelFactory
 {
 public:
