@@ -4,6 +4,7 @@
 #include "tests/game/drives/Track1.h"
 #include "tests/game/drives/Track2.h"
 #include "tests/game/drives/Track3.h"
+#include "tests/game/drives/Track4.h"
 
 namespace Drives {
 
@@ -12,6 +13,7 @@ inline constexpr Drive kDrives[] = {
     {1, kTrack1Steps},
     {2, kTrack2Steps},
     {3, kTrack3Steps},
+    {4, kTrack4Steps},
 };
 
 } // namespace Drives
