@@ -4,6 +4,7 @@
 #include "tests/game/drives/Track1.h"
 #include "tests/game/drives/Track2.h"
 #include "tests/game/drives/Track3.h"
+#include "tests/game/drives/Track6.h"
 #include "tests/game/drives/Track8.h"
 #include "tests/game/drives/Track9.h"
 
@@ -14,6 +15,7 @@ inline constexpr Drive kDrives[] = {
     {1, kTrack1Steps},
     {2, kTrack2Steps},
     {3, kTrack3Steps},
+    {6, kTrack6Steps},
     {8, kTrack8Steps},
     {9, kTrack9Steps},
 };
