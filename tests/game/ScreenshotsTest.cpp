@@ -40,10 +40,6 @@ constexpr int kSecond = 64;
 // Bound of every wait for a screen's state.
 constexpr int kMaximumSteps = 20 * kSecond;
 
-// Generated beside this binary; the harness links only the fonts, skins,
-// cursors and icon into its folder.
-constexpr const char* kArtFolders[] = {"Animations", "Sounds", "JukeBoxes", "Layers Collisions"};
-
 fs::path BinaryFolder()
 {
     return fs::read_symlink("/proc/self/exe").parent_path();
@@ -90,11 +86,7 @@ protected:
     void Start(unsigned index)
     {
         StartAtLevel(index);
-        const fs::path resources = fs::path(Harness().Folder().Path()) / "Resources";
-        for (const char* folder : kArtFolders)
-            fs::create_directory_symlink(BinaryFolder() / "Resources" / folder, resources / folder);
-        fs::copy_file(BinaryFolder() / "Saves" / "level.txt",
-                      fs::path(Harness().Folder().Path()) / "Saves" / "level.txt");
+        Harness().UseGeneratedGame();
         Harness().Step();
     }
 

@@ -82,6 +82,18 @@ GameHarness::GameHarness(const GameCreator& creator)
     BuildGame(creator);
 }
 
+void GameHarness::UseGeneratedGame() const
+{
+    const std::filesystem::path folder = folder_->Path();
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(TestBinaryResources())) {
+        const std::filesystem::path link = folder / "Resources" / entry.path().filename();
+        if (!std::filesystem::exists(link))
+            std::filesystem::create_directory_symlink(entry.path(), link);
+    }
+    std::filesystem::copy_file(TestBinaryResources().parent_path() / "Saves" / "level.txt",
+                               folder / "Saves" / "level.txt");
+}
+
 GameHarness::~GameHarness()
 {
     DestroyGame();

@@ -81,6 +81,9 @@ public:
     Kelvane::Game& Game() const { return *game_; }
     bool HasGame() const { return game_.Get() != nullptr; }
     const TemporaryFolder& Folder() const { return *folder_; }
+    // Makes the folder the shipped game's: every generated resource folder
+    // not linked yet, and the generated medal file as the only save.
+    void UseGeneratedGame() const;
     Input::ScriptedInputSource& Input() { return input_; }
 
     // Up to passes passes of the main loop (pump, BeginFrame, Update,

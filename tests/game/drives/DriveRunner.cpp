@@ -12,14 +12,11 @@
 
 #include <bit>
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 
 namespace Drives {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The game's locked rate.
 constexpr double kFrameTime = 1000.0 / 60.0;
@@ -27,23 +24,6 @@ constexpr double kFrameTime = 1000.0 / 60.0;
 constexpr unsigned kFirstTrackLevel = 2;
 // The race's number for a gold medal.
 constexpr std::int32_t kGoldMedal = 1;
-
-fs::path GeneratedFolder()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
-// Every generated resource folder the harness has not linked yet, and the
-// generated medal file as the only save.
-void SeedFolder(const fs::path& folder)
-{
-    for (const fs::directory_entry& entry : fs::directory_iterator(GeneratedFolder() / "Resources")) {
-        const fs::path link = folder / "Resources" / entry.path().filename();
-        if (!fs::exists(link))
-            fs::create_directory_symlink(entry.path(), link);
-    }
-    fs::copy_file(GeneratedFolder() / "Saves" / "level.txt", folder / "Saves" / "level.txt");
-}
 
 float Measured(const Condition& condition, const LevelScreenClass& race)
 {
@@ -135,7 +115,7 @@ DriveRunner::DriveRunner(unsigned track)
     , factory_(new CountingFactory())
     , game_(std::make_unique<KelTest::DunehopGame>(factory_.Get(), track + kFirstTrackLevel - 1))
 {
-    SeedFolder(game_->Harness().Folder().Path());
+    game_->Harness().UseGeneratedGame();
 }
 
 void DriveRunner::Rebuild()
