@@ -8,20 +8,21 @@
 
 namespace Math {
 
+// The fields lie back to back, each as File::WriteFloat stores it, so one
+// read or write moves them all: a short stream fails at once, as it would at
+// any one of them.
 void WriteFloats(Core::File& file, std::span<const float> values)
 {
-    for (float value : values)
-        file.WriteFloat(value);
+    file.Write(values.data(), static_cast<int>(values.size_bytes()));
 }
 
 bool ReadFloats(Core::File& file, std::span<float> values)
 {
     assert(values.size() <= kMaxStreamFloats);
     float fields[kMaxStreamFloats] = {};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!file.ReadFloat(fields[i]))
-            return false;
-    }
+    file.Read(fields, static_cast<int>(values.size_bytes()));
+    if (file.HasFailed())
+        return false;
     std::copy_n(fields, values.size(), values.begin());
     return true;
 }

@@ -148,6 +148,44 @@ std::string Describe(const GUI::HUD& hud)
     return text + " registry " + std::to_string(hud.GetControls().size());
 }
 
+// A memory file that notes where each read starts and where its last byte
+// lies. A read that runs past the end reads nothing, so a stream cut inside a
+// field fails as one cut where the field starts; the cut before its last byte
+// is kept too, since counts are checked against the bytes left. These are the
+// strict prefixes a load can tell apart.
+class CutFinder : public Core::MemoryFile
+{
+public:
+    explicit CutFinder(const std::vector<std::uint8_t>& bytes)
+        : MemoryFile(bytes.data(), static_cast<int>(bytes.size()))
+        , size_(static_cast<std::int64_t>(bytes.size()))
+    {
+    }
+
+    void Read(void* bytes, int count) override
+    {
+        const std::int64_t start = size_ - GetBytesLeft();
+        cuts_.insert(start);
+        cuts_.insert(start + std::max(count - 1, 0));
+        MemoryFile::Read(bytes, count);
+    }
+
+    // The cuts shorter than the whole stream, in order.
+    std::vector<int> GetCuts() const
+    {
+        std::vector<int> cuts;
+        for (const std::int64_t cut : cuts_) {
+            if (cut < size_)
+                cuts.push_back(static_cast<int>(cut));
+        }
+        return cuts;
+    }
+
+private:
+    std::int64_t size_;
+    std::set<std::int64_t> cuts_;
+};
+
 TEST_F(ControlTest, FormsOfWidgetsComeBackFromASave)
 {
     // F: C, a button and three radio buttons; M, modal: a button.
@@ -185,10 +223,13 @@ TEST_F(ControlTest, FormsOfWidgetsComeBackFromASave)
 
     // Every strict prefix fails and leaves the HUD cleared, with nothing it
     // read left alive.
+    CutFinder finder(bytes);
+    hud_->Load(finder);
+    ASSERT_FALSE(finder.HasFailed());
     const auto blank = HoldBlankTexture();
     int live = 0;
-    for (std::size_t count = 0; count < bytes.size(); ++count) {
-        Core::MemoryFile in(bytes.data(), static_cast<int>(count));
+    for (const int count : finder.GetCuts()) {
+        Core::MemoryFile in(bytes.data(), count);
         hud_->Load(in);
         ASSERT_TRUE(in.HasFailed()) << count;
         ASSERT_EQ(hud_->GetFormCount(), 0) << count;
