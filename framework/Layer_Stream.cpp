@@ -1,9 +1,9 @@
 #include "collision/CollisionEngine.h"
 #include "core/File.h"
+#include "core/ReferenceList.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
 #include "framework/Layer.h"
-#include "framework/ReferenceList.h"
 #include "math/Color.h"
 
 #include <algorithm>
@@ -37,15 +37,15 @@ void Layer::Write(Core::File& file)
     file.WriteUInt32(static_cast<std::uint32_t>(nameIndex_.size()));
     for (const auto& [name, objects] : nameIndex_) {
         Core::WriteString(file, name);
-        WriteReferenceList(file, objects);
+        Core::WriteReferenceList(file, objects);
     }
     file.WriteUInt32(static_cast<std::uint32_t>(objects_.size()));
     for (const auto& [id, object] : objects_) {
         file.WriteUInt32(id);
         file.WriteObject(object.Get());
     }
-    WriteReferenceList(file, pendingAdditions_);
-    WriteReferenceList(file, pendingRemovals_);
+    Core::WriteReferenceList(file, pendingAdditions_);
+    Core::WriteReferenceList(file, pendingRemovals_);
     file.WriteBool(collisionDataVisible_);
     // The layer partition is never shown.
     file.WriteBool(false);
@@ -88,7 +88,8 @@ void Layer::Read(Core::File& file)
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string objectName;
         Core::ReadString(file, objectName);
-        if (file.HasFailed() || !ReadReferenceList(file, nameIndex_[objectName], NullReferences::kRefused))
+        if (file.HasFailed() ||
+            !Core::ReadReferenceList(file, nameIndex_[objectName], Core::NullReferences::kRefused))
             return;
     }
     if (!file.ReadUInt32(count) || !file.CheckCount(count, 5))
@@ -102,8 +103,8 @@ void Layer::Read(Core::File& file)
         objects_[id] = object;
         node_->Attach(object->GetNode());
     }
-    if (!ReadReferenceList(file, pendingAdditions_, NullReferences::kRefused)
-        || !ReadReferenceList(file, pendingRemovals_, NullReferences::kRefused))
+    if (!Core::ReadReferenceList(file, pendingAdditions_, Core::NullReferences::kRefused)
+        || !Core::ReadReferenceList(file, pendingRemovals_, Core::NullReferences::kRefused))
         return;
     if (!AdoptObjects()) {
         file.MarkFailed();

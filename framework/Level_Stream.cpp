@@ -1,9 +1,9 @@
 #include "core/File.h"
+#include "core/ReferenceList.h"
 #include "framework/GameObject.h"
 #include "framework/JukeBox.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
-#include "framework/ReferenceList.h"
 #include "framework/ScriptProtocol.h"
 #include "framework/Sprite.h"
 #include "framework/Viewport.h"
@@ -13,8 +13,8 @@ namespace Kelvane {
 
 void Level::Write(Core::File& file)
 {
-    WriteReferenceList(file, layers_);
-    WriteReferenceList(file, viewports_);
+    Core::WriteReferenceList(file, layers_);
+    Core::WriteReferenceList(file, viewports_);
     Math::WriteColor(file, clearColor_);
     Core::WriteString(file, name_);
     file.WriteObject(jukeBox_.Get());
@@ -36,12 +36,12 @@ void Level::Write(Core::File& file)
 void Level::Read(Core::File& file)
 {
     std::vector<Core::SmartPointer<Layer>> layers;
-    if (!ReadReferenceList(file, layers, NullReferences::kRefused))
+    if (!Core::ReadReferenceList(file, layers, Core::NullReferences::kRefused))
         return;
     // Added as read, so the indices are reassigned and the nodes attached.
     for (const auto& layer : layers)
         AddLayer(layer.Get());
-    if (!ReadReferenceList(file, viewports_, NullReferences::kRefused))
+    if (!Core::ReadReferenceList(file, viewports_, Core::NullReferences::kRefused))
         return;
     Math::Color clearColor = clearColor_;
     std::string name;

@@ -4,11 +4,11 @@
 #include "collision/CollisionResults.h"
 #include "collision/DynamicObject.h"
 #include "core/File.h"
+#include "core/ReferenceList.h"
 #include "engine/RenderingApplication.h"
 #include "framework/Game.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
-#include "framework/ReferenceList.h"
 #include "framework/RenderObject.h"
 
 #include <algorithm>
@@ -219,8 +219,8 @@ void Sprite::Write(Core::File& file)
     file.WriteInt32(segmentDisplayCount_);
     file.WriteInt32(circleDisplayCount_);
     Math::WriteColor(file, collisionDataColor_);
-    WriteReferenceList(file, circleDisplays_);
-    WriteReferenceList(file, segmentDisplays_);
+    Core::WriteReferenceList(file, circleDisplays_);
+    Core::WriteReferenceList(file, segmentDisplays_);
 }
 
 void Sprite::Read(Core::File& file)
@@ -276,7 +276,8 @@ void Sprite::Read(Core::File& file)
         file.MarkFailed();
     std::vector<Core::SmartPointer<Circle>> circleDisplays;
     std::vector<Core::SmartPointer<Line>> segmentDisplays;
-    if (file.HasFailed() || !ReadReferenceList(file, circleDisplays, NullReferences::kSkipped) || !ReadReferenceList(file, segmentDisplays, NullReferences::kSkipped))
+    if (file.HasFailed() || !Core::ReadReferenceList(file, circleDisplays, Core::NullReferences::kSkipped) ||
+        !Core::ReadReferenceList(file, segmentDisplays, Core::NullReferences::kSkipped))
         return;
 
     SetRenderSprite(animations);

@@ -2,11 +2,11 @@
 #include "gui/Control.h"
 
 #include "core/File.h"
+#include "core/ReferenceList.h"
 #include "core/String.h"
 #include "engine/FontCache.h"
 #include "gui/FiniteValues.h"
 #include "gui/ResourcePaths.h"
-#include "gui/StoredControls.h"
 #include "math/FloatStream.h"
 
 #include <algorithm>
@@ -22,8 +22,8 @@ void Control::Write(Core::File& file)
     for (const NRectangle* rectangle :
          {&outerRectangle_, &clientRectangle_, &visibleOuterRectangle_, &visibleClientRectangle_})
         rectangle->Write(file);
-    WriteControls(file, children_);
-    WriteControls(file, removedChildren_);
+    Core::WriteReferenceList(file, children_);
+    Core::WriteReferenceList(file, removedChildren_);
     file.WriteObject(parent_);
     file.WriteObject(lastAddedChild_);
     file.WriteObject(rememberedChild_);
@@ -83,8 +83,10 @@ void Control::Read(Core::File& file)
     Math::ReadVector2D(file, position);
     for (NRectangle& rectangle : rectangles)
         rectangle.Read(file);
-    std::vector<Core::SmartPointer<Control>> children = ReadControls<Control>(file);
-    std::vector<Core::SmartPointer<Control>> removedChildren = ReadControls<Control>(file);
+    std::vector<Core::SmartPointer<Control>> children;
+    std::vector<Core::SmartPointer<Control>> removedChildren;
+    Core::ReadReferenceList(file, children, Core::NullReferences::kRefused);
+    Core::ReadReferenceList(file, removedChildren, Core::NullReferences::kRefused);
     // The parent is what this control is read inside of: a back-reference.
     Control* parent = file.ReadBackReferenceAs<Control>();
     Control* lastAdded = file.ReadObjectAs<Control>();
@@ -104,7 +106,8 @@ void Control::Read(Core::File& file)
     for (std::int32_t& mode : modes)
         file.ReadInt32(mode);
     const Core::SmartPointer<Core::Object> userData(file.ReadObject());
-    const std::vector<Core::SmartPointer<Control>> tabEntries = ReadControls<Control>(file);
+    std::vector<Core::SmartPointer<Control>> tabEntries;
+    Core::ReadReferenceList(file, tabEntries, Core::NullReferences::kRefused);
     Math::ReadFloats(file, size);
     Math::ReadVector2D(file, previousMouse);
     for (bool& flag : mouseFlags)

@@ -1,8 +1,8 @@
 #include "gui/HUD.h"
 
 #include "core/File.h"
+#include "core/ReferenceList.h"
 #include "gui/FiniteValues.h"
-#include "gui/StoredControls.h"
 #include "platform/Mouse.h"
 #include "renderer/RenderQueue.h"
 
@@ -292,12 +292,12 @@ void HUD::Clear()
 
 void HUD::Save(Core::File& file)
 {
-    WriteControls(file, forms_);
-    WriteControls(file, closingForms_);
+    Core::WriteReferenceList(file, forms_);
+    Core::WriteReferenceList(file, closingForms_);
     file.WriteUInt32(static_cast<std::uint32_t>(controls_.size()));
     for (Control* control : controls_)
         file.WriteObject(control);
-    WriteControls(file, destroyQueue_);
+    Core::WriteReferenceList(file, destroyQueue_);
     file.WriteObject(defaultCursor_.Get());
     for (Control** pointer : ControlPointers())
         file.WriteObject(*pointer);
@@ -313,10 +313,14 @@ void HUD::Load(Core::File& file)
 {
     loading_ = true;
     const std::uint64_t creationsBefore = Control::GetCreationCount();
-    std::vector<Core::SmartPointer<Form>> forms = ReadControls<Form>(file);
-    std::vector<Core::SmartPointer<Control>> closingForms = ReadControls<Control>(file);
-    const std::vector<Core::SmartPointer<Control>> registry = ReadControls<Control>(file);
-    std::vector<Core::SmartPointer<Control>> destroyQueue = ReadControls<Control>(file);
+    std::vector<Core::SmartPointer<Form>> forms;
+    std::vector<Core::SmartPointer<Control>> closingForms;
+    std::vector<Core::SmartPointer<Control>> registry;
+    std::vector<Core::SmartPointer<Control>> destroyQueue;
+    Core::ReadReferenceList(file, forms, Core::NullReferences::kRefused);
+    Core::ReadReferenceList(file, closingForms, Core::NullReferences::kRefused);
+    Core::ReadReferenceList(file, registry, Core::NullReferences::kRefused);
+    Core::ReadReferenceList(file, destroyQueue, Core::NullReferences::kRefused);
     const Core::SmartPointer<Cursor> defaultCursor(file.ReadObjectAs<Cursor>());
     std::array<Core::SmartPointer<Control>, kControlPointers> pointers;
     for (Core::SmartPointer<Control>& pointer : pointers)

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-namespace Kelvane {
+namespace Core {
 
-// A counted list of object references, as the framework's streams store
-// their lists.
+// A counted list of object references, as the streams of the GUI and the
+// framework store their lists: a 32-bit count, then each entry.
 template <typename T>
-void WriteReferenceList(Core::File& file, const std::vector<Core::SmartPointer<T>>& list)
+void WriteReferenceList(File& file, const std::vector<SmartPointer<T>>& list)
 {
     file.WriteUInt32(static_cast<std::uint32_t>(list.size()));
     for (const auto& entry : list)
@@ -30,12 +30,12 @@ enum class NullReferences
 // Replaces list with the stored one, every entry of class T. False, the list
 // untouched, when the file fails.
 template <typename T>
-bool ReadReferenceList(Core::File& file, std::vector<Core::SmartPointer<T>>& list, NullReferences nulls)
+bool ReadReferenceList(File& file, std::vector<SmartPointer<T>>& list, NullReferences nulls)
 {
     std::uint32_t count = 0;
     if (!file.ReadUInt32(count) || !file.CheckCount(count, 1))
         return false;
-    std::vector<Core::SmartPointer<T>> read;
+    std::vector<SmartPointer<T>> read;
     for (std::uint32_t i = 0; i < count; ++i) {
         T* entry = file.ReadObjectAs<T>();
         if (!entry && nulls == NullReferences::kRefused)
@@ -49,4 +49,4 @@ bool ReadReferenceList(Core::File& file, std::vector<Core::SmartPointer<T>>& lis
     return true;
 }
 
-} // namespace Kelvane
+} // namespace Core
