@@ -57,67 +57,11 @@ void Button::ApplyStateFrame()
         skinImage_->SetFrame(frameForState_[static_cast<std::size_t>(state_)]);
 }
 
-void Button::Click()
+bool Button::KeepsStateOnFocus() const
 {
-    if (IsEnabledWithAncestors())
-        Control::Click();
-}
-
-void Button::MouseEnter()
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    state_ = kHovered;
-    Control::MouseEnter();
-}
-
-void Button::MouseLeave()
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    state_ = IsFocused() ? kFocused : kNormal;
-    Control::MouseLeave();
-}
-
-void Button::MouseUp(MouseEvent* event)
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    state_ = kHovered;
-    Control::MouseUp(event);
-}
-
-void Button::MouseDown(MouseEvent* event)
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    state_ = kPressed;
-    Control::MouseDown(event);
-}
-
-void Button::FocusGained()
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    Control::FocusGained();
     const HUD* hud = HUD::GetInstance();
     const Input::Mouse* mouse = Input::GetMouse();
-    const bool heldDown = hud && hud->GetHoveredControl() == this && mouse && mouse->IsPressed(0);
-    if (!heldDown)
-        state_ = kFocused;
-}
-
-void Button::FocusLost()
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    Control::FocusLost();
-    state_ = kNormal;
-}
-
-void Button::EnabledChanged()
-{
-    state_ = IsEnabledWithAncestors() ? kNormal : kDisabled;
+    return hud && hud->GetHoveredControl() == this && mouse && mouse->IsPressed(0);
 }
 
 void Button::Draw(float)

@@ -18,14 +18,6 @@ class Button : public SkinnedControl
 public:
     static constexpr const char* kClassName = "GUI::Button";
 
-    // Visual states, the order of frameForState.
-    static constexpr std::int32_t kNormal = 0;
-    static constexpr std::int32_t kPressed = 1;
-    static constexpr std::int32_t kHovered = 2;
-    static constexpr std::int32_t kDisabled = 3;
-    static constexpr std::int32_t kFocused = 4;
-    static constexpr int kStates = 5;
-
     // "DefaultButtonSkin" at 75 by 25 (the control stays 64 by 64 until it
     // is resized) in "DefaultFont"; only the control part while the HUD
     // loads.
@@ -53,21 +45,20 @@ public:
     void ApplyStateFrame();
     std::int32_t GetState() const { return state_; }
 
-    void Click() override;
-    void MouseEnter() override;
-    void MouseLeave() override;
-    void MouseUp(MouseEvent* event) override;
-    void MouseDown(MouseEvent* event) override;
-    void FocusGained() override;
-    void FocusLost() override;
-    void EnabledChanged() override;
     void Draw(float dt) override;
+
+protected:
+    // The state shows at the next draw.
+    void ShowState(std::int32_t state) override { state_ = state; }
+    // Pressed into focus, it stays pressed until the release.
+    bool KeepsStateOnFocus() const override;
 
 private:
     void LoadOverlay();
     void DrawCaption(const NRectangle& clip, float opacity);
     void DrawArrow(const NRectangle& clip, float opacity);
 
+    // The frame of each visual state.
     std::array<std::int32_t, kStates> frameForState_{0, 1, 2, 4, 3};
     std::int32_t state_ = kNormal;
     Core::SmartPointer<Engine::TextRenderContext> overlayItem_;

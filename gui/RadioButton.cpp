@@ -4,7 +4,18 @@
 #include "core/File.h"
 #include "gui/ResourcePaths.h"
 
+#include <array>
+
 namespace GUI {
+
+namespace {
+
+// The unchecked frame of each visual state; the checked ones follow, in the
+// same order.
+constexpr std::array<std::int32_t, SkinnedControl::kStates> kUncheckedFrames{1, 4, 3, 2, 0};
+constexpr std::int32_t kCheckedOffset = 5;
+
+} // namespace
 
 RadioButton::RadioButton()
 {
@@ -12,7 +23,7 @@ RadioButton::RadioButton()
         return;
     StoreSize(13.0f, 13.0f);
     skinImage_ = new GuiImage(GetSkinPath("DefaultRadioButtonSkin"), 13.0f, 13.0f);
-    Show(IsFocused() ? kFocusedLook : kNormalLook);
+    ShowState(IsFocused() ? kFocused : kNormal);
 }
 
 void RadioButton::Register()
@@ -20,9 +31,9 @@ void RadioButton::Register()
     Core::ClassRegistrar::Add(kClassName, &RadioButton::Create);
 }
 
-void RadioButton::Show(Look look)
+void RadioButton::ShowState(std::int32_t state)
 {
-    ShowFrame(look + (checked_ ? kCheckedOffset : 0));
+    ShowFrame(kUncheckedFrames[static_cast<std::size_t>(state)] + (checked_ ? kCheckedOffset : 0));
 }
 
 void RadioButton::SetChecked(bool checked)
@@ -41,9 +52,9 @@ void RadioButton::SetChecked(bool checked)
         checked_ = checked;
     }
     if (IsFocused())
-        Show(kFocusedLook);
+        ShowState(kFocused);
     else
-        Show(IsEnabledWithAncestors() ? kNormalLook : kDisabledLook);
+        ShowState(IsEnabledWithAncestors() ? kNormal : kDisabled);
 }
 
 void RadioButton::CheckFirstOf(Control& parent)
@@ -68,59 +79,6 @@ void RadioButton::Click()
         return;
     SetChecked(true);
     Control::Click();
-}
-
-void RadioButton::MouseEnter()
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    Show(kHoveredLook);
-    Control::MouseEnter();
-}
-
-void RadioButton::MouseLeave()
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    Show(IsFocused() ? kFocusedLook : kNormalLook);
-    Control::MouseLeave();
-}
-
-void RadioButton::MouseUp(MouseEvent* event)
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    Show(kHoveredLook);
-    Control::MouseUp(event);
-}
-
-void RadioButton::MouseDown(MouseEvent* event)
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    Show(kPressedLook);
-    Control::MouseDown(event);
-}
-
-void RadioButton::FocusGained()
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    Control::FocusGained();
-    Show(kFocusedLook);
-}
-
-void RadioButton::FocusLost()
-{
-    if (!IsEnabledWithAncestors())
-        return;
-    Control::FocusLost();
-    Show(kNormalLook);
-}
-
-void RadioButton::EnabledChanged()
-{
-    Show(IsEnabledWithAncestors() ? kNormalLook : kDisabledLook);
 }
 
 void RadioButton::Draw(float)

@@ -39,32 +39,17 @@ public:
     // them is checked.
     static void CheckFirstOf(Control& parent);
 
+    // When enabled: checks it, then raises the click.
     void Click() override;
-    void MouseEnter() override;
-    void MouseLeave() override;
-    void MouseUp(MouseEvent* event) override;
-    void MouseDown(MouseEvent* event) override;
-    void FocusGained() override;
-    void FocusLost() override;
-    void EnabledChanged() override;
     void Draw(float dt) override;
 
     ControlEvent OnCheckedChanged;
 
+protected:
+    // At once, in the frames of the checked flag.
+    void ShowState(std::int32_t state) override;
+
 private:
-    // Unchecked frames: focused, normal, disabled, hovered, pressed.
-    enum Look : std::int32_t
-    {
-        kFocusedLook = 0,
-        kNormalLook = 1,
-        kDisabledLook = 2,
-        kHoveredLook = 3,
-        kPressedLook = 4,
-    };
-    static constexpr std::int32_t kCheckedOffset = 5;
-
-    void Show(Look look);
-
     bool checked_ = false;
 };
 

@@ -27,6 +27,12 @@ void SkinnedControl::SetModulationColor(const Math::Color& color)
         skinImage_->SetColor(GetModulationColor());
 }
 
+void SkinnedControl::Click()
+{
+    if (IsEnabledWithAncestors())
+        Control::Click();
+}
+
 void SkinnedControl::CustomEvent()
 {
     if (IsEnabledWithAncestors())
@@ -55,6 +61,60 @@ void SkinnedControl::MouseMove(MouseEvent* event)
 {
     if (IsEnabledWithAncestors())
         Control::MouseMove(event);
+}
+
+void SkinnedControl::MouseEnter()
+{
+    if (!IsEnabledWithAncestors())
+        return;
+    ShowState(kHovered);
+    Control::MouseEnter();
+}
+
+void SkinnedControl::MouseLeave()
+{
+    if (!IsEnabledWithAncestors())
+        return;
+    ShowState(IsFocused() ? kFocused : kNormal);
+    Control::MouseLeave();
+}
+
+void SkinnedControl::MouseUp(MouseEvent* event)
+{
+    if (!IsEnabledWithAncestors())
+        return;
+    ShowState(kHovered);
+    Control::MouseUp(event);
+}
+
+void SkinnedControl::MouseDown(MouseEvent* event)
+{
+    if (!IsEnabledWithAncestors())
+        return;
+    ShowState(kPressed);
+    Control::MouseDown(event);
+}
+
+void SkinnedControl::FocusGained()
+{
+    if (!IsEnabledWithAncestors())
+        return;
+    Control::FocusGained();
+    if (!KeepsStateOnFocus())
+        ShowState(kFocused);
+}
+
+void SkinnedControl::FocusLost()
+{
+    if (!IsEnabledWithAncestors())
+        return;
+    Control::FocusLost();
+    ShowState(kNormal);
+}
+
+void SkinnedControl::EnabledChanged()
+{
+    ShowState(IsEnabledWithAncestors() ? kNormal : kDisabled);
 }
 
 void SkinnedControl::OpacityChanged()
