@@ -40,10 +40,10 @@ void PutCorners(Math::Vector3D* corners, const NRectangle& quad)
     corners[3] = {quad.left, quad.GetTop(), 0.0f};
 }
 
-void Queue(Engine::ScreenObject& item, bool visible)
+void Queue(Engine::ScreenItem& item)
 {
     Renderer::RenderQueue* queue = Renderer::RenderQueue::GetInstance();
-    if (visible && queue)
+    if (item.visible && queue)
         queue->AddScreenObject(&item);
 }
 
@@ -117,10 +117,10 @@ void Graphics::DrawImage(Engine::TextRenderContext& item, const TRectangle& quad
 {
     TRectangle clipped;
     if (!TRectangle::ClipTextured(clipped, quad, clipRectangle_)) {
-        item.flag = false;
+        item.visible = false;
         return;
     }
-    item.flag = true;
+    item.visible = true;
     item.effect = useAlternateEffect_ ? alternateEffect_.Get() : effect_.Get();
     item.texture = texture;
     item.color = {color_.r, color_.g, color_.b, opacity_};
@@ -133,12 +133,12 @@ void Graphics::DrawImage(Engine::TextRenderContext& item, const TRectangle& quad
 
 void Graphics::Submit(Engine::TextRenderContext& item)
 {
-    Queue(item, item.flag);
+    Queue(item);
 }
 
 void Graphics::SubmitString(Engine::StringRenderContext& item)
 {
-    Queue(item, item.visible);
+    Queue(item);
 }
 
 void Graphics::DrawText(Engine::StringRenderContext& item, float x, float y, const std::string& text,

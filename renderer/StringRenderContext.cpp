@@ -21,13 +21,7 @@ void StringRenderContext::Reset()
     vertices.clear();
     texCoords.clear();
     indices.clear();
-    effect = nullptr;
-    texture = nullptr;
-    depth = 0.0f;
-    worldMatrix = Math::Matrix4x4();
-    textureMatrix = Math::Matrix4x4();
-    color = {0.0f, 0.0f, 0.0f, 1.0f};
-    visible = true;
+    ResetItem();
 }
 
 } // namespace Engine

@@ -31,7 +31,7 @@ TEST_F(GraphicsTest, AnImageHalfOffScreenKeepsItsVisibleHalf)
 {
     GUI::Graphics graphics;
     graphics.DrawImage(*item_, GUI::TRectangle(-50, 100, 100, 40), texture_.Get());
-    ASSERT_TRUE(item_->flag);
+    ASSERT_TRUE(item_->visible);
     EXPECT_THAT(item_->corners[0], IsCorner(0, 100, 0));
     EXPECT_THAT(item_->corners[2], IsCorner(50, 140, 0));
     EXPECT_EQ(item_->texCoords[0], (Math::Vector2D{0.5f, 0}));
@@ -45,7 +45,7 @@ TEST_F(GraphicsTest, AnImageThinnerThanAPixelIsNotQueued)
 {
     GUI::Graphics graphics;
     graphics.DrawImage(*item_, GUI::TRectangle(-99.5f, 0, 100, 10), texture_.Get());
-    EXPECT_FALSE(item_->flag);
+    EXPECT_FALSE(item_->visible);
     GUI::Graphics::Submit(*item_);
     EXPECT_TRUE(Queued().empty());
 }

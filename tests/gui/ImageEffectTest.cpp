@@ -93,7 +93,7 @@ TEST(ImageRenderContext, PreparesOnlyAnImageEffect)
     item->Reset();
     EXPECT_EQ(item->mode, 0);
     EXPECT_EQ(item->effect.Get(), nullptr);
-    EXPECT_TRUE(item->flag);
+    EXPECT_TRUE(item->visible);
 }
 
 class ImageEffectPixels : public GuiTest

@@ -20,7 +20,7 @@ TEST(TextRenderContext, ResetReleasesReferencesAndRestoresTheQuad)
     context.indices = {5, 5, 5, 5, 5, 5};
     context.color = {1, 1, 1, 1};
     context.depth = 3.0f;
-    context.flag = false;
+    context.visible = false;
     context.primitiveType = Renderer::PrimitiveType::Lines;
     context.corners[2] = {1, 2, 3};
     context.worldMatrix = Math::Matrix4x4::Translation(1, 2, 3);
