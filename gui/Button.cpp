@@ -1,6 +1,5 @@
 #include "gui/Button.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "gui/Graphics.h"
 #include "gui/HUD.h"
@@ -28,11 +27,6 @@ Button::Button()
     skinImage_ = new GuiImage(GetSkinPath(GetSkinName()), 75.0f, 25.0f);
     state_ = IsFocused() ? kFocused : kNormal;
     LoadOverlay();
-}
-
-void Button::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Button::Create);
 }
 
 void Button::LoadOverlay()

@@ -15,21 +15,17 @@ namespace GUI {
 // control).
 class Button : public SkinnedControl
 {
-public:
-    static constexpr const char* kClassName = "GUI::Button";
+    KEL_CREATABLE_CLASS(Button, "GUI::Button")
 
+public:
     // "DefaultButtonSkin" at 75 by 25 (the control stays 64 by 64 until it
     // is resized) in "DefaultFont"; only the control part while the HUD
     // loads.
     Button();
 
-    static Core::Object* Create() { return new Button(); }
-    static void Register();
     // As "Button".
     void PushToScript(lua_State* state) override;
     static const Core::Script::BindingTable& GetScriptTable();
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(Button)); }
     // The control, the five frames and the state, the skin image.
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;

@@ -1,6 +1,5 @@
 #include "gui/Control.h"
 
-#include "core/ClassRegistry.h"
 #include "engine/FontCache.h"
 #include "gui/FiniteValues.h"
 #include "gui/Graphics.h"
@@ -67,11 +66,6 @@ bool Control::IsHudLoading()
 {
     const HUD* hud = HUD::GetInstance();
     return hud && hud->IsLoading();
-}
-
-void Control::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Control::Create);
 }
 
 // Virtual operations.

@@ -45,8 +45,9 @@ using ControlMouseEvent = EventList<Control*, MouseEvent*>;
 // children. A plain control draws nothing. Main thread only.
 class Control : public Core::Object
 {
+    KEL_CREATABLE_CLASS(Control, "GUI::Control")
+
 public:
-    static constexpr const char* kClassName = "GUI::Control";
     // clipMode: not clipped, clipped by the parent's visible outer
     // rectangle, or by its visible client rectangle.
     static constexpr std::int32_t kClipNone = 0;
@@ -61,13 +62,9 @@ public:
     // Leaves a live HUD's registry and pointers.
     ~Control() override;
 
-    static Core::Object* Create() { return new Control(); }
-    static void Register();
     // As "Control".
     void PushToScript(lua_State* state) override;
     static const Core::Script::BindingTable& GetScriptTable();
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(Control)); }
     // Controls are never cloned.
     Core::Object* Clone() const override { return nullptr; }
     // The 23 items of the stored control; handlers are not stored.

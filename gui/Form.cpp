@@ -1,6 +1,5 @@
 #include "gui/Form.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "core/String.h"
 #include "gui/FiniteValues.h"
@@ -76,11 +75,6 @@ Form::Form()
     SetFont("DefaultFont");
     SetModulationColor(Rgb255(2, 106, 254));
     inactiveModulationColor_ = Rgb255(129, 169, 232);
-}
-
-void Form::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &Form::Create);
 }
 
 void Form::CloseClicked(Control*)

@@ -17,20 +17,16 @@ namespace GUI {
 // flash), and shows an inactive colour while another form is active.
 class Form : public Control
 {
-public:
-    static constexpr const char* kClassName = "GUI::Form";
+    KEL_CREATABLE_CLASS(Form, "GUI::Form")
 
+public:
     // 256 by 256 at (0, 0) in "DefaultFormSkin" with its close button and
     // the grey picture; only the control part while the HUD loads.
     Form();
 
-    static Core::Object* Create() { return new Form(); }
-    static void Register();
     // As "Form".
     void PushToScript(lua_State* state) override;
     static const Core::Script::BindingTable& GetScriptTable();
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(Form)); }
     void Write(Core::File& file) override;
     // The close button must be a button (or none); the picture is looked
     // for in the skins folder. A number that is not finite fails the file.

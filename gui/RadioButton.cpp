@@ -1,6 +1,5 @@
 #include "gui/RadioButton.h"
 
-#include "core/ClassRegistry.h"
 #include "core/File.h"
 #include "gui/ResourcePaths.h"
 
@@ -24,11 +23,6 @@ RadioButton::RadioButton()
     StoreSize(13.0f, 13.0f);
     skinImage_ = new GuiImage(GetSkinPath("DefaultRadioButtonSkin"), 13.0f, 13.0f);
     ShowState(IsFocused() ? kFocused : kNormal);
-}
-
-void RadioButton::Register()
-{
-    Core::ClassRegistrar::Add(kClassName, &RadioButton::Create);
 }
 
 void RadioButton::ShowState(std::int32_t state)

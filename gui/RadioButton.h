@@ -11,20 +11,16 @@ namespace GUI {
 // states for the unchecked button and the same five, 5 higher, checked.
 class RadioButton : public SkinnedControl
 {
-public:
-    static constexpr const char* kClassName = "GUI::RadioButton";
+    KEL_CREATABLE_CLASS(RadioButton, "GUI::RadioButton")
 
+public:
     // 13 by 13, "DefaultRadioButtonSkin" (the skin name itself stays
     // empty); only the control part while the HUD loads.
     RadioButton();
 
-    static Core::Object* Create() { return new RadioButton(); }
-    static void Register();
     // As "RadioButton".
     void PushToScript(lua_State* state) override;
     static const Core::Script::BindingTable& GetScriptTable();
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(RadioButton)); }
     // The control, the skin image, the checked flag.
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
