@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <optional>
 
 namespace Collision2D {
 
@@ -187,32 +186,39 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
     for (std::int32_t i = 1; i <= n; ++i) {
         if (cull.PassesOver(i))
             continue;
+        // Shapes k of the object: its segments, then its circles. Most
+        // sub-steps pass over every shape, so nothing of the sub-step is
+        // formed before the first shape to sweep is known.
+        const std::size_t shapeCount = poses.segmentCount + poses.circleCount;
+        const auto passesOver = [&](std::size_t k) {
+            if (k < poses.segmentCount)
+                return cull.PassesOverSegment(i, k);
+            const std::size_t c = k - poses.segmentCount;
+            return cull.PassesOverCircle(i, c, object.frameCircles[c]->radius);
+        };
+        std::size_t first = 0;
+        while (first < shapeCount && passesOver(first))
+            ++first;
+        if (first == shapeCount)
+            continue;
         const SubStep step(dt, static_cast<float>(i));
         SubStepShapes shapes(object, step, poses);
-        // The motion and the static as the sub-step sees them, formed for
-        // the first shape that is swept.
-        std::optional<SubStepMotion> motion;
-        std::optional<decltype(InSubStep(geometry, *motion, chain))> fixed;
-        const auto sweep = [&](const auto& moving) {
-            if (!fixed) {
-                motion = shapes.Motion(shapes.EndPosition(), n);
-                fixed.emplace(InSubStep(geometry, *motion, chain));
+        // The motion and the static as the sub-step sees them.
+        const SubStepMotion motion = shapes.Motion(shapes.EndPosition(), n);
+        const auto fixed = InSubStep(geometry, motion, chain);
+        for (std::size_t k = first; k < shapeCount; ++k) {
+            if (k != first && passesOver(k))
+                continue;
+            if (k < poses.segmentCount) {
+                sink.own = ShapeKind::LineSegment;
+                sink.ownId = SegmentUserId(object, k);
+                Sweep(shapes.Segment(k), motion, fixed, sink);
+            } else {
+                const std::size_t c = k - poses.segmentCount;
+                sink.own = ShapeKind::Circle;
+                sink.ownId = CircleUserId(object, c);
+                Sweep(shapes.Circle(c), motion, fixed, sink);
             }
-            Sweep(moving, *motion, *fixed, sink);
-        };
-        sink.own = ShapeKind::LineSegment;
-        for (std::size_t k = 0; k < poses.segmentCount; ++k) {
-            if (cull.PassesOverSegment(i, k))
-                continue;
-            sink.ownId = SegmentUserId(object, k);
-            sweep(shapes.Segment(k));
-        }
-        sink.own = ShapeKind::Circle;
-        for (std::size_t k = 0; k < poses.circleCount; ++k) {
-            if (cull.PassesOverCircle(i, k, object.frameCircles[k]->radius))
-                continue;
-            sink.ownId = CircleUserId(object, k);
-            sweep(shapes.Circle(k));
         }
         if (sink.hit) {
             object.LeaveSubStep(i);
