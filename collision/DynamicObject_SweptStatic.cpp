@@ -236,10 +236,12 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
 // terms bound how far a turning motion carries a static end point relative
 // to the object (1 / (1 - turn) <= 1 + 2 turn up to this).
 constexpr double kMaximumReachTurn = 0.5;
-// Room for the tolerances of the classifications, absolute and relative to
-// the coordinates.
+// Room for the tolerances of the classifications, absolute, and for the
+// rounding of the coordinates: a sweep rounds a few dozen values of their
+// size at most, each by half a unit in the last place (2^-24 of it), well
+// within this share of the largest coordinate.
 constexpr double kReachRoom = 1.0;
-constexpr double kReachRelativeRoom = 1e-4;
+constexpr double kReachRelativeRoom = 1e-5;
 
 double Distance(const Math::Vector2D& p, const Math::Vector2D& from)
 {
