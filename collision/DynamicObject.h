@@ -95,6 +95,10 @@ struct SubStepPoses
     KelRect frameReach;
     std::vector<KelRect> shapeReaches;
     std::vector<KelRect> stepReaches;
+    // How far from circle k's centre path in sub-step i a static segment may
+    // lie and still meet it: entry (i - 1) * circleCount + k. The circle's
+    // entry of shapeReaches is its path's box grown by it.
+    std::vector<float> circleReaches;
     float reachGrow = 0.0f;
 };
 

@@ -122,13 +122,7 @@ public:
             return true;
         if (!(radius > 0.0f))
             return false;
-        // A circle meets a segment only where the segment comes within its
-        // radius of the centre's path, or within the reach of a static end's
-        // motion; an overlap deeper than the radius (at most the thickness)
-        // reaches past the circle by the rest.
-        const float thickness = std::max(poses_.thickness, 0.0f);
-        const float reach =
-            radius + poses_.reachGrow - thickness + std::max(thickness - 2.0f * radius, 0.0f);
+        const float reach = poses_.circleReaches[Step(i) * poses_.circleCount + k];
         return SquaredDistance(segment_, path) > reach * reach;
     }
 
@@ -243,9 +237,12 @@ constexpr double kMaximumReachTurn = 0.5;
 constexpr double kReachRoom = 1.0;
 constexpr double kReachRelativeRoom = 1e-5;
 
+// Squares of float differences cannot overflow a double.
 double Distance(const Math::Vector2D& p, const Math::Vector2D& from)
 {
-    return std::hypot(double{p.x} - from.x, double{p.y} - from.y);
+    const double x = double{p.x} - from.x;
+    const double y = double{p.y} - from.y;
+    return std::sqrt(x * x + y * y);
 }
 
 // A box in double precision, grown point by point.
@@ -271,10 +268,21 @@ struct ReachBox
 };
 
 // Where a static segment must reach for a sweep of the object to find a
-// contact with it: the box every shape of every sub-step lies in, and how
-// far beyond a shape a static may still meet it. False when no box is known.
-bool FindStaticReach(const DynamicObject& object, ReachBox& box, double& grow)
+// contact with it: the box every shape of every sub-step lies in, how far
+// beyond a shape a static may still meet it, the frame's turn in radians and
+// the room for tolerances and rounding within the grow.
+struct StaticReach
 {
+    ReachBox box;
+    double grow = 0.0;
+    double turn = 0.0;
+    double room = 0.0;
+};
+
+// False when no box is known.
+bool FindStaticReach(const DynamicObject& object, StaticReach& reach)
+{
+    ReachBox& box = reach.box;
     if (object.interpolationSteps < 1 || !object.currentFrame)
         return false;
     const double turn = std::abs(double{object.deltaOrientation}) * Math::kDegreesToRadians;
@@ -322,10 +330,35 @@ bool FindStaticReach(const DynamicObject& object, ReachBox& box, double& grow)
     const double endY = double{oldPosition.y} + deltaPosition.y;
     const double farthest = std::max(box.FarthestFrom(oldPosition.x, oldPosition.y), box.FarthestFrom(endX, endY));
     const double extent = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.bottom), std::abs(box.top)});
-    grow = std::max(double{object.collisionThickness}, 0.0) + shapes * turn * turn / 8.0
-         + (travel + turn * farthest) * (1.0 + 2.0 * turn) / object.interpolationSteps + kReachRoom
-         + kReachRelativeRoom * extent;
-    return std::isfinite(grow) && std::isfinite(extent) && grow + extent <= 1e30;
+    reach.turn = turn;
+    reach.room = kReachRoom + kReachRelativeRoom * extent;
+    reach.grow = std::max(double{object.collisionThickness}, 0.0) + shapes * turn * turn / 8.0
+               + (travel + turn * farthest) * (1.0 + 2.0 * turn) / object.interpolationSteps + reach.room;
+    return std::isfinite(reach.grow) && std::isfinite(extent) && reach.grow + extent <= 1e30;
+}
+
+// How far from a circle's centre path [start, end] in sub-step i a static
+// segment may lie and still meet the circle (of positive radius r), for a
+// sub-step turn of stepTurn radians. The circle's own sweep meets only what
+// comes within r of the path, or within r plus its length where a short
+// static lies on the lead's line; an overlap deeper than r (at most the
+// thickness) reaches past it by the rest. A static end g meets the circle
+// at the start along its backward path, which the motion's back turn tilts
+// from the path's reverse by at most stepTurn |g - end|, where |g - end| is
+// bounded by (r + length + 2 miss) / (1 - stepTurn), the miss being how far
+// the back motion takes the end centre from the start centre (the first
+// sub-step starts at the old-pose entries).
+double CircleReach(const DynamicObject& object, const SubStepPoses& poses, std::int32_t i, std::size_t k,
+                   double stepTurn, double room)
+{
+    const double r = object.frameCircles[k]->radius;
+    const Math::Vector2D& start = poses.Centre(i - 1, k);
+    const Math::Vector2D& end = poses.Centre(i, k);
+    const Math::Vector2D p1 = poses.ends[static_cast<std::size_t>(i)].Apply({});
+    const double length = Distance(end, start);
+    const double miss = Distance(p1 + poses.back.Apply(end - p1), start);
+    return r + std::max(double{object.collisionThickness} - 2.0 * r, 0.0) + length
+         + stepTurn * (r + length + 2.0 * miss) / (1.0 - stepTurn) + miss + room;
 }
 
 } // namespace
@@ -345,10 +378,12 @@ void DynamicObject::FormSubStepReaches(SubStepPoses& poses) const
 {
     poses.shapeReaches.clear();
     poses.stepReaches.clear();
-    ReachBox frame;
-    double grow = 0.0;
-    if (!FindStaticReach(*this, frame, grow))
+    poses.circleReaches.clear();
+    StaticReach found;
+    if (!FindStaticReach(*this, found))
         return;
+    const ReachBox& frame = found.box;
+    const double grow = found.grow;
     poses.frameReach = KelRect(static_cast<float>(frame.top + grow), static_cast<float>(frame.left - grow),
                                static_cast<float>(frame.right + grow), static_cast<float>(frame.bottom - grow));
     // Within a sub-step the sweeps take a shape straight from its start to its
@@ -361,21 +396,28 @@ void DynamicObject::FormSubStepReaches(SubStepPoses& poses) const
     const std::size_t shapes = poses.segmentCount + poses.circleCount;
     poses.shapeReaches.resize(steps * shapes);
     poses.stepReaches.resize(steps);
-    const auto box = [g](float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3, float r) {
-        return KelRect(std::max({y0, y1, y2, y3}) + r + g, std::min({x0, x1, x2, x3}) - r - g,
-                       std::max({x0, x1, x2, x3}) + r + g, std::min({y0, y1, y2, y3}) - r - g);
+    poses.circleReaches.resize(steps * poses.circleCount);
+    const double stepTurn = found.turn / poses.steps;
+    const auto box = [](float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3, float grown) {
+        return KelRect(std::max({y0, y1, y2, y3}) + grown, std::min({x0, x1, x2, x3}) - grown,
+                       std::max({x0, x1, x2, x3}) + grown, std::min({y0, y1, y2, y3}) - grown);
     };
     for (std::int32_t i = 1; i <= poses.steps; ++i) {
         KelRect* shape = &poses.shapeReaches[static_cast<std::size_t>(i - 1) * shapes];
         for (std::size_t k = 0; k < poses.segmentCount; ++k, ++shape) {
             const Math::LineSegment2D& s = poses.Segment(i - 1, k);
             const Math::LineSegment2D& e = poses.Segment(i, k);
-            *shape = box(s.a.x, s.b.x, e.a.x, e.b.x, s.a.y, s.b.y, e.a.y, e.b.y, 0.0f);
+            *shape = box(s.a.x, s.b.x, e.a.x, e.b.x, s.a.y, s.b.y, e.a.y, e.b.y, g);
         }
         for (std::size_t k = 0; k < poses.circleCount; ++k, ++shape) {
             const Math::Vector2D& s = poses.Centre(i - 1, k);
             const Math::Vector2D& e = poses.Centre(i, k);
-            *shape = box(s.x, e.x, s.x, e.x, s.y, e.y, s.y, e.y, std::fabs(frameCircles[k]->radius));
+            const float radius = frameCircles[k]->radius;
+            // A circle without a positive radius keeps the frame's grow.
+            const float reach = radius > 0.0f ? static_cast<float>(CircleReach(*this, poses, i, k, stepTurn, found.room))
+                                              : std::fabs(radius) + g;
+            poses.circleReaches[static_cast<std::size_t>(i - 1) * poses.circleCount + k] = reach;
+            *shape = box(s.x, e.x, s.x, e.x, s.y, e.y, s.y, e.y, reach);
         }
         KelRect& step = poses.stepReaches[static_cast<std::size_t>(i - 1)];
         step = KelRect(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
