@@ -123,7 +123,12 @@ public:
         if (!(radius > 0.0f))
             return false;
         const float reach = poses_.circleReaches[Step(i) * poses_.circleCount + k];
-        return SquaredDistance(segment_, path) > reach * reach;
+        const float limit = reach * reach;
+        // The path's end within reach settles it: its distance is one of
+        // those the segments' distance is the least of.
+        if (SquaredDistance(path.b, segment_) <= limit)
+            return false;
+        return SquaredDistance(segment_, path) > limit;
     }
 
 private:
