@@ -272,22 +272,20 @@ struct ReachBox
     double top = -HUGE_VAL;
 };
 
-// Where a static segment must reach for a sweep of the object to find a
-// contact with it: the box every shape of every sub-step lies in, how far
-// beyond a shape a static may still meet it, the frame's turn in radians and
-// the room for tolerances and rounding within the grow.
+// How far beyond a shape of the object a static segment may still meet it in
+// a sub-step, the frame's turn in radians and the room for tolerances and
+// rounding within that grow.
 struct StaticReach
 {
-    ReachBox box;
     double grow = 0.0;
     double turn = 0.0;
     double room = 0.0;
 };
 
-// False when no box is known.
+// False when no reach is known.
 bool FindStaticReach(const DynamicObject& object, StaticReach& reach)
 {
-    ReachBox& box = reach.box;
+    ReachBox box;
     if (object.interpolationSteps < 1 || !object.currentFrame)
         return false;
     const double turn = std::abs(double{object.deltaOrientation}) * Math::kDegreesToRadians;
@@ -387,15 +385,11 @@ void DynamicObject::FormSubStepReaches(SubStepPoses& poses) const
     StaticReach found;
     if (!FindStaticReach(*this, found))
         return;
-    const ReachBox& frame = found.box;
-    const double grow = found.grow;
-    poses.frameReach = KelRect(static_cast<float>(frame.top + grow), static_cast<float>(frame.left - grow),
-                               static_cast<float>(frame.right + grow), static_cast<float>(frame.bottom - grow));
     // Within a sub-step the sweeps take a shape straight from its start to its
-    // end, so the box of the two holds it; the frame's grow bounds how far
-    // beyond it a static still meets it (its room covers the rounding of
-    // these boxes to floats).
-    const float g = static_cast<float>(grow);
+    // end, so the box of the two holds it; the frame's grow, or a circle's
+    // own reach, bounds how far beyond it a static still meets it (the room
+    // covers the rounding of these boxes to floats).
+    const float g = static_cast<float>(found.grow);
     poses.reachGrow = g;
     const auto steps = static_cast<std::size_t>(poses.steps);
     const std::size_t shapes = poses.segmentCount + poses.circleCount;
@@ -407,6 +401,13 @@ void DynamicObject::FormSubStepReaches(SubStepPoses& poses) const
         return KelRect(std::max({y0, y1, y2, y3}) + grown, std::min({x0, x1, x2, x3}) - grown,
                        std::max({x0, x1, x2, x3}) + grown, std::min({y0, y1, y2, y3}) - grown);
     };
+    const auto unite = [](KelRect& united, const KelRect& r) {
+        united = KelRect(std::max(united.top, r.top), std::min(united.left, r.left), std::max(united.right, r.right),
+                         std::min(united.bottom, r.bottom));
+    };
+    const KelRect none(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+    // A static beyond every sub-step's reach is passed over in all of them.
+    poses.frameReach = none;
     for (std::int32_t i = 1; i <= poses.steps; ++i) {
         KelRect* shape = &poses.shapeReaches[static_cast<std::size_t>(i - 1) * shapes];
         for (std::size_t k = 0; k < poses.segmentCount; ++k, ++shape) {
@@ -425,10 +426,10 @@ void DynamicObject::FormSubStepReaches(SubStepPoses& poses) const
             *shape = box(s.x, e.x, s.x, e.x, s.y, e.y, s.y, e.y, reach);
         }
         KelRect& step = poses.stepReaches[static_cast<std::size_t>(i - 1)];
-        step = KelRect(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+        step = none;
         for (const KelRect* r = shape - shapes; r != shape; ++r)
-            step = KelRect(std::max(step.top, r->top), std::min(step.left, r->left), std::max(step.right, r->right),
-                           std::min(step.bottom, r->bottom));
+            unite(step, *r);
+        unite(poses.frameReach, step);
     }
 }
 
