@@ -86,15 +86,20 @@ struct SubStepPoses
     std::vector<Math::Vector2D> centres;
     std::vector<Math::LineSegment2D> frameEndSegments;
     std::vector<Math::Vector2D> frameEndCentres;
-    // Where a static segment must reach to meet the object in the frame
-    // (GetStaticSegmentReach), to meet shape k (segments first, then circles)
-    // in sub-step i: entry (i - 1) * (segmentCount + circleCount) + k, each the
-    // box of the shape's start and end grown by reachGrow, and to meet any
-    // shape in sub-step i: entry i - 1 of stepReaches. Both lists are empty
-    // when the object has no static reach.
+    // Where a static segment must reach to meet shape k (segments first, then
+    // circles) in sub-step i: entry (i - 1) * (segmentCount + circleCount) + k,
+    // each the box of the shape's start and end grown by reachGrow (a circle's
+    // by its own reach); to meet any shape in sub-step i: entry i - 1 of
+    // stepReaches; and to meet the object in the frame (GetStaticSegmentReach):
+    // the box of them all. The lists are empty when the object has no static
+    // reach.
     KelRect frameReach;
     std::vector<KelRect> shapeReaches;
     std::vector<KelRect> stepReaches;
+    // How far from circle k's centre path in sub-step i a static segment may
+    // lie and still meet it: entry (i - 1) * circleCount + k. The circle's
+    // entry of shapeReaches is its path's box grown by it.
+    std::vector<float> circleReaches;
     float reachGrow = 0.0f;
 };
 

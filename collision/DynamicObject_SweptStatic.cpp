@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <optional>
 
 namespace Collision2D {
 
@@ -123,14 +122,13 @@ public:
             return true;
         if (!(radius > 0.0f))
             return false;
-        // A circle meets a segment only where the segment comes within its
-        // radius of the centre's path, or within the reach of a static end's
-        // motion; an overlap deeper than the radius (at most the thickness)
-        // reaches past the circle by the rest.
-        const float thickness = std::max(poses_.thickness, 0.0f);
-        const float reach =
-            radius + poses_.reachGrow - thickness + std::max(thickness - 2.0f * radius, 0.0f);
-        return SquaredDistance(segment_, path) > reach * reach;
+        const float reach = poses_.circleReaches[Step(i) * poses_.circleCount + k];
+        const float limit = reach * reach;
+        // The path's end within reach settles it: its distance is one of
+        // those the segments' distance is the least of.
+        if (SquaredDistance(path.b, segment_) <= limit)
+            return false;
+        return SquaredDistance(segment_, path) > limit;
     }
 
 private:
@@ -187,32 +185,39 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
     for (std::int32_t i = 1; i <= n; ++i) {
         if (cull.PassesOver(i))
             continue;
+        // Shapes k of the object: its segments, then its circles. Most
+        // sub-steps pass over every shape, so nothing of the sub-step is
+        // formed before the first shape to sweep is known.
+        const std::size_t shapeCount = poses.segmentCount + poses.circleCount;
+        const auto passesOver = [&](std::size_t k) {
+            if (k < poses.segmentCount)
+                return cull.PassesOverSegment(i, k);
+            const std::size_t c = k - poses.segmentCount;
+            return cull.PassesOverCircle(i, c, object.frameCircles[c]->radius);
+        };
+        std::size_t first = 0;
+        while (first < shapeCount && passesOver(first))
+            ++first;
+        if (first == shapeCount)
+            continue;
         const SubStep step(dt, static_cast<float>(i));
         SubStepShapes shapes(object, step, poses);
-        // The motion and the static as the sub-step sees them, formed for
-        // the first shape that is swept.
-        std::optional<SubStepMotion> motion;
-        std::optional<decltype(InSubStep(geometry, *motion, chain))> fixed;
-        const auto sweep = [&](const auto& moving) {
-            if (!fixed) {
-                motion = shapes.Motion(shapes.EndPosition(), n);
-                fixed.emplace(InSubStep(geometry, *motion, chain));
+        // The motion and the static as the sub-step sees them.
+        const SubStepMotion motion = shapes.Motion(shapes.EndPosition(), n);
+        const auto fixed = InSubStep(geometry, motion, chain);
+        for (std::size_t k = first; k < shapeCount; ++k) {
+            if (k != first && passesOver(k))
+                continue;
+            if (k < poses.segmentCount) {
+                sink.own = ShapeKind::LineSegment;
+                sink.ownId = SegmentUserId(object, k);
+                Sweep(shapes.Segment(k), motion, fixed, sink);
+            } else {
+                const std::size_t c = k - poses.segmentCount;
+                sink.own = ShapeKind::Circle;
+                sink.ownId = CircleUserId(object, c);
+                Sweep(shapes.Circle(c), motion, fixed, sink);
             }
-            Sweep(moving, *motion, *fixed, sink);
-        };
-        sink.own = ShapeKind::LineSegment;
-        for (std::size_t k = 0; k < poses.segmentCount; ++k) {
-            if (cull.PassesOverSegment(i, k))
-                continue;
-            sink.ownId = SegmentUserId(object, k);
-            sweep(shapes.Segment(k));
-        }
-        sink.own = ShapeKind::Circle;
-        for (std::size_t k = 0; k < poses.circleCount; ++k) {
-            if (cull.PassesOverCircle(i, k, object.frameCircles[k]->radius))
-                continue;
-            sink.ownId = CircleUserId(object, k);
-            sweep(shapes.Circle(k));
         }
         if (sink.hit) {
             object.LeaveSubStep(i);
@@ -230,14 +235,19 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
 // terms bound how far a turning motion carries a static end point relative
 // to the object (1 / (1 - turn) <= 1 + 2 turn up to this).
 constexpr double kMaximumReachTurn = 0.5;
-// Room for the tolerances of the classifications, absolute and relative to
-// the coordinates.
+// Room for the tolerances of the classifications, absolute, and for the
+// rounding of the coordinates: a sweep rounds a few dozen values of their
+// size at most, each by half a unit in the last place (2^-24 of it), well
+// within this share of the largest coordinate.
 constexpr double kReachRoom = 1.0;
-constexpr double kReachRelativeRoom = 1e-4;
+constexpr double kReachRelativeRoom = 1e-5;
 
+// Squares of float differences cannot overflow a double.
 double Distance(const Math::Vector2D& p, const Math::Vector2D& from)
 {
-    return std::hypot(double{p.x} - from.x, double{p.y} - from.y);
+    const double x = double{p.x} - from.x;
+    const double y = double{p.y} - from.y;
+    return std::sqrt(x * x + y * y);
 }
 
 // A box in double precision, grown point by point.
@@ -262,11 +272,20 @@ struct ReachBox
     double top = -HUGE_VAL;
 };
 
-// Where a static segment must reach for a sweep of the object to find a
-// contact with it: the box every shape of every sub-step lies in, and how
-// far beyond a shape a static may still meet it. False when no box is known.
-bool FindStaticReach(const DynamicObject& object, ReachBox& box, double& grow)
+// How far beyond a shape of the object a static segment may still meet it in
+// a sub-step, the frame's turn in radians and the room for tolerances and
+// rounding within that grow.
+struct StaticReach
 {
+    double grow = 0.0;
+    double turn = 0.0;
+    double room = 0.0;
+};
+
+// False when no reach is known.
+bool FindStaticReach(const DynamicObject& object, StaticReach& reach)
+{
+    ReachBox box;
     if (object.interpolationSteps < 1 || !object.currentFrame)
         return false;
     const double turn = std::abs(double{object.deltaOrientation}) * Math::kDegreesToRadians;
@@ -314,10 +333,35 @@ bool FindStaticReach(const DynamicObject& object, ReachBox& box, double& grow)
     const double endY = double{oldPosition.y} + deltaPosition.y;
     const double farthest = std::max(box.FarthestFrom(oldPosition.x, oldPosition.y), box.FarthestFrom(endX, endY));
     const double extent = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.bottom), std::abs(box.top)});
-    grow = std::max(double{object.collisionThickness}, 0.0) + shapes * turn * turn / 8.0
-         + (travel + turn * farthest) * (1.0 + 2.0 * turn) / object.interpolationSteps + kReachRoom
-         + kReachRelativeRoom * extent;
-    return std::isfinite(grow) && std::isfinite(extent) && grow + extent <= 1e30;
+    reach.turn = turn;
+    reach.room = kReachRoom + kReachRelativeRoom * extent;
+    reach.grow = std::max(double{object.collisionThickness}, 0.0) + shapes * turn * turn / 8.0
+               + (travel + turn * farthest) * (1.0 + 2.0 * turn) / object.interpolationSteps + reach.room;
+    return std::isfinite(reach.grow) && std::isfinite(extent) && reach.grow + extent <= 1e30;
+}
+
+// How far from a circle's centre path [start, end] in sub-step i a static
+// segment may lie and still meet the circle (of positive radius r), for a
+// sub-step turn of stepTurn radians. The circle's own sweep meets only what
+// comes within r of the path, or within r plus its length where a short
+// static lies on the lead's line; an overlap deeper than r (at most the
+// thickness) reaches past it by the rest. A static end g meets the circle
+// at the start along its backward path, which the motion's back turn tilts
+// from the path's reverse by at most stepTurn |g - end|, where |g - end| is
+// bounded by (r + length + 2 miss) / (1 - stepTurn), the miss being how far
+// the back motion takes the end centre from the start centre (the first
+// sub-step starts at the old-pose entries).
+double CircleReach(const DynamicObject& object, const SubStepPoses& poses, std::int32_t i, std::size_t k,
+                   double stepTurn, double room)
+{
+    const double r = object.frameCircles[k]->radius;
+    const Math::Vector2D& start = poses.Centre(i - 1, k);
+    const Math::Vector2D& end = poses.Centre(i, k);
+    const Math::Vector2D p1 = poses.ends[static_cast<std::size_t>(i)].Apply({});
+    const double length = Distance(end, start);
+    const double miss = Distance(p1 + poses.back.Apply(end - p1), start);
+    return r + std::max(double{object.collisionThickness} - 2.0 * r, 0.0) + length
+         + stepTurn * (r + length + 2.0 * miss) / (1.0 - stepTurn) + miss + room;
 }
 
 } // namespace
@@ -337,43 +381,55 @@ void DynamicObject::FormSubStepReaches(SubStepPoses& poses) const
 {
     poses.shapeReaches.clear();
     poses.stepReaches.clear();
-    ReachBox frame;
-    double grow = 0.0;
-    if (!FindStaticReach(*this, frame, grow))
+    poses.circleReaches.clear();
+    StaticReach found;
+    if (!FindStaticReach(*this, found))
         return;
-    poses.frameReach = KelRect(static_cast<float>(frame.top + grow), static_cast<float>(frame.left - grow),
-                               static_cast<float>(frame.right + grow), static_cast<float>(frame.bottom - grow));
     // Within a sub-step the sweeps take a shape straight from its start to its
-    // end, so the box of the two holds it; the frame's grow bounds how far
-    // beyond it a static still meets it (its room covers the rounding of
-    // these boxes to floats).
-    const float g = static_cast<float>(grow);
+    // end, so the box of the two holds it; the frame's grow, or a circle's
+    // own reach, bounds how far beyond it a static still meets it (the room
+    // covers the rounding of these boxes to floats).
+    const float g = static_cast<float>(found.grow);
     poses.reachGrow = g;
     const auto steps = static_cast<std::size_t>(poses.steps);
     const std::size_t shapes = poses.segmentCount + poses.circleCount;
     poses.shapeReaches.resize(steps * shapes);
     poses.stepReaches.resize(steps);
-    const auto box = [g](float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3, float r) {
-        return KelRect(std::max({y0, y1, y2, y3}) + r + g, std::min({x0, x1, x2, x3}) - r - g,
-                       std::max({x0, x1, x2, x3}) + r + g, std::min({y0, y1, y2, y3}) - r - g);
+    poses.circleReaches.resize(steps * poses.circleCount);
+    const double stepTurn = found.turn / poses.steps;
+    const auto box = [](float x0, float x1, float x2, float x3, float y0, float y1, float y2, float y3, float grown) {
+        return KelRect(std::max({y0, y1, y2, y3}) + grown, std::min({x0, x1, x2, x3}) - grown,
+                       std::max({x0, x1, x2, x3}) + grown, std::min({y0, y1, y2, y3}) - grown);
     };
+    const auto unite = [](KelRect& united, const KelRect& r) {
+        united = KelRect(std::max(united.top, r.top), std::min(united.left, r.left), std::max(united.right, r.right),
+                         std::min(united.bottom, r.bottom));
+    };
+    const KelRect none(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+    // A static beyond every sub-step's reach is passed over in all of them.
+    poses.frameReach = none;
     for (std::int32_t i = 1; i <= poses.steps; ++i) {
         KelRect* shape = &poses.shapeReaches[static_cast<std::size_t>(i - 1) * shapes];
         for (std::size_t k = 0; k < poses.segmentCount; ++k, ++shape) {
             const Math::LineSegment2D& s = poses.Segment(i - 1, k);
             const Math::LineSegment2D& e = poses.Segment(i, k);
-            *shape = box(s.a.x, s.b.x, e.a.x, e.b.x, s.a.y, s.b.y, e.a.y, e.b.y, 0.0f);
+            *shape = box(s.a.x, s.b.x, e.a.x, e.b.x, s.a.y, s.b.y, e.a.y, e.b.y, g);
         }
         for (std::size_t k = 0; k < poses.circleCount; ++k, ++shape) {
             const Math::Vector2D& s = poses.Centre(i - 1, k);
             const Math::Vector2D& e = poses.Centre(i, k);
-            *shape = box(s.x, e.x, s.x, e.x, s.y, e.y, s.y, e.y, std::fabs(frameCircles[k]->radius));
+            const float radius = frameCircles[k]->radius;
+            // A circle without a positive radius keeps the frame's grow.
+            const float reach = radius > 0.0f ? static_cast<float>(CircleReach(*this, poses, i, k, stepTurn, found.room))
+                                              : std::fabs(radius) + g;
+            poses.circleReaches[static_cast<std::size_t>(i - 1) * poses.circleCount + k] = reach;
+            *shape = box(s.x, e.x, s.x, e.x, s.y, e.y, s.y, e.y, reach);
         }
         KelRect& step = poses.stepReaches[static_cast<std::size_t>(i - 1)];
-        step = KelRect(-HUGE_VALF, HUGE_VALF, -HUGE_VALF, HUGE_VALF);
+        step = none;
         for (const KelRect* r = shape - shapes; r != shape; ++r)
-            step = KelRect(std::max(step.top, r->top), std::min(step.left, r->left), std::max(step.right, r->right),
-                           std::min(step.bottom, r->bottom));
+            unite(step, *r);
+        unite(poses.frameReach, step);
     }
 }
 

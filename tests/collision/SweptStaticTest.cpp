@@ -511,7 +511,8 @@ INSTANTIATE_TEST_SUITE_P(Motions, StaticReach,
 // shape in every sub-step gives. Segments of every direction around the path,
 // from inside the shapes to beyond their reach, against turning and sliding
 // circles (at the object's position or off it, with a thickness below and
-// above their diameter) and boxes.
+// above their diameter) and boxes, near the origin and far from it, where
+// the rounding of the coordinates is coarse.
 struct PassOverCase
 {
     enum Shape
@@ -523,6 +524,8 @@ struct PassOverCase
     Vector2D to;
     float toDegrees;
     float thickness;
+    // Where the path starts; it ends at from + to.
+    Vector2D from = {};
 };
 
 // Every shape in every sub-step until the first with a contact, as the
@@ -581,13 +584,13 @@ TEST_P(PassingOver, KeepsWhatASweepOfEverySubStepFinds)
     DynamicObject& everySubStep = add();
     for (DynamicObject* object : {&swept, &everySubStep}) {
         object->SetCollisionThickness(c.thickness);
-        PoseFrame(*object, {0, 0}, c.to, 10.0f, c.toDegrees);
+        PoseFrame(*object, c.from, c.from + c.to, 10.0f, c.toDegrees);
     }
     KelRect reach;
     ASSERT_TRUE(swept.GetStaticSegmentReach(reach));
     int met = 0;
     int passed = 0;
-    ForEachRingSegment(scene, {Vector2D(0, 0), c.to * 0.5f, c.to}, 0.0f, 70.0f, 2.5f, 20,
+    ForEachRingSegment(scene, {c.from, c.from + c.to * 0.5f, c.from + c.to}, 0.0f, 70.0f, 2.5f, 20,
                        [&](const StaticCollisionLineSegment& segment, Vector2D at) {
         const std::int32_t before = swept.collisionResults.lineSegments.count;
         swept.CollideStaticLineSegmentInterpolated(segment, kLayer);
@@ -622,7 +625,11 @@ INSTANTIATE_TEST_SUITE_P(Motions, PassingOver,
                                          PassOverCase{PassOverCase::kOffCentreCircle, {8, 6}, 30.0f, 4.0f},
                                          PassOverCase{PassOverCase::kOffCentreCircle, {-5, 2}, 0.0f, 14.0f},
                                          PassOverCase{PassOverCase::kBox, {20, 10}, 18.0f, 4.0f},
-                                         PassOverCase{PassOverCase::kBox, {-10, 0}, 10.0f, 0.0f}));
+                                         PassOverCase{PassOverCase::kBox, {-10, 0}, 10.0f, 0.0f},
+                                         PassOverCase{PassOverCase::kCircle, {12, -3}, 35.0f, 4.0f, {40000, -3000}},
+                                         PassOverCase{PassOverCase::kOffCentreCircle, {8, 6}, 30.0f, 4.0f,
+                                                      {-30000, 20000}},
+                                         PassOverCase{PassOverCase::kBox, {20, 10}, 18.0f, 4.0f, {40000, 3000}}));
 
 TEST_F(SweptStatic, NoReachForAFastTurnOrWithoutAFrame)
 {
