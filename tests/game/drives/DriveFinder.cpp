@@ -14,6 +14,7 @@
 // checkPoints, objectX <name>, objectY <name>, finished; then >= or <=, the
 // value, and the frame limit.
 #include "framework/GameObject.h"
+#include "game/CheckPointClass.h"
 #include "game/generated/CollisionActors.h"
 #include "game/generated/LevelData.h"
 #include "tests/game/drives/DriveRunner.h"
@@ -265,10 +266,13 @@ int Run(int argc, char** argv)
     const LevelDef& level = *kLevels[track + 1];
     const std::vector<Kelvane::GameObject*>& objects = runner.Factory().GetCreatedObjects();
     for (std::size_t i = 0; i < level.objects.size() && i < objects.size(); ++i) {
-        if (level.objects[i].physical && objects[i])
-            std::printf("%s at (%.1f, %.1f) angle %.1f\n", level.objects[i].name,
-                        static_cast<double>(objects[i]->GetPositionX()), static_cast<double>(objects[i]->GetPositionY()),
-                        static_cast<double>(objects[i]->GetRotationAngle()));
+        if (!level.objects[i].physical || !objects[i])
+            continue;
+        const auto* checkPoint = dynamic_cast<const CheckPointClass*>(objects[i]);
+        std::printf("%s at (%.1f, %.1f) angle %.1f%s\n", level.objects[i].name,
+                    static_cast<double>(objects[i]->GetPositionX()), static_cast<double>(objects[i]->GetPositionY()),
+                    static_cast<double>(objects[i]->GetRotationAngle()),
+                    checkPoint && checkPoint->IsCollected() ? " collected" : "");
     }
     std::printf("\ninline constexpr Step kTrack%uSteps[] = {\n", track);
     for (const Step& step : steps)

@@ -6,6 +6,7 @@
 #include "tests/game/drives/Track3.h"
 #include "tests/game/drives/Track4.h"
 #include "tests/game/drives/Track6.h"
+#include "tests/game/drives/Track7.h"
 #include "tests/game/drives/Track8.h"
 #include "tests/game/drives/Track9.h"
 
@@ -18,6 +19,7 @@ inline constexpr Drive kDrives[] = {
     {3, kTrack3Steps},
     {4, kTrack4Steps},
     {6, kTrack6Steps},
+    {7, kTrack7Steps},
     {8, kTrack8Steps},
     {9, kTrack9Steps},
 };
