@@ -4,6 +4,8 @@
 #include "physics/FiniteValues.h"
 #include "physics/PhysicsEngine.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 
 namespace Physics2D {
@@ -32,7 +34,6 @@ bool ConstraintSolver::ReserveRows(std::uint32_t rowCount)
     rowRecords_ = std::vector<RowRecord>(rows);
     for (std::vector<float>* array : {&bias_, &softness_, &lowerBound_, &upperBound_, &lambda_})
         *array = std::vector<float>(rows);
-    sweepRows_ = std::vector<SweepRow>(rows);
     return true;
 }
 
@@ -42,7 +43,7 @@ void ConstraintSolver::Prepare(std::uint32_t rowCount, std::uint32_t bodyCount)
     bodyCount_ = bodyCount;
     if (bodyCapacity_ < bodyCount) {
         bodyCapacity_ = bodyCount;
-        bodyVectors_ = std::vector<float>(std::size_t{bodyCount} * 3);
+        bodyVectors_ = std::vector<float>(std::size_t{bodyCount} * kVectorStride);
     }
     if (rowCount != 0) {
         const std::size_t rows = rowCount;
@@ -69,8 +70,9 @@ void ConstraintSolver::ComputeRightHandSides()
 {
     const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        const SweepLane lane = LaneOf(row);
         if (mode_ == 1) {
-            sweepRows_[sweepPositions_[row]].rhs = inverseStep * bias_[row];
+            lane.group.rhs[lane.lane] = inverseStep * bias_[row];
             continue;
         }
         const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
@@ -87,7 +89,7 @@ void ConstraintSolver::ComputeRightHandSides()
             inverseStep * b.GetAngularVelocityInRadians() + massB.GetInverseInertia() * b.GetTorque(),
         };
         const float jq = j[0] * q[0] + j[1] * q[1] + j[2] * q[2] + j[3] * q[3] + j[4] * q[4] + j[5] * q[5];
-        sweepRows_[sweepPositions_[row]].rhs = inverseStep * bias_[row] - jq;
+        lane.group.rhs[lane.lane] = inverseStep * bias_[row] - jq;
     }
 }
 
@@ -97,21 +99,21 @@ float* ConstraintSolver::VectorOf(const RigidBody& body, float* immovable)
     return mass.GetInverseMass() == 0.0f && mass.GetInverseInertia() == 0.0f ? immovable : body.GetSolverVector();
 }
 
-inline void ConstraintSolver::ApplyToBodies(const SweepRow& row, float amount)
+ConstraintSolver::SweepLane ConstraintSolver::LaneOf(std::uint32_t row)
+{
+    const std::uint32_t position = sweepPositions_[row];
+    return {sweepGroups_[position / kLanes], position % kLanes};
+}
+
+void ConstraintSolver::ApplyToBodies(const SweepLane& row, float amount)
 {
     // One half after the other: a row with one body on both sides adds both.
-    // The factors are read before the first write, which as far as the
-    // compiler knows may change them.
-    const float* m = row.inverseMassJacobian;
-    const float m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5];
-    float* first = row.first;
-    float* second = row.second;
-    first[0] += amount * m0;
-    first[1] += amount * m1;
-    first[2] += amount * m2;
-    second[0] += amount * m3;
-    second[1] += amount * m4;
-    second[2] += amount * m5;
+    const SweepGroup& g = row.group;
+    const std::uint32_t l = row.lane;
+    for (int k = 0; k < 3; ++k)
+        g.first[l][k] += amount * g.inverseMassJacobian[k][l];
+    for (int k = 0; k < 3; ++k)
+        g.second[l][k] += amount * g.inverseMassJacobian[3 + k][l];
 }
 
 void ConstraintSolver::Solve()
@@ -123,69 +125,76 @@ void ConstraintSolver::Solve()
     ComputeRightHandSides();
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        SweepRow& sweep = sweepRows_[sweepPositions_[row]];
+        const SweepLane lane = LaneOf(row);
+        SweepGroup& g = lane.group;
+        const std::uint32_t l = lane.lane;
         const RowRecord& record = rowRecords_[row];
-        std::fill_n(sweep.immovable, 3, 0.0f);
-        sweep.first = VectorOf(*record.body1, sweep.immovable);
-        sweep.second = VectorOf(*record.body2, sweep.immovable);
+        g.first[l] = VectorOf(*record.body1, g.immovable[l]);
+        g.second[l] = VectorOf(*record.body2, g.immovable[l]);
+        if (g.first[l] == g.second[l])
+            g.sharesVector = true;
         softness_[row] = inverseStep * softness_[row];
         const MassProperties& massA = record.body1->GetMassProperties();
         const MassProperties& massB = record.body2->GetMassProperties();
         const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
-        float* m = sweep.inverseMassJacobian;
-        m[0] = massA.GetInverseMass() * j[0];
-        m[1] = massA.GetInverseMass() * j[1];
-        m[2] = massA.GetInverseInertia() * j[2];
-        m[3] = massB.GetInverseMass() * j[3];
-        m[4] = massB.GetInverseMass() * j[4];
-        m[5] = massB.GetInverseInertia() * j[5];
+        g.inverseMassJacobian[0][l] = massA.GetInverseMass() * j[0];
+        g.inverseMassJacobian[1][l] = massA.GetInverseMass() * j[1];
+        g.inverseMassJacobian[2][l] = massA.GetInverseInertia() * j[2];
+        g.inverseMassJacobian[3][l] = massB.GetInverseMass() * j[3];
+        g.inverseMassJacobian[4][l] = massB.GetInverseMass() * j[4];
+        g.inverseMassJacobian[5][l] = massB.GetInverseInertia() * j[5];
     }
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         if (warmStart_) {
             lambda_[row] = kWarmStartFactor * lambda_[row];
-            ApplyToBodies(sweepRows_[sweepPositions_[row]], lambda_[row]);
+            ApplyToBodies(LaneOf(row), lambda_[row]);
         } else {
             lambda_[row] = 0.0f;
         }
     }
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        SweepRow& sweep = sweepRows_[sweepPositions_[row]];
+        const SweepLane lane = LaneOf(row);
+        SweepGroup& g = lane.group;
+        const std::uint32_t l = lane.lane;
         const RowRecord& record = rowRecords_[row];
         float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
-        const float* m = sweep.inverseMassJacobian;
+        float m[kJacobianWidth];
+        for (int k = 0; k < kJacobianWidth; ++k)
+            m[k] = g.inverseMassJacobian[k][l];
         const float diagonal = j[0] * m[0] + j[1] * m[1] + j[2] * m[2] + j[3] * m[3] + j[4] * m[4] + j[5] * m[5]
                              + softness_[row];
         const float factor = diagonal == 0.0f ? 0.0f : relaxation_ / diagonal;
         for (int k = 0; k < kJacobianWidth; ++k) {
             j[k] *= factor;
-            sweep.jacobian[k] = j[k];
+            g.jacobian[k][l] = j[k];
         }
-        sweep.rhs *= factor;
-        sweep.factor = softness_[row] * factor;
-        sweep.lambda = lambda_[row];
-        sweep.lowerBound = lowerBound_[row];
-        sweep.upperBound = upperBound_[row];
+        g.rhs[l] *= factor;
+        g.factor[l] = softness_[row] * factor;
+        g.lambda[l] = lambda_[row];
+        g.lowerBound[l] = lowerBound_[row];
+        g.upperBound[l] = upperBound_[row];
         if (record.dependentRow >= 0 && static_cast<std::uint32_t>(record.dependentRow) < rowCount_) {
             // -(value * coefficient) is value * -coefficient, bit for bit.
-            const float& value = sweepRows_[sweepPositions_[static_cast<std::uint32_t>(record.dependentRow)]].lambda;
-            sweep.lowerSource = &value;
-            sweep.upperSource = &value;
-            sweep.lowerScale = -record.coefficient;
-            sweep.upperScale = record.coefficient;
+            const SweepLane bounding = LaneOf(static_cast<std::uint32_t>(record.dependentRow));
+            const float* value = &bounding.group.lambda[bounding.lane];
+            g.lowerSource[l] = value;
+            g.upperSource[l] = value;
+            g.lowerScale[l] = -record.coefficient;
+            g.upperScale[l] = record.coefficient;
         } else {
-            sweep.lowerSource = &sweep.lowerBound;
-            sweep.upperSource = &sweep.upperBound;
-            sweep.lowerScale = 1.0f;
-            sweep.upperScale = 1.0f;
+            g.lowerScale[l] = 1.0f;
+            g.upperScale[l] = 1.0f;
         }
     }
 
     Sweep();
 
-    for (std::uint32_t row = 0; row < rowCount_; ++row)
-        lambda_[row] = sweepRows_[sweepPositions_[row]].lambda;
+    for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        const SweepLane lane = LaneOf(row);
+        lambda_[row] = lane.group.lambda[lane.lane];
+    }
 }
 
 void ConstraintSolver::OrderSweepRows()
@@ -193,9 +202,9 @@ void ConstraintSolver::OrderSweepRows()
     // A row's level is one more than that of the latest earlier row it
     // conflicts with: one sharing a moving body's vector, or the row whose
     // value bounds it. Rows of one level touch nothing in common, so sweeping
-    // level by level does every body's and every value's arithmetic in the
-    // same order as sweeping the rows in turn, bit for bit, while the rows of
-    // a level need not wait for one another.
+    // level by level, the rows of a level side by side, does every body's and
+    // every value's arithmetic in the same order as sweeping the rows in
+    // turn, bit for bit.
     sweepPositions_.resize(rowCount_);
     rowLevels_.resize(rowCount_);
     bodyLevels_.assign(bodyCount_, 0);
@@ -207,9 +216,9 @@ void ConstraintSolver::OrderSweepRows()
         const float* vector = VectorOf(body, nullptr);
         if (!vector)
             return true;
-        if (vector < vectors || vector >= vectors + std::size_t{bodyCount_} * 3)
+        if (vector < vectors || vector >= vectors + std::size_t{bodyCount_} * kVectorStride)
             return false;
-        level = &bodyLevels_[static_cast<std::size_t>(vector - vectors) / 3];
+        level = &bodyLevels_[static_cast<std::size_t>(vector - vectors) / kVectorStride];
         return true;
     };
     std::uint32_t levelCount = 0;
@@ -240,51 +249,112 @@ void ConstraintSolver::OrderSweepRows()
         levelCount = std::max(levelCount, level + 1);
     }
     if (!ordered) {
+        // A level of its own for every row.
+        levelCount = rowCount_;
         for (std::uint32_t row = 0; row < rowCount_; ++row)
-            sweepPositions_[row] = row;
-        return;
+            rowLevels_[row] = row;
     }
-    // Rows by level, each level's in their turns.
+    // Rows by level, each level's in their turns and its count rounded up to
+    // whole groups.
     levelStarts_.assign(std::size_t{levelCount} + 1, 0);
     for (std::uint32_t row = 0; row < rowCount_; ++row)
         ++levelStarts_[rowLevels_[row] + 1];
     for (std::uint32_t level = 0; level < levelCount; ++level)
-        levelStarts_[level + 1] += levelStarts_[level];
+        levelStarts_[level + 1] = levelStarts_[level] + (levelStarts_[level + 1] + kLanes - 1) / kLanes * kLanes;
+    groupCount_ = levelStarts_[levelCount] / kLanes;
     for (std::uint32_t row = 0; row < rowCount_; ++row)
         sweepPositions_[row] = levelStarts_[rowLevels_[row]]++;
+
+    if (sweepGroups_.size() < groupCount_)
+        sweepGroups_.resize(groupCount_);
+    for (std::uint32_t i = 0; i < groupCount_; ++i) {
+        SweepGroup& g = sweepGroups_[i];
+        g = SweepGroup{};
+        for (std::uint32_t l = 0; l < kLanes; ++l) {
+            g.lowerSource[l] = &g.lowerBound[l];
+            g.upperSource[l] = &g.upperBound[l];
+            g.first[l] = g.immovable[l];
+            g.second[l] = g.immovable[l];
+        }
+    }
 }
+
+namespace {
+
+// Lane by lane: where the mask is set, a, else b.
+__m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+__m128 Gather(const float* const (&sources)[4])
+{
+    return _mm_set_ps(*sources[3], *sources[2], *sources[1], *sources[0]);
+}
+
+// The x, y and angle of four body vectors, one register each, and their pads.
+struct Vectors
+{
+    __m128 x, y, angle, pad;
+};
+
+Vectors Load(float* const (&bodies)[4])
+{
+    Vectors v{_mm_loadu_ps(bodies[0]), _mm_loadu_ps(bodies[1]), _mm_loadu_ps(bodies[2]), _mm_loadu_ps(bodies[3])};
+    _MM_TRANSPOSE4_PS(v.x, v.y, v.angle, v.pad);
+    return v;
+}
+
+// The dot product with three Jacobian components, summed in a row's order.
+__m128 Dot(const Vectors& v, const float (*jacobian)[4])
+{
+    const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_load_ps(jacobian[0]), v.x), _mm_mul_ps(_mm_load_ps(jacobian[1]), v.y));
+    return _mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(jacobian[2]), v.angle));
+}
+
+// The vectors plus amount times the factors, written back.
+void Add(Vectors v, __m128 amount, const float (*factors)[4], float* const (&bodies)[4])
+{
+    v.x = _mm_add_ps(v.x, _mm_mul_ps(amount, _mm_load_ps(factors[0])));
+    v.y = _mm_add_ps(v.y, _mm_mul_ps(amount, _mm_load_ps(factors[1])));
+    v.angle = _mm_add_ps(v.angle, _mm_mul_ps(amount, _mm_load_ps(factors[2])));
+    _MM_TRANSPOSE4_PS(v.x, v.y, v.angle, v.pad);
+    _mm_storeu_ps(bodies[0], v.x);
+    _mm_storeu_ps(bodies[1], v.y);
+    _mm_storeu_ps(bodies[2], v.angle);
+    _mm_storeu_ps(bodies[3], v.pad);
+}
+
+} // namespace
 
 void ConstraintSolver::Sweep()
 {
-    // The hot loop of the engine. Writes through the body vectors may alias
-    // nothing of the row as far as the compiler knows, so each row's fields
-    // are read into locals before the first write.
-    SweepRow* const rows = sweepRows_.data();
-    SweepRow* const end = rows + rowCount_;
+    // The hot loop of the engine: each lane does its row's arithmetic in the
+    // order a row alone does, so the bits are those of a row-by-row sweep.
+    static_assert(kLanes == 4 && kVectorStride == 4);
+    SweepGroup* const groups = sweepGroups_.data();
+    SweepGroup* const end = groups + groupCount_;
     for (std::uint32_t iteration = 0; iteration < iterations_; ++iteration) {
-        for (SweepRow* row = rows; row != end; ++row) {
-            const float* j = row->jacobian;
-            float* const first = row->first;
-            float* const second = row->second;
-            const float lambda = row->lambda;
-            const float lowerBound = *row->lowerSource * row->lowerScale;
-            const float upperBound = *row->upperSource * row->upperScale;
-            float delta = row->rhs - lambda * row->factor;
-            delta -= j[0] * first[0] + j[1] * first[1] + j[2] * first[2];
-            delta -= j[3] * second[0] + j[4] * second[1] + j[5] * second[2];
-            // A branch rather than a select: a predicted clamp lets the next
-            // row start before this one's value is known.
-            const float value = lambda + delta;
-            float newLambda = value;
-            if (lowerBound > value) {
-                delta = lowerBound - lambda;
-                newLambda = lowerBound;
-            } else if (value > upperBound) {
-                delta = upperBound - lambda;
-                newLambda = upperBound;
-            }
-            row->lambda = newLambda;
-            ApplyToBodies(*row, delta);
+        for (SweepGroup* g = groups; g != end; ++g) {
+            const Vectors first = Load(g->first);
+            Vectors second = Load(g->second);
+            const __m128 lambda = _mm_load_ps(g->lambda);
+            const __m128 lowerBound = _mm_mul_ps(Gather(g->lowerSource), _mm_load_ps(g->lowerScale));
+            const __m128 upperBound = _mm_mul_ps(Gather(g->upperSource), _mm_load_ps(g->upperScale));
+            __m128 delta = _mm_sub_ps(_mm_load_ps(g->rhs), _mm_mul_ps(lambda, _mm_load_ps(g->factor)));
+            delta = _mm_sub_ps(delta, Dot(first, g->jacobian));
+            delta = _mm_sub_ps(delta, Dot(second, g->jacobian + 3));
+            const __m128 value = _mm_add_ps(lambda, delta);
+            // Below the lower bound, else above the upper one: a NaN is neither.
+            const __m128 below = _mm_cmpgt_ps(lowerBound, value);
+            const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(value, upperBound));
+            delta = Select(below, _mm_sub_ps(lowerBound, lambda),
+                           Select(above, _mm_sub_ps(upperBound, lambda), delta));
+            _mm_store_ps(g->lambda, Select(below, lowerBound, Select(above, upperBound, value)));
+            Add(first, delta, g->inverseMassJacobian, g->first);
+            if (g->sharesVector)
+                second = Load(g->second);
+            Add(second, delta, g->inverseMassJacobian + 3, g->second);
         }
     }
 }

@@ -75,7 +75,8 @@ public:
     RowViews GetRowViews(std::uint32_t firstRow);
     RowRecord& GetRowRecord(std::uint32_t row) { return rowRecords_[row]; }
     float GetLambda(std::uint32_t row) const { return lambda_[row]; }
-    float* GetBodyVector(std::uint32_t body) { return &bodyVectors_[3 * body]; }
+    // A body's vector; the sweeps read and write kVectorStride floats at it.
+    float* GetBodyVector(std::uint32_t body) { return &bodyVectors_[std::size_t{kVectorStride} * body]; }
 
     // iterations (u32), warm start (byte), relaxation (float).
     void Write(Core::File& file) const;
@@ -84,41 +85,61 @@ public:
     void Read(Core::File& file);
 
 private:
-    // What the sweeps read and write of one row, packed so that a sweep walks
-    // one array without a branch: the scaled Jacobian, the inverse-mass
-    // Jacobian, the scaled right-hand side, softness times the factor, the
-    // row value, its bounds and the two body vectors. Each bound is a value
-    // times a scale: the row's own bound times 1, or for a row bounded by
-    // another, that row's value times plus or minus the coefficient.
-    struct SweepRow
+    // Rows swept side by side in one vector register.
+    static constexpr std::uint32_t kLanes = 4;
+    // Floats per body vector: (x, y, angle) and a pad, so that a vector is
+    // read and written whole.
+    static constexpr std::uint32_t kVectorStride = 4;
+
+    // What the sweeps read and write of kLanes rows of one level, field by
+    // field, so that a sweep takes the rows a group at a time without a
+    // branch: the scaled Jacobian, the inverse-mass Jacobian, the scaled
+    // right-hand side, softness times the factor, the row value, its bounds
+    // and the two body vectors. Each bound is a value times a scale: the
+    // row's own bound times 1, or for a row bounded by another, that row's
+    // value times plus or minus the coefficient. A lane without a row
+    // (a level's count rounded up) changes nothing but its own scratch.
+    struct alignas(16) SweepGroup
     {
-        float jacobian[kJacobianWidth];
-        float inverseMassJacobian[kJacobianWidth];
-        float rhs;
-        float factor;
-        float lambda;
-        float lowerScale;
-        float upperScale;
-        float lowerBound;
-        float upperBound;
-        const float* lowerSource;
-        const float* upperSource;
-        float* first;
-        float* second;
-        // Takes the row's updates of an immovable side (the static body), which
-        // are 0 unless the row is poisoned by a NaN: that body's vector is
-        // shared by every row against it and must stay 0.
-        float immovable[3];
+        float jacobian[kJacobianWidth][kLanes];
+        float inverseMassJacobian[kJacobianWidth][kLanes];
+        float rhs[kLanes];
+        float factor[kLanes];
+        float lambda[kLanes];
+        float lowerScale[kLanes];
+        float upperScale[kLanes];
+        float lowerBound[kLanes];
+        float upperBound[kLanes];
+        const float* lowerSource[kLanes];
+        const float* upperSource[kLanes];
+        float* first[kLanes];
+        float* second[kLanes];
+        // Takes a lane's updates of an immovable side (the static body),
+        // which are 0 unless the row is poisoned by a NaN: that body's vector
+        // is shared by every row against it and must stay 0.
+        float immovable[kLanes][kVectorStride];
+        // Some lane has one vector on both sides: its second half is read
+        // after the first is written, as a row alone would.
+        bool sharesVector;
+    };
+
+    // A row's place among the groups.
+    struct SweepLane
+    {
+        SweepGroup& group;
+        std::uint32_t lane;
     };
 
     void ComputeRightHandSides();
     // Where a row reads and writes a body's vector: the row's own scratch for
     // a body that nothing moves.
     static float* VectorOf(const RigidBody& body, float* immovable);
-    static void ApplyToBodies(const SweepRow& row, float amount);
-    // Where each row stands in the sweeps (sweepPositions_).
+    static void ApplyToBodies(const SweepLane& row, float amount);
+    SweepLane LaneOf(std::uint32_t row);
+    // Where each row stands in the sweeps (sweepPositions_), and the groups
+    // readied for them, every lane without a row inert.
     void OrderSweepRows();
-    // The projected Gauss-Seidel sweeps over the packed rows.
+    // The projected Gauss-Seidel sweeps over the groups.
     void Sweep();
 
     std::uint32_t iterations_ = kDefaultIterations;
@@ -133,15 +154,16 @@ private:
     std::vector<float> lowerBound_;
     std::vector<float> upperBound_;
     std::vector<float> lambda_;
-    // Three floats per body.
+    // kVectorStride floats per body.
     std::vector<float> bodyVectors_;
     std::uint32_t bodyCount_ = 0;
     std::uint32_t bodyCapacity_ = 0;
     std::uint8_t mode_ = 0;
-    // The working rows of a solve, in the order the sweeps take them; grown
-    // with the other row arrays.
-    std::vector<SweepRow> sweepRows_;
-    // Row r's place in sweepRows_, and the working lists that order them.
+    // The working rows of a solve, in the order the sweeps take them.
+    std::vector<SweepGroup> sweepGroups_;
+    std::uint32_t groupCount_ = 0;
+    // Row r's place among the lanes of sweepGroups_, and the working lists
+    // that order them.
     std::vector<std::uint32_t> sweepPositions_;
     std::vector<std::uint32_t> rowLevels_;
     std::vector<std::uint32_t> bodyLevels_;
