@@ -7,6 +7,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Physics2D {
 
@@ -41,10 +42,9 @@ void ConstraintSolver::Prepare(std::uint32_t rowCount, std::uint32_t bodyCount)
 {
     ReserveRows(rowCount);
     bodyCount_ = bodyCount;
-    if (bodyCapacity_ < bodyCount) {
-        bodyCapacity_ = bodyCount;
-        bodyVectors_ = std::vector<float>(std::size_t{bodyCount} * kVectorStride);
-    }
+    const std::size_t vectorFloats = (std::size_t{bodyCount} + rowCount + 1) * kVectorStride;
+    if (bodyVectors_.size() < vectorFloats)
+        bodyVectors_ = std::vector<float>(vectorFloats);
     if (rowCount != 0) {
         const std::size_t rows = rowCount;
         std::fill_n(jacobian_.begin(), rows * kJacobianWidth, 0.0f);
@@ -55,8 +55,7 @@ void ConstraintSolver::Prepare(std::uint32_t rowCount, std::uint32_t bodyCount)
             rowRecords_[row].coefficient = 0.0f;
         }
     }
-    if (bodyCount != 0)
-        std::fill(bodyVectors_.begin(), bodyVectors_.end(), 0.0f);
+    std::fill(bodyVectors_.begin(), bodyVectors_.end(), 0.0f);
 }
 
 RowViews ConstraintSolver::GetRowViews(std::uint32_t firstRow)
@@ -93,16 +92,22 @@ void ConstraintSolver::ComputeRightHandSides()
     }
 }
 
-float* ConstraintSolver::VectorOf(const RigidBody& body, float* immovable)
+std::uint32_t ConstraintSolver::VectorOf(const RigidBody& body, std::uint32_t scratch) const
 {
     const MassProperties& mass = body.GetMassProperties();
-    return mass.GetInverseMass() == 0.0f && mass.GetInverseInertia() == 0.0f ? immovable : body.GetSolverVector();
+    const float* const vectors = bodyVectors_.data();
+    const float* const vector = body.GetSolverVector();
+    const std::less<const float*> before;
+    if ((mass.GetInverseMass() == 0.0f && mass.GetInverseInertia() == 0.0f) || before(vector, vectors)
+        || !before(vector, vectors + std::size_t{bodyCount_} * kVectorStride))
+        return scratch;
+    return static_cast<std::uint32_t>(vector - vectors);
 }
 
 ConstraintSolver::SweepLane ConstraintSolver::LaneOf(std::uint32_t row)
 {
     const std::uint32_t position = sweepPositions_[row];
-    return {sweepGroups_[position / kLanes], position % kLanes};
+    return {sweepGroups_[position / kLanes], position % kLanes, position};
 }
 
 void ConstraintSolver::ApplyToBodies(const SweepLane& row, float amount)
@@ -110,10 +115,12 @@ void ConstraintSolver::ApplyToBodies(const SweepLane& row, float amount)
     // One half after the other: a row with one body on both sides adds both.
     const SweepGroup& g = row.group;
     const std::uint32_t l = row.lane;
+    float* const first = &bodyVectors_[g.first[l]];
+    float* const second = &bodyVectors_[g.second[l]];
     for (int k = 0; k < 3; ++k)
-        g.first[l][k] += amount * g.inverseMassJacobian[k][l];
+        first[k] += amount * g.inverseMassJacobian[k][l];
     for (int k = 0; k < 3; ++k)
-        g.second[l][k] += amount * g.inverseMassJacobian[3 + k][l];
+        second[k] += amount * g.inverseMassJacobian[3 + k][l];
 }
 
 void ConstraintSolver::Solve()
@@ -129,10 +136,11 @@ void ConstraintSolver::Solve()
         SweepGroup& g = lane.group;
         const std::uint32_t l = lane.lane;
         const RowRecord& record = rowRecords_[row];
-        g.first[l] = VectorOf(*record.body1, g.immovable[l]);
-        g.second[l] = VectorOf(*record.body2, g.immovable[l]);
+        const std::uint32_t scratch = (bodyCount_ + row) * kVectorStride;
+        g.first[l] = VectorOf(*record.body1, scratch);
+        g.second[l] = VectorOf(*record.body2, scratch);
         if (g.first[l] == g.second[l])
-            g.sharesVector = true;
+            groupSharesVector_[lane.position / kLanes] = 1;
         softness_[row] = inverseStep * softness_[row];
         const MassProperties& massA = record.body1->GetMassProperties();
         const MassProperties& massB = record.body2->GetMassProperties();
@@ -172,13 +180,13 @@ void ConstraintSolver::Solve()
         }
         g.rhs[l] *= factor;
         g.factor[l] = softness_[row] * factor;
-        g.lambda[l] = lambda_[row];
-        g.lowerBound[l] = lowerBound_[row];
-        g.upperBound[l] = upperBound_[row];
+        const std::uint32_t positions = groupCount_ * kLanes;
+        sweepValues_[lane.position] = lambda_[row];
+        sweepValues_[positions + lane.position] = lowerBound_[row];
+        sweepValues_[2 * positions + lane.position] = upperBound_[row];
         if (record.dependentRow >= 0 && static_cast<std::uint32_t>(record.dependentRow) < rowCount_) {
             // -(value * coefficient) is value * -coefficient, bit for bit.
-            const SweepLane bounding = LaneOf(static_cast<std::uint32_t>(record.dependentRow));
-            const float* value = &bounding.group.lambda[bounding.lane];
+            const std::uint32_t value = sweepPositions_[static_cast<std::uint32_t>(record.dependentRow)];
             g.lowerSource[l] = value;
             g.upperSource[l] = value;
             g.lowerScale[l] = -record.coefficient;
@@ -191,10 +199,8 @@ void ConstraintSolver::Solve()
 
     Sweep();
 
-    for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        const SweepLane lane = LaneOf(row);
-        lambda_[row] = lane.group.lambda[lane.lane];
-    }
+    for (std::uint32_t row = 0; row < rowCount_; ++row)
+        lambda_[row] = sweepValues_[sweepPositions_[row]];
 }
 
 void ConstraintSolver::OrderSweepRows()
@@ -208,28 +214,18 @@ void ConstraintSolver::OrderSweepRows()
     sweepPositions_.resize(rowCount_);
     rowLevels_.resize(rowCount_);
     bodyLevels_.assign(bodyCount_, 0);
-    const float* const vectors = bodyVectors_.data();
-    // The level slot of a body's vector; none for an immovable body, whose
-    // rows each keep their own. False for a vector outside the solver's.
-    const auto slot = [&](const RigidBody& body, std::uint32_t*& level) {
-        level = nullptr;
-        const float* vector = VectorOf(body, nullptr);
-        if (!vector)
-            return true;
-        if (vector < vectors || vector >= vectors + std::size_t{bodyCount_} * kVectorStride)
-            return false;
-        level = &bodyLevels_[static_cast<std::size_t>(vector - vectors) / kVectorStride];
-        return true;
+    // The level slot of a body's vector; none for a row's own scratch.
+    const std::uint32_t scratch = bodyCount_ * kVectorStride;
+    const auto slot = [&](const RigidBody& body) -> std::uint32_t* {
+        const std::uint32_t vector = VectorOf(body, scratch);
+        return vector < scratch ? &bodyLevels_[vector / kVectorStride] : nullptr;
     };
     std::uint32_t levelCount = 0;
     bool ordered = true;
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         const RowRecord& record = rowRecords_[row];
-        std::uint32_t* first = nullptr;
-        std::uint32_t* second = nullptr;
-        ordered = slot(*record.body1, first) && slot(*record.body2, second);
-        if (!ordered)
-            break;
+        std::uint32_t* const first = slot(*record.body1);
+        std::uint32_t* const second = slot(*record.body2);
         std::uint32_t level = std::max(first ? *first : 0, second ? *second : 0);
         const std::int32_t dependent = record.dependentRow;
         if (dependent >= 0 && static_cast<std::uint32_t>(dependent) < rowCount_) {
@@ -265,16 +261,21 @@ void ConstraintSolver::OrderSweepRows()
     for (std::uint32_t row = 0; row < rowCount_; ++row)
         sweepPositions_[row] = levelStarts_[rowLevels_[row]]++;
 
+    const std::uint32_t positions = groupCount_ * kLanes;
     if (sweepGroups_.size() < groupCount_)
         sweepGroups_.resize(groupCount_);
+    sweepValues_.assign(std::size_t{positions} * 3, 0.0f);
+    groupSharesVector_.assign(groupCount_, 0);
+    std::fill(bodyVectors_.begin() + scratch, bodyVectors_.end(), 0.0f);
+    const std::uint32_t inert = scratch + rowCount_ * kVectorStride;
     for (std::uint32_t i = 0; i < groupCount_; ++i) {
         SweepGroup& g = sweepGroups_[i];
         g = SweepGroup{};
         for (std::uint32_t l = 0; l < kLanes; ++l) {
-            g.lowerSource[l] = &g.lowerBound[l];
-            g.upperSource[l] = &g.upperBound[l];
-            g.first[l] = g.immovable[l];
-            g.second[l] = g.immovable[l];
+            g.lowerSource[l] = positions + i * kLanes + l;
+            g.upperSource[l] = 2 * positions + i * kLanes + l;
+            g.first[l] = inert;
+            g.second[l] = inert;
         }
     }
 }
@@ -287,9 +288,9 @@ __m128 Select(__m128 mask, __m128 a, __m128 b)
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
-__m128 Gather(const float* const (&sources)[4])
+__m128 Gather(const float* values, const std::uint32_t (&sources)[4])
 {
-    return _mm_set_ps(*sources[3], *sources[2], *sources[1], *sources[0]);
+    return _mm_set_ps(values[sources[3]], values[sources[2]], values[sources[1]], values[sources[0]]);
 }
 
 // The x, y and angle of four body vectors, one register each, and their pads.
@@ -298,9 +299,10 @@ struct Vectors
     __m128 x, y, angle, pad;
 };
 
-Vectors Load(float* const (&bodies)[4])
+Vectors Load(const float* vectors, const std::uint32_t (&bodies)[4])
 {
-    Vectors v{_mm_loadu_ps(bodies[0]), _mm_loadu_ps(bodies[1]), _mm_loadu_ps(bodies[2]), _mm_loadu_ps(bodies[3])};
+    Vectors v{_mm_loadu_ps(vectors + bodies[0]), _mm_loadu_ps(vectors + bodies[1]), _mm_loadu_ps(vectors + bodies[2]),
+              _mm_loadu_ps(vectors + bodies[3])};
     _MM_TRANSPOSE4_PS(v.x, v.y, v.angle, v.pad);
     return v;
 }
@@ -313,16 +315,16 @@ __m128 Dot(const Vectors& v, const float (*jacobian)[4])
 }
 
 // The vectors plus amount times the factors, written back.
-void Add(Vectors v, __m128 amount, const float (*factors)[4], float* const (&bodies)[4])
+void Add(Vectors v, __m128 amount, const float (*factors)[4], float* vectors, const std::uint32_t (&bodies)[4])
 {
     v.x = _mm_add_ps(v.x, _mm_mul_ps(amount, _mm_load_ps(factors[0])));
     v.y = _mm_add_ps(v.y, _mm_mul_ps(amount, _mm_load_ps(factors[1])));
     v.angle = _mm_add_ps(v.angle, _mm_mul_ps(amount, _mm_load_ps(factors[2])));
     _MM_TRANSPOSE4_PS(v.x, v.y, v.angle, v.pad);
-    _mm_storeu_ps(bodies[0], v.x);
-    _mm_storeu_ps(bodies[1], v.y);
-    _mm_storeu_ps(bodies[2], v.angle);
-    _mm_storeu_ps(bodies[3], v.pad);
+    _mm_storeu_ps(vectors + bodies[0], v.x);
+    _mm_storeu_ps(vectors + bodies[1], v.y);
+    _mm_storeu_ps(vectors + bodies[2], v.angle);
+    _mm_storeu_ps(vectors + bodies[3], v.pad);
 }
 
 } // namespace
@@ -331,16 +333,20 @@ void ConstraintSolver::Sweep()
 {
     // The hot loop of the engine: each lane does its row's arithmetic in the
     // order a row alone does, so the bits are those of a row-by-row sweep.
-    static_assert(kLanes == 4 && kVectorStride == 4);
-    SweepGroup* const groups = sweepGroups_.data();
-    SweepGroup* const end = groups + groupCount_;
+    static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 5 * 64);
+    const SweepGroup* const groups = sweepGroups_.data();
+    const SweepGroup* const end = groups + groupCount_;
+    float* const values = sweepValues_.data();
+    float* const vectors = bodyVectors_.data();
+    const std::uint8_t* const shares = groupSharesVector_.data();
     for (std::uint32_t iteration = 0; iteration < iterations_; ++iteration) {
-        for (SweepGroup* g = groups; g != end; ++g) {
-            const Vectors first = Load(g->first);
-            Vectors second = Load(g->second);
-            const __m128 lambda = _mm_load_ps(g->lambda);
-            const __m128 lowerBound = _mm_mul_ps(Gather(g->lowerSource), _mm_load_ps(g->lowerScale));
-            const __m128 upperBound = _mm_mul_ps(Gather(g->upperSource), _mm_load_ps(g->upperScale));
+        float* lambdas = values;
+        for (const SweepGroup* g = groups; g != end; ++g, lambdas += kLanes) {
+            const Vectors first = Load(vectors, g->first);
+            Vectors second = Load(vectors, g->second);
+            const __m128 lambda = _mm_loadu_ps(lambdas);
+            const __m128 lowerBound = _mm_mul_ps(Gather(values, g->lowerSource), _mm_load_ps(g->lowerScale));
+            const __m128 upperBound = _mm_mul_ps(Gather(values, g->upperSource), _mm_load_ps(g->upperScale));
             __m128 delta = _mm_sub_ps(_mm_load_ps(g->rhs), _mm_mul_ps(lambda, _mm_load_ps(g->factor)));
             delta = _mm_sub_ps(delta, Dot(first, g->jacobian));
             delta = _mm_sub_ps(delta, Dot(second, g->jacobian + 3));
@@ -350,11 +356,11 @@ void ConstraintSolver::Sweep()
             const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(value, upperBound));
             delta = Select(below, _mm_sub_ps(lowerBound, lambda),
                            Select(above, _mm_sub_ps(upperBound, lambda), delta));
-            _mm_store_ps(g->lambda, Select(below, lowerBound, Select(above, upperBound, value)));
-            Add(first, delta, g->inverseMassJacobian, g->first);
-            if (g->sharesVector)
-                second = Load(g->second);
-            Add(second, delta, g->inverseMassJacobian + 3, g->second);
+            _mm_storeu_ps(lambdas, Select(below, lowerBound, Select(above, upperBound, value)));
+            Add(first, delta, g->inverseMassJacobian, vectors, g->first);
+            if (shares[g - groups])
+                second = Load(vectors, g->second);
+            Add(second, delta, g->inverseMassJacobian + 3, vectors, g->second);
         }
     }
 }

@@ -91,50 +91,45 @@ private:
     // read and written whole.
     static constexpr std::uint32_t kVectorStride = 4;
 
-    // What the sweeps read and write of kLanes rows of one level, field by
-    // field, so that a sweep takes the rows a group at a time without a
-    // branch: the scaled Jacobian, the inverse-mass Jacobian, the scaled
-    // right-hand side, softness times the factor, the row value, its bounds
-    // and the two body vectors. Each bound is a value times a scale: the
-    // row's own bound times 1, or for a row bounded by another, that row's
-    // value times plus or minus the coefficient. A lane without a row
-    // (a level's count rounded up) changes nothing but its own scratch.
-    struct alignas(16) SweepGroup
+    // What the sweeps read of kLanes rows of one level, field by field, so
+    // that a sweep takes the rows a group at a time without a branch: the
+    // scaled Jacobian, the inverse-mass Jacobian, the scaled right-hand side,
+    // softness times the factor, the bounds and the two body vectors. Each
+    // bound is a value of sweepValues_ times a scale: the row's own bound
+    // times 1, or for a row bounded by another, that row's value times plus
+    // or minus the coefficient. The body vectors are offsets into
+    // bodyVectors_. A lane without a row (a level's count rounded up) changes
+    // nothing but a scratch vector. Five cache lines: the sweeps stream the
+    // groups from memory when they outgrow the cache.
+    struct alignas(64) SweepGroup
     {
         float jacobian[kJacobianWidth][kLanes];
         float inverseMassJacobian[kJacobianWidth][kLanes];
         float rhs[kLanes];
         float factor[kLanes];
-        float lambda[kLanes];
         float lowerScale[kLanes];
         float upperScale[kLanes];
-        float lowerBound[kLanes];
-        float upperBound[kLanes];
-        const float* lowerSource[kLanes];
-        const float* upperSource[kLanes];
-        float* first[kLanes];
-        float* second[kLanes];
-        // Takes a lane's updates of an immovable side (the static body),
-        // which are 0 unless the row is poisoned by a NaN: that body's vector
-        // is shared by every row against it and must stay 0.
-        float immovable[kLanes][kVectorStride];
-        // Some lane has one vector on both sides: its second half is read
-        // after the first is written, as a row alone would.
-        bool sharesVector;
+        std::uint32_t lowerSource[kLanes];
+        std::uint32_t upperSource[kLanes];
+        std::uint32_t first[kLanes];
+        std::uint32_t second[kLanes];
     };
 
-    // A row's place among the groups.
+    // A row's place among the groups: its position counts lanes from the
+    // first group's first.
     struct SweepLane
     {
         SweepGroup& group;
         std::uint32_t lane;
+        std::uint32_t position;
     };
 
     void ComputeRightHandSides();
-    // Where a row reads and writes a body's vector: the row's own scratch for
-    // a body that nothing moves.
-    static float* VectorOf(const RigidBody& body, float* immovable);
-    static void ApplyToBodies(const SweepLane& row, float amount);
+    // Where a row reads and writes a body's vector, as an offset into
+    // bodyVectors_: the row's own scratch for a body that nothing moves, or
+    // whose vector is not one the solver handed out.
+    std::uint32_t VectorOf(const RigidBody& body, std::uint32_t scratch) const;
+    void ApplyToBodies(const SweepLane& row, float amount);
     SweepLane LaneOf(std::uint32_t row);
     // Where each row stands in the sweeps (sweepPositions_), and the groups
     // readied for them, every lane without a row inert.
@@ -154,14 +149,21 @@ private:
     std::vector<float> lowerBound_;
     std::vector<float> upperBound_;
     std::vector<float> lambda_;
-    // kVectorStride floats per body.
+    // kVectorStride floats per body, then as many per row: where a row writes
+    // the side of an immovable body. Its updates are 0 unless the row is
+    // poisoned by a NaN: that body's vector is shared by every row against it
+    // and must stay 0. Then one more, for the lanes without a row.
     std::vector<float> bodyVectors_;
     std::uint32_t bodyCount_ = 0;
-    std::uint32_t bodyCapacity_ = 0;
     std::uint8_t mode_ = 0;
     // The working rows of a solve, in the order the sweeps take them.
     std::vector<SweepGroup> sweepGroups_;
     std::uint32_t groupCount_ = 0;
+    // By position: the row values, then the rows' own lower and upper bounds.
+    std::vector<float> sweepValues_;
+    // Per group: some lane has one vector on both sides, so its second half
+    // is read after the first is written, as a row alone would.
+    std::vector<std::uint8_t> groupSharesVector_;
     // Row r's place among the lanes of sweepGroups_, and the working lists
     // that order them.
     std::vector<std::uint32_t> sweepPositions_;
