@@ -11,6 +11,68 @@
 
 namespace Physics2D {
 
+// The sweep's helpers are always inlined: called out of line they cost as
+// much again as the sweep itself.
+#define KEL_SWEEP_INLINE [[gnu::always_inline]] inline
+
+namespace {
+
+// The arithmetic of one row in a float, or of four side by side in a
+// register, written once: each lane does a row's operations in a row's order.
+KEL_SWEEP_INLINE float Add(float a, float b) { return a + b; }
+KEL_SWEEP_INLINE float Sub(float a, float b) { return a - b; }
+KEL_SWEEP_INLINE float Mul(float a, float b) { return a * b; }
+
+KEL_SWEEP_INLINE __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
+KEL_SWEEP_INLINE __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
+KEL_SWEEP_INLINE __m128 Mul(__m128 a, __m128 b) { return _mm_mul_ps(a, b); }
+// Lane by lane: where the mask is set, a, else b.
+KEL_SWEEP_INLINE __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// The row value clamped to its bounds: below the lower bound, else above the
+// upper one (a NaN is neither), the value is the bound and the change takes
+// it there. One row takes a branch: a predicted clamp lets the rows after it
+// start before its value is known.
+KEL_SWEEP_INLINE void Clamp(float lambda, float lowerBound, float upperBound, float value, float& delta, float& newLambda)
+{
+    newLambda = value;
+    if (lowerBound > value) {
+        delta = lowerBound - lambda;
+        newLambda = lowerBound;
+    } else if (value > upperBound) {
+        delta = upperBound - lambda;
+        newLambda = upperBound;
+    }
+}
+
+KEL_SWEEP_INLINE void Clamp(__m128 lambda, __m128 lowerBound, __m128 upperBound, __m128 value, __m128& delta, __m128& newLambda)
+{
+    const __m128 below = _mm_cmpgt_ps(lowerBound, value);
+    const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(value, upperBound));
+    delta = Select(below, Sub(lowerBound, lambda), Select(above, Sub(upperBound, lambda), delta));
+    newLambda = Select(below, lowerBound, Select(above, upperBound, value));
+}
+
+template <typename V>
+KEL_SWEEP_INLINE V Dot(V j0, V j1, V j2, V x, V y, V angle)
+{
+    return Add(Add(Mul(j0, x), Mul(j1, y)), Mul(j2, angle));
+}
+
+// A projected Gauss-Seidel step: from the row value, its terms and the dot
+// products with the two body vectors, the change to apply and the new value.
+template <typename V>
+KEL_SWEEP_INLINE void Relax(V lambda, V rhs, V factor, V lowerBound, V upperBound, V firstDot, V secondDot, V& delta, V& newLambda)
+{
+    delta = Sub(Sub(Sub(rhs, Mul(lambda, factor)), firstDot), secondDot);
+    Clamp(lambda, lowerBound, upperBound, Add(lambda, delta), delta, newLambda);
+}
+
+} // namespace
+
 void ConstraintSolver::SetMode(std::uint8_t mode)
 {
     mode_ = mode;
@@ -110,17 +172,35 @@ ConstraintSolver::SweepLane ConstraintSolver::LaneOf(std::uint32_t row)
     return {sweepGroups_[position / kLanes], position % kLanes, position};
 }
 
-void ConstraintSolver::ApplyToBodies(const SweepLane& row, float amount)
+KEL_SWEEP_INLINE void ConstraintSolver::ApplyToBodies(const SweepGroup& g, std::uint32_t l, float amount,
+                                                      float* vectors)
 {
-    // One half after the other: a row with one body on both sides adds both.
-    const SweepGroup& g = row.group;
-    const std::uint32_t l = row.lane;
-    float* const first = &bodyVectors_[g.first[l]];
-    float* const second = &bodyVectors_[g.second[l]];
-    for (int k = 0; k < 3; ++k)
-        first[k] += amount * g.inverseMassJacobian[k][l];
-    for (int k = 0; k < 3; ++k)
-        second[k] += amount * g.inverseMassJacobian[3 + k][l];
+    // The factors are read before the first write, which as far as the
+    // compiler knows may change them.
+    const float (*m)[kLanes] = g.inverseMassJacobian;
+    const float m0 = m[0][l], m1 = m[1][l], m2 = m[2][l], m3 = m[3][l], m4 = m[4][l], m5 = m[5][l];
+    float* const first = vectors + g.first[l];
+    float* const second = vectors + g.second[l];
+    first[0] = Add(first[0], Mul(amount, m0));
+    first[1] = Add(first[1], Mul(amount, m1));
+    first[2] = Add(first[2], Mul(amount, m2));
+    second[0] = Add(second[0], Mul(amount, m3));
+    second[1] = Add(second[1], Mul(amount, m4));
+    second[2] = Add(second[2], Mul(amount, m5));
+}
+
+KEL_SWEEP_INLINE void ConstraintSolver::SweepRow(const SweepGroup& g, std::uint32_t l, float* lambdas,
+                                                 const float* values, float* vectors)
+{
+    const float* const first = vectors + g.first[l];
+    const float* const second = vectors + g.second[l];
+    float delta = 0.0f;
+    Relax(lambdas[l], g.rhs[l], g.factor[l], values[g.lowerSource[l]] * g.lowerScale[l],
+          values[g.upperSource[l]] * g.upperScale[l],
+          Dot(g.jacobian[0][l], g.jacobian[1][l], g.jacobian[2][l], first[0], first[1], first[2]),
+          Dot(g.jacobian[3][l], g.jacobian[4][l], g.jacobian[5][l], second[0], second[1], second[2]), delta,
+          lambdas[l]);
+    ApplyToBodies(g, l, delta, vectors);
 }
 
 void ConstraintSolver::Solve()
@@ -140,7 +220,7 @@ void ConstraintSolver::Solve()
         g.first[l] = VectorOf(*record.body1, scratch);
         g.second[l] = VectorOf(*record.body2, scratch);
         if (g.first[l] == g.second[l])
-            groupSharesVector_[lane.position / kLanes] = 1;
+            groupPaths_[lane.position / kLanes].sharesVector = true;
         softness_[row] = inverseStep * softness_[row];
         const MassProperties& massA = record.body1->GetMassProperties();
         const MassProperties& massB = record.body2->GetMassProperties();
@@ -156,7 +236,8 @@ void ConstraintSolver::Solve()
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         if (warmStart_) {
             lambda_[row] = kWarmStartFactor * lambda_[row];
-            ApplyToBodies(LaneOf(row), lambda_[row]);
+            const SweepLane lane = LaneOf(row);
+            ApplyToBodies(lane.group, lane.lane, lambda_[row], bodyVectors_.data());
         } else {
             lambda_[row] = 0.0f;
         }
@@ -265,7 +346,9 @@ void ConstraintSolver::OrderSweepRows()
     if (sweepGroups_.size() < groupCount_)
         sweepGroups_.resize(groupCount_);
     sweepValues_.assign(std::size_t{positions} * 3, 0.0f);
-    groupSharesVector_.assign(groupCount_, 0);
+    groupPaths_.assign(groupCount_, GroupPath{0, false});
+    for (std::uint32_t row = 0; row < rowCount_; ++row)
+        ++groupPaths_[sweepPositions_[row] / kLanes].rows;
     std::fill(bodyVectors_.begin() + scratch, bodyVectors_.end(), 0.0f);
     const std::uint32_t inert = scratch + rowCount_ * kVectorStride;
     for (std::uint32_t i = 0; i < groupCount_; ++i) {
@@ -282,13 +365,7 @@ void ConstraintSolver::OrderSweepRows()
 
 namespace {
 
-// Lane by lane: where the mask is set, a, else b.
-__m128 Select(__m128 mask, __m128 a, __m128 b)
-{
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
-__m128 Gather(const float* values, const std::uint32_t (&sources)[4])
+KEL_SWEEP_INLINE __m128 Gather(const float* values, const std::uint32_t (&sources)[4])
 {
     return _mm_set_ps(values[sources[3]], values[sources[2]], values[sources[1]], values[sources[0]]);
 }
@@ -299,7 +376,7 @@ struct Vectors
     __m128 x, y, angle, pad;
 };
 
-Vectors Load(const float* vectors, const std::uint32_t (&bodies)[4])
+KEL_SWEEP_INLINE Vectors Load(const float* vectors, const std::uint32_t (&bodies)[4])
 {
     Vectors v{_mm_loadu_ps(vectors + bodies[0]), _mm_loadu_ps(vectors + bodies[1]), _mm_loadu_ps(vectors + bodies[2]),
               _mm_loadu_ps(vectors + bodies[3])};
@@ -307,19 +384,17 @@ Vectors Load(const float* vectors, const std::uint32_t (&bodies)[4])
     return v;
 }
 
-// The dot product with three Jacobian components, summed in a row's order.
-__m128 Dot(const Vectors& v, const float (*jacobian)[4])
+KEL_SWEEP_INLINE __m128 Dot(const Vectors& v, const float (*jacobian)[4])
 {
-    const __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_load_ps(jacobian[0]), v.x), _mm_mul_ps(_mm_load_ps(jacobian[1]), v.y));
-    return _mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(jacobian[2]), v.angle));
+    return Dot(_mm_load_ps(jacobian[0]), _mm_load_ps(jacobian[1]), _mm_load_ps(jacobian[2]), v.x, v.y, v.angle);
 }
 
 // The vectors plus amount times the factors, written back.
-void Add(Vectors v, __m128 amount, const float (*factors)[4], float* vectors, const std::uint32_t (&bodies)[4])
+KEL_SWEEP_INLINE void Add(Vectors v, __m128 amount, const float (*factors)[4], float* vectors, const std::uint32_t (&bodies)[4])
 {
-    v.x = _mm_add_ps(v.x, _mm_mul_ps(amount, _mm_load_ps(factors[0])));
-    v.y = _mm_add_ps(v.y, _mm_mul_ps(amount, _mm_load_ps(factors[1])));
-    v.angle = _mm_add_ps(v.angle, _mm_mul_ps(amount, _mm_load_ps(factors[2])));
+    v.x = Add(v.x, Mul(amount, _mm_load_ps(factors[0])));
+    v.y = Add(v.y, Mul(amount, _mm_load_ps(factors[1])));
+    v.angle = Add(v.angle, Mul(amount, _mm_load_ps(factors[2])));
     _MM_TRANSPOSE4_PS(v.x, v.y, v.angle, v.pad);
     _mm_storeu_ps(vectors + bodies[0], v.x);
     _mm_storeu_ps(vectors + bodies[1], v.y);
@@ -331,6 +406,9 @@ void Add(Vectors v, __m128 amount, const float (*factors)[4], float* vectors, co
 
 void ConstraintSolver::Sweep()
 {
+    // Up to this many rows of a group, a chain of rows each waiting for the
+    // last (the car's) is faster one by one.
+    constexpr std::uint32_t kRowsOneByOne = 2;
     // The hot loop of the engine: each lane does its row's arithmetic in the
     // order a row alone does, so the bits are those of a row-by-row sweep.
     static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 5 * 64);
@@ -338,27 +416,28 @@ void ConstraintSolver::Sweep()
     const SweepGroup* const end = groups + groupCount_;
     float* const values = sweepValues_.data();
     float* const vectors = bodyVectors_.data();
-    const std::uint8_t* const shares = groupSharesVector_.data();
+    const GroupPath* const paths = groupPaths_.data();
     for (std::uint32_t iteration = 0; iteration < iterations_; ++iteration) {
         float* lambdas = values;
-        for (const SweepGroup* g = groups; g != end; ++g, lambdas += kLanes) {
+        const GroupPath* path = paths;
+        for (const SweepGroup* g = groups; g != end; ++g, lambdas += kLanes, ++path) {
+            if (path->rows <= kRowsOneByOne) {
+                for (std::uint32_t lane = 0; lane < path->rows; ++lane)
+                    SweepRow(*g, lane, lambdas, values, vectors);
+                continue;
+            }
             const Vectors first = Load(vectors, g->first);
             Vectors second = Load(vectors, g->second);
             const __m128 lambda = _mm_loadu_ps(lambdas);
-            const __m128 lowerBound = _mm_mul_ps(Gather(values, g->lowerSource), _mm_load_ps(g->lowerScale));
-            const __m128 upperBound = _mm_mul_ps(Gather(values, g->upperSource), _mm_load_ps(g->upperScale));
-            __m128 delta = _mm_sub_ps(_mm_load_ps(g->rhs), _mm_mul_ps(lambda, _mm_load_ps(g->factor)));
-            delta = _mm_sub_ps(delta, Dot(first, g->jacobian));
-            delta = _mm_sub_ps(delta, Dot(second, g->jacobian + 3));
-            const __m128 value = _mm_add_ps(lambda, delta);
-            // Below the lower bound, else above the upper one: a NaN is neither.
-            const __m128 below = _mm_cmpgt_ps(lowerBound, value);
-            const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(value, upperBound));
-            delta = Select(below, _mm_sub_ps(lowerBound, lambda),
-                           Select(above, _mm_sub_ps(upperBound, lambda), delta));
-            _mm_storeu_ps(lambdas, Select(below, lowerBound, Select(above, upperBound, value)));
+            __m128 delta;
+            __m128 newLambda;
+            Relax(lambda, _mm_load_ps(g->rhs), _mm_load_ps(g->factor),
+                  Mul(Gather(values, g->lowerSource), _mm_load_ps(g->lowerScale)),
+                  Mul(Gather(values, g->upperSource), _mm_load_ps(g->upperScale)), Dot(first, g->jacobian),
+                  Dot(second, g->jacobian + 3), delta, newLambda);
+            _mm_storeu_ps(lambdas, newLambda);
             Add(first, delta, g->inverseMassJacobian, vectors, g->first);
-            if (shares[g - groups])
+            if (path->sharesVector)
                 second = Load(vectors, g->second);
             Add(second, delta, g->inverseMassJacobian + 3, vectors, g->second);
         }
@@ -390,3 +469,5 @@ void ConstraintSolver::Read(Core::File& file)
 }
 
 } // namespace Physics2D
+
+#undef KEL_SWEEP_INLINE

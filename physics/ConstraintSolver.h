@@ -129,7 +129,12 @@ private:
     // bodyVectors_: the row's own scratch for a body that nothing moves, or
     // whose vector is not one the solver handed out.
     std::uint32_t VectorOf(const RigidBody& body, std::uint32_t scratch) const;
-    void ApplyToBodies(const SweepLane& row, float amount);
+    // Adds amount times a lane's inverse-mass Jacobian to its vectors, one
+    // half after the other: a row with one body on both sides adds both.
+    static void ApplyToBodies(const SweepGroup& group, std::uint32_t lane, float amount, float* vectors);
+    // The sweep of one lane's row on its own.
+    static void SweepRow(const SweepGroup& group, std::uint32_t lane, float* lambdas, const float* values,
+                         float* vectors);
     SweepLane LaneOf(std::uint32_t row);
     // Where each row stands in the sweeps (sweepPositions_), and the groups
     // readied for them, every lane without a row inert.
@@ -161,9 +166,16 @@ private:
     std::uint32_t groupCount_ = 0;
     // By position: the row values, then the rows' own lower and upper bounds.
     std::vector<float> sweepValues_;
-    // Per group: some lane has one vector on both sides, so its second half
-    // is read after the first is written, as a row alone would.
-    std::vector<std::uint8_t> groupSharesVector_;
+    // How each group is swept: its rows one by one when there are few (a
+    // row on its own would wait for the lanes of four), else side by side;
+    // then, when some lane has one vector on both sides, its second half is
+    // read after the first is written, as a row alone would.
+    struct GroupPath
+    {
+        std::uint8_t rows;
+        bool sharesVector;
+    };
+    std::vector<GroupPath> groupPaths_;
     // Row r's place among the lanes of sweepGroups_, and the working lists
     // that order them.
     std::vector<std::uint32_t> sweepPositions_;
