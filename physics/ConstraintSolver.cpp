@@ -408,7 +408,7 @@ void ConstraintSolver::Sweep()
 {
     // Up to this many rows of a group, a chain of rows each waiting for the
     // last (the car's) is faster one by one.
-    constexpr std::uint32_t kRowsOneByOne = 2;
+    constexpr std::uint32_t kRowsOneByOne = 3;
     // The hot loop of the engine: each lane does its row's arithmetic in the
     // order a row alone does, so the bits are those of a row-by-row sweep.
     static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 5 * 64);
