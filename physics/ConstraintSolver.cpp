@@ -4,9 +4,74 @@
 #include "physics/FiniteValues.h"
 #include "physics/PhysicsEngine.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <functional>
 
 namespace Physics2D {
+
+// The sweep's helpers are always inlined: called out of line they cost as
+// much again as the sweep itself.
+#define KEL_SWEEP_INLINE [[gnu::always_inline]] inline
+
+namespace {
+
+// The arithmetic of one row in a float, or of four side by side in a
+// register, written once: each lane does a row's operations in a row's order.
+KEL_SWEEP_INLINE float Add(float a, float b) { return a + b; }
+KEL_SWEEP_INLINE float Sub(float a, float b) { return a - b; }
+KEL_SWEEP_INLINE float Mul(float a, float b) { return a * b; }
+
+KEL_SWEEP_INLINE __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
+KEL_SWEEP_INLINE __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
+KEL_SWEEP_INLINE __m128 Mul(__m128 a, __m128 b) { return _mm_mul_ps(a, b); }
+// Lane by lane: where the mask is set, a, else b.
+KEL_SWEEP_INLINE __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// The row value clamped to its bounds: below the lower bound, else above the
+// upper one (a NaN is neither), the value is the bound and the change takes
+// it there. One row takes a branch: a predicted clamp lets the rows after it
+// start before its value is known.
+KEL_SWEEP_INLINE void Clamp(float lambda, float lowerBound, float upperBound, float value, float& delta, float& newLambda)
+{
+    newLambda = value;
+    if (lowerBound > value) {
+        delta = lowerBound - lambda;
+        newLambda = lowerBound;
+    } else if (value > upperBound) {
+        delta = upperBound - lambda;
+        newLambda = upperBound;
+    }
+}
+
+KEL_SWEEP_INLINE void Clamp(__m128 lambda, __m128 lowerBound, __m128 upperBound, __m128 value, __m128& delta, __m128& newLambda)
+{
+    const __m128 below = _mm_cmpgt_ps(lowerBound, value);
+    const __m128 above = _mm_andnot_ps(below, _mm_cmpgt_ps(value, upperBound));
+    delta = Select(below, Sub(lowerBound, lambda), Select(above, Sub(upperBound, lambda), delta));
+    newLambda = Select(below, lowerBound, Select(above, upperBound, value));
+}
+
+template <typename V>
+KEL_SWEEP_INLINE V Dot(V j0, V j1, V j2, V x, V y, V angle)
+{
+    return Add(Add(Mul(j0, x), Mul(j1, y)), Mul(j2, angle));
+}
+
+// A projected Gauss-Seidel step: from the row value, its terms and the dot
+// products with the two body vectors, the change to apply and the new value.
+template <typename V>
+KEL_SWEEP_INLINE void Relax(V lambda, V rhs, V factor, V lowerBound, V upperBound, V firstDot, V secondDot, V& delta, V& newLambda)
+{
+    delta = Sub(Sub(Sub(rhs, Mul(lambda, factor)), firstDot), secondDot);
+    Clamp(lambda, lowerBound, upperBound, Add(lambda, delta), delta, newLambda);
+}
+
+} // namespace
 
 void ConstraintSolver::SetMode(std::uint8_t mode)
 {
@@ -32,7 +97,6 @@ bool ConstraintSolver::ReserveRows(std::uint32_t rowCount)
     rowRecords_ = std::vector<RowRecord>(rows);
     for (std::vector<float>* array : {&bias_, &softness_, &lowerBound_, &upperBound_, &lambda_})
         *array = std::vector<float>(rows);
-    sweepRows_ = std::vector<SweepRow>(rows);
     return true;
 }
 
@@ -40,10 +104,9 @@ void ConstraintSolver::Prepare(std::uint32_t rowCount, std::uint32_t bodyCount)
 {
     ReserveRows(rowCount);
     bodyCount_ = bodyCount;
-    if (bodyCapacity_ < bodyCount) {
-        bodyCapacity_ = bodyCount;
-        bodyVectors_ = std::vector<float>(std::size_t{bodyCount} * 3);
-    }
+    const std::size_t vectorFloats = (std::size_t{bodyCount} + rowCount + 1) * kVectorStride;
+    if (bodyVectors_.size() < vectorFloats)
+        bodyVectors_ = std::vector<float>(vectorFloats);
     if (rowCount != 0) {
         const std::size_t rows = rowCount;
         std::fill_n(jacobian_.begin(), rows * kJacobianWidth, 0.0f);
@@ -54,8 +117,7 @@ void ConstraintSolver::Prepare(std::uint32_t rowCount, std::uint32_t bodyCount)
             rowRecords_[row].coefficient = 0.0f;
         }
     }
-    if (bodyCount != 0)
-        std::fill(bodyVectors_.begin(), bodyVectors_.end(), 0.0f);
+    std::fill(bodyVectors_.begin(), bodyVectors_.end(), 0.0f);
 }
 
 RowViews ConstraintSolver::GetRowViews(std::uint32_t firstRow)
@@ -69,8 +131,9 @@ void ConstraintSolver::ComputeRightHandSides()
 {
     const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        const SweepLane lane = LaneOf(row);
         if (mode_ == 1) {
-            sweepRows_[sweepPositions_[row]].rhs = inverseStep * bias_[row];
+            lane.group.rhs[lane.lane] = inverseStep * bias_[row];
             continue;
         }
         const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
@@ -87,31 +150,57 @@ void ConstraintSolver::ComputeRightHandSides()
             inverseStep * b.GetAngularVelocityInRadians() + massB.GetInverseInertia() * b.GetTorque(),
         };
         const float jq = j[0] * q[0] + j[1] * q[1] + j[2] * q[2] + j[3] * q[3] + j[4] * q[4] + j[5] * q[5];
-        sweepRows_[sweepPositions_[row]].rhs = inverseStep * bias_[row] - jq;
+        lane.group.rhs[lane.lane] = inverseStep * bias_[row] - jq;
     }
 }
 
-float* ConstraintSolver::VectorOf(const RigidBody& body, float* immovable)
+std::uint32_t ConstraintSolver::VectorOf(const RigidBody& body, std::uint32_t scratch) const
 {
     const MassProperties& mass = body.GetMassProperties();
-    return mass.GetInverseMass() == 0.0f && mass.GetInverseInertia() == 0.0f ? immovable : body.GetSolverVector();
+    const float* const vectors = bodyVectors_.data();
+    const float* const vector = body.GetSolverVector();
+    const std::less<const float*> before;
+    if ((mass.GetInverseMass() == 0.0f && mass.GetInverseInertia() == 0.0f) || before(vector, vectors)
+        || !before(vector, vectors + std::size_t{bodyCount_} * kVectorStride))
+        return scratch;
+    return static_cast<std::uint32_t>(vector - vectors);
 }
 
-inline void ConstraintSolver::ApplyToBodies(const SweepRow& row, float amount)
+ConstraintSolver::SweepLane ConstraintSolver::LaneOf(std::uint32_t row)
 {
-    // One half after the other: a row with one body on both sides adds both.
+    const std::uint32_t position = sweepPositions_[row];
+    return {sweepGroups_[position / kLanes], position % kLanes, position};
+}
+
+KEL_SWEEP_INLINE void ConstraintSolver::ApplyToBodies(const SweepGroup& g, std::uint32_t l, float amount,
+                                                      float* vectors)
+{
     // The factors are read before the first write, which as far as the
     // compiler knows may change them.
-    const float* m = row.inverseMassJacobian;
-    const float m0 = m[0], m1 = m[1], m2 = m[2], m3 = m[3], m4 = m[4], m5 = m[5];
-    float* first = row.first;
-    float* second = row.second;
-    first[0] += amount * m0;
-    first[1] += amount * m1;
-    first[2] += amount * m2;
-    second[0] += amount * m3;
-    second[1] += amount * m4;
-    second[2] += amount * m5;
+    const float (*m)[kLanes] = g.inverseMassJacobian;
+    const float m0 = m[0][l], m1 = m[1][l], m2 = m[2][l], m3 = m[3][l], m4 = m[4][l], m5 = m[5][l];
+    float* const first = vectors + g.first[l];
+    float* const second = vectors + g.second[l];
+    first[0] = Add(first[0], Mul(amount, m0));
+    first[1] = Add(first[1], Mul(amount, m1));
+    first[2] = Add(first[2], Mul(amount, m2));
+    second[0] = Add(second[0], Mul(amount, m3));
+    second[1] = Add(second[1], Mul(amount, m4));
+    second[2] = Add(second[2], Mul(amount, m5));
+}
+
+KEL_SWEEP_INLINE void ConstraintSolver::SweepRow(const SweepGroup& g, std::uint32_t l, float* lambdas,
+                                                 const float* values, float* vectors)
+{
+    const float* const first = vectors + g.first[l];
+    const float* const second = vectors + g.second[l];
+    float delta = 0.0f;
+    Relax(lambdas[l], g.rhs[l], g.factor[l], values[g.lowerSource[l]] * g.lowerScale[l],
+          values[g.upperSource[l]] * g.upperScale[l],
+          Dot(g.jacobian[0][l], g.jacobian[1][l], g.jacobian[2][l], first[0], first[1], first[2]),
+          Dot(g.jacobian[3][l], g.jacobian[4][l], g.jacobian[5][l], second[0], second[1], second[2]), delta,
+          lambdas[l]);
+    ApplyToBodies(g, l, delta, vectors);
 }
 
 void ConstraintSolver::Solve()
@@ -123,69 +212,76 @@ void ConstraintSolver::Solve()
     ComputeRightHandSides();
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        SweepRow& sweep = sweepRows_[sweepPositions_[row]];
+        const SweepLane lane = LaneOf(row);
+        SweepGroup& g = lane.group;
+        const std::uint32_t l = lane.lane;
         const RowRecord& record = rowRecords_[row];
-        std::fill_n(sweep.immovable, 3, 0.0f);
-        sweep.first = VectorOf(*record.body1, sweep.immovable);
-        sweep.second = VectorOf(*record.body2, sweep.immovable);
+        const std::uint32_t scratch = (bodyCount_ + row) * kVectorStride;
+        g.first[l] = VectorOf(*record.body1, scratch);
+        g.second[l] = VectorOf(*record.body2, scratch);
+        if (g.first[l] == g.second[l])
+            groupPaths_[lane.position / kLanes].sharesVector = true;
         softness_[row] = inverseStep * softness_[row];
         const MassProperties& massA = record.body1->GetMassProperties();
         const MassProperties& massB = record.body2->GetMassProperties();
         const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
-        float* m = sweep.inverseMassJacobian;
-        m[0] = massA.GetInverseMass() * j[0];
-        m[1] = massA.GetInverseMass() * j[1];
-        m[2] = massA.GetInverseInertia() * j[2];
-        m[3] = massB.GetInverseMass() * j[3];
-        m[4] = massB.GetInverseMass() * j[4];
-        m[5] = massB.GetInverseInertia() * j[5];
+        g.inverseMassJacobian[0][l] = massA.GetInverseMass() * j[0];
+        g.inverseMassJacobian[1][l] = massA.GetInverseMass() * j[1];
+        g.inverseMassJacobian[2][l] = massA.GetInverseInertia() * j[2];
+        g.inverseMassJacobian[3][l] = massB.GetInverseMass() * j[3];
+        g.inverseMassJacobian[4][l] = massB.GetInverseMass() * j[4];
+        g.inverseMassJacobian[5][l] = massB.GetInverseInertia() * j[5];
     }
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         if (warmStart_) {
             lambda_[row] = kWarmStartFactor * lambda_[row];
-            ApplyToBodies(sweepRows_[sweepPositions_[row]], lambda_[row]);
+            const SweepLane lane = LaneOf(row);
+            ApplyToBodies(lane.group, lane.lane, lambda_[row], bodyVectors_.data());
         } else {
             lambda_[row] = 0.0f;
         }
     }
 
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        SweepRow& sweep = sweepRows_[sweepPositions_[row]];
+        const SweepLane lane = LaneOf(row);
+        SweepGroup& g = lane.group;
+        const std::uint32_t l = lane.lane;
         const RowRecord& record = rowRecords_[row];
         float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
-        const float* m = sweep.inverseMassJacobian;
+        float m[kJacobianWidth];
+        for (int k = 0; k < kJacobianWidth; ++k)
+            m[k] = g.inverseMassJacobian[k][l];
         const float diagonal = j[0] * m[0] + j[1] * m[1] + j[2] * m[2] + j[3] * m[3] + j[4] * m[4] + j[5] * m[5]
                              + softness_[row];
         const float factor = diagonal == 0.0f ? 0.0f : relaxation_ / diagonal;
         for (int k = 0; k < kJacobianWidth; ++k) {
             j[k] *= factor;
-            sweep.jacobian[k] = j[k];
+            g.jacobian[k][l] = j[k];
         }
-        sweep.rhs *= factor;
-        sweep.factor = softness_[row] * factor;
-        sweep.lambda = lambda_[row];
-        sweep.lowerBound = lowerBound_[row];
-        sweep.upperBound = upperBound_[row];
+        g.rhs[l] *= factor;
+        g.factor[l] = softness_[row] * factor;
+        const std::uint32_t positions = groupCount_ * kLanes;
+        sweepValues_[lane.position] = lambda_[row];
+        sweepValues_[positions + lane.position] = lowerBound_[row];
+        sweepValues_[2 * positions + lane.position] = upperBound_[row];
         if (record.dependentRow >= 0 && static_cast<std::uint32_t>(record.dependentRow) < rowCount_) {
             // -(value * coefficient) is value * -coefficient, bit for bit.
-            const float& value = sweepRows_[sweepPositions_[static_cast<std::uint32_t>(record.dependentRow)]].lambda;
-            sweep.lowerSource = &value;
-            sweep.upperSource = &value;
-            sweep.lowerScale = -record.coefficient;
-            sweep.upperScale = record.coefficient;
+            const std::uint32_t value = sweepPositions_[static_cast<std::uint32_t>(record.dependentRow)];
+            g.lowerSource[l] = value;
+            g.upperSource[l] = value;
+            g.lowerScale[l] = -record.coefficient;
+            g.upperScale[l] = record.coefficient;
         } else {
-            sweep.lowerSource = &sweep.lowerBound;
-            sweep.upperSource = &sweep.upperBound;
-            sweep.lowerScale = 1.0f;
-            sweep.upperScale = 1.0f;
+            g.lowerScale[l] = 1.0f;
+            g.upperScale[l] = 1.0f;
         }
     }
 
     Sweep();
 
     for (std::uint32_t row = 0; row < rowCount_; ++row)
-        lambda_[row] = sweepRows_[sweepPositions_[row]].lambda;
+        lambda_[row] = sweepValues_[sweepPositions_[row]];
 }
 
 void ConstraintSolver::OrderSweepRows()
@@ -193,34 +289,24 @@ void ConstraintSolver::OrderSweepRows()
     // A row's level is one more than that of the latest earlier row it
     // conflicts with: one sharing a moving body's vector, or the row whose
     // value bounds it. Rows of one level touch nothing in common, so sweeping
-    // level by level does every body's and every value's arithmetic in the
-    // same order as sweeping the rows in turn, bit for bit, while the rows of
-    // a level need not wait for one another.
+    // level by level, the rows of a level side by side, does every body's and
+    // every value's arithmetic in the same order as sweeping the rows in
+    // turn, bit for bit.
     sweepPositions_.resize(rowCount_);
     rowLevels_.resize(rowCount_);
     bodyLevels_.assign(bodyCount_, 0);
-    const float* const vectors = bodyVectors_.data();
-    // The level slot of a body's vector; none for an immovable body, whose
-    // rows each keep their own. False for a vector outside the solver's.
-    const auto slot = [&](const RigidBody& body, std::uint32_t*& level) {
-        level = nullptr;
-        const float* vector = VectorOf(body, nullptr);
-        if (!vector)
-            return true;
-        if (vector < vectors || vector >= vectors + std::size_t{bodyCount_} * 3)
-            return false;
-        level = &bodyLevels_[static_cast<std::size_t>(vector - vectors) / 3];
-        return true;
+    // The level slot of a body's vector; none for a row's own scratch.
+    const std::uint32_t scratch = bodyCount_ * kVectorStride;
+    const auto slot = [&](const RigidBody& body) -> std::uint32_t* {
+        const std::uint32_t vector = VectorOf(body, scratch);
+        return vector < scratch ? &bodyLevels_[vector / kVectorStride] : nullptr;
     };
     std::uint32_t levelCount = 0;
     bool ordered = true;
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         const RowRecord& record = rowRecords_[row];
-        std::uint32_t* first = nullptr;
-        std::uint32_t* second = nullptr;
-        ordered = slot(*record.body1, first) && slot(*record.body2, second);
-        if (!ordered)
-            break;
+        std::uint32_t* const first = slot(*record.body1);
+        std::uint32_t* const second = slot(*record.body2);
         std::uint32_t level = std::max(first ? *first : 0, second ? *second : 0);
         const std::int32_t dependent = record.dependentRow;
         if (dependent >= 0 && static_cast<std::uint32_t>(dependent) < rowCount_) {
@@ -240,51 +326,120 @@ void ConstraintSolver::OrderSweepRows()
         levelCount = std::max(levelCount, level + 1);
     }
     if (!ordered) {
+        // A level of its own for every row.
+        levelCount = rowCount_;
         for (std::uint32_t row = 0; row < rowCount_; ++row)
-            sweepPositions_[row] = row;
-        return;
+            rowLevels_[row] = row;
     }
-    // Rows by level, each level's in their turns.
+    // Rows by level, each level's in their turns and its count rounded up to
+    // whole groups.
     levelStarts_.assign(std::size_t{levelCount} + 1, 0);
     for (std::uint32_t row = 0; row < rowCount_; ++row)
         ++levelStarts_[rowLevels_[row] + 1];
     for (std::uint32_t level = 0; level < levelCount; ++level)
-        levelStarts_[level + 1] += levelStarts_[level];
+        levelStarts_[level + 1] = levelStarts_[level] + (levelStarts_[level + 1] + kLanes - 1) / kLanes * kLanes;
+    groupCount_ = levelStarts_[levelCount] / kLanes;
     for (std::uint32_t row = 0; row < rowCount_; ++row)
         sweepPositions_[row] = levelStarts_[rowLevels_[row]]++;
+
+    const std::uint32_t positions = groupCount_ * kLanes;
+    if (sweepGroups_.size() < groupCount_)
+        sweepGroups_.resize(groupCount_);
+    sweepValues_.assign(std::size_t{positions} * 3, 0.0f);
+    groupPaths_.assign(groupCount_, GroupPath{0, false});
+    for (std::uint32_t row = 0; row < rowCount_; ++row)
+        ++groupPaths_[sweepPositions_[row] / kLanes].rows;
+    std::fill(bodyVectors_.begin() + scratch, bodyVectors_.end(), 0.0f);
+    const std::uint32_t inert = scratch + rowCount_ * kVectorStride;
+    for (std::uint32_t i = 0; i < groupCount_; ++i) {
+        SweepGroup& g = sweepGroups_[i];
+        g = SweepGroup{};
+        for (std::uint32_t l = 0; l < kLanes; ++l) {
+            g.lowerSource[l] = positions + i * kLanes + l;
+            g.upperSource[l] = 2 * positions + i * kLanes + l;
+            g.first[l] = inert;
+            g.second[l] = inert;
+        }
+    }
 }
+
+namespace {
+
+KEL_SWEEP_INLINE __m128 Gather(const float* values, const std::uint32_t (&sources)[4])
+{
+    return _mm_set_ps(values[sources[3]], values[sources[2]], values[sources[1]], values[sources[0]]);
+}
+
+// The x, y and angle of four body vectors, one register each, and their pads.
+struct Vectors
+{
+    __m128 x, y, angle, pad;
+};
+
+KEL_SWEEP_INLINE Vectors Load(const float* vectors, const std::uint32_t (&bodies)[4])
+{
+    Vectors v{_mm_loadu_ps(vectors + bodies[0]), _mm_loadu_ps(vectors + bodies[1]), _mm_loadu_ps(vectors + bodies[2]),
+              _mm_loadu_ps(vectors + bodies[3])};
+    _MM_TRANSPOSE4_PS(v.x, v.y, v.angle, v.pad);
+    return v;
+}
+
+KEL_SWEEP_INLINE __m128 Dot(const Vectors& v, const float (*jacobian)[4])
+{
+    return Dot(_mm_load_ps(jacobian[0]), _mm_load_ps(jacobian[1]), _mm_load_ps(jacobian[2]), v.x, v.y, v.angle);
+}
+
+// The vectors plus amount times the factors, written back.
+KEL_SWEEP_INLINE void Add(Vectors v, __m128 amount, const float (*factors)[4], float* vectors, const std::uint32_t (&bodies)[4])
+{
+    v.x = Add(v.x, Mul(amount, _mm_load_ps(factors[0])));
+    v.y = Add(v.y, Mul(amount, _mm_load_ps(factors[1])));
+    v.angle = Add(v.angle, Mul(amount, _mm_load_ps(factors[2])));
+    _MM_TRANSPOSE4_PS(v.x, v.y, v.angle, v.pad);
+    _mm_storeu_ps(vectors + bodies[0], v.x);
+    _mm_storeu_ps(vectors + bodies[1], v.y);
+    _mm_storeu_ps(vectors + bodies[2], v.angle);
+    _mm_storeu_ps(vectors + bodies[3], v.pad);
+}
+
+} // namespace
 
 void ConstraintSolver::Sweep()
 {
-    // The hot loop of the engine. Writes through the body vectors may alias
-    // nothing of the row as far as the compiler knows, so each row's fields
-    // are read into locals before the first write.
-    SweepRow* const rows = sweepRows_.data();
-    SweepRow* const end = rows + rowCount_;
+    // Up to this many rows of a group, a chain of rows each waiting for the
+    // last (the car's) is faster one by one.
+    constexpr std::uint32_t kRowsOneByOne = 3;
+    // The hot loop of the engine: each lane does its row's arithmetic in the
+    // order a row alone does, so the bits are those of a row-by-row sweep.
+    static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 5 * 64);
+    const SweepGroup* const groups = sweepGroups_.data();
+    const SweepGroup* const end = groups + groupCount_;
+    float* const values = sweepValues_.data();
+    float* const vectors = bodyVectors_.data();
+    const GroupPath* const paths = groupPaths_.data();
     for (std::uint32_t iteration = 0; iteration < iterations_; ++iteration) {
-        for (SweepRow* row = rows; row != end; ++row) {
-            const float* j = row->jacobian;
-            float* const first = row->first;
-            float* const second = row->second;
-            const float lambda = row->lambda;
-            const float lowerBound = *row->lowerSource * row->lowerScale;
-            const float upperBound = *row->upperSource * row->upperScale;
-            float delta = row->rhs - lambda * row->factor;
-            delta -= j[0] * first[0] + j[1] * first[1] + j[2] * first[2];
-            delta -= j[3] * second[0] + j[4] * second[1] + j[5] * second[2];
-            // A branch rather than a select: a predicted clamp lets the next
-            // row start before this one's value is known.
-            const float value = lambda + delta;
-            float newLambda = value;
-            if (lowerBound > value) {
-                delta = lowerBound - lambda;
-                newLambda = lowerBound;
-            } else if (value > upperBound) {
-                delta = upperBound - lambda;
-                newLambda = upperBound;
+        float* lambdas = values;
+        const GroupPath* path = paths;
+        for (const SweepGroup* g = groups; g != end; ++g, lambdas += kLanes, ++path) {
+            if (path->rows <= kRowsOneByOne) {
+                for (std::uint32_t lane = 0; lane < path->rows; ++lane)
+                    SweepRow(*g, lane, lambdas, values, vectors);
+                continue;
             }
-            row->lambda = newLambda;
-            ApplyToBodies(*row, delta);
+            const Vectors first = Load(vectors, g->first);
+            Vectors second = Load(vectors, g->second);
+            const __m128 lambda = _mm_loadu_ps(lambdas);
+            __m128 delta;
+            __m128 newLambda;
+            Relax(lambda, _mm_load_ps(g->rhs), _mm_load_ps(g->factor),
+                  Mul(Gather(values, g->lowerSource), _mm_load_ps(g->lowerScale)),
+                  Mul(Gather(values, g->upperSource), _mm_load_ps(g->upperScale)), Dot(first, g->jacobian),
+                  Dot(second, g->jacobian + 3), delta, newLambda);
+            _mm_storeu_ps(lambdas, newLambda);
+            Add(first, delta, g->inverseMassJacobian, vectors, g->first);
+            if (path->sharesVector)
+                second = Load(vectors, g->second);
+            Add(second, delta, g->inverseMassJacobian + 3, vectors, g->second);
         }
     }
 }
@@ -314,3 +469,5 @@ void ConstraintSolver::Read(Core::File& file)
 }
 
 } // namespace Physics2D
+
+#undef KEL_SWEEP_INLINE

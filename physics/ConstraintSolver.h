@@ -75,7 +75,8 @@ public:
     RowViews GetRowViews(std::uint32_t firstRow);
     RowRecord& GetRowRecord(std::uint32_t row) { return rowRecords_[row]; }
     float GetLambda(std::uint32_t row) const { return lambda_[row]; }
-    float* GetBodyVector(std::uint32_t body) { return &bodyVectors_[3 * body]; }
+    // A body's vector; the sweeps read and write kVectorStride floats at it.
+    float* GetBodyVector(std::uint32_t body) { return &bodyVectors_[std::size_t{kVectorStride} * body]; }
 
     // iterations (u32), warm start (byte), relaxation (float).
     void Write(Core::File& file) const;
@@ -84,41 +85,61 @@ public:
     void Read(Core::File& file);
 
 private:
-    // What the sweeps read and write of one row, packed so that a sweep walks
-    // one array without a branch: the scaled Jacobian, the inverse-mass
-    // Jacobian, the scaled right-hand side, softness times the factor, the
-    // row value, its bounds and the two body vectors. Each bound is a value
-    // times a scale: the row's own bound times 1, or for a row bounded by
-    // another, that row's value times plus or minus the coefficient.
-    struct SweepRow
+    // Rows swept side by side in one vector register.
+    static constexpr std::uint32_t kLanes = 4;
+    // Floats per body vector: (x, y, angle) and a pad, so that a vector is
+    // read and written whole.
+    static constexpr std::uint32_t kVectorStride = 4;
+
+    // What the sweeps read of kLanes rows of one level, field by field, so
+    // that a sweep takes the rows a group at a time without a branch: the
+    // scaled Jacobian, the inverse-mass Jacobian, the scaled right-hand side,
+    // softness times the factor, the bounds and the two body vectors. Each
+    // bound is a value of sweepValues_ times a scale: the row's own bound
+    // times 1, or for a row bounded by another, that row's value times plus
+    // or minus the coefficient. The body vectors are offsets into
+    // bodyVectors_. A lane without a row (a level's count rounded up) changes
+    // nothing but a scratch vector. Five cache lines: the sweeps stream the
+    // groups from memory when they outgrow the cache.
+    struct alignas(64) SweepGroup
     {
-        float jacobian[kJacobianWidth];
-        float inverseMassJacobian[kJacobianWidth];
-        float rhs;
-        float factor;
-        float lambda;
-        float lowerScale;
-        float upperScale;
-        float lowerBound;
-        float upperBound;
-        const float* lowerSource;
-        const float* upperSource;
-        float* first;
-        float* second;
-        // Takes the row's updates of an immovable side (the static body), which
-        // are 0 unless the row is poisoned by a NaN: that body's vector is
-        // shared by every row against it and must stay 0.
-        float immovable[3];
+        float jacobian[kJacobianWidth][kLanes];
+        float inverseMassJacobian[kJacobianWidth][kLanes];
+        float rhs[kLanes];
+        float factor[kLanes];
+        float lowerScale[kLanes];
+        float upperScale[kLanes];
+        std::uint32_t lowerSource[kLanes];
+        std::uint32_t upperSource[kLanes];
+        std::uint32_t first[kLanes];
+        std::uint32_t second[kLanes];
+    };
+
+    // A row's place among the groups: its position counts lanes from the
+    // first group's first.
+    struct SweepLane
+    {
+        SweepGroup& group;
+        std::uint32_t lane;
+        std::uint32_t position;
     };
 
     void ComputeRightHandSides();
-    // Where a row reads and writes a body's vector: the row's own scratch for
-    // a body that nothing moves.
-    static float* VectorOf(const RigidBody& body, float* immovable);
-    static void ApplyToBodies(const SweepRow& row, float amount);
-    // Where each row stands in the sweeps (sweepPositions_).
+    // Where a row reads and writes a body's vector, as an offset into
+    // bodyVectors_: the row's own scratch for a body that nothing moves, or
+    // whose vector is not one the solver handed out.
+    std::uint32_t VectorOf(const RigidBody& body, std::uint32_t scratch) const;
+    // Adds amount times a lane's inverse-mass Jacobian to its vectors, one
+    // half after the other: a row with one body on both sides adds both.
+    static void ApplyToBodies(const SweepGroup& group, std::uint32_t lane, float amount, float* vectors);
+    // The sweep of one lane's row on its own.
+    static void SweepRow(const SweepGroup& group, std::uint32_t lane, float* lambdas, const float* values,
+                         float* vectors);
+    SweepLane LaneOf(std::uint32_t row);
+    // Where each row stands in the sweeps (sweepPositions_), and the groups
+    // readied for them, every lane without a row inert.
     void OrderSweepRows();
-    // The projected Gauss-Seidel sweeps over the packed rows.
+    // The projected Gauss-Seidel sweeps over the groups.
     void Sweep();
 
     std::uint32_t iterations_ = kDefaultIterations;
@@ -133,15 +154,30 @@ private:
     std::vector<float> lowerBound_;
     std::vector<float> upperBound_;
     std::vector<float> lambda_;
-    // Three floats per body.
+    // kVectorStride floats per body, then as many per row: where a row writes
+    // the side of an immovable body. Its updates are 0 unless the row is
+    // poisoned by a NaN: that body's vector is shared by every row against it
+    // and must stay 0. Then one more, for the lanes without a row.
     std::vector<float> bodyVectors_;
     std::uint32_t bodyCount_ = 0;
-    std::uint32_t bodyCapacity_ = 0;
     std::uint8_t mode_ = 0;
-    // The working rows of a solve, in the order the sweeps take them; grown
-    // with the other row arrays.
-    std::vector<SweepRow> sweepRows_;
-    // Row r's place in sweepRows_, and the working lists that order them.
+    // The working rows of a solve, in the order the sweeps take them.
+    std::vector<SweepGroup> sweepGroups_;
+    std::uint32_t groupCount_ = 0;
+    // By position: the row values, then the rows' own lower and upper bounds.
+    std::vector<float> sweepValues_;
+    // How each group is swept: its rows one by one when there are few (a
+    // row on its own would wait for the lanes of four), else side by side;
+    // then, when some lane has one vector on both sides, its second half is
+    // read after the first is written, as a row alone would.
+    struct GroupPath
+    {
+        std::uint8_t rows;
+        bool sharesVector;
+    };
+    std::vector<GroupPath> groupPaths_;
+    // Row r's place among the lanes of sweepGroups_, and the working lists
+    // that order them.
     std::vector<std::uint32_t> sweepPositions_;
     std::vector<std::uint32_t> rowLevels_;
     std::vector<std::uint32_t> bodyLevels_;

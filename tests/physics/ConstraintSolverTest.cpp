@@ -94,6 +94,19 @@ TEST_F(ConstraintSolverTest, OneRowConvergesInOneSweep)
     EXPECT_EQ(BodyVector(), (std::vector<float>{100, 0, 0}));
 }
 
+TEST_F(ConstraintSolverTest, AVectorTheSolverDidNotHandOutIsNeitherReadNorWritten)
+{
+    // The sweeps move whole four-float vectors: one from elsewhere, three
+    // floats long, would be overrun. The row takes that side for immovable.
+    solver_.SetIterations(1);
+    Load({kPushRight});
+    float elsewhere[3] = {7.0f, 8.0f, 9.0f};
+    body_->SetSolverVector(elsewhere);
+    solver_.Solve();
+    EXPECT_EQ(std::vector<float>(elsewhere, elsewhere + 3), (std::vector<float>{7, 8, 9}));
+    body_->SetSolverVector(nullptr);
+}
+
 TEST_F(ConstraintSolverTest, BoundsAndDependentRowsClampTheValues)
 {
     struct Case
