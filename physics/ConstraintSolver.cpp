@@ -331,24 +331,35 @@ void ConstraintSolver::OrderSweepRows()
         for (std::uint32_t row = 0; row < rowCount_; ++row)
             rowLevels_[row] = row;
     }
-    // Rows by level, each level's in their turns and its count rounded up to
-    // whole groups.
-    levelStarts_.assign(std::size_t{levelCount} + 1, 0);
+    // Rows by level, each level's in their turns. A level of more rows than
+    // are swept one by one takes whole groups of its own, side by side; the
+    // narrow levels between such levels follow one another in shared groups,
+    // swept one by one in turn, which keeps their order.
+    levelStarts_.assign(levelCount, 0);
+    levelWide_.resize(levelCount);
     for (std::uint32_t row = 0; row < rowCount_; ++row)
-        ++levelStarts_[rowLevels_[row] + 1];
-    for (std::uint32_t level = 0; level < levelCount; ++level)
-        levelStarts_[level + 1] = levelStarts_[level] + (levelStarts_[level + 1] + kLanes - 1) / kLanes * kLanes;
-    groupCount_ = levelStarts_[levelCount] / kLanes;
-    for (std::uint32_t row = 0; row < rowCount_; ++row)
-        sweepPositions_[row] = levelStarts_[rowLevels_[row]]++;
-
+        ++levelStarts_[rowLevels_[row]];
+    const auto wholeGroups = [](std::uint32_t lanes) { return (lanes + kLanes - 1) / kLanes * kLanes; };
+    std::uint32_t next = 0;
+    for (std::uint32_t level = 0; level < levelCount; ++level) {
+        const std::uint32_t count = levelStarts_[level];
+        const bool wide = count > kRowsOneByOne;
+        levelWide_[level] = wide;
+        levelStarts_[level] = wide ? wholeGroups(next) : next;
+        next = wide ? wholeGroups(levelStarts_[level] + count) : levelStarts_[level] + count;
+    }
+    groupCount_ = wholeGroups(next) / kLanes;
     const std::uint32_t positions = groupCount_ * kLanes;
     if (sweepGroups_.size() < groupCount_)
         sweepGroups_.resize(groupCount_);
     sweepValues_.assign(std::size_t{positions} * 3, 0.0f);
-    groupPaths_.assign(groupCount_, GroupPath{0, false});
-    for (std::uint32_t row = 0; row < rowCount_; ++row)
-        ++groupPaths_[sweepPositions_[row] / kLanes].rows;
+    groupPaths_.assign(groupCount_, GroupPath{0, false, false});
+    for (std::uint32_t row = 0; row < rowCount_; ++row) {
+        sweepPositions_[row] = levelStarts_[rowLevels_[row]]++;
+        GroupPath& path = groupPaths_[sweepPositions_[row] / kLanes];
+        ++path.rows;
+        path.sideBySide = levelWide_[rowLevels_[row]] != 0 && path.rows > kRowsOneByOne;
+    }
     std::fill(bodyVectors_.begin() + scratch, bodyVectors_.end(), 0.0f);
     const std::uint32_t inert = scratch + rowCount_ * kVectorStride;
     for (std::uint32_t i = 0; i < groupCount_; ++i) {
@@ -406,9 +417,6 @@ KEL_SWEEP_INLINE void Add(Vectors v, __m128 amount, const float (*factors)[4], f
 
 void ConstraintSolver::Sweep()
 {
-    // Up to this many rows of a group, a chain of rows each waiting for the
-    // last (the car's) is faster one by one.
-    constexpr std::uint32_t kRowsOneByOne = 3;
     // The hot loop of the engine: each lane does its row's arithmetic in the
     // order a row alone does, so the bits are those of a row-by-row sweep.
     static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 5 * 64);
@@ -421,8 +429,11 @@ void ConstraintSolver::Sweep()
         float* lambdas = values;
         const GroupPath* path = paths;
         for (const SweepGroup* g = groups; g != end; ++g, lambdas += kLanes, ++path) {
-            if (path->rows <= kRowsOneByOne) {
-                for (std::uint32_t lane = 0; lane < path->rows; ++lane)
+            if (!path->sideBySide) {
+                // Read once: a write to a vector may, for all the compiler
+                // knows, change the path.
+                const std::uint32_t rows = path->rows;
+                for (std::uint32_t lane = 0; lane < rows; ++lane)
                     SweepRow(*g, lane, lambdas, values, vectors);
                 continue;
             }

@@ -87,6 +87,9 @@ public:
 private:
     // Rows swept side by side in one vector register.
     static constexpr std::uint32_t kLanes = 4;
+    // Up to this many rows of a level, a chain of rows each waiting for the
+    // last (the car's) is faster one by one.
+    static constexpr std::uint32_t kRowsOneByOne = 3;
     // Floats per body vector: (x, y, angle) and a pad, so that a vector is
     // read and written whole.
     static constexpr std::uint32_t kVectorStride = 4;
@@ -166,14 +169,15 @@ private:
     std::uint32_t groupCount_ = 0;
     // By position: the row values, then the rows' own lower and upper bounds.
     std::vector<float> sweepValues_;
-    // How each group is swept: its rows one by one when there are few (a
-    // row on its own would wait for the lanes of four), else side by side;
-    // then, when some lane has one vector on both sides, its second half is
-    // read after the first is written, as a row alone would.
+    // How each group is swept: side by side when it holds a wide level's
+    // rows, else its rows one by one (a row on its own would wait for the
+    // lanes of four); then, when some lane has one vector on both sides, its
+    // second half is read after the first is written, as a row alone would.
     struct GroupPath
     {
         std::uint8_t rows;
         bool sharesVector;
+        bool sideBySide;
     };
     std::vector<GroupPath> groupPaths_;
     // Row r's place among the lanes of sweepGroups_, and the working lists
@@ -182,6 +186,8 @@ private:
     std::vector<std::uint32_t> rowLevels_;
     std::vector<std::uint32_t> bodyLevels_;
     std::vector<std::uint32_t> levelStarts_;
+    // Whether a level has more rows than are swept one by one.
+    std::vector<std::uint8_t> levelWide_;
 };
 
 } // namespace Physics2D
