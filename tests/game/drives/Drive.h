@@ -27,6 +27,8 @@ enum class Measure {
     kCheckPoints,
     kObjectX,
     kObjectY,
+    // The body's x less the named object's: where the car sits on a ball it rides.
+    kBodyXFrom,
     kFinished,
 };
 enum class Compare { kAtLeast, kAtMost };
@@ -36,7 +38,7 @@ struct Condition
     Measure measure = Measure::kFinished;
     Compare compare = Compare::kAtLeast;
     float value = 0.0f;
-    // The named object of kObjectX and kObjectY.
+    // The named object of kObjectX, kObjectY and kBodyXFrom.
     const char* object = nullptr;
 };
 
@@ -60,6 +62,10 @@ constexpr Quantity ObjectX(const char* name)
 constexpr Quantity ObjectY(const char* name)
 {
     return {Measure::kObjectY, name};
+}
+constexpr Quantity BodyXFrom(const char* name)
+{
+    return {Measure::kBodyXFrom, name};
 }
 inline constexpr Condition kFinished{};
 

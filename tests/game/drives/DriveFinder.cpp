@@ -11,8 +11,8 @@
 //   none objectY elevator >= 300 400
 //   right finished 900
 // keys: none, left, right, down; measures: bodyX, bodyY, raceTime,
-// checkPoints, objectX <name>, objectY <name>, finished; then >= or <=, the
-// value, and the frame limit.
+// checkPoints, objectX <name>, objectY <name>, bodyXFrom <name> (the body's x
+// less the object's), finished; then >= or <=, the value, and the frame limit.
 #include "framework/GameObject.h"
 #include "game/generated/CollisionActors.h"
 #include "game/generated/LevelData.h"
@@ -72,10 +72,13 @@ std::vector<Step> ReadSteps(const std::string& path, std::deque<std::string>& na
             quantity = Drives::kRaceTime;
         else if (measure == "checkPoints")
             quantity = Drives::kCheckPoints;
-        else if (measure == "objectX" || measure == "objectY") {
+        else if (measure == "objectX" || measure == "objectY" || measure == "bodyXFrom") {
             names.emplace_back();
             words >> names.back();
-            quantity = measure == "objectX" ? Drives::ObjectX(names.back().c_str()) : Drives::ObjectY(names.back().c_str());
+            const char* name = names.back().c_str();
+            quantity = measure == "objectX"   ? Drives::ObjectX(name)
+                       : measure == "objectY" ? Drives::ObjectY(name)
+                                              : Drives::BodyXFrom(name);
         } else if (measure != "finished")
             throw std::runtime_error("line " + std::to_string(number) + ": measure " + measure);
         if (measure == "finished") {
@@ -115,6 +118,8 @@ std::string TableCondition(const Drives::Condition& condition)
         return std::string("ObjectX(\"") + condition.object + "\")" + compare + value;
     case Drives::Measure::kObjectY:
         return std::string("ObjectY(\"") + condition.object + "\")" + compare + value;
+    case Drives::Measure::kBodyXFrom:
+        return std::string("BodyXFrom(\"") + condition.object + "\")" + compare + value;
     case Drives::Measure::kFinished:
         return "kFinished";
     }

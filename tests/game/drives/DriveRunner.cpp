@@ -43,6 +43,8 @@ float Measured(const Condition& condition, const LevelScreenClass& race)
         return named ? named->GetPositionX() : NAN;
     case Measure::kObjectY:
         return named ? named->GetPositionY() : NAN;
+    case Measure::kBodyXFrom:
+        return body && named ? body->GetPositionX() - named->GetPositionX() : NAN;
     case Measure::kFinished:
         // Holds asks the race itself.
         break;
@@ -103,6 +105,9 @@ std::string Describe(const Condition& condition)
         break;
     case Measure::kObjectY:
         measure = std::string("objectY ") + condition.object;
+        break;
+    case Measure::kBodyXFrom:
+        measure = std::string("bodyXFrom ") + condition.object;
         break;
     case Measure::kFinished:
         return "finished";

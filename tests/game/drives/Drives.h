@@ -5,6 +5,7 @@
 #include "tests/game/drives/Track2.h"
 #include "tests/game/drives/Track3.h"
 #include "tests/game/drives/Track4.h"
+#include "tests/game/drives/Track5.h"
 #include "tests/game/drives/Track6.h"
 #include "tests/game/drives/Track8.h"
 #include "tests/game/drives/Track9.h"
@@ -17,6 +18,7 @@ inline constexpr Drive kDrives[] = {
     {2, kTrack2Steps},
     {3, kTrack3Steps},
     {4, kTrack4Steps},
+    {5, kTrack5Steps},
     {6, kTrack6Steps},
     {8, kTrack8Steps},
     {9, kTrack9Steps},
