@@ -9,10 +9,12 @@
 // One step a line, '#' starts a comment:
 //   right bodyX >= 1200 240
 //   none objectY elevator >= 300 400
+//   repeat 2 objectX ball >= 1500 900
 //   right finished 900
-// keys: none, left, right, down; measures: bodyX, bodyY, raceTime,
-// checkPoints, objectX <name>, objectY <name>, bodyXFrom <name> (the body's x
-// less the object's), finished; then >= or <=, the value, and the frame limit.
+// keys: none, left, right, down, or repeat and the count of steps it repeats;
+// measures: bodyX, bodyY, raceTime, checkPoints, objectX <name>, objectY
+// <name>, bodyXFrom <name> (the body's x less the object's), finished; then >=
+// or <=, the value, and the frame limit.
 #include "framework/GameObject.h"
 #include "game/generated/CollisionActors.h"
 #include "game/generated/LevelData.h"
@@ -51,7 +53,9 @@ std::vector<Step> ReadSteps(const std::string& path, std::deque<std::string>& na
         if (!(words >> keys))
             continue;
         Step step{};
-        if (keys == "none")
+        if (keys == "repeat" && !(words >> step.repeat && step.repeat > 0))
+            throw std::runtime_error("line " + std::to_string(number) + ": repeat needs a count of steps");
+        if (keys == "none" || keys == "repeat")
             step.keys = Drives::kNone;
         else if (keys == "left")
             step.keys = Drives::kLeft;
@@ -277,8 +281,11 @@ int Run(int argc, char** argv)
     }
     std::printf("\ninline constexpr Step kTrack%uSteps[] = {\n", track);
     for (const Step& step : steps)
-        std::printf("    {%s, %s, %d},\n", TableKeys(step.keys).c_str(), TableCondition(step.until).c_str(),
-                    step.frameLimit);
+        if (step.repeat > 0)
+            std::printf("    Repeat(%d, %s, %d),\n", step.repeat, TableCondition(step.until).c_str(), step.frameLimit);
+        else
+            std::printf("    {%s, %s, %d},\n", TableKeys(step.keys).c_str(), TableCondition(step.until).c_str(),
+                        step.frameLimit);
     std::printf("};\n");
 
     if (argc > 3) {
