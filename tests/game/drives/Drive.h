@@ -9,6 +9,11 @@
 //   {kRight, kFinished, 600},
 // The conditions are on the state the game shows after each frame, so a small
 // change of physics moves the frames at which steps end, not the route.
+// Repeat runs the steps after it over and over, for a car that keeps its
+// balance on something it rides:
+//   Repeat(2, ObjectX("ball") >= 1500.0f, 900),
+//   {kRight, BodyXFrom("ball") >= 60.0f, 60},
+//   {kLeft, BodyXFrom("ball") <= 60.0f, 90},
 namespace Drives {
 
 // The game's driving keys: Right turns the wheels towards +x, Left towards
@@ -27,6 +32,8 @@ enum class Measure {
     kCheckPoints,
     kObjectX,
     kObjectY,
+    // The body's x less the named object's: where the car sits on a ball it rides.
+    kBodyXFrom,
     kFinished,
 };
 enum class Compare { kAtLeast, kAtMost };
@@ -36,7 +43,7 @@ struct Condition
     Measure measure = Measure::kFinished;
     Compare compare = Compare::kAtLeast;
     float value = 0.0f;
-    // The named object of kObjectX and kObjectY.
+    // The named object of kObjectX, kObjectY and kBodyXFrom.
     const char* object = nullptr;
 };
 
@@ -61,6 +68,10 @@ constexpr Quantity ObjectY(const char* name)
 {
     return {Measure::kObjectY, name};
 }
+constexpr Quantity BodyXFrom(const char* name)
+{
+    return {Measure::kBodyXFrom, name};
+}
 inline constexpr Condition kFinished{};
 
 struct Step
@@ -69,7 +80,16 @@ struct Step
     Condition until;
     // The most frames the step may take before its condition holds.
     int frameLimit;
+    // Above 0 the step holds no keys: the next `repeat` steps run over and
+    // over until `until` holds, which ends them at once, within frameLimit
+    // frames in all.
+    int repeat = 0;
 };
+
+constexpr Step Repeat(int steps, Condition until, int frameLimit)
+{
+    return {kNone, until, frameLimit, steps};
+}
 
 // Track number (1 to 10) and its steps; the last ends at the finish.
 struct Drive

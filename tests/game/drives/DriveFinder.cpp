@@ -9,10 +9,12 @@
 // One step a line, '#' starts a comment:
 //   right bodyX >= 1200 240
 //   none objectY elevator >= 300 400
+//   repeat 2 objectX ball >= 1500 900
 //   right finished 900
-// keys: none, left, right, down; measures: bodyX, bodyY, raceTime,
-// checkPoints, objectX <name>, objectY <name>, finished; then >= or <=, the
-// value, and the frame limit.
+// keys: none, left, right, down, or repeat and the count of steps it repeats;
+// measures: bodyX, bodyY, raceTime, checkPoints, objectX <name>, objectY
+// <name>, bodyXFrom <name> (the body's x less the object's), finished; then >=
+// or <=, the value, and the frame limit.
 #include "framework/GameObject.h"
 #include "game/CheckPointClass.h"
 #include "game/generated/CollisionActors.h"
@@ -52,7 +54,9 @@ std::vector<Step> ReadSteps(const std::string& path, std::deque<std::string>& na
         if (!(words >> keys))
             continue;
         Step step{};
-        if (keys == "none")
+        if (keys == "repeat" && !(words >> step.repeat && step.repeat > 0))
+            throw std::runtime_error("line " + std::to_string(number) + ": repeat needs a count of steps");
+        if (keys == "none" || keys == "repeat")
             step.keys = Drives::kNone;
         else if (keys == "left")
             step.keys = Drives::kLeft;
@@ -73,10 +77,13 @@ std::vector<Step> ReadSteps(const std::string& path, std::deque<std::string>& na
             quantity = Drives::kRaceTime;
         else if (measure == "checkPoints")
             quantity = Drives::kCheckPoints;
-        else if (measure == "objectX" || measure == "objectY") {
+        else if (measure == "objectX" || measure == "objectY" || measure == "bodyXFrom") {
             names.emplace_back();
             words >> names.back();
-            quantity = measure == "objectX" ? Drives::ObjectX(names.back().c_str()) : Drives::ObjectY(names.back().c_str());
+            const char* name = names.back().c_str();
+            quantity = measure == "objectX"   ? Drives::ObjectX(name)
+                       : measure == "objectY" ? Drives::ObjectY(name)
+                                              : Drives::BodyXFrom(name);
         } else if (measure != "finished")
             throw std::runtime_error("line " + std::to_string(number) + ": measure " + measure);
         if (measure == "finished") {
@@ -116,6 +123,8 @@ std::string TableCondition(const Drives::Condition& condition)
         return std::string("ObjectX(\"") + condition.object + "\")" + compare + value;
     case Drives::Measure::kObjectY:
         return std::string("ObjectY(\"") + condition.object + "\")" + compare + value;
+    case Drives::Measure::kBodyXFrom:
+        return std::string("BodyXFrom(\"") + condition.object + "\")" + compare + value;
     case Drives::Measure::kFinished:
         return "kFinished";
     }
@@ -276,8 +285,11 @@ int Run(int argc, char** argv)
     }
     std::printf("\ninline constexpr Step kTrack%uSteps[] = {\n", track);
     for (const Step& step : steps)
-        std::printf("    {%s, %s, %d},\n", TableKeys(step.keys).c_str(), TableCondition(step.until).c_str(),
-                    step.frameLimit);
+        if (step.repeat > 0)
+            std::printf("    Repeat(%d, %s, %d),\n", step.repeat, TableCondition(step.until).c_str(), step.frameLimit);
+        else
+            std::printf("    {%s, %s, %d},\n", TableKeys(step.keys).c_str(), TableCondition(step.until).c_str(),
+                        step.frameLimit);
     std::printf("};\n");
 
     if (argc > 3) {

@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace Drives {
@@ -43,6 +44,8 @@ float Measured(const Condition& condition, const LevelScreenClass& race)
         return named ? named->GetPositionX() : NAN;
     case Measure::kObjectY:
         return named ? named->GetPositionY() : NAN;
+    case Measure::kBodyXFrom:
+        return body && named ? body->GetPositionX() - named->GetPositionX() : NAN;
     case Measure::kFinished:
         // Holds asks the race itself.
         break;
@@ -104,6 +107,9 @@ std::string Describe(const Condition& condition)
     case Measure::kObjectY:
         measure = std::string("objectY ") + condition.object;
         break;
+    case Measure::kBodyXFrom:
+        measure = std::string("bodyXFrom ") + condition.object;
+        break;
     case Measure::kFinished:
         return "finished";
     }
@@ -158,26 +164,54 @@ Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
         return outcome;
     }
     bool ghostSeen = false;
-    for (std::size_t i = 0; i < steps.size() && outcome.failure.empty(); ++i) {
+    const auto fail = [&](std::size_t index, const std::string& failure) {
+        const Step& step = steps[index];
+        std::ostringstream out;
+        out << "track " << track_ << ", step " << index + 1 << " {"
+            << (step.repeat > 0 ? "repeat " + std::to_string(step.repeat) : KeysName(step.keys)) << ", "
+            << Describe(step.until) << ", " << step.frameLimit << "}: " << failure;
+        if (const auto* body = FindObjectByName<Kelvane::Sprite>(kCarBody))
+            out << "; body at (" << body->GetPositionX() << ", " << body->GetPositionY() << ")";
+        outcome.failure = out.str();
+    };
+    // The Repeat step whose steps run, and the frames spent under it in all
+    // and before the pass through its steps that runs now.
+    std::optional<std::size_t> repeat;
+    int repeatFrames = 0;
+    int passStart = 0;
+    std::size_t i = 0;
+    while (i < steps.size() && outcome.failure.empty()) {
         const Step& step = steps[i];
-        const auto fail = [&](const std::string& failure) {
-            std::ostringstream out;
-            out << "track " << track_ << ", step " << i + 1 << " {" << KeysName(step.keys) << ", "
-                << Describe(step.until) << ", " << step.frameLimit << "}: " << failure;
-            if (const auto* body = FindObjectByName<Kelvane::Sprite>(kCarBody))
-                out << "; body at (" << body->GetPositionX() << ", " << body->GetPositionY() << ")";
-            outcome.failure = out.str();
-        };
+        if (step.repeat > 0) {
+            if (repeat || steps.size() - i <= static_cast<std::size_t>(step.repeat))
+                fail(i, "repeats a repeat or steps past the table's end");
+            repeat = i;
+            repeatFrames = 0;
+            passStart = 0;
+            ++i;
+            continue;
+        }
+        const auto repeatEnds = [&] { return repeat && Holds(steps[*repeat].until, *race); };
+        bool ended = false;
         for (int frame = 0; !Holds(step.until, *race); ++frame) {
+            if (repeatEnds()) {
+                ended = true;
+                break;
+            }
             if (frame == step.frameLimit) {
-                fail("not met within " + std::to_string(step.frameLimit) + " frames");
+                fail(i, "not met within " + std::to_string(step.frameLimit) + " frames");
+                break;
+            }
+            if (repeat && repeatFrames == steps[*repeat].frameLimit) {
+                fail(*repeat, "not met within " + std::to_string(repeatFrames) + " frames");
                 break;
             }
             HoldKeys(step.keys);
             harness.StepWithoutDrawing(1);
             ++outcome.frames;
+            ++repeatFrames;
             if (const std::string failure = Check(); !failure.empty()) {
-                fail(failure);
+                fail(i, failure);
                 break;
             }
             race = CurrentRaceLevel();
@@ -194,6 +228,23 @@ Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
                          body ? body->GetPositionY() : NAN, body ? body->GetRotationAngle() : NAN,
                          race->GetCollectedCheckPoints()});
             }
+        }
+        if (!repeat || !outcome.failure.empty()) {
+            ++i;
+            continue;
+        }
+        const std::size_t last = *repeat + static_cast<std::size_t>(steps[*repeat].repeat);
+        if (ended || (i == last && repeatEnds())) {
+            i = last + 1;
+            repeat.reset();
+        } else if (i == last) {
+            // A pass without a frame would repeat for ever.
+            if (repeatFrames == passStart)
+                fail(*repeat, "its steps end without a frame");
+            passStart = repeatFrames;
+            i = *repeat + 1;
+        } else {
+            ++i;
         }
     }
     HoldKeys(Keys::kNone);

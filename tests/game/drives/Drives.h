@@ -5,6 +5,7 @@
 #include "tests/game/drives/Track2.h"
 #include "tests/game/drives/Track3.h"
 #include "tests/game/drives/Track4.h"
+#include "tests/game/drives/Track5.h"
 #include "tests/game/drives/Track6.h"
 #include "tests/game/drives/Track7.h"
 #include "tests/game/drives/Track8.h"
@@ -18,6 +19,7 @@ inline constexpr Drive kDrives[] = {
     {2, kTrack2Steps},
     {3, kTrack3Steps},
     {4, kTrack4Steps},
+    {5, kTrack5Steps},
     {6, kTrack6Steps},
     {7, kTrack7Steps},
     {8, kTrack8Steps},
