@@ -12,8 +12,9 @@ set(KEL_TEST_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# Seconds before a hanging test fails instead of blocking CI.
-set(KEL_TEST_TIMEOUT 300)
+# Seconds before a hanging test fails instead of blocking CI. The longest
+# track drives take over 300 s when sixteen tests share two cores.
+set(KEL_TEST_TIMEOUT 900)
 
 # Precompiled headers: the standard headers most sources include, for the
 # layers; and those with GoogleTest, compiled once by kel_test_support for
