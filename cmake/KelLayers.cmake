@@ -34,7 +34,7 @@ function(kel_library_name layer out)
 endfunction()
 
 # kel_add_layer(<name> [DEPENDS <lower layers>...] [ENVIRONMENT <VAR=value>...]
-#               [EXCLUDE <files or folders of the layer>...] [GL_TESTS])
+#               [EXCLUDE <files or folders of the layer>...] [GL_TESTS] [OPTIMISED])
 # EXCLUDE leaves files (or whole folders) under the layer's folder, given
 # relative to it, out of the library.
 # ENVIRONMENT adds to the environment of this layer's test entries (video or
@@ -48,8 +48,13 @@ endfunction()
 #   NoMultitexture*  with the extensions of 1997 and before, which leaves out
 #                    GL_ARB_multitexture (Mesa refuses to drop that one by
 #                    override: the string it then reports is damaged).
+# OPTIMISED: compiled with -O1 in Debug builds too. The game's tests step the
+# simulation layers for thousands of frames, and the sanitizers make -O0 code
+# of their inner loops several times slower; the results are the same bits.
+# Such a layer depends on core and optimised layers only, since it shares the
+# precompiled headers of math, the first of them.
 function(kel_add_layer name)
-  cmake_parse_arguments(ARG "GL_TESTS" "" "DEPENDS;ENVIRONMENT;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "GL_TESTS;OPTIMISED" "" "DEPENDS;ENVIRONMENT;EXCLUDE" ${ARGN})
   list(FIND KEL_LAYER_ORDER ${name} own_index)
   if(own_index EQUAL -1)
     message(FATAL_ERROR "kel_add_layer: '${name}' is not a layer (${KEL_LAYER_ORDER})")
@@ -74,8 +79,13 @@ function(kel_add_layer name)
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
   # SDL's flags define _REENTRANT, which the C library's headers test, so
   # the layers over platform reuse its headers and the others core's.
-  if(name STREQUAL "core" OR name STREQUAL "platform")
+  if(ARG_OPTIMISED)
+    target_compile_options(${lib} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endif()
+  if(name STREQUAL "core" OR name STREQUAL "platform" OR name STREQUAL "math")
     target_precompile_headers(${lib} PRIVATE ${KEL_PRECOMPILED_HEADERS})
+  elseif(ARG_OPTIMISED)
+    target_precompile_headers(${lib} REUSE_FROM kel_math)
   elseif("platform" IN_LIST ARG_DEPENDS)
     target_precompile_headers(${lib} REUSE_FROM kel_platform)
   else()

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, if any is missing.
 set -e
 PACKAGES="build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-libbox2d-dev libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev
+libbox2d-dev lld libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev
 libvorbis-dev liblua5.1-0-dev libstb-dev libfreetype-dev fonts-dejavu-core xvfb xauth"
 
 missing=""
