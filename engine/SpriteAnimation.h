@@ -16,12 +16,7 @@ namespace Engine {
 // object.
 class SpriteAnimation : public Core::Object
 {
-public:
-    static constexpr const char* kClassName = "Engine::SpriteAnimation";
-    const char* GetClassName() const override { return kClassName; }
-    int GetSize() const override { return static_cast<int>(sizeof(SpriteAnimation)); }
-    static Core::Object* Create() { return new SpriteAnimation(); }
-    static void Register() { Core::ClassRegistrar::Add(kClassName, &SpriteAnimation::Create); }
+    KEL_CREATABLE_CLASS(SpriteAnimation, "Engine::SpriteAnimation")
 
     SpriteAnimation() = default;
     // The loop runs over every frame.
