@@ -10,6 +10,7 @@
 #include "collision/SweptSubStep.h"
 #include "core/File.h"
 #include "math/Matrix2D.h"
+#include "math/Trigonometry.h"
 
 #include <algorithm>
 #include <bit>
@@ -478,18 +479,31 @@ const SubStepPoses& DynamicObject::GetSubStepPoses() const
     poses.deltaOrientation = deltaOrientation;
     poses.thickness = collisionThickness;
     poses.steps = steps;
+    const std::size_t segmentCount = SegmentCount(*this);
+    const std::size_t circleCount = CircleCount(*this);
+    // A turn moves only the points off the object's position, and any finite
+    // turn leaves that one on the same bits: the ends of an object whose shapes
+    // are all circles about it place nothing else, so they are formed without
+    // working out their turn.
+    const auto circles = std::span(frameCircles).first(circleCount);
+    const bool turnless = segmentCount == 0 && std::all_of(circles.begin(), circles.end(), [](const auto* circle) {
+        return std::bit_cast<std::uint64_t>(circle->center) == 0;
+    });
+    const auto poseAt = [this, turnless](float t) {
+        if (turnless && std::isfinite((oldOrientation + t * deltaOrientation) * Math::kDegreesToRadians))
+            return PoseTransform{{}, oldPosition + t * deltaPosition};
+        return GetPoseAt(t);
+    };
     const float dt = 1.0f / static_cast<float>(steps);
     poses.ends.resize(static_cast<std::size_t>(steps) + 1);
-    poses.ends[0] = GetPoseAt(0.0f);
+    poses.ends[0] = poseAt(0.0f);
     for (std::int32_t i = 1; i <= steps; ++i)
-        poses.ends[static_cast<std::size_t>(i)] = GetPoseAt(SubStep(dt, static_cast<float>(i)).t1);
-    poses.frameEnd = GetPoseAt(1.0f);
+        poses.ends[static_cast<std::size_t>(i)] = poseAt(SubStep(dt, static_cast<float>(i)).t1);
+    poses.frameEnd = poseAt(1.0f);
     poses.back = GetReverseMotion(dt);
 
     // The shapes as SubStepShapes places them: the first sub-step starts at
     // the old-pose entries, every later one where the one before ended.
-    const std::size_t segmentCount = SegmentCount(*this);
-    const std::size_t circleCount = CircleCount(*this);
     const std::size_t placements = static_cast<std::size_t>(steps) + 1;
     poses.segmentCount = segmentCount;
     poses.circleCount = circleCount;
