@@ -18,13 +18,25 @@ namespace Collision2D {
 
 namespace {
 
-// The static shape as the object's sweeps in one sub-step see it.
-FixedSegment InSubStep(const Math::LineSegment2D& segment, const SubStepMotion& motion, const SegmentChain* chain)
+// The static shape as the object's sweeps see it: a segment's direction and
+// normal are formed once, its ends' paths in each sub-step (InSubStep).
+FixedSegment Fixed(const Math::LineSegment2D& segment, const SegmentChain* chain)
 {
-    return {segment, motion, chain};
+    return FixedSegment(segment, chain);
 }
 
-Math::Circle2D InSubStep(const Math::Circle2D& circle, const SubStepMotion&, const SegmentChain*)
+Math::Circle2D Fixed(const Math::Circle2D& circle, const SegmentChain*)
+{
+    return circle;
+}
+
+const FixedSegment& InSubStep(FixedSegment& fixed, const SubStepMotion& motion)
+{
+    fixed.SetMotion(motion);
+    return fixed;
+}
+
+const Math::Circle2D& InSubStep(const Math::Circle2D& circle, const SubStepMotion&)
 {
     return circle;
 }
@@ -182,6 +194,7 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
     // shapes are the same for every static the object meets this frame.
     const SubStepPoses& poses = object.GetSubStepPoses();
     const StaticCull cull(poses, geometry);
+    auto fixedShape = Fixed(geometry, chain);
     for (std::int32_t i = 1; i <= n; ++i) {
         if (cull.PassesOver(i))
             continue;
@@ -204,7 +217,7 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
         SubStepShapes shapes(object, step, poses);
         // The motion and the static as the sub-step sees them.
         const SubStepMotion motion = shapes.Motion(shapes.EndPosition(), n);
-        const auto fixed = InSubStep(geometry, motion, chain);
+        const auto& fixed = InSubStep(fixedShape, motion);
         for (std::size_t k = first; k < shapeCount; ++k) {
             if (k != first && passesOver(k))
                 continue;
