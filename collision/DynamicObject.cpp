@@ -88,12 +88,12 @@ std::int32_t StepCount(const Math::Vector2D& deltaPosition, float deltaOrientati
     return TruncateClamped(std::max(moveSteps, turnSteps), 1, MaximumInterpolationValue);
 }
 
-// Point p of the frame turned about center by the orientation, then moved by
-// the position.
-Math::Matrix2D ShapeTransform(const Math::Vector2D& position, const Math::Vector2D& center, float orientation)
+// Point p of the frame turned about center by the rotation of the
+// orientation, then moved by the position.
+Math::Matrix2D ShapeTransform(const Math::Vector2D& position, const Math::Vector2D& center,
+                              const Math::Matrix2D& rotation)
 {
-    return Math::Matrix2D::Translation(position + center) * Math::Matrix2D::Rotation(orientation)
-         * Math::Matrix2D::Translation(-center);
+    return Math::Matrix2D::Translation(position + center) * rotation * Math::Matrix2D::Translation(-center);
 }
 
 // Points a frame list at the frame's shapes in one variant; the list grows to
@@ -366,13 +366,18 @@ void DynamicObject::PrepareFrame()
     PointAtVariants(frame.hotSpots, flip, frameHotSpots);
     boundingRectangle = frame.GetBoundingRectangle(flip);
 
-    RotateBoundingRectangle(boundingRectangle, oldBoundingRectangle, oldPosition.x, oldPosition.y, oldOrientation);
-    RotateBoundingRectangle(boundingRectangle, currentBoundingRectangle, position.x, position.y, orientation);
+    // Each pose's rotation serves both its box and its shapes.
+    const Math::Matrix2D oldRotation = Math::Matrix2D::Rotation(oldOrientation);
+    const Math::Matrix2D newRotation = Math::Matrix2D::Rotation(orientation);
+    RotateBoundingRectangle(boundingRectangle, oldBoundingRectangle, oldPosition.x, oldPosition.y, oldOrientation,
+                            oldRotation);
+    RotateBoundingRectangle(boundingRectangle, currentBoundingRectangle, position.x, position.y, orientation,
+                            newRotation);
     UniteRectangles(oldBoundingRectangle, currentBoundingRectangle, sweptBoundingRectangle);
 
     ReserveWorkShapes();
-    const Math::Matrix2D oldPose = ShapeTransform(oldPosition, center, oldOrientation);
-    const Math::Matrix2D newPose = ShapeTransform(position, center, orientation);
+    const Math::Matrix2D oldPose = ShapeTransform(oldPosition, center, oldRotation);
+    const Math::Matrix2D newPose = ShapeTransform(position, center, newRotation);
     PlaceShapes(frameLineSegments, frame.lineSegments.size(), oldPose, newPose, oldLineSegments,
                 currentLineSegments);
     PlaceShapes(frameCircles, frame.circles.size(), oldPose, newPose, oldCircles, currentCircles);
@@ -499,7 +504,8 @@ const SubStepPoses& DynamicObject::GetSubStepPoses() const
     poses.ends[0] = poseAt(0.0f);
     for (std::int32_t i = 1; i <= steps; ++i)
         poses.ends[static_cast<std::size_t>(i)] = poseAt(SubStep(dt, static_cast<float>(i)).t1);
-    poses.frameEnd = poseAt(1.0f);
+    // The last sub-step most often ends at time 1 itself.
+    poses.frameEnd = SubStep(dt, static_cast<float>(steps)).t1 == 1.0f ? poses.ends.back() : poseAt(1.0f);
     poses.back = GetReverseMotion(dt);
 
     // The shapes as SubStepShapes places them: the first sub-step starts at
