@@ -10,6 +10,7 @@
 #include "collision/SweptSubStep.h"
 #include "core/File.h"
 #include "math/Matrix2D.h"
+#include "math/Trigonometry.h"
 
 #include <algorithm>
 #include <bit>
@@ -87,12 +88,12 @@ std::int32_t StepCount(const Math::Vector2D& deltaPosition, float deltaOrientati
     return TruncateClamped(std::max(moveSteps, turnSteps), 1, MaximumInterpolationValue);
 }
 
-// Point p of the frame turned about center by the orientation, then moved by
-// the position.
-Math::Matrix2D ShapeTransform(const Math::Vector2D& position, const Math::Vector2D& center, float orientation)
+// Point p of the frame turned about center by the rotation of the
+// orientation, then moved by the position.
+Math::Matrix2D ShapeTransform(const Math::Vector2D& position, const Math::Vector2D& center,
+                              const Math::Matrix2D& rotation)
 {
-    return Math::Matrix2D::Translation(position + center) * Math::Matrix2D::Rotation(orientation)
-         * Math::Matrix2D::Translation(-center);
+    return Math::Matrix2D::Translation(position + center) * rotation * Math::Matrix2D::Translation(-center);
 }
 
 // Points a frame list at the frame's shapes in one variant; the list grows to
@@ -365,13 +366,18 @@ void DynamicObject::PrepareFrame()
     PointAtVariants(frame.hotSpots, flip, frameHotSpots);
     boundingRectangle = frame.GetBoundingRectangle(flip);
 
-    RotateBoundingRectangle(boundingRectangle, oldBoundingRectangle, oldPosition.x, oldPosition.y, oldOrientation);
-    RotateBoundingRectangle(boundingRectangle, currentBoundingRectangle, position.x, position.y, orientation);
+    // Each pose's rotation serves both its box and its shapes.
+    const Math::Matrix2D oldRotation = Math::Matrix2D::Rotation(oldOrientation);
+    const Math::Matrix2D newRotation = Math::Matrix2D::Rotation(orientation);
+    RotateBoundingRectangle(boundingRectangle, oldBoundingRectangle, oldPosition.x, oldPosition.y, oldOrientation,
+                            oldRotation);
+    RotateBoundingRectangle(boundingRectangle, currentBoundingRectangle, position.x, position.y, orientation,
+                            newRotation);
     UniteRectangles(oldBoundingRectangle, currentBoundingRectangle, sweptBoundingRectangle);
 
     ReserveWorkShapes();
-    const Math::Matrix2D oldPose = ShapeTransform(oldPosition, center, oldOrientation);
-    const Math::Matrix2D newPose = ShapeTransform(position, center, orientation);
+    const Math::Matrix2D oldPose = ShapeTransform(oldPosition, center, oldRotation);
+    const Math::Matrix2D newPose = ShapeTransform(position, center, newRotation);
     PlaceShapes(frameLineSegments, frame.lineSegments.size(), oldPose, newPose, oldLineSegments,
                 currentLineSegments);
     PlaceShapes(frameCircles, frame.circles.size(), oldPose, newPose, oldCircles, currentCircles);
@@ -478,18 +484,32 @@ const SubStepPoses& DynamicObject::GetSubStepPoses() const
     poses.deltaOrientation = deltaOrientation;
     poses.thickness = collisionThickness;
     poses.steps = steps;
+    const std::size_t segmentCount = SegmentCount(*this);
+    const std::size_t circleCount = CircleCount(*this);
+    // A turn moves only the points off the object's position, and any finite
+    // turn leaves that one on the same bits: the ends of an object whose shapes
+    // are all circles about it place nothing else, so they are formed without
+    // working out their turn.
+    const auto circles = std::span(frameCircles).first(circleCount);
+    const bool turnless = segmentCount == 0 && std::all_of(circles.begin(), circles.end(), [](const auto* circle) {
+        return std::bit_cast<std::uint64_t>(circle->center) == 0;
+    });
+    const auto poseAt = [this, turnless](float t) {
+        if (turnless && std::isfinite((oldOrientation + t * deltaOrientation) * Math::kDegreesToRadians))
+            return PoseTransform{{}, oldPosition + t * deltaPosition};
+        return GetPoseAt(t);
+    };
     const float dt = 1.0f / static_cast<float>(steps);
     poses.ends.resize(static_cast<std::size_t>(steps) + 1);
-    poses.ends[0] = GetPoseAt(0.0f);
+    poses.ends[0] = poseAt(0.0f);
     for (std::int32_t i = 1; i <= steps; ++i)
-        poses.ends[static_cast<std::size_t>(i)] = GetPoseAt(SubStep(dt, static_cast<float>(i)).t1);
-    poses.frameEnd = GetPoseAt(1.0f);
+        poses.ends[static_cast<std::size_t>(i)] = poseAt(SubStep(dt, static_cast<float>(i)).t1);
+    // The last sub-step most often ends at time 1 itself.
+    poses.frameEnd = SubStep(dt, static_cast<float>(steps)).t1 == 1.0f ? poses.ends.back() : poseAt(1.0f);
     poses.back = GetReverseMotion(dt);
 
     // The shapes as SubStepShapes places them: the first sub-step starts at
     // the old-pose entries, every later one where the one before ended.
-    const std::size_t segmentCount = SegmentCount(*this);
-    const std::size_t circleCount = CircleCount(*this);
     const std::size_t placements = static_cast<std::size_t>(steps) + 1;
     poses.segmentCount = segmentCount;
     poses.circleCount = circleCount;

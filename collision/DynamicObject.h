@@ -73,7 +73,9 @@ struct SubStepPoses
     float deltaOrientation = 0.0f;
     float thickness = 0.0f;
     std::int32_t steps = 0;
-    // steps + 1 entries: the pose at 0, then at the end of sub-step i.
+    // steps + 1 entries: the pose at 0, then at the end of sub-step i. They
+    // and frameEnd carry no turn for an object of circles about its position
+    // alone: they place nothing but that point.
     std::vector<PoseTransform> ends;
     PoseTransform frameEnd;
     PoseTransform back;

@@ -18,13 +18,25 @@ namespace Collision2D {
 
 namespace {
 
-// The static shape as the object's sweeps in one sub-step see it.
-FixedSegment InSubStep(const Math::LineSegment2D& segment, const SubStepMotion& motion, const SegmentChain* chain)
+// The static shape as the object's sweeps see it: a segment's direction and
+// normal are formed once, its ends' paths in each sub-step (InSubStep).
+FixedSegment Fixed(const Math::LineSegment2D& segment, const SegmentChain* chain)
 {
-    return {segment, motion, chain};
+    return FixedSegment(segment, chain);
 }
 
-Math::Circle2D InSubStep(const Math::Circle2D& circle, const SubStepMotion&, const SegmentChain*)
+Math::Circle2D Fixed(const Math::Circle2D& circle, const SegmentChain*)
+{
+    return circle;
+}
+
+const FixedSegment& InSubStep(FixedSegment& fixed, const SubStepMotion& motion)
+{
+    fixed.SetMotion(motion);
+    return fixed;
+}
+
+const Math::Circle2D& InSubStep(const Math::Circle2D& circle, const SubStepMotion&)
 {
     return circle;
 }
@@ -97,6 +109,41 @@ public:
 
     // Nothing of the object can meet the static in sub-step i.
     bool PassesOver(std::int32_t i) const { return active_ && Outside(poses_.stepReaches[Step(i)]); }
+
+    // Nothing of the object can meet it in any sub-step: every placement of
+    // every shape lies beyond the reach on one side of the static's line,
+    // which passes over each shape in each sub-step (PassesOverSegment,
+    // PassesOverCircle) for the same comparisons of the same sides.
+    bool PassesOverAll(const DynamicObject& object) const
+    {
+        if (!active_)
+            return false;
+        const auto placements = static_cast<std::size_t>(poses_.steps) + 1;
+        std::int32_t side = 0;
+        // The side of the first point sets the one every other point must lie on.
+        const auto beyond = [&](float distance, float reach) {
+            const std::int32_t here = distance > reach ? 1 : distance < -reach ? -1 : 0;
+            if (side == 0)
+                side = here;
+            return here != 0 && here == side;
+        };
+        const float segmentReach = poses_.reachGrow + 0.0f;
+        for (std::size_t k = 0; k < poses_.segmentCount; ++k) {
+            for (std::size_t i = 0; i < placements; ++i) {
+                const Math::LineSegment2D& placed = poses_.segments[i * poses_.segmentCount + k];
+                if (!beyond(Side(placed.a), segmentReach) || !beyond(Side(placed.b), segmentReach))
+                    return false;
+            }
+        }
+        for (std::size_t k = 0; k < poses_.circleCount; ++k) {
+            const float reach = poses_.reachGrow + std::fabs(object.frameCircles[k]->radius);
+            for (std::size_t i = 0; i < placements; ++i) {
+                if (!beyond(Side(poses_.centres[i * poses_.circleCount + k]), reach))
+                    return false;
+            }
+        }
+        return true;
+    }
 
     // Segment k, or circle k, cannot meet it in sub-step i: the static lies
     // beyond the shape's box, or the shape's start and end lie beyond the
@@ -182,6 +229,11 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
     // shapes are the same for every static the object meets this frame.
     const SubStepPoses& poses = object.GetSubStepPoses();
     const StaticCull cull(poses, geometry);
+    if (cull.PassesOverAll(object)) {
+        object.LeaveSubStep(n);
+        return false;
+    }
+    auto fixedShape = Fixed(geometry, chain);
     for (std::int32_t i = 1; i <= n; ++i) {
         if (cull.PassesOver(i))
             continue;
@@ -204,7 +256,7 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
         SubStepShapes shapes(object, step, poses);
         // The motion and the static as the sub-step sees them.
         const SubStepMotion motion = shapes.Motion(shapes.EndPosition(), n);
-        const auto fixed = InSubStep(geometry, motion, chain);
+        const auto& fixed = InSubStep(fixedShape, motion);
         for (std::size_t k = first; k < shapeCount; ++k) {
             if (k != first && passesOver(k))
                 continue;

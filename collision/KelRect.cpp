@@ -66,15 +66,31 @@ void UniteRectangles(const KelRect& a, const KelRect& b, KelRect& out)
     out.right = std::max(a.right, b.right);
 }
 
+namespace {
+
+// Angles that leave the box as it is.
+bool KeepsBox(float angle)
+{
+    return angle == 0.0f || angle == 360.0f;
+}
+
+} // namespace
+
 void RotateBoundingRectangle(const KelRect& source, KelRect& out, float x, float y, float angle)
 {
-    if (angle == 0.0f || angle == 360.0f) {
+    RotateBoundingRectangle(source, out, x, y, angle,
+                            KeepsBox(angle) ? Math::Matrix2D() : Math::Matrix2D::Rotation(angle));
+}
+
+void RotateBoundingRectangle(const KelRect& source, KelRect& out, float x, float y, float angle,
+                             const Math::Matrix2D& rotation)
+{
+    if (KeepsBox(angle)) {
         out.top = source.top;
         out.left = source.left;
         out.right = source.right;
         out.bottom = source.bottom;
     } else {
-        const Math::Matrix2D rotation = Math::Matrix2D::Rotation(angle);
         const Math::Vector2D corners[4] = {{source.right, source.top},
                                            {source.left, source.top},
                                            {source.left, source.bottom},

@@ -2,6 +2,10 @@
 
 struct lua_State;
 
+namespace Math {
+class Matrix2D;
+}
+
 namespace Core {
 class File;
 namespace Script {
@@ -50,5 +54,8 @@ void UniteRectangles(const KelRect& a, const KelRect& b, KelRect& out);
 // Bounding box of source turned by angle degrees about the local origin, then
 // moved by (x, y).
 void RotateBoundingRectangle(const KelRect& source, KelRect& out, float x, float y, float angle);
+// The same with the angle's rotation (Math::Matrix2D::Rotation) already formed.
+void RotateBoundingRectangle(const KelRect& source, KelRect& out, float x, float y, float angle,
+                             const Math::Matrix2D& rotation);
 
 } // namespace Collision2D

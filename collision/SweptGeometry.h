@@ -130,6 +130,7 @@ struct SubStepMotion
 // is still) and its length.
 struct PathBack
 {
+    PathBack() = default;
     PathBack(const Math::Vector2D& point, const SubStepMotion& motion);
 
     Math::Vector2D direction;
@@ -155,14 +156,26 @@ protected:
 struct FixedSegment
 {
     FixedSegment(const Math::LineSegment2D& segment, const SubStepMotion& motion, const SegmentChain* chain = nullptr)
+        : FixedSegment(segment, chain)
+    {
+        SetMotion(motion);
+    }
+    // Without a sub-step yet: SetMotion places it in one.
+    explicit FixedSegment(const Math::LineSegment2D& segment, const SegmentChain* chain = nullptr)
         : segment(segment)
         , direction(Unit(segment.Direction()))
         , normal(Perp(direction))
         , degenerate(IsStill(segment.Direction().Length()))
-        , pathA(segment.a, motion)
-        , pathB(segment.b, motion)
         , chain(chain)
     {
+    }
+
+    // The backward paths of its ends in the sub-step of the motion: all that
+    // differs from one sub-step to the next.
+    void SetMotion(const SubStepMotion& motion)
+    {
+        pathA = PathBack(segment.a, motion);
+        pathB = PathBack(segment.b, motion);
     }
 
     Math::LineSegment2D segment;

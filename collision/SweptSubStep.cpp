@@ -35,20 +35,14 @@ std::uint32_t CircleUserId(const DynamicObject& object, std::size_t k)
 SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step)
     : object_(object)
     , step_(step)
-    , start_(object.GetPoseAt(step.t0))
-    , end_(object.GetPoseAt(step.t1))
-    , frameEnd_(object.GetPoseAt(1.0f))
-    , back_(object.GetReverseMotion(step.dt))
+    , placed_(Poses{object.GetPoseAt(step.t0), object.GetPoseAt(step.t1), object.GetPoseAt(1.0f),
+                    object.GetReverseMotion(step.dt)})
 {
 }
 
 SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step, const SubStepPoses& poses)
     : object_(object)
     , step_(step)
-    , start_(poses.ends[static_cast<std::size_t>(step.index) - 1])
-    , end_(poses.ends[static_cast<std::size_t>(step.index)])
-    , frameEnd_(poses.frameEnd)
-    , back_(poses.back)
     , poses_(&poses)
     , startIndex_(static_cast<std::int32_t>(step.index) - 1)
 {
@@ -57,7 +51,7 @@ SubStepShapes::SubStepShapes(DynamicObject& object, const SubStep& step, const S
 SubStepMotion SubStepShapes::Motion(const Math::Vector2D& p1, std::int32_t n) const
 {
     const float rest = static_cast<float>(n) - step_.index;
-    return {&object_, StartPosition(), p1, back_, step_.dt, rest * step_.dt, (rest + 1.0f) * step_.dt};
+    return {&object_, StartPosition(), p1, Back(), step_.dt, rest * step_.dt, (rest + 1.0f) * step_.dt};
 }
 
 MovingSegment SubStepShapes::Segment(std::size_t k)
@@ -69,10 +63,12 @@ MovingSegment SubStepShapes::Segment(std::size_t k)
         segment.frameEnd = poses_->frameEndSegments[k];
     } else {
         const Math::LineSegment2D& local = *object_.frameLineSegments[k];
-        segment.start = step_.index == 1.0f ? object_.oldLineSegments[k]
-                                             : Math::LineSegment2D(start_.Apply(local.a), start_.Apply(local.b));
-        segment.end = Math::LineSegment2D(end_.Apply(local.a), end_.Apply(local.b));
-        segment.frameEnd = Math::LineSegment2D(frameEnd_.Apply(local.a), frameEnd_.Apply(local.b));
+        const Poses& placed = *placed_;
+        segment.start = step_.index == 1.0f
+                          ? object_.oldLineSegments[k]
+                          : Math::LineSegment2D(placed.start.Apply(local.a), placed.start.Apply(local.b));
+        segment.end = Math::LineSegment2D(placed.end.Apply(local.a), placed.end.Apply(local.b));
+        segment.frameEnd = Math::LineSegment2D(placed.frameEnd.Apply(local.a), placed.frameEnd.Apply(local.b));
     }
     object_.subStepLineSegments[k].a = segment.end.a;
     object_.subStepLineSegments[k].b = segment.end.b;
@@ -88,9 +84,10 @@ MovingCircle SubStepShapes::Circle(std::size_t k)
         circle.end = poses_->Centre(startIndex_ + 1, k);
         circle.frameEnd = poses_->frameEndCentres[k];
     } else {
-        circle.start = step_.index == 1.0f ? object_.oldCircles[k].center : start_.Apply(local.center);
-        circle.end = end_.Apply(local.center);
-        circle.frameEnd = frameEnd_.Apply(local.center);
+        const Poses& placed = *placed_;
+        circle.start = step_.index == 1.0f ? object_.oldCircles[k].center : placed.start.Apply(local.center);
+        circle.end = placed.end.Apply(local.center);
+        circle.frameEnd = placed.frameEnd.Apply(local.center);
     }
     circle.radius = local.radius;
     // Only the centre of a sub-step entry is ever written.
@@ -103,7 +100,7 @@ MovingCircle SubStepShapes::Circle(std::size_t k)
 
 Math::Vector2D SubStepShapes::CentreAtStart(std::size_t k) const
 {
-    return start_.Apply(object_.frameCircles[k]->center);
+    return Start().Apply(object_.frameCircles[k]->center);
 }
 
 SubStepShapes ShapesInSubStep(DynamicObject& object, const SubStep& step)

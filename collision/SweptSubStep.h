@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // How a moving object's current frame is placed within one sub-step of the
 // swept tests.
@@ -51,8 +52,8 @@ public:
     SubStepShapes(DynamicObject& object, const SubStep& step, const SubStepPoses& poses);
 
     // The object's position at t0 and at t1.
-    Math::Vector2D StartPosition() const { return start_.Apply({}); }
-    Math::Vector2D EndPosition() const { return end_.Apply({}); }
+    Math::Vector2D StartPosition() const { return Start().Apply({}); }
+    Math::Vector2D EndPosition() const { return End().Apply({}); }
     // The object's motion within the sub-step, about its position p1 at the
     // end of the sub-step, for a frame of n sub-steps.
     SubStepMotion Motion(const Math::Vector2D& p1, std::int32_t n) const;
@@ -65,16 +66,34 @@ public:
     Math::Vector2D CentreAtStart(std::size_t k) const;
 
 private:
+    // The poses of t0, t1, the frame's end and the reverse motion, when not
+    // formed with the object's own sub-step poses.
+    struct Poses
+    {
+        PoseTransform start;
+        PoseTransform end;
+        PoseTransform frameEnd;
+        PoseTransform back;
+    };
+
+    const PoseTransform& Start() const
+    {
+        return poses_ ? poses_->ends[static_cast<std::size_t>(startIndex_)] : placed_->start;
+    }
+    const PoseTransform& End() const
+    {
+        return poses_ ? poses_->ends[static_cast<std::size_t>(startIndex_) + 1] : placed_->end;
+    }
+    const PoseTransform& Back() const { return poses_ ? poses_->back : placed_->back; }
+
     DynamicObject& object_;
     SubStep step_;
-    PoseTransform start_;
-    PoseTransform end_;
-    PoseTransform frameEnd_;
-    PoseTransform back_;
-    // The placed shapes, when formed with them; the index of the sub-step's
-    // start among them.
+    // The placed shapes, when formed with them (read in place, as most
+    // sub-steps sweep one shape or none); the index of the sub-step's start
+    // among them.
     const SubStepPoses* poses_ = nullptr;
     std::int32_t startIndex_ = 0;
+    std::optional<Poses> placed_;
 };
 
 // The object's shapes in the sub-step: from its own sub-step poses when the

@@ -14,7 +14,11 @@ void Matrix2D::SetIdentity()
 Matrix2D Matrix2D::operator*(const Matrix2D& o) const
 {
     Matrix2D result;
+    // Unrolled: the bodies' and moving shapes' poses multiply matrices
+    // several times a frame each.
+#pragma GCC unroll 3
     for (int row = 0; row < 3; ++row) {
+#pragma GCC unroll 3
         for (int column = 0; column < 3; ++column) {
             result.m[3 * row + column] = m[3 * row] * o.m[column]
                                        + m[3 * row + 1] * o.m[3 + column]

@@ -9,6 +9,7 @@
 #include "physics/PhysicsConstants.h"
 #include "physics/PhysicsEngine.h"
 
+#include <bit>
 #include <cmath>
 
 namespace Physics2D {
@@ -211,6 +212,15 @@ void RigidBody::Integrate(float step)
 void RigidBody::ComputeMatrices()
 {
     const Math::Vector2D& c = massProperties_.GetCenterOfMass();
+    // An owner that writes back the pose it was just given (twice a step for
+    // every body) leaves the matrices as they are.
+    const std::array<std::uint32_t, 5> source{std::bit_cast<std::uint32_t>(position_.x),
+                                              std::bit_cast<std::uint32_t>(position_.y),
+                                              std::bit_cast<std::uint32_t>(orientation_),
+                                              std::bit_cast<std::uint32_t>(c.x), std::bit_cast<std::uint32_t>(c.y)};
+    if (matrixSource_ == source)
+        return;
+    matrixSource_ = source;
     rotationMatrix_ = Math::Matrix2D::Rotation(orientation_ * Math::kRadiansToDegrees);
     matrix_ = Math::Matrix2D::Translation(position_ - c) * Math::Matrix2D::Translation(c) * rotationMatrix_
               * Math::Matrix2D::Translation(-c);
@@ -282,6 +292,7 @@ void RigidBody::Read(Core::File& file)
     matrix_.Read(file);
     inverseMatrix_.Read(file);
     Math::ReadVector2D(file, worldCenterOfMass_);
+    matrixSource_.reset();
     float fullTurn = 0.0f;
     std::uint32_t kind = 0;
     if (!file.ReadFloat(fullTurn) || !file.ReadUInt32(kind))

@@ -9,7 +9,9 @@
 #include "physics/MassProperties.h"
 #include "physics/ODESolver.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace Physics2D {
 
@@ -148,6 +150,9 @@ private:
     Math::Matrix2D matrix_;
     Math::Matrix2D inverseMatrix_;
     Math::Vector2D worldCenterOfMass_;
+    // The bits of the position, orientation and centre of mass the matrices
+    // were last worked out from; none when they came from elsewhere.
+    std::optional<std::array<std::uint32_t, 5>> matrixSource_;
     BodyCallback updateCallback_ = nullptr;
     BodyCallback postCollisionCallback_ = nullptr;
     void* data_ = nullptr;

@@ -78,6 +78,25 @@ TEST_F(RigidBodyTest, MatrixTurnsAboutTheCenterOfMass)
     }
 }
 
+// Writing back the pose a body holds keeps its matrices, yet a new centre of
+// mass still rebuilds them.
+TEST_F(RigidBodyTest, MatricesFollowTheCentreOfMassWhenThePoseStays)
+{
+    auto body = MakeBody();
+    body->SetPosition({10.0f, 10.0f});
+    body->SetOrientation(90.0f);
+    body->SetMassProperties(MassProperties(1.0f, 1.0f, {2.0f, 0.0f}));
+    body->SetPosition(body->GetPosition());
+    auto expected = MakeBody(RigidBody::kEuler, {2.0f, 0.0f});
+    expected->SetPosition({10.0f, 10.0f});
+    expected->SetOrientation(90.0f);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(body->GetMatrix().m[i], expected->GetMatrix().m[i]) << i;
+        EXPECT_EQ(body->GetInverseMatrix().m[i], expected->GetInverseMatrix().m[i]) << i;
+    }
+    EXPECT_EQ(body->GetCenterOfMass(), expected->GetCenterOfMass());
+}
+
 TEST_F(RigidBodyTest, TinyVelocityShowsZeroWhileTheIntegratorKeepsIt)
 {
     auto body = MakeBody();
