@@ -195,8 +195,8 @@ KEL_SWEEP_INLINE void ConstraintSolver::SweepRow(const SweepGroup& g, std::uint3
     const float* const first = vectors + g.first[l];
     const float* const second = vectors + g.second[l];
     float delta = 0.0f;
-    Relax(lambdas[l], g.rhs[l], g.factor[l], values[g.lowerSource[l]] * g.lowerScale[l],
-          values[g.upperSource[l]] * g.upperScale[l],
+    const float bound = values[g.boundSource[l]];
+    Relax(lambdas[l], g.rhs[l], g.factor[l], bound * g.lowerScale[l], bound * g.upperScale[l],
           Dot(g.jacobian[0][l], g.jacobian[1][l], g.jacobian[2][l], first[0], first[1], first[2]),
           Dot(g.jacobian[3][l], g.jacobian[4][l], g.jacobian[5][l], second[0], second[1], second[2]), delta,
           lambdas[l]);
@@ -261,20 +261,15 @@ void ConstraintSolver::Solve()
         }
         g.rhs[l] *= factor;
         g.factor[l] = softness_[row] * factor;
-        const std::uint32_t positions = groupCount_ * kLanes;
         sweepValues_[lane.position] = lambda_[row];
-        sweepValues_[positions + lane.position] = lowerBound_[row];
-        sweepValues_[2 * positions + lane.position] = upperBound_[row];
         if (record.dependentRow >= 0 && static_cast<std::uint32_t>(record.dependentRow) < rowCount_) {
             // -(value * coefficient) is value * -coefficient, bit for bit.
-            const std::uint32_t value = sweepPositions_[static_cast<std::uint32_t>(record.dependentRow)];
-            g.lowerSource[l] = value;
-            g.upperSource[l] = value;
+            g.boundSource[l] = sweepPositions_[static_cast<std::uint32_t>(record.dependentRow)];
             g.lowerScale[l] = -record.coefficient;
             g.upperScale[l] = record.coefficient;
         } else {
-            g.lowerScale[l] = 1.0f;
-            g.upperScale[l] = 1.0f;
+            g.lowerScale[l] = lowerBound_[row];
+            g.upperScale[l] = upperBound_[row];
         }
     }
 
@@ -352,7 +347,8 @@ void ConstraintSolver::OrderSweepRows()
     const std::uint32_t positions = groupCount_ * kLanes;
     if (sweepGroups_.size() < groupCount_)
         sweepGroups_.resize(groupCount_);
-    sweepValues_.assign(std::size_t{positions} * 3, 0.0f);
+    sweepValues_.assign(std::size_t{positions} + 1, 0.0f);
+    sweepValues_[positions] = 1.0f;
     groupPaths_.assign(groupCount_, GroupPath{0, false, false});
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         sweepPositions_[row] = levelStarts_[rowLevels_[row]]++;
@@ -366,8 +362,7 @@ void ConstraintSolver::OrderSweepRows()
         SweepGroup& g = sweepGroups_[i];
         g = SweepGroup{};
         for (std::uint32_t l = 0; l < kLanes; ++l) {
-            g.lowerSource[l] = positions + i * kLanes + l;
-            g.upperSource[l] = 2 * positions + i * kLanes + l;
+            g.boundSource[l] = positions;
             g.first[l] = inert;
             g.second[l] = inert;
         }
@@ -419,7 +414,7 @@ void ConstraintSolver::Sweep()
 {
     // The hot loop of the engine: each lane does its row's arithmetic in the
     // order a row alone does, so the bits are those of a row-by-row sweep.
-    static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 5 * 64);
+    static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 19 * 16);
     const SweepGroup* const groups = sweepGroups_.data();
     const SweepGroup* const end = groups + groupCount_;
     float* const values = sweepValues_.data();
@@ -442,9 +437,9 @@ void ConstraintSolver::Sweep()
             const __m128 lambda = _mm_loadu_ps(lambdas);
             __m128 delta;
             __m128 newLambda;
-            Relax(lambda, _mm_load_ps(g->rhs), _mm_load_ps(g->factor),
-                  Mul(Gather(values, g->lowerSource), _mm_load_ps(g->lowerScale)),
-                  Mul(Gather(values, g->upperSource), _mm_load_ps(g->upperScale)), Dot(first, g->jacobian),
+            const __m128 bound = Gather(values, g->boundSource);
+            Relax(lambda, _mm_load_ps(g->rhs), _mm_load_ps(g->factor), Mul(bound, _mm_load_ps(g->lowerScale)),
+                  Mul(bound, _mm_load_ps(g->upperScale)), Dot(first, g->jacobian),
                   Dot(second, g->jacobian + 3), delta, newLambda);
             _mm_storeu_ps(lambdas, newLambda);
             Add(first, delta, g->inverseMassJacobian, vectors, g->first);

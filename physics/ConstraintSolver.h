@@ -97,14 +97,15 @@ private:
     // What the sweeps read of kLanes rows of one level, field by field, so
     // that a sweep takes the rows a group at a time without a branch: the
     // scaled Jacobian, the inverse-mass Jacobian, the scaled right-hand side,
-    // softness times the factor, the bounds and the two body vectors. Each
-    // bound is a value of sweepValues_ times a scale: the row's own bound
-    // times 1, or for a row bounded by another, that row's value times plus
-    // or minus the coefficient. The body vectors are offsets into
+    // softness times the factor, the bounds and the two body vectors. Both
+    // bounds are one value of sweepValues_ times a scale each: for a row
+    // bounded by another, that row's value times minus and plus the
+    // coefficient; for any other row the 1 after the values times the row's
+    // own bounds (bit for bit the bounds). The body vectors are offsets into
     // bodyVectors_. A lane without a row (a level's count rounded up) changes
-    // nothing but a scratch vector. Five cache lines: the sweeps stream the
-    // groups from memory when they outgrow the cache.
-    struct alignas(64) SweepGroup
+    // nothing but a scratch vector. Packed without padding: the sweeps stream
+    // the groups from memory when they outgrow the cache.
+    struct alignas(16) SweepGroup
     {
         float jacobian[kJacobianWidth][kLanes];
         float inverseMassJacobian[kJacobianWidth][kLanes];
@@ -112,8 +113,7 @@ private:
         float factor[kLanes];
         float lowerScale[kLanes];
         float upperScale[kLanes];
-        std::uint32_t lowerSource[kLanes];
-        std::uint32_t upperSource[kLanes];
+        std::uint32_t boundSource[kLanes];
         std::uint32_t first[kLanes];
         std::uint32_t second[kLanes];
     };
@@ -167,7 +167,7 @@ private:
     // The working rows of a solve, in the order the sweeps take them.
     std::vector<SweepGroup> sweepGroups_;
     std::uint32_t groupCount_ = 0;
-    // By position: the row values, then the rows' own lower and upper bounds.
+    // By position: the row values, then a 1 that the rows' own bounds scale.
     std::vector<float> sweepValues_;
     // How each group is swept: side by side when it holds a wide level's
     // rows, else its rows one by one (a row on its own would wait for the
