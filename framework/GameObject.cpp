@@ -90,8 +90,10 @@ GameObject::GameObject(const GameObject& other)
 GameObject::~GameObject()
 {
     Release();
-    // A stream may have marked the object released while mounting it.
+    // A stream may have marked the object released while mounting it, or
+    // after its script ran.
     UnlinkMounts();
+    LuaScript::DestroyLuaScript(ownScript_);
 }
 
 void GameObject::ResetObjectIdCounter()

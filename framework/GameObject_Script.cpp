@@ -9,6 +9,10 @@ namespace Kelvane {
 
 void GameObject::RunScript(bool skipConstructor, LuaScript::CompileFailure failure)
 {
+    // A released object has let its script go for good: one made now would
+    // outlive it, and its stream holds no script data to read back.
+    if (released_)
+        return;
     // Names come from saved games and peers: only the host makes the path.
     const std::string path = LuaScript::ResolveScriptPath(scriptFileName_);
     if (path.empty())

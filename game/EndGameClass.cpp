@@ -17,6 +17,10 @@
 namespace {
 
 constexpr float kFadeSeconds = 1.0f;
+// The fade-in is two fades, one after the other; then each level shows this
+// long and fades out over one fade.
+constexpr float kFadeInSeconds = 2 * kFadeSeconds;
+constexpr float kShowLevelSeconds = 3.0f;
 // Out of view to the right, and the place of the medal shown.
 constexpr float kOffScreenX = 800.0f;
 constexpr float kShownX = 0.0f;
@@ -65,9 +69,9 @@ Core::SmartPointer<Kelvane::StateMachine<EndGameClass>> BuildEndgameSM(EndGameCl
     static constexpr std::array<TransitionRow<E>, 4> kTransitions{{
         // from          to             condition             hold
         {"START", "FADE_IN", &Always<E>, 0.0f},
-        {"FADE_IN", "SHOW_LEVEL", &E::IsTimeOver<2.0f>, 0.0f},
-        {"SHOW_LEVEL", "HIDE_LEVEL", &E::IsTimeOver<3.0f>, 0.0f},
-        {"HIDE_LEVEL", "SHOW_LEVEL", &E::IsTimeOver<1.0f>, 0.0f},
+        {"FADE_IN", "SHOW_LEVEL", &E::IsTimeOver<kFadeInSeconds>, 0.0f},
+        {"SHOW_LEVEL", "HIDE_LEVEL", &E::IsTimeOver<kShowLevelSeconds>, 0.0f},
+        {"HIDE_LEVEL", "SHOW_LEVEL", &E::IsTimeOver<kFadeSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<E>(kStates, kTransitions, "START"));
     return BuildStateMachine<E>("endgameSM", kStates, kTransitions, "START", owner);
@@ -226,7 +230,7 @@ void EndGameClass::HideLevelUpdate(EndGameClass& screen, float dt)
     screen.SetTrackOpacity(EaseOutCubic(screen.timer_, kFadeSeconds, 1.0f, 0.0f));
 }
 
-template <float seconds>
+template <const float& seconds>
 bool EndGameClass::IsTimeOver(EndGameClass& screen, float)
 {
     return screen.timer_ > seconds;

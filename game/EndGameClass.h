@@ -61,7 +61,7 @@ private:
     static void ShowLevelExit(EndGameClass& screen, float dt);
     static void HideLevelEnter(EndGameClass& screen, float dt);
     static void HideLevelUpdate(EndGameClass& screen, float dt);
-    template <float seconds>
+    template <const float& seconds>
     static bool IsTimeOver(EndGameClass& screen, float dt);
 
     Core::SmartPointer<Kelvane::StateMachine<EndGameClass>> endgameSM_;

@@ -90,7 +90,7 @@ void LevelButtonClass::Update(float dt)
 }
 
 // Each animation starts from its fixed scale, whatever the button's.
-template <float from, float to>
+template <const float& from, const float& to>
 void LevelButtonClass::Animate(LevelButtonClass& button, float dt)
 {
     button.animationTimer_ += dt;

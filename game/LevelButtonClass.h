@@ -40,7 +40,7 @@ class LevelButtonClass : public Kelvane::Sprite
 private:
     friend Core::SmartPointer<Kelvane::StateMachine<LevelButtonClass>> BuildLevelButtonSM(LevelButtonClass* owner);
 
-    template <float from, float to>
+    template <const float& from, const float& to>
     static void Animate(LevelButtonClass& button, float dt);
     static void StartAnimation(LevelButtonClass& button, float dt);
     static void ShrinkExit(LevelButtonClass& button, float dt);

@@ -31,7 +31,6 @@ void BuildLevelObjects(MyLevelFactory& factory, unsigned index)
 constexpr Math::Color kRaceBlue{0.125490f, 0.325490f, 0.572549f, 1.0f};
 constexpr Math::Color kScreenGrey{0.250980f, 0.250980f, 0.250980f, 1.0f};
 
-constexpr auto kLevel = MakeLevel<Kelvane::Level>;
 constexpr auto kTrack1 = MakeLevel<Level1Class>;
 constexpr auto kTrack2 = MakeLevel<Level2Class>;
 constexpr auto kTrack3 = MakeLevel<Level3Class>;

@@ -124,9 +124,9 @@ private:
     void ExpandSelection(int level, bool expand) const;
 
     // The machine's conditions.
-    template <float seconds>
+    template <const float& seconds>
     static bool IsTimeOver(MenuClass& menu, float dt);
-    template <float seconds>
+    template <const float& seconds>
     static bool IsTimeAtLeast(MenuClass& menu, float dt);
     template <int entry>
     static bool IsEntryChosen(MenuClass& menu, float dt);

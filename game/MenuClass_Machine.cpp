@@ -22,6 +22,10 @@ namespace {
 
 // Every fly and drive takes one second for its x moves.
 constexpr float kFlySeconds = 1.0f;
+// The opening fade-in and the fade-out before a level.
+constexpr float kFadeSeconds = 0.5f;
+// The credits open with their logo: a second's fade-in, then a second shown.
+constexpr float kCreditsFlyInSeconds = 2.0f;
 constexpr float kHighlightFadeSeconds = 0.5f;
 // The rover stands at 0 between its drives; the wheels hang at its sides.
 constexpr float kRoverOffScreenRightX = 560.0f;
@@ -248,16 +252,16 @@ Core::SmartPointer<Kelvane::StateMachine<MenuClass>> BuildLevelSelectionSM(MenuC
     }};
     static constexpr std::array<TransitionRow<M>, 24> kTransitions{{
         // from             to                 condition                        hold
-        {"O_FLY_IN",        "OPTIONS",         &M::IsTimeOver<1.0f>,            0.0f},
-        {"LS_FLY_IN",       "LEVEL_SELECTION", &M::IsTimeOver<1.0f>,            0.0f},
-        {"DRIVE_OUT",       "FADE_OUT",        &M::IsTimeOver<1.0f>,            0.0f},
-        {"FADE_OUT",        "GOTO_LEVEL",      &M::IsTimeOver<0.5f>,            0.0f},
-        {"LS_FLY_OUT",      "MENU_FLY_IN",     &M::IsTimeOver<1.0f>,            0.0f},
-        {"DRIVE_IN",        "MENU_FLY_IN",     &M::IsTimeAtLeast<1.0f>,         0.0f},
-        {"MENU_FLY_IN",     "MENU_SELECT",     &M::IsTimeAtLeast<1.0f>,         0.0f},
-        {"Q_FLY_IN",        "QUIT",            &M::IsTimeOver<1.0f>,            0.0f},
-        {"Q_FLY_OUT",       "MENU_FLY_IN",     &M::IsTimeOver<1.0f>,            0.0f},
-        {"O_FLY_OUT",       "MENU_FLY_IN",     &M::IsTimeOver<1.0f>,            0.0f},
+        {"O_FLY_IN",        "OPTIONS",         &M::IsTimeOver<kFlySeconds>,     0.0f},
+        {"LS_FLY_IN",       "LEVEL_SELECTION", &M::IsTimeOver<kFlySeconds>,     0.0f},
+        {"DRIVE_OUT",       "FADE_OUT",        &M::IsTimeOver<kFlySeconds>,     0.0f},
+        {"FADE_OUT",        "GOTO_LEVEL",      &M::IsTimeOver<kFadeSeconds>,    0.0f},
+        {"LS_FLY_OUT",      "MENU_FLY_IN",     &M::IsTimeOver<kFlySeconds>,     0.0f},
+        {"DRIVE_IN",        "MENU_FLY_IN",     &M::IsTimeAtLeast<kFlySeconds>,  0.0f},
+        {"MENU_FLY_IN",     "MENU_SELECT",     &M::IsTimeAtLeast<kFlySeconds>,  0.0f},
+        {"Q_FLY_IN",        "QUIT",            &M::IsTimeOver<kFlySeconds>,     0.0f},
+        {"Q_FLY_OUT",       "MENU_FLY_IN",     &M::IsTimeOver<kFlySeconds>,     0.0f},
+        {"O_FLY_OUT",       "MENU_FLY_IN",     &M::IsTimeOver<kFlySeconds>,     0.0f},
         {"MENU_FLY_OUT",    "O_FLY_IN",        &M::IsEntryChosen<1>,            0.0f},
         {"MENU_FLY_OUT",    "C_FLY_IN",        &M::IsEntryChosen<2>,            0.0f},
         {"MENU_FLY_OUT",    "Q_FLY_IN",        &M::IsEntryChosen<3>,            0.0f},
@@ -268,10 +272,10 @@ Core::SmartPointer<Kelvane::StateMachine<MenuClass>> BuildLevelSelectionSM(MenuC
         {"QUIT",            "EXIT",            &M::IsEntryConfirmed<0>,         0.0f},
         {"QUIT",            "Q_FLY_OUT",       &M::IsEntryConfirmed<1>,         0.0f},
         {"OPTIONS",         "O_FLY_OUT",       &M::IsEntryConfirmed<2>,         0.0f},
-        {"C_FLY_IN",        "CREDITS",         &M::IsTimeAtLeast<2.0f>,         0.0f},
+        {"C_FLY_IN",        "CREDITS",         &M::IsTimeAtLeast<kCreditsFlyInSeconds>, 0.0f},
         {"C_FLY_IN",        "MENU_FLY_IN",     &M::IsSkipPressed,               0.0f},
         {"CREDITS",         "MENU_FLY_IN",     &M::IsCreditsOver,               0.0f},
-        {"FADE_IN",         "DRIVE_IN",        &M::IsTimeAtLeast<0.5f>,         0.0f},
+        {"FADE_IN",         "DRIVE_IN",        &M::IsTimeAtLeast<kFadeSeconds>, 0.0f},
     }};
     // clang-format on
     static_assert(IsCompleteMachine<M>(kStates, kTransitions, "FADE_IN"));
@@ -559,13 +563,13 @@ void MenuClass::GoToLevelEnter(MenuClass& menu, float)
     StopNamedSound("selectionBgm");
 }
 
-template <float seconds>
+template <const float& seconds>
 bool MenuClass::IsTimeOver(MenuClass& menu, float)
 {
     return menu.timer_ > seconds;
 }
 
-template <float seconds>
+template <const float& seconds>
 bool MenuClass::IsTimeAtLeast(MenuClass& menu, float)
 {
     return menu.timer_ >= seconds;

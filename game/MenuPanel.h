@@ -11,6 +11,10 @@
 // The panels drop this far from above onto their resting place, and rise
 // as far.
 inline constexpr float kPanelDropHeight = 600.0f;
+// A slide's shifts of y from where its objects began it: still up there,
+// and dropped onto the resting place.
+inline constexpr float kPanelUpShift = 0.0f;
+inline constexpr float kPanelDownShift = -kPanelDropHeight;
 // The selector's position y before a drop: the top row's, that far up.
 inline constexpr float kSelectorDropY = 676.0f;
 // The upper and lower buttons' mount offset y before a two-button drop.
@@ -51,14 +55,14 @@ protected:
     static void StartTimer(P& panel, float) { Base(panel).slideTimer_ = 0.0f; }
     // The sliding objects' y eased from their starts shifted by from to
     // their starts shifted by to.
-    template <float seconds, float from, float to>
+    template <const float& seconds, const float& from, const float& to>
     static void Slide(P& panel, float dt)
     {
         MenuPanel& base = Base(panel);
         base.slideTimer_ += dt;
         base.slide_.Place(base.slideTimer_, seconds, from, to);
     }
-    template <float seconds>
+    template <const float& seconds>
     static bool TimerPast(P& panel, float)
     {
         return Base(panel).slideTimer_ > seconds;

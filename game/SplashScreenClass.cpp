@@ -13,6 +13,8 @@
 namespace {
 
 constexpr float kFadeSeconds = 1.0f;
+// Each logo stays fully shown this long between its fades.
+constexpr float kLogoShownSeconds = 0.2f;
 constexpr int kLeftButton = 0;
 constexpr int kRightButton = 2;
 
@@ -46,12 +48,12 @@ Core::SmartPointer<Kelvane::StateMachine<SplashScreenClass>> BuildSplashScreenSM
     }};
     static constexpr std::array<TransitionRow<S>, 6> kTransitions{{
         // from                 to                   condition           hold
-        {"FADE_IN_HARBROOK", "HARBROOK", &S::IsTimeOver<1.0f>, 0.0f},
-        {"HARBROOK", "FADE_OUT_HARBROOK", &S::IsTimeOver<0.2f>, 0.0f},
-        {"FADE_OUT_HARBROOK", "FADE_IN_TEAM", &S::IsTimeOver<1.0f>, 0.0f},
-        {"FADE_IN_TEAM", "TEAM", &S::IsTimeOver<1.0f>, 0.0f},
-        {"TEAM", "FADE_OUT_TEAM", &S::IsTimeOver<0.2f>, 0.0f},
-        {"FADE_OUT_TEAM", "MENU", &S::IsTimeOver<1.0f>, 0.0f},
+        {"FADE_IN_HARBROOK", "HARBROOK", &S::IsTimeOver<kFadeSeconds>, 0.0f},
+        {"HARBROOK", "FADE_OUT_HARBROOK", &S::IsTimeOver<kLogoShownSeconds>, 0.0f},
+        {"FADE_OUT_HARBROOK", "FADE_IN_TEAM", &S::IsTimeOver<kFadeSeconds>, 0.0f},
+        {"FADE_IN_TEAM", "TEAM", &S::IsTimeOver<kFadeSeconds>, 0.0f},
+        {"TEAM", "FADE_OUT_TEAM", &S::IsTimeOver<kLogoShownSeconds>, 0.0f},
+        {"FADE_OUT_TEAM", "MENU", &S::IsTimeOver<kFadeSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<S>(kStates, kTransitions, "FADE_IN_HARBROOK"));
     return BuildStateMachine<S>("splashScreenSM", kStates, kTransitions, "FADE_IN_HARBROOK", owner);
@@ -142,7 +144,7 @@ void SplashScreenClass::Fade(SplashScreenClass& splash, float dt)
     }
 }
 
-template <float seconds>
+template <const float& seconds>
 bool SplashScreenClass::IsTimeOver(SplashScreenClass& splash, float)
 {
     return splash.timer_ > seconds;

@@ -46,7 +46,7 @@ private:
     static void EnterMenu(SplashScreenClass& splash, float dt);
     template <bool teamLogo, bool fadeIn>
     static void Fade(SplashScreenClass& splash, float dt);
-    template <float seconds>
+    template <const float& seconds>
     static bool IsTimeOver(SplashScreenClass& splash, float dt);
 
     Core::SmartPointer<Kelvane::StateMachine<SplashScreenClass>> splashScreenSM_;

@@ -31,7 +31,7 @@ Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> BuildTrackClearedSM(T
         {"RESTART", &P::Restart, nullptr, nullptr, 0.0f},
         {"IDLE", nullptr, nullptr, nullptr, 0.0f},
         {"WAIT_FOR_INPUT", &P::EnterFirstItem, &P::UpdateInput, &P::LeaveInput, 0.0f},
-        {"SLIDE_DOWN", &P::EnterSlide, &P::Slide<kDropSeconds, 0.0f, -kPanelDropHeight>, nullptr, 0.0f},
+        {"SLIDE_DOWN", &P::EnterSlide, &P::Slide<kDropSeconds, kPanelUpShift, kPanelDownShift>, nullptr, 0.0f},
         {"NEXT_LEVEL", &P::NextLevel, nullptr, nullptr, 0.0f},
     }};
     static constexpr std::array<TransitionRow<P>, 4> kTransitions{{

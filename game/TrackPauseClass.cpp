@@ -42,17 +42,17 @@ Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(Tra
         {"IDLE", nullptr, nullptr, nullptr, 0.0f},
         {"RESTART", &P::Restart, nullptr, nullptr, 0.0f},
         {"RESUME", &P::RequestResume, nullptr, nullptr, 0.0f},
-        {"FADE_IN_QUIT", &P::EnterQuitFadeIn, &P::FadeQuitBox<0.0f, 1.0f>, nullptr, 0.0f},
-        {"SLIDE_DOWN", &P::EnterDrop, &P::Slide<P::kSlideSeconds, 0.0f, -kPanelDropHeight>, nullptr, 0.0f},
-        {"FADE_OUT_QUIT", &P::StartTimer, &P::FadeQuitBox<1.0f, 0.0f>, &P::ChooseQuit, 0.0f},
-        {"FADE_IN", &P::StartTimer, &P::FadeMainPage<0.0f, 1.0f>, nullptr, 0.0f},
+        {"FADE_IN_QUIT", &P::EnterQuitFadeIn, &P::FadeQuitBox<P::kHidden, P::kShown>, nullptr, 0.0f},
+        {"SLIDE_DOWN", &P::EnterDrop, &P::Slide<P::kSlideSeconds, kPanelUpShift, kPanelDownShift>, nullptr, 0.0f},
+        {"FADE_OUT_QUIT", &P::StartTimer, &P::FadeQuitBox<P::kShown, P::kHidden>, &P::ChooseQuit, 0.0f},
+        {"FADE_IN", &P::StartTimer, &P::FadeMainPage<P::kHidden, P::kShown>, nullptr, 0.0f},
         {"QUIT", &P::EnterQuitBox, &P::UpdateInput, &P::LeaveInput, 0.0f},
         {"OPTIONS", &P::EnterOptionsPage, &P::UpdateOptionsPage, &P::LeaveInput, 0.0f},
         {"SELECTION", &P::EnterMainPage, &P::UpdateInput, &P::LeaveInput, 0.0f},
-        {"SLIDE_UP", &P::StartTimer, &P::Slide<P::kSlideSeconds, -kPanelDropHeight, 0.0f>, &P::HideSprites, 0.0f},
-        {"FADE_OUT", &P::StartTimer, &P::FadeMainPage<1.0f, 0.0f>, &P::ChooseResume, 0.0f},
-        {"FADE_IN_OPTIONS", &P::EnterOptionsFadeIn, &P::FadeOptions<0.0f, 1.0f>, nullptr, 0.0f},
-        {"FADE_OUT_OPTIONS", &P::StartTimer, &P::FadeOptions<1.0f, 0.0f>, &P::LeaveOptions, 0.0f},
+        {"SLIDE_UP", &P::StartTimer, &P::Slide<P::kSlideSeconds, kPanelDownShift, kPanelUpShift>, &P::HideSprites, 0.0f},
+        {"FADE_OUT", &P::StartTimer, &P::FadeMainPage<P::kShown, P::kHidden>, &P::ChooseResume, 0.0f},
+        {"FADE_IN_OPTIONS", &P::EnterOptionsFadeIn, &P::FadeOptions<P::kHidden, P::kShown>, nullptr, 0.0f},
+        {"FADE_OUT_OPTIONS", &P::StartTimer, &P::FadeOptions<P::kShown, P::kHidden>, &P::LeaveOptions, 0.0f},
         {"YES", &P::GoToMenu, nullptr, nullptr, 0.0f},
     }};
     static constexpr std::array<TransitionRow<P>, 18> kTransitions{{
@@ -159,7 +159,7 @@ void TrackPauseClass::EnterQuitFadeIn(TrackPauseClass& panel, float)
     panel.menu_.PlaceSelector(kYesRowY);
 }
 
-template <float from, float to>
+template <const float& from, const float& to>
 void TrackPauseClass::FadeQuitBox(TrackPauseClass& panel, float dt)
 {
     panel.slideTimer_ += dt;
@@ -187,7 +187,7 @@ void TrackPauseClass::ChooseQuit(TrackPauseClass& panel, float)
     panel.menu_.SetSelection(kQuit);
 }
 
-template <float from, float to>
+template <const float& from, const float& to>
 void TrackPauseClass::FadeMainPage(TrackPauseClass& panel, float dt)
 {
     panel.slideTimer_ += dt;

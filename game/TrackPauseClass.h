@@ -43,6 +43,9 @@ private:
     // The drop and the rise; every fade between the pages.
     static constexpr float kSlideSeconds = 0.5f;
     static constexpr float kFadeSeconds = 0.3f;
+    // The fades' ends, in opacity.
+    static constexpr float kHidden = 0.0f;
+    static constexpr float kShown = 1.0f;
 
     friend Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(TrackPauseClass* owner);
 
@@ -50,11 +53,11 @@ private:
     static void Restart(TrackPauseClass& panel, float dt);
     static void RequestResume(TrackPauseClass& panel, float dt);
     static void EnterQuitFadeIn(TrackPauseClass& panel, float dt);
-    template <float from, float to>
+    template <const float& from, const float& to>
     static void FadeQuitBox(TrackPauseClass& panel, float dt);
     static void EnterDrop(TrackPauseClass& panel, float dt);
     static void ChooseQuit(TrackPauseClass& panel, float dt);
-    template <float from, float to>
+    template <const float& from, const float& to>
     static void FadeMainPage(TrackPauseClass& panel, float dt);
     static void EnterQuitBox(TrackPauseClass& panel, float dt);
     static void EnterOptionsPage(TrackPauseClass& panel, float dt);
@@ -63,7 +66,7 @@ private:
     static void HideSprites(TrackPauseClass& panel, float dt);
     static void ChooseResume(TrackPauseClass& panel, float dt);
     static void EnterOptionsFadeIn(TrackPauseClass& panel, float dt);
-    template <float from, float to>
+    template <const float& from, const float& to>
     static void FadeOptions(TrackPauseClass& panel, float dt);
     static void LeaveOptions(TrackPauseClass& panel, float dt);
     static void GoToMenu(TrackPauseClass& panel, float dt);

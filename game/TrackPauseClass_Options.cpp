@@ -76,7 +76,7 @@ bool TrackPauseClass::CancelConfirmed(TrackPauseClass& panel, float)
     return panel.menu_.Confirms(kCancel);
 }
 
-template <float from, float to>
+template <const float& from, const float& to>
 void TrackPauseClass::FadeOptions(TrackPauseClass& panel, float dt)
 {
     panel.slideTimer_ += dt;
@@ -119,5 +119,6 @@ void TrackPauseClass::ConfirmOption()
 }
 
 // The machine's table, in the panel's other file, takes both fades.
-template void TrackPauseClass::FadeOptions<0.0f, 1.0f>(TrackPauseClass& panel, float dt);
-template void TrackPauseClass::FadeOptions<1.0f, 0.0f>(TrackPauseClass& panel, float dt);
+using P = TrackPauseClass;
+template void P::FadeOptions<P::kHidden, P::kShown>(P& panel, float dt);
+template void P::FadeOptions<P::kShown, P::kHidden>(P& panel, float dt);

@@ -143,6 +143,34 @@ TEST_F(ScriptProtocol, HooksRunByTheScriptFlag)
     layer->DestroyAll();
 }
 
+// A released object has let its script go: neither a call nor its stream
+// attaches one again, and one a stream marks released later still takes
+// its script along when it goes.
+TEST_F(ScriptProtocol, ReleasedObjectsKeepNoScript)
+{
+    WriteScript("kept.lua", "x = 1");
+    const auto attached = [](const char* file) {
+        return LuaScript::FindLuaScript(LuaScript::ResolveScriptPath(file)) != nullptr;
+    };
+    const Object source = Scripted("hooks.lua", "source");
+    source->Release();
+    const std::vector<std::uint8_t> released = KelTest::ScriptFlaggedStream(*source);
+    source->RunScript(false);
+    const Object read = KelTest::ReadGameObject(released);
+    ASSERT_TRUE(read->GetScriptFlag());
+    EXPECT_EQ(source->GetScript(), nullptr);
+    EXPECT_EQ(read->GetScript(), nullptr);
+    EXPECT_FALSE(attached("hooks.lua"));
+
+    Object live = Scripted("kept.lua", "live");
+    ASSERT_TRUE(attached("kept.lua"));
+    Core::MemoryFile file(released.data(), static_cast<int>(released.size()));
+    live->Read(file);
+    ASSERT_FALSE(file.HasFailed());
+    live = nullptr;
+    EXPECT_FALSE(attached("kept.lua"));
+}
+
 TEST_F(ScriptProtocol, MissingAndRaisingHooksLeaveTheStackAsItWas)
 {
     WriteScript("raising.lua", "function Update(dt) error('boom') end");
