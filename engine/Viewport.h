@@ -49,7 +49,8 @@ public:
     std::int32_t height;
 
 private:
-    std::int32_t tag_;
+    // Kept as given: nothing reads it.
+    [[maybe_unused]] std::int32_t tag_;
     Math::Color clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     Renderer::ViewportRect savedViewport_;
     Renderer::ScissorState savedScissor_;

@@ -151,7 +151,8 @@ TEST_F(NodeStream, CameraLinesAndCircleReadBackAsPlainNodes)
         ASSERT_FALSE(file->HasFailed());
         ASSERT_NE(read.Get(), nullptr);
         EXPECT_STREQ(read->GetClassName(), "Engine::Node");
-        EXPECT_EQ(typeid(*read), typeid(Node));
+        const Core::Object& readObject = *read;
+        EXPECT_EQ(typeid(readObject), typeid(Node));
         EXPECT_EQ(static_cast<Node*>(read.Get())->GetName(), "named");
         EXPECT_EQ(file->GetBytesLeft(), 0);
     }

@@ -152,7 +152,8 @@ TEST(Effects, CloneSharesTexturesAndNothingElse)
     const Core::SmartPointer<ITexture> texture(new FakeTexture());
     source->SetTexture(1, texture.Get());
     const Core::SmartPointer<Effect> clone(source->Clone());
-    ASSERT_EQ(typeid(*clone), typeid(Effect));
+    const Effect& cloned = *clone;
+    ASSERT_EQ(typeid(cloned), typeid(Effect));
     EXPECT_EQ(clone->GetTexture(1), texture.Get());
     EXPECT_EQ(clone->Transparent, source->Transparent);
     ASSERT_EQ(clone->GetTechniqueCount(), 1);

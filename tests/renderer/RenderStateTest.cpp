@@ -55,7 +55,8 @@ template <typename Kind>
 void ExpectCloneAndDefaults(const Kind& changed, const Kind& expected)
 {
     const Core::SmartPointer<State> clone(changed.Clone());
-    ASSERT_EQ(typeid(*clone), typeid(Kind));
+    const State& cloned = *clone;
+    ASSERT_EQ(typeid(cloned), typeid(Kind));
     EXPECT_NE(clone.Get(), &changed);
     EXPECT_EQ(clone->GetKind(), changed.GetKind());
     EXPECT_EQ(clone->GetReferenceCount(), 1);
