@@ -4,10 +4,12 @@
 #include "physics/FiniteValues.h"
 #include "physics/PhysicsEngine.h"
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <new>
 
 namespace Physics2D {
 
@@ -189,18 +191,43 @@ KEL_SWEEP_INLINE void ConstraintSolver::ApplyToBodies(const SweepGroup& g, std::
     second[2] = Add(second[2], Mul(amount, m5));
 }
 
-KEL_SWEEP_INLINE void ConstraintSolver::SweepRow(const SweepGroup& g, std::uint32_t l, float* lambdas,
-                                                 const float* values, float* vectors)
+namespace {
+
+// Three factors for a body vector's x, y and angle, and a 0 that leaves its
+// pad alone.
+KEL_SWEEP_INLINE __m128 VectorPart(const float* values)
 {
-    const float* const first = vectors + g.first[l];
-    const float* const second = vectors + g.second[l];
+    return _mm_and_ps(_mm_loadu_ps(values), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+}
+
+// j0 * x + j1 * y + j2 * angle from their products in lanes 0 to 2, added in
+// that order.
+KEL_SWEEP_INLINE float Dot(__m128 products)
+{
+    const __m128 sum = _mm_add_ss(products, _mm_shuffle_ps(products, products, 1));
+    return _mm_cvtss_f32(_mm_add_ss(sum, _mm_movehl_ps(products, products)));
+}
+
+} // namespace
+
+KEL_SWEEP_INLINE void ConstraintSolver::SweepRow(const LoneRow& r, float* lambda, const float* values,
+                                                 float* vectors)
+{
+    float* const firstVector = vectors + r.first;
+    float* const secondVector = vectors + r.second;
+    const __m128 first = _mm_loadu_ps(firstVector);
     float delta = 0.0f;
-    const float bound = values[g.boundSource[l]];
-    Relax(lambdas[l], g.rhs[l], g.factor[l], bound * g.lowerScale[l], bound * g.upperScale[l],
-          Dot(g.jacobian[0][l], g.jacobian[1][l], g.jacobian[2][l], first[0], first[1], first[2]),
-          Dot(g.jacobian[3][l], g.jacobian[4][l], g.jacobian[5][l], second[0], second[1], second[2]), delta,
-          lambdas[l]);
-    ApplyToBodies(g, l, delta, vectors);
+    const float bound = values[r.boundSource];
+    // Lane 3 of the products is a pad's and is never added.
+    Relax(*lambda, r.rhs, r.factor, bound * r.lowerScale, bound * r.upperScale,
+          Dot(Mul(_mm_loadu_ps(r.jacobian), first)),
+          Dot(Mul(_mm_loadu_ps(r.jacobian + 3), _mm_loadu_ps(secondVector))), delta, *lambda);
+    const __m128 amount = _mm_set1_ps(delta);
+    _mm_storeu_ps(firstVector, Add(first, Mul(amount, VectorPart(r.inverseMassJacobian))));
+    // Read after the first is written: a row with one vector on both sides
+    // adds both halves to it.
+    _mm_storeu_ps(secondVector,
+                  Add(_mm_loadu_ps(secondVector), Mul(amount, VectorPart(r.inverseMassJacobian + 3))));
 }
 
 void ConstraintSolver::Solve()
@@ -273,6 +300,7 @@ void ConstraintSolver::Solve()
         }
     }
 
+    PackLoneRows();
     Sweep();
 
     for (std::uint32_t row = 0; row < rowCount_; ++row)
@@ -369,6 +397,32 @@ void ConstraintSolver::OrderSweepRows()
     }
 }
 
+void ConstraintSolver::PackLoneRows()
+{
+    static_assert(sizeof(LoneRow) * kLanes == sizeof(SweepGroup));
+    for (std::uint32_t i = 0; i < groupCount_; ++i) {
+        if (groupPaths_[i].sideBySide)
+            continue;
+        SweepGroup& g = sweepGroups_[i];
+        LoneRow rows[kLanes];
+        for (std::uint32_t l = 0; l < kLanes; ++l) {
+            LoneRow& row = rows[l];
+            for (int k = 0; k < kJacobianWidth; ++k) {
+                row.jacobian[k] = g.jacobian[k][l];
+                row.inverseMassJacobian[k] = g.inverseMassJacobian[k][l];
+            }
+            row.rhs = g.rhs[l];
+            row.factor = g.factor[l];
+            row.lowerScale = g.lowerScale[l];
+            row.upperScale = g.upperScale[l];
+            row.boundSource = g.boundSource[l];
+            row.first = g.first[l];
+            row.second = g.second[l];
+        }
+        std::memcpy(&g, rows, sizeof g);
+    }
+}
+
 namespace {
 
 KEL_SWEEP_INLINE __m128 Gather(const float* values, const std::uint32_t (&sources)[4])
@@ -428,8 +482,9 @@ void ConstraintSolver::Sweep()
                 // Read once: a write to a vector may, for all the compiler
                 // knows, change the path.
                 const std::uint32_t rows = path->rows;
+                const LoneRow* const lone = std::launder(reinterpret_cast<const LoneRow*>(g));
                 for (std::uint32_t lane = 0; lane < rows; ++lane)
-                    SweepRow(*g, lane, lambdas, values, vectors);
+                    SweepRow(lone[lane], lambdas + lane, values, vectors);
                 continue;
             }
             const Vectors first = Load(vectors, g->first);

@@ -118,6 +118,23 @@ private:
         std::uint32_t second[kLanes];
     };
 
+    // A group swept one row at a time holds its rows one after another
+    // instead, each row's fields together: a row then reads and writes a
+    // body's (x, y, angle) with one load and one store. Exactly as large as a
+    // group; read where a group was written, so it may alias one.
+    struct [[gnu::may_alias]] LoneRow
+    {
+        float jacobian[kJacobianWidth];
+        float inverseMassJacobian[kJacobianWidth];
+        float rhs;
+        float factor;
+        float lowerScale;
+        float upperScale;
+        std::uint32_t boundSource;
+        std::uint32_t first;
+        std::uint32_t second;
+    };
+
     // A row's place among the groups: its position counts lanes from the
     // first group's first.
     struct SweepLane
@@ -135,9 +152,10 @@ private:
     // Adds amount times a lane's inverse-mass Jacobian to its vectors, one
     // half after the other: a row with one body on both sides adds both.
     static void ApplyToBodies(const SweepGroup& group, std::uint32_t lane, float amount, float* vectors);
-    // The sweep of one lane's row on its own.
-    static void SweepRow(const SweepGroup& group, std::uint32_t lane, float* lambdas, const float* values,
-                         float* vectors);
+    // Rewrites the groups swept one row at a time as LoneRows.
+    void PackLoneRows();
+    // The sweep of one row on its own.
+    static void SweepRow(const LoneRow& row, float* lambda, const float* values, float* vectors);
     SweepLane LaneOf(std::uint32_t row);
     // Where each row stands in the sweeps (sweepPositions_), and the groups
     // readied for them, every lane without a row inert.
