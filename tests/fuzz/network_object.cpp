@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 
 namespace {
@@ -24,16 +25,18 @@ constexpr const char* kScript = "function NetworkLoad() if self.LoadNetworkData 
 
 KelTest::GameHarness& Harness()
 {
-    static KelTest::GameHarness* harness = [] {
+    static const std::unique_ptr<KelTest::GameHarness> harness([] {
         // The game's sound engine runs on OpenAL's null driver.
         ::setenv("ALSOFT_DRIVERS", "null", 1);
-        // Kept for the whole run: the process ends with it.
+        // Kept for the whole run and closed at exit, before OpenAL's own
+        // clean-up: with a device still open, that clean-up races the
+        // mixer thread and can abort.
         auto* made = new KelTest::GameHarness(KelTest::TestGameCreator(new KelTest::TestLevelFactory({"a"})));
         Kelvane::RegisterClasses();
         made->WriteFile("Resources/Scripts/fuzz.lua", kScript);
         made->Step(1);
         return made;
-    }();
+    }());
     return *harness;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace {
 KelTest::GameHarness& Harness()
 {
     static std::string image;
-    static KelTest::GameHarness* harness = [] {
+    static const std::unique_ptr<KelTest::GameHarness> harness([] {
         // The game's sound engine runs on OpenAL's null driver.
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         auto* factory = new KelTest::TestLevelFactory(
@@ -26,13 +27,15 @@ KelTest::GameHarness& Harness()
                 KelTest::AddSavedGameContent(skeleton, index, image);
                 return skeleton.level;
             }));
-        // Kept for the whole run: the process ends with it.
+        // Kept for the whole run and closed at exit, before OpenAL's own
+        // clean-up: with a device still open, that clean-up races the
+        // mixer thread and can abort.
         auto* made = new KelTest::GameHarness(KelTest::TestGameCreator(factory));
         image = KelTest::WriteSolidImage(*made, "body.png", 64, KelTest::Rgb{255, 0, 0});
         KelTest::WriteSavedGameResources(*made, 3);
         made->Step(1);
         return made;
-    }();
+    }());
     return *harness;
 }
 
