@@ -142,6 +142,8 @@ bool DGEO_C::Read(Core::File& file)
     circles = std::move(readCircles);
     buffer_Circles = circleBuffer;
     currentCirclesNumber = circleCount;
+    reachedLineSegments = segmentCount + 1;
+    reachedCircles = circleCount + 1;
     deltaBuffer = step;
     otherUserData = nullptr;
     return true;
@@ -150,11 +152,29 @@ bool DGEO_C::Read(Core::File& file)
 void DGEO_C::AdvanceLineSegments()
 {
     AdvanceBuffer(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer);
+    reachedLineSegments = std::max(reachedLineSegments, currentLineSegmentsNumber + 1);
 }
 
 void DGEO_C::AdvanceCircles()
 {
     AdvanceBuffer(circles, currentCirclesNumber, buffer_Circles, deltaBuffer);
+    reachedCircles = std::max(reachedCircles, currentCirclesNumber + 1);
+}
+
+void DGEO_C::ClearContacts()
+{
+    for (LNS_C& segment : ReachedEntries(lineSegments, currentLineSegmentsNumber, reachedLineSegments)) {
+        segment.myCircleUserId[0] = kNoOwnShape;
+        segment.myLineSegmentUserId[0] = kNoOwnShape;
+    }
+    for (CIR_C& circle : ReachedEntries(circles, currentCirclesNumber, reachedCircles)) {
+        circle.myCircleUserId[0] = kNoOwnShape;
+        circle.myLineSegmentUserId[0] = kNoOwnShape;
+    }
+    currentLineSegmentsNumber = 0;
+    currentCirclesNumber = 0;
+    reachedLineSegments = 1;
+    reachedCircles = 1;
 }
 
 void TMAP_DATA_BASE::Write(Core::File& file) const

@@ -9,6 +9,7 @@ struct lua_State;
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,17 @@ void AdvanceBuffer(std::vector<Record>& entries, std::int32_t& count, std::int32
         entries.reserve(size);
         entries.resize(size);
     }
+}
+
+// The entries of a buffer a writer may have changed since its count last went
+// back to 0: every entry the count reached since then (reached, kept by the
+// caller's advances) and the one at the count, within the buffer. The
+// entries past them are as that restart left them.
+template <typename Record>
+std::span<Record> ReachedEntries(std::vector<Record>& entries, std::int32_t count, std::int32_t reached)
+{
+    const auto size = static_cast<std::size_t>(std::max(reached, count + 1));
+    return {entries.data(), std::min(size, entries.size())};
 }
 
 // Reads count stored records into a new buffer, after checking that the pair
@@ -159,6 +171,9 @@ public:
 
     void AdvanceLineSegments();
     void AdvanceCircles();
+    // Start of a frame: counts to 0 and the first own-shape ids of the
+    // records to "none".
+    void ClearContacts();
 
     void* otherUserData = nullptr;
     std::vector<LNS_C> lineSegments;
@@ -168,6 +183,10 @@ public:
     std::int32_t deltaBuffer = kResultBufferStep;
     std::int32_t buffer_LineSegments = kResultBufferStep;
     std::int32_t buffer_Circles = kResultBufferStep;
+    // Highest count + 1 since the last clear, so a clear touches only those
+    // records (see ReachedEntries).
+    std::int32_t reachedLineSegments = 1;
+    std::int32_t reachedCircles = 1;
 };
 
 // A tile-map cell touched by an object.

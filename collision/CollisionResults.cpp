@@ -26,6 +26,7 @@ bool ReadArray(Core::File& file, int minBytesEach, RecordArray<Record>& array)
         return false;
     array.bufferSize = bufferSize;
     array.count = count;
+    array.reached = count + 1;
     return true;
 }
 
@@ -33,56 +34,46 @@ bool ReadArray(Core::File& file, int minBytesEach, RecordArray<Record>& array)
 
 void CollisionResults::Clear()
 {
-    rectangles.count = 0;
-    for (DGEO_C& geometry : geometries.entries) {
-        for (LNS_C& segment : geometry.lineSegments) {
-            segment.myCircleUserId[0] = kNoOwnShape;
-            segment.myLineSegmentUserId[0] = kNoOwnShape;
-        }
-        for (CIR_C& circle : geometry.circles) {
-            circle.myCircleUserId[0] = kNoOwnShape;
-            circle.myLineSegmentUserId[0] = kNoOwnShape;
-        }
-        geometry.currentLineSegmentsNumber = 0;
-        geometry.currentCirclesNumber = 0;
-    }
-    geometries.count = 0;
-    for (CIR_C& circle : circles.entries)
+    rectangles.Restart();
+    for (DGEO_C& geometry : geometries.Reached())
+        geometry.ClearContacts();
+    geometries.Restart();
+    for (CIR_C& circle : circles.Reached())
         circle.ResetOwnShapes();
-    for (LNS_C& segment : lineSegments.entries)
+    circles.Restart();
+    for (LNS_C& segment : lineSegments.Reached())
         segment.ResetOwnShapes();
-    circles.count = 0;
-    lineSegments.count = 0;
-    for (TMAP_C& tileMap : tileMaps.entries) {
+    lineSegments.Restart();
+    for (TMAP_C& tileMap : tileMaps.Reached()) {
         tileMap.currentNewIdsNumber = 0;
         tileMap.currentStaticIdsNumber = 0;
     }
-    tileMaps.count = 0;
+    tileMaps.Restart();
 }
 
 void CollisionResults::AdvanceRectangles()
 {
-    AdvanceBuffer(rectangles.entries, rectangles.count, rectangles.bufferSize, deltaBuffer);
+    rectangles.Advance(deltaBuffer);
 }
 
 void CollisionResults::AdvanceGeometries()
 {
-    AdvanceBuffer(geometries.entries, geometries.count, geometries.bufferSize, deltaBuffer);
+    geometries.Advance(deltaBuffer);
 }
 
 void CollisionResults::AdvanceCircles()
 {
-    AdvanceBuffer(circles.entries, circles.count, circles.bufferSize, deltaBuffer);
+    circles.Advance(deltaBuffer);
 }
 
 void CollisionResults::AdvanceLineSegments()
 {
-    AdvanceBuffer(lineSegments.entries, lineSegments.count, lineSegments.bufferSize, deltaBuffer);
+    lineSegments.Advance(deltaBuffer);
 }
 
 void CollisionResults::AdvanceTileMaps()
 {
-    AdvanceBuffer(tileMaps.entries, tileMaps.count, tileMaps.bufferSize, deltaBuffer);
+    tileMaps.Advance(deltaBuffer);
 }
 
 bool CollisionResults::HasAny() const

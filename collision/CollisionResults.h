@@ -2,7 +2,9 @@
 
 #include "collision/CollisionRecords.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Core {
@@ -23,12 +25,27 @@ struct RecordArray
     }
 
     Record& Current() { return entries[static_cast<std::size_t>(count)]; }
+    // The entries a clear has to reset (see ReachedEntries).
+    std::span<Record> Reached() { return ReachedEntries(entries, count, reached); }
+    void Advance(std::int32_t step)
+    {
+        AdvanceBuffer(entries, count, bufferSize, step);
+        reached = std::max(reached, count + 1);
+    }
+    // Count back to 0, once Reached() was reset.
+    void Restart()
+    {
+        count = 0;
+        reached = 1;
+    }
     Record& operator[](std::int32_t i) { return entries[static_cast<std::size_t>(i)]; }
     const Record& operator[](std::int32_t i) const { return entries[static_cast<std::size_t>(i)]; }
 
     std::vector<Record> entries;
     std::int32_t bufferSize;
     std::int32_t count = 0;
+    // Highest count + 1 since the last restart.
+    std::int32_t reached = 1;
 };
 
 // A moving object's contacts of one frame, by kind.
@@ -43,7 +60,8 @@ public:
 
     // Start of a frame: counts to 0 and own-shape ids to "none". Only ids and
     // counts are touched, so stale points and normals stay in the entries
-    // beyond the counts.
+    // beyond the counts; and only in the entries written since the last
+    // clear, the others still being as it left them.
     void Clear();
 
     // Each fills nothing: the caller filled the entry at the count first.

@@ -82,6 +82,33 @@ TEST(CollisionResults, ClearResetsIdsAndCountsButLeavesStalePoints)
     EXPECT_EQ(results.tileMaps[0].currentNewIdsNumber, 0);
 }
 
+TEST(CollisionResults, ClearResetsRecordsPastACountThatWentBack)
+{
+    // Counts go back within a frame (an earlier contact replaces the held
+    // ones): the records written before still have to be reset.
+    CollisionResults results;
+    DGEO_C& pair = results.geometries.Current();
+    for (int i = 0; i < 3; ++i) {
+        pair.circles[static_cast<std::size_t>(pair.currentCirclesNumber)].myCircleUserId[0] = 5;
+        pair.AdvanceCircles();
+    }
+    pair.currentCirclesNumber = 0;
+    results.AdvanceGeometries();
+    results.geometries.count = 0;
+    for (int i = 0; i < 7; ++i) {
+        results.circles.Current().myLineSegmentUserId[2] = 6;
+        results.AdvanceCircles();
+    }
+    results.circles.count = 1;
+
+    results.Clear();
+    for (const CIR_C& inner : pair.circles)
+        EXPECT_EQ(inner.myCircleUserId[0], kNoOwnShape);
+    for (std::int32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(results.circles[i].myLineSegmentUserId[2], kNoOwnShape);
+    EXPECT_EQ(results.circles.count, 0);
+}
+
 TEST(CollisionResults, RecordStreamSizes)
 {
     EXPECT_EQ(BytesOf([](Core::File& f) { CIR_C().Write(f); }).size(), 124u);
