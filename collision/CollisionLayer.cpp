@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace Collision2D {
 
@@ -254,9 +255,17 @@ void CollisionLayer::ClearStaticObjects()
 
 void CollisionLayer::Update(float dt)
 {
-    dynamicObjects_.ForEach([](std::int32_t, DynamicObject& object) { object.PrepareFrame(); });
+    // Each pass over the objects does all it can for one object while it is
+    // at hand: an object's preparation and placing read nothing of the others
+    // nor of the tile maps, nor do its static and tile-map tests and its
+    // commit, so the results are those of one pass per step.
     tileMaps_.ForEach([dt](std::int32_t, TileMap& map) { map.Update(dt); });
-    PlaceDynamicObjects();
+    partition_.ClearDynamicObjects();
+    dynamicObjects_.ForEach([this](std::int32_t tablePosition, DynamicObject& object) {
+        object.PrepareFrame();
+        if (object.currentFrame)
+            PlaceDynamicObject(tablePosition, object);
+    });
     FormPairs();
     TestPairs();
     dynamicObjects_.ForEach([this](std::int32_t, DynamicObject& object) {
@@ -264,27 +273,19 @@ void CollisionLayer::Update(float dt)
             return;
         TestStatics(object);
         TestTileMaps(object);
-    });
-    dynamicObjects_.ForEach([](std::int32_t, DynamicObject& object) {
-        if (object.currentFrame)
-            object.CommitPose();
+        object.CommitPose();
     });
 }
 
-void CollisionLayer::PlaceDynamicObjects()
+void CollisionLayer::PlaceDynamicObject(std::int32_t tablePosition, DynamicObject& object)
 {
-    partition_.ClearDynamicObjects();
-    dynamicObjects_.ForEach([this](std::int32_t tablePosition, DynamicObject& object) {
-        if (!object.currentFrame)
-            return;
-        const KelRect& swept = object.sweptBoundingRectangle;
-        partition_.GetCell(swept.left, swept.bottom, object.firstCellColumn, object.firstCellRow);
-        partition_.GetCell(swept.right, swept.top, object.lastCellColumn, object.lastCellRow);
-        for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
-            for (std::int32_t row = object.firstCellRow; row <= object.lastCellRow; ++row)
-                partition_.AddDynamicObject(column, row, tablePosition);
-        }
-    });
+    const KelRect& swept = object.sweptBoundingRectangle;
+    partition_.GetCell(swept.left, swept.bottom, object.firstCellColumn, object.firstCellRow);
+    partition_.GetCell(swept.right, swept.top, object.lastCellColumn, object.lastCellRow);
+    for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
+        for (std::int32_t row = object.firstCellRow; row <= object.lastCellRow; ++row)
+            partition_.AddDynamicObject(column, row, tablePosition);
+    }
 }
 
 void CollisionLayer::FormPairs()
@@ -345,9 +346,10 @@ void CollisionLayer::TestStatics(DynamicObject& object)
     const std::uint8_t layer = layerNumber_;
     // A segment beyond the reach would be swept without a contact: it is
     // passed over, and when the last sweep was one of those, the object is
-    // left as that sweep would leave it.
+    // left as that sweep would leave it. The reach is worked out at the first
+    // segment to sweep: most objects share no cell with one.
     KelRect reach;
-    const bool hasReach = sweeping && object.GetStaticSegmentReach(reach);
+    std::optional<bool> hasReach;
     const LayerSegmentChain chain(partition_, staticLineSegments_, object);
     bool lastSweepPassedOver = false;
     for (std::int32_t column = object.firstCellColumn; column <= object.lastCellColumn; ++column) {
@@ -372,7 +374,9 @@ void CollisionLayer::TestStatics(DynamicObject& object)
                 if (!segment || segment->IsTested() || !object.GetCanCollid(segment->GetZCollision()))
                     continue;
                 const Math::LineSegment2D* geometry = segment->GetGeometry();
-                if (sweeping && geometry && hasReach && !Reaches(*geometry, reach)) {
+                if (sweeping && geometry && !hasReach)
+                    hasReach = object.GetStaticSegmentReach(reach);
+                if (sweeping && geometry && *hasReach && !Reaches(*geometry, reach)) {
                     lastSweepPassedOver = true;
                 } else if (sweeping) {
                     object.CollideStaticLineSegmentInterpolated(*segment, layer, &chain);

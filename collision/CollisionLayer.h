@@ -109,7 +109,8 @@ private:
     void PlaceStaticCircle(std::int32_t tablePosition, const Math::Circle2D& circle);
     void PlaceStaticLineSegment(std::int32_t tablePosition, const Math::LineSegment2D& segment);
 
-    void PlaceDynamicObjects();
+    // Lists the prepared object in the cells its swept rectangle covers.
+    void PlaceDynamicObject(std::int32_t tablePosition, DynamicObject& object);
     void FormPairs();
     void TestPairs();
     void TestStatics(DynamicObject& object);
