@@ -142,8 +142,8 @@ bool DGEO_C::Read(Core::File& file)
     circles = std::move(readCircles);
     buffer_Circles = circleBuffer;
     currentCirclesNumber = circleCount;
-    reachedLineSegments = segmentCount + 1;
-    reachedCircles = circleCount + 1;
+    reachedLineSegments = segmentCount;
+    reachedCircles = circleCount;
     deltaBuffer = step;
     otherUserData = nullptr;
     return true;
@@ -152,13 +152,11 @@ bool DGEO_C::Read(Core::File& file)
 void DGEO_C::AdvanceLineSegments()
 {
     AdvanceBuffer(lineSegments, currentLineSegmentsNumber, buffer_LineSegments, deltaBuffer);
-    reachedLineSegments = std::max(reachedLineSegments, currentLineSegmentsNumber + 1);
 }
 
 void DGEO_C::AdvanceCircles()
 {
     AdvanceBuffer(circles, currentCirclesNumber, buffer_Circles, deltaBuffer);
-    reachedCircles = std::max(reachedCircles, currentCirclesNumber + 1);
 }
 
 void DGEO_C::ClearContacts()
@@ -173,8 +171,8 @@ void DGEO_C::ClearContacts()
     }
     currentLineSegmentsNumber = 0;
     currentCirclesNumber = 0;
-    reachedLineSegments = 1;
-    reachedCircles = 1;
+    reachedLineSegments = 0;
+    reachedCircles = 0;
 }
 
 void TMAP_DATA_BASE::Write(Core::File& file) const

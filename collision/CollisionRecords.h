@@ -61,13 +61,13 @@ void AdvanceBuffer(std::vector<Record>& entries, std::int32_t& count, std::int32
 }
 
 // The entries of a buffer a writer may have changed since its count last went
-// back to 0: every entry the count reached since then (reached, kept by the
-// caller's advances) and the one at the count, within the buffer. The
-// entries past them are as that restart left them.
+// back to 0: those in use and every one taken as the current entry since then
+// (reached, kept by the buffer's owner), within the buffer. The entries past
+// them are as that restart left them.
 template <typename Record>
 std::span<Record> ReachedEntries(std::vector<Record>& entries, std::int32_t count, std::int32_t reached)
 {
-    const auto size = static_cast<std::size_t>(std::max(reached, count + 1));
+    const auto size = static_cast<std::size_t>(std::max(reached, count));
     return {entries.data(), std::min(size, entries.size())};
 }
 
@@ -183,10 +183,10 @@ public:
     std::int32_t deltaBuffer = kResultBufferStep;
     std::int32_t buffer_LineSegments = kResultBufferStep;
     std::int32_t buffer_Circles = kResultBufferStep;
-    // Highest count + 1 since the last clear, so a clear touches only those
-    // records (see ReachedEntries).
-    std::int32_t reachedLineSegments = 1;
-    std::int32_t reachedCircles = 1;
+    // Highest count + 1 a record was taken as current at since the last
+    // clear, so a clear touches only those records (see ReachedEntries).
+    std::int32_t reachedLineSegments = 0;
+    std::int32_t reachedCircles = 0;
 };
 
 // A tile-map cell touched by an object.

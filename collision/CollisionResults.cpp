@@ -26,7 +26,7 @@ bool ReadArray(Core::File& file, int minBytesEach, RecordArray<Record>& array)
         return false;
     array.bufferSize = bufferSize;
     array.count = count;
-    array.reached = count + 1;
+    array.reached = count;
     return true;
 }
 

@@ -24,19 +24,20 @@ struct RecordArray
     {
     }
 
-    Record& Current() { return entries[static_cast<std::size_t>(count)]; }
+    // Noted as reached, for the next clear.
+    Record& Current()
+    {
+        reached = std::max(reached, count + 1);
+        return entries[static_cast<std::size_t>(count)];
+    }
     // The entries a clear has to reset (see ReachedEntries).
     std::span<Record> Reached() { return ReachedEntries(entries, count, reached); }
-    void Advance(std::int32_t step)
-    {
-        AdvanceBuffer(entries, count, bufferSize, step);
-        reached = std::max(reached, count + 1);
-    }
+    void Advance(std::int32_t step) { AdvanceBuffer(entries, count, bufferSize, step); }
     // Count back to 0, once Reached() was reset.
     void Restart()
     {
         count = 0;
-        reached = 1;
+        reached = 0;
     }
     Record& operator[](std::int32_t i) { return entries[static_cast<std::size_t>(i)]; }
     const Record& operator[](std::int32_t i) const { return entries[static_cast<std::size_t>(i)]; }
@@ -44,8 +45,9 @@ struct RecordArray
     std::vector<Record> entries;
     std::int32_t bufferSize;
     std::int32_t count = 0;
-    // Highest count + 1 since the last restart.
-    std::int32_t reached = 1;
+    // Highest count + 1 an entry was taken as current at since the last
+    // restart.
+    std::int32_t reached = 0;
 };
 
 // A moving object's contacts of one frame, by kind.

@@ -17,8 +17,12 @@ const std::uint32_t* OwnShapeIds(const ContactRecord& record, ShapeKind own)
 
 ContactRecord& CurrentContact(DGEO_C& pair, ShapeKind touched)
 {
-    if (touched == ShapeKind::Circle)
+    // Noted as reached, for the next clear.
+    if (touched == ShapeKind::Circle) {
+        pair.reachedCircles = std::max(pair.reachedCircles, pair.currentCirclesNumber + 1);
         return pair.circles[static_cast<std::size_t>(pair.currentCirclesNumber)];
+    }
+    pair.reachedLineSegments = std::max(pair.reachedLineSegments, pair.currentLineSegmentsNumber + 1);
     return pair.lineSegments[static_cast<std::size_t>(pair.currentLineSegmentsNumber)];
 }
 

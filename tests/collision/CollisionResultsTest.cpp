@@ -1,4 +1,5 @@
 #include "collision/CollisionResults.h"
+#include "collision/ContactRecording.h"
 #include "collision/DynamicObject.h"
 #include "tests/collision/CollisionTestSupport.h"
 
@@ -89,7 +90,7 @@ TEST(CollisionResults, ClearResetsRecordsPastACountThatWentBack)
     CollisionResults results;
     DGEO_C& pair = results.geometries.Current();
     for (int i = 0; i < 3; ++i) {
-        pair.circles[static_cast<std::size_t>(pair.currentCirclesNumber)].myCircleUserId[0] = 5;
+        CurrentContact(pair, ShapeKind::Circle).myCircleUserId[0] = 5;
         pair.AdvanceCircles();
     }
     pair.currentCirclesNumber = 0;
@@ -100,6 +101,8 @@ TEST(CollisionResults, ClearResetsRecordsPastACountThatWentBack)
         results.AdvanceCircles();
     }
     results.circles.count = 1;
+    // Written as the current entry, found no contact: not advanced.
+    results.lineSegments.Current().numberOfIntersectedPoints = 2;
 
     results.Clear();
     for (const CIR_C& inner : pair.circles)
@@ -107,6 +110,7 @@ TEST(CollisionResults, ClearResetsRecordsPastACountThatWentBack)
     for (std::int32_t i = 0; i < 7; ++i)
         EXPECT_EQ(results.circles[i].myLineSegmentUserId[2], kNoOwnShape);
     EXPECT_EQ(results.circles.count, 0);
+    EXPECT_EQ(results.lineSegments[0].numberOfIntersectedPoints, 0);
 }
 
 TEST(CollisionResults, RecordStreamSizes)
