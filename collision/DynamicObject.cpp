@@ -534,8 +534,18 @@ const SubStepPoses& DynamicObject::GetSubStepPoses() const
             poses.centres[i * circleCount + k] = poses.ends[i].Apply(local);
         poses.frameEndCentres[k] = poses.frameEnd.Apply(local);
     }
-    FormSubStepReaches(poses);
+    poses.reachesFormed = false;
     return poses;
+}
+
+const SubStepPoses& DynamicObject::GetStaticSubStepPoses() const
+{
+    GetSubStepPoses();
+    if (!subStepPoses_.reachesFormed) {
+        FormSubStepReaches(subStepPoses_);
+        subStepPoses_.reachesFormed = true;
+    }
+    return subStepPoses_;
 }
 
 void DynamicObject::Write(Core::File& file) const

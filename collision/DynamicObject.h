@@ -94,7 +94,9 @@ struct SubStepPoses
     // by its own reach); to meet any shape in sub-step i: entry i - 1 of
     // stepReaches; and to meet the object in the frame (GetStaticSegmentReach):
     // the box of them all. The lists are empty when the object has no static
-    // reach.
+    // reach. Only static sweeps use them: they are formed at the first
+    // (GetStaticSubStepPoses), most objects meeting no static in a frame.
+    bool reachesFormed = false;
     KelRect frameReach;
     std::vector<KelRect> shapeReaches;
     std::vector<KelRect> stepReaches;
@@ -207,6 +209,8 @@ public:
     // The poses of the current motion in interpolationSteps sub-steps (at
     // least one), as GetPoseAt and GetReverseMotion give them.
     const SubStepPoses& GetSubStepPoses() const;
+    // The same with their static reaches.
+    const SubStepPoses& GetStaticSubStepPoses() const;
 
     // Pair tests. The layer number goes into the ids of the records.
     // Rectangles moved over the sub-steps of the pair; a BRECT_C on both at

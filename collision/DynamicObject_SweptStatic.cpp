@@ -227,7 +227,7 @@ bool SweepAgainstStatic(DynamicObject& object, const StaticGeometry& geometry, c
     StaticRecordSink sink(record, object.collisionThickness);
     // Each sub-step starts at the pose the one before ended at. The poses and
     // shapes are the same for every static the object meets this frame.
-    const SubStepPoses& poses = object.GetSubStepPoses();
+    const SubStepPoses& poses = object.GetStaticSubStepPoses();
     const StaticCull cull(poses, geometry);
     if (cull.PassesOverAll(object)) {
         object.LeaveSubStep(n);
@@ -422,7 +422,7 @@ bool DynamicObject::GetStaticSegmentReach(KelRect& reach) const
 {
     if (interpolationSteps < 1 || !currentFrame)
         return false;
-    const SubStepPoses& poses = GetSubStepPoses();
+    const SubStepPoses& poses = GetStaticSubStepPoses();
     if (poses.stepReaches.empty())
         return false;
     reach = poses.frameReach;
