@@ -29,6 +29,18 @@ void AppendOnce(std::vector<Core::SmartPointer<T>>& list, T* item, std::uint64_t
         list.emplace_back(item);
 }
 
+// Drops the references highest address first. The pool hands freed blocks
+// back last freed first, so the next frame's contacts are allocated at rising
+// addresses in list order, and the passes over them walk memory forwards
+// instead of jumping over the heap.
+void ReleaseByAddress(std::vector<Core::SmartPointer<Contact>>& contacts)
+{
+    std::sort(contacts.begin(), contacts.end(),
+              [](const auto& a, const auto& b) { return std::less<const Contact*>()(a.Get(), b.Get()); });
+    while (!contacts.empty())
+        contacts.pop_back();
+}
+
 bool IsSlot(std::int32_t index, std::size_t slotCount)
 {
     const auto unsignedIndex = static_cast<std::uint32_t>(index);
@@ -541,7 +553,9 @@ void PhysicsEngine::PostCollisionUpdate(float seconds)
 
     MergeContacts();
     contacts_.insert(contacts_.end(), retainedContacts_.begin(), retainedContacts_.end());
-    previousContacts_.clear();
+    // The last solve's list holds the previous contacts too.
+    activeConstraints_.clear();
+    ReleaseByAddress(previousContacts_);
 
     BuildActiveConstraints(true);
     SolveActiveConstraints(true);
