@@ -224,6 +224,41 @@ TEST_F(PhysicsEngineTest, PostCollisionMergeRetainsContactsSharingABody)
     EXPECT_EQ(PhysicsEngine::GetSolverModeFlag(), 0);
 }
 
+TEST_F(PhysicsEngineTest, PostCollisionMergeKeepsAtMost500ContactsInTheOrderOfTheNewOnes)
+{
+    for (int i = 0; i < 4; ++i)
+        engine_->AddRigidBody(NewBody({100.0f * static_cast<float>(i), 0.0f}));
+    Frame frame;
+    engine_->SetContactListUpdate(&AddFrameContacts);
+    engine_->SetContactListUpdateData(&frame);
+    const auto expectKept = [this](std::size_t found, const std::vector<Core::SmartPointer<Contact>>& previous,
+                                   std::size_t kept) {
+        const auto& contacts = engine_->GetContacts();
+        ASSERT_EQ(contacts.size(), found + kept);
+        for (std::size_t i = 0; i < kept; ++i)
+            ASSERT_EQ(contacts[found + i].Get(), previous[i].Get()) << i;
+    };
+
+    // 25 for each new contact of body 1 until 500 are kept.
+    frame.pairs.assign(600, {1, 3});
+    engine_->PostCollisionUpdate(0.02f);
+    std::vector<Core::SmartPointer<Contact>> previous = engine_->GetContacts();
+    frame.pairs.assign(30, {1, 2});
+    engine_->PostCollisionUpdate(0.02f);
+    expectKept(30, previous, 500);
+
+    // A new contact beyond the first 500 still keeps its predecessors when
+    // those before it kept none.
+    frame.pairs.assign(30, {3, 4});
+    engine_->PostCollisionUpdate(0.02f);
+    expectKept(30, previous, 0);
+    previous = engine_->GetContacts();
+    frame.pairs.assign(550, {1, 2});
+    frame.pairs.push_back({3, 4});
+    engine_->PostCollisionUpdate(0.02f);
+    expectKept(551, previous, 25);
+}
+
 TEST_F(PhysicsEngineTest, PostCollisionMovesTheBodyOutWithoutChangingVelocities)
 {
     // A body of inverse mass 1 pushed against static geometry along x with a
