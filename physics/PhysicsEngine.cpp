@@ -193,7 +193,6 @@ void PhysicsEngine::Reset()
     stepBodies_.clear();
     joints_.clear();
     contacts_.clear();
-    contactBodies_.clear();
     retainedContacts_.clear();
     previousContacts_.clear();
     activeConstraints_.clear();
@@ -355,14 +354,14 @@ void PhysicsEngine::BuildActiveConstraints(bool postCollision)
         return;
     }
 
-    // One stamp for both lists: the bodies in contact and the constraints.
+    // One stamp marks the bodies in contact and the listed constraints; the
+    // bodies need no list of their own, only the mark.
     const std::uint64_t stamp = ListStamp::Next();
-    contactBodies_.clear();
     for (const auto& contact : contacts_) {
         if (!contact->IsActive())
             continue;
-        AppendOnce(contactBodies_, contact->GetBody1(), stamp);
-        AppendOnce(contactBodies_, contact->GetBody2(), stamp);
+        contact->GetBody1()->GetListStamp().List(stamp);
+        contact->GetBody2()->GetListStamp().List(stamp);
         contact->GetListStamp().List(stamp);
         activeConstraints_.emplace_back(contact.Get());
     }
@@ -382,7 +381,7 @@ void PhysicsEngine::BuildActiveConstraints(bool postCollision)
                 continue;
             AppendOnce(activeConstraints_, joint.Get(), stamp);
             if (listed1 != listed2) {
-                AppendOnce(contactBodies_, listed1 ? body2 : body1, stamp);
+                (listed1 ? body2 : body1)->GetListStamp().List(stamp);
                 bodyAdded = true;
                 break;
             }

@@ -186,7 +186,6 @@ private:
     std::vector<Core::SmartPointer<Contact>> contacts_;
     std::vector<Core::SmartPointer<Contact>> previousContacts_;
     std::vector<Core::SmartPointer<Joint>> activeConstraints_;
-    std::vector<Core::SmartPointer<RigidBody>> contactBodies_;
     std::vector<Core::SmartPointer<Contact>> retainedContacts_;
     ContactIndex previousByBody1_;
     ContactIndex previousByBody2_;
