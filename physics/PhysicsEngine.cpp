@@ -29,6 +29,18 @@ void AppendOnce(std::vector<Core::SmartPointer<T>>& list, T* item, std::uint64_t
         list.emplace_back(item);
 }
 
+// Drops the references highest address first. The pool hands freed blocks
+// back last freed first, so the next frame's contacts are allocated at rising
+// addresses in list order, and the passes over them walk memory forwards
+// instead of jumping over the heap.
+void ReleaseByAddress(std::vector<Core::SmartPointer<Contact>>& contacts)
+{
+    std::sort(contacts.begin(), contacts.end(),
+              [](const auto& a, const auto& b) { return std::less<const Contact*>()(a.Get(), b.Get()); });
+    while (!contacts.empty())
+        contacts.pop_back();
+}
+
 bool IsSlot(std::int32_t index, std::size_t slotCount)
 {
     const auto unsignedIndex = static_cast<std::uint32_t>(index);
@@ -181,7 +193,6 @@ void PhysicsEngine::Reset()
     stepBodies_.clear();
     joints_.clear();
     contacts_.clear();
-    contactBodies_.clear();
     retainedContacts_.clear();
     previousContacts_.clear();
     activeConstraints_.clear();
@@ -343,14 +354,14 @@ void PhysicsEngine::BuildActiveConstraints(bool postCollision)
         return;
     }
 
-    // One stamp for both lists: the bodies in contact and the constraints.
+    // One stamp marks the bodies in contact and the listed constraints; the
+    // bodies need no list of their own, only the mark.
     const std::uint64_t stamp = ListStamp::Next();
-    contactBodies_.clear();
     for (const auto& contact : contacts_) {
         if (!contact->IsActive())
             continue;
-        AppendOnce(contactBodies_, contact->GetBody1(), stamp);
-        AppendOnce(contactBodies_, contact->GetBody2(), stamp);
+        contact->GetBody1()->GetListStamp().List(stamp);
+        contact->GetBody2()->GetListStamp().List(stamp);
         contact->GetListStamp().List(stamp);
         activeConstraints_.emplace_back(contact.Get());
     }
@@ -370,7 +381,7 @@ void PhysicsEngine::BuildActiveConstraints(bool postCollision)
                 continue;
             AppendOnce(activeConstraints_, joint.Get(), stamp);
             if (listed1 != listed2) {
-                AppendOnce(contactBodies_, listed1 ? body2 : body1, stamp);
+                (listed1 ? body2 : body1)->GetListStamp().List(stamp);
                 bodyAdded = true;
                 break;
             }
@@ -461,22 +472,63 @@ void PhysicsEngine::Update(float seconds)
 void PhysicsEngine::MergeContacts()
 {
     retainedContacts_.clear();
-    // The previous contacts by their first and by their second body, each
-    // body's in list order, so a new contact meets only its own predecessors.
+    previousTaken_.assign(previousContacts_.size(), 0);
+    // The limit is mostly reached within the first few hundred new contacts,
+    // so the index first holds only the previous contacts of their bodies:
+    // sorting all of them would cost more than the whole merge. The rest join
+    // only when the limit is not reached there; the contacts of the first
+    // part had all of theirs either way, so the result is the same.
+    const std::size_t early = std::min<std::size_t>(contacts_.size(), maxRetainedContacts_);
+    const std::uint64_t stamp = ListStamp::Next();
+    for (std::size_t i = 0; i < early; ++i) {
+        contacts_[i]->GetBody1()->GetListStamp().List(stamp);
+        contacts_[i]->GetBody2()->GetListStamp().List(stamp);
+    }
+    IndexPreviousContacts(stamp);
+    const std::uint32_t total = RetainPreviousContacts(0, early, 0);
+    if (total < maxRetainedContacts_ && early < contacts_.size()) {
+        IndexPreviousContacts(0);
+        RetainPreviousContacts(early, contacts_.size(), total);
+    }
+}
+
+void PhysicsEngine::IndexPreviousContacts(std::uint64_t stamp)
+{
     // Only contacts the last frame found are candidates: a body resting in
     // contact finds its contact anew every frame, and keeping the kept ones
     // again would pile up copies of one contact from up to
     // maxRetainedPerContact frames back, with the points and normals of
     // places the body has left.
-    IndexPreviousContacts(previousByBody1_, [](const Contact& c) { return c.GetBody1(); });
-    IndexPreviousContacts(previousByBody2_, [](const Contact& c) { return c.GetBody2(); });
-    previousTaken_.assign(previousContacts_.size(), 0);
-    std::uint32_t total = 0;
-    for (const auto& added : contacts_) {
+    previousByBody1_.clear();
+    previousByBody2_.clear();
+    const auto indexed = [stamp](const RigidBody* body) { return stamp == 0 || body->GetListStamp().IsListed(stamp); };
+    for (std::size_t i = 0; i < previousContacts_.size(); ++i) {
+        const Contact& previous = *previousContacts_[i];
+        if (previous.IsRetained())
+            continue;
+        const auto position = static_cast<std::uint32_t>(i);
+        if (indexed(previous.GetBody1()))
+            previousByBody1_.emplace_back(previous.GetBody1(), position);
+        if (indexed(previous.GetBody2()))
+            previousByBody2_.emplace_back(previous.GetBody2(), position);
+    }
+    for (ContactIndex* index : {&previousByBody1_, &previousByBody2_}) {
+        std::sort(index->begin(), index->end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? std::less<const RigidBody*>()(a.first, b.first) : a.second < b.second;
+        });
+    }
+}
+
+std::uint32_t PhysicsEngine::RetainPreviousContacts(std::size_t first, std::size_t last, std::uint32_t total)
+{
+    // The previous contacts by their first and by their second body, each
+    // body's in list order, so a new contact meets only its own predecessors.
+    for (std::size_t a = first; a < last; ++a) {
         if (total >= maxRetainedContacts_)
             break;
-        auto [first1, last1] = PreviousContactsOf(previousByBody1_, added->GetBody1());
-        auto [first2, last2] = PreviousContactsOf(previousByBody2_, added->GetBody2());
+        const Contact& added = *contacts_[a];
+        auto [first1, last1] = PreviousContactsOf(previousByBody1_, added.GetBody1());
+        auto [first2, last2] = PreviousContactsOf(previousByBody2_, added.GetBody2());
         // The two runs merged in list order: what a walk of the whole list
         // would meet, each contact once.
         std::uint32_t retainedForThis = 0;
@@ -501,19 +553,7 @@ void PhysicsEngine::MergeContacts()
             ++total;
         }
     }
-}
-
-template <typename BodyOf>
-void PhysicsEngine::IndexPreviousContacts(ContactIndex& index, BodyOf bodyOf) const
-{
-    index.clear();
-    for (std::size_t i = 0; i < previousContacts_.size(); ++i) {
-        if (!previousContacts_[i]->IsRetained())
-            index.emplace_back(bodyOf(*previousContacts_[i]), static_cast<std::uint32_t>(i));
-    }
-    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? std::less<const RigidBody*>()(a.first, b.first) : a.second < b.second;
-    });
+    return total;
 }
 
 std::pair<PhysicsEngine::ContactIndex::const_iterator, PhysicsEngine::ContactIndex::const_iterator>
@@ -541,7 +581,9 @@ void PhysicsEngine::PostCollisionUpdate(float seconds)
 
     MergeContacts();
     contacts_.insert(contacts_.end(), retainedContacts_.begin(), retainedContacts_.end());
-    previousContacts_.clear();
+    // The last solve's list holds the previous contacts too.
+    activeConstraints_.clear();
+    ReleaseByAddress(previousContacts_);
 
     BuildActiveConstraints(true);
     SolveActiveConstraints(true);

@@ -163,8 +163,12 @@ private:
     void MergeContacts();
     // Previous contacts as (body, position in the list), by body, then position.
     using ContactIndex = std::vector<std::pair<const RigidBody*, std::uint32_t>>;
-    template <typename BodyOf>
-    void IndexPreviousContacts(ContactIndex& index, BodyOf bodyOf) const;
+    // Indexes the previous contacts not yet kept, by first and by second body,
+    // those whose body carries the stamp only (all of them for stamp 0).
+    void IndexPreviousContacts(std::uint64_t stamp);
+    // Keeps the previous contacts of the new ones in [first, last) while the
+    // total is below the limit; the new total.
+    std::uint32_t RetainPreviousContacts(std::size_t first, std::size_t last, std::uint32_t total);
     // The entries of the body in the index, in list order; none for the
     // static body.
     std::pair<ContactIndex::const_iterator, ContactIndex::const_iterator>
@@ -182,7 +186,6 @@ private:
     std::vector<Core::SmartPointer<Contact>> contacts_;
     std::vector<Core::SmartPointer<Contact>> previousContacts_;
     std::vector<Core::SmartPointer<Joint>> activeConstraints_;
-    std::vector<Core::SmartPointer<RigidBody>> contactBodies_;
     std::vector<Core::SmartPointer<Contact>> retainedContacts_;
     ContactIndex previousByBody1_;
     ContactIndex previousByBody2_;

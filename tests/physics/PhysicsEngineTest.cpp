@@ -184,28 +184,39 @@ void AddFrameContacts(PhysicsEngine* engine, void* data)
         engine->AddContact(first, second, NewContact());
 }
 
-TEST_F(PhysicsEngineTest, PostCollisionMergeRetainsContactsSharingABody)
+// Four bodies; each post-collision update finds the frame's pairs.
+class PhysicsEngineMergeTest : public PhysicsEngineTest
 {
-    for (int i = 0; i < 4; ++i)
-        engine_->AddRigidBody(NewBody({100.0f * static_cast<float>(i), 0.0f}));
-    Frame frame;
-    engine_->SetContactListUpdate(&AddFrameContacts);
-    engine_->SetContactListUpdateData(&frame);
+protected:
+    void SetUp() override
+    {
+        PhysicsEngineTest::SetUp();
+        for (int i = 0; i < 4; ++i)
+            engine_->AddRigidBody(NewBody({100.0f * static_cast<float>(i), 0.0f}));
+        engine_->SetContactListUpdate(&AddFrameContacts);
+        engine_->SetContactListUpdateData(&frame_);
+    }
+
+    Frame frame_;
+};
+
+TEST_F(PhysicsEngineMergeTest, RetainsContactsSharingABody)
+{
     // Previous frame: 30 contacts of body 1 on body 3, and others.
-    frame.pairs.assign(30, {1, 3});
-    frame.pairs.push_back({4, 2});
-    frame.pairs.push_back({3, 4});
-    frame.pairs.push_back({0, 2});
-    frame.pairs.push_back({0, 4});
+    frame_.pairs.assign(30, {1, 3});
+    frame_.pairs.push_back({4, 2});
+    frame_.pairs.push_back({3, 4});
+    frame_.pairs.push_back({0, 2});
+    frame_.pairs.push_back({0, 4});
     engine_->PostCollisionUpdate(0.02f);
     EXPECT_EQ(engine_->GetContacts().size(), 34u);
     const std::vector<Core::SmartPointer<Contact>> previous = engine_->GetContacts();
 
     // One new contact between 1 and 2: first body 1 or second body 2 is kept,
     // at most 25 of them, the static body never counting as shared.
-    frame.pairs = {{1, 2}};
+    frame_.pairs = {{1, 2}};
     engine_->PostCollisionUpdate(0.02f);
-    EXPECT_EQ(frame.calls, 2);
+    EXPECT_EQ(frame_.calls, 2);
     const auto& contacts = engine_->GetContacts();
     ASSERT_EQ(contacts.size(), 26u);
     for (std::size_t i = 1; i < contacts.size(); ++i)
@@ -213,7 +224,7 @@ TEST_F(PhysicsEngineTest, PostCollisionMergeRetainsContactsSharingABody)
 
     // Only what the last frame found is kept again, not what was kept into it.
     const Core::SmartPointer<Contact> lastFound = contacts[0];
-    frame.pairs = {{1, 0}};
+    frame_.pairs = {{1, 0}};
     engine_->PostCollisionUpdate(0.02f);
     ASSERT_EQ(engine_->GetContacts().size(), 2u);
     EXPECT_EQ(engine_->GetContacts()[1].Get(), lastFound.Get());
@@ -222,6 +233,36 @@ TEST_F(PhysicsEngineTest, PostCollisionMergeRetainsContactsSharingABody)
     EXPECT_TRUE(engine_->GetContacts().empty());
     EXPECT_EQ(engine_->GetSolver().GetMode(), 0);
     EXPECT_EQ(PhysicsEngine::GetSolverModeFlag(), 0);
+}
+
+TEST_F(PhysicsEngineMergeTest, KeepsAtMost500ContactsInTheOrderOfTheNewOnes)
+{
+    const auto expectKept = [this](std::size_t found, const std::vector<Core::SmartPointer<Contact>>& previous,
+                                   std::size_t kept) {
+        const auto& contacts = engine_->GetContacts();
+        ASSERT_EQ(contacts.size(), found + kept);
+        for (std::size_t i = 0; i < kept; ++i)
+            ASSERT_EQ(contacts[found + i].Get(), previous[i].Get()) << i;
+    };
+
+    // 25 for each new contact of body 1 until 500 are kept.
+    frame_.pairs.assign(600, {1, 3});
+    engine_->PostCollisionUpdate(0.02f);
+    std::vector<Core::SmartPointer<Contact>> previous = engine_->GetContacts();
+    frame_.pairs.assign(30, {1, 2});
+    engine_->PostCollisionUpdate(0.02f);
+    expectKept(30, previous, 500);
+
+    // A new contact beyond the first 500 still keeps its predecessors when
+    // those before it kept none.
+    frame_.pairs.assign(30, {3, 4});
+    engine_->PostCollisionUpdate(0.02f);
+    expectKept(30, previous, 0);
+    previous = engine_->GetContacts();
+    frame_.pairs.assign(550, {1, 2});
+    frame_.pairs.push_back({3, 4});
+    engine_->PostCollisionUpdate(0.02f);
+    expectKept(551, previous, 25);
 }
 
 TEST_F(PhysicsEngineTest, PostCollisionMovesTheBodyOutWithoutChangingVelocities)
