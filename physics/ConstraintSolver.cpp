@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -468,6 +470,10 @@ void ConstraintSolver::Sweep()
 {
     // The hot loop of the engine: each lane does its row's arithmetic in the
     // order a row alone does, so the bits are those of a row-by-row sweep.
+    // Groups that outgrow the cache come from memory faster when asked for
+    // a dozen groups ahead: the hardware alone fetches them too late.
+    constexpr std::size_t kPrefetchBytes = 12 * sizeof(SweepGroup);
+    constexpr std::size_t kCacheLine = 64;
     static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 19 * 16);
     const SweepGroup* const groups = sweepGroups_.data();
     const SweepGroup* const end = groups + groupCount_;
@@ -478,6 +484,11 @@ void ConstraintSolver::Sweep()
         float* lambdas = values;
         const GroupPath* path = paths;
         for (const SweepGroup* g = groups; g != end; ++g, lambdas += kLanes, ++path) {
+            // An address, not a pointer: a prefetch never faults, and may
+            // reach past the last group.
+            const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(g) + kPrefetchBytes;
+            for (std::size_t offset = 0; offset < sizeof(SweepGroup); offset += kCacheLine)
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + offset), _MM_HINT_T0);
             if (!path->sideBySide) {
                 // Read once: a write to a vector may, for all the compiler
                 // knows, change the path.
