@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -174,21 +176,15 @@ ConstraintSolver::SweepLane ConstraintSolver::LaneOf(std::uint32_t row)
     return {sweepGroups_[position / kLanes], position % kLanes, position};
 }
 
-KEL_SWEEP_INLINE void ConstraintSolver::ApplyToBodies(const SweepGroup& g, std::uint32_t l, float amount,
-                                                      float* vectors)
+KEL_SWEEP_INLINE void ConstraintSolver::ApplyToBodies(const float (&factors)[kJacobianWidth], float amount,
+                                                      float* first, float* second)
 {
-    // The factors are read before the first write, which as far as the
-    // compiler knows may change them.
-    const float (*m)[kLanes] = g.inverseMassJacobian;
-    const float m0 = m[0][l], m1 = m[1][l], m2 = m[2][l], m3 = m[3][l], m4 = m[4][l], m5 = m[5][l];
-    float* const first = vectors + g.first[l];
-    float* const second = vectors + g.second[l];
-    first[0] = Add(first[0], Mul(amount, m0));
-    first[1] = Add(first[1], Mul(amount, m1));
-    first[2] = Add(first[2], Mul(amount, m2));
-    second[0] = Add(second[0], Mul(amount, m3));
-    second[1] = Add(second[1], Mul(amount, m4));
-    second[2] = Add(second[2], Mul(amount, m5));
+    first[0] = Add(first[0], Mul(amount, factors[0]));
+    first[1] = Add(first[1], Mul(amount, factors[1]));
+    first[2] = Add(first[2], Mul(amount, factors[2]));
+    second[0] = Add(second[0], Mul(amount, factors[3]));
+    second[1] = Add(second[1], Mul(amount, factors[4]));
+    second[2] = Add(second[2], Mul(amount, factors[5]));
 }
 
 namespace {
@@ -238,6 +234,9 @@ void ConstraintSolver::Solve()
     OrderSweepRows();
     ComputeRightHandSides();
 
+    // One pass over the rows: each row's lane is written while its group is
+    // at hand (the groups are in sweep order, not in row order).
+    float* const vectors = bodyVectors_.data();
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         const SweepLane lane = LaneOf(row);
         SweepGroup& g = lane.group;
@@ -248,47 +247,29 @@ void ConstraintSolver::Solve()
         g.second[l] = VectorOf(*record.body2, scratch);
         if (g.first[l] == g.second[l])
             groupPaths_[lane.position / kLanes].sharesVector = true;
-        softness_[row] = inverseStep * softness_[row];
         const MassProperties& massA = record.body1->GetMassProperties();
         const MassProperties& massB = record.body2->GetMassProperties();
         const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
-        g.inverseMassJacobian[0][l] = massA.GetInverseMass() * j[0];
-        g.inverseMassJacobian[1][l] = massA.GetInverseMass() * j[1];
-        g.inverseMassJacobian[2][l] = massA.GetInverseInertia() * j[2];
-        g.inverseMassJacobian[3][l] = massB.GetInverseMass() * j[3];
-        g.inverseMassJacobian[4][l] = massB.GetInverseMass() * j[4];
-        g.inverseMassJacobian[5][l] = massB.GetInverseInertia() * j[5];
-    }
-
-    for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        if (warmStart_) {
-            lambda_[row] = kWarmStartFactor * lambda_[row];
-            const SweepLane lane = LaneOf(row);
-            ApplyToBodies(lane.group, lane.lane, lambda_[row], bodyVectors_.data());
-        } else {
-            lambda_[row] = 0.0f;
-        }
-    }
-
-    for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        const SweepLane lane = LaneOf(row);
-        SweepGroup& g = lane.group;
-        const std::uint32_t l = lane.lane;
-        const RowRecord& record = rowRecords_[row];
-        float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
-        float m[kJacobianWidth];
+        const float m[kJacobianWidth] = {
+            massA.GetInverseMass() * j[0], massA.GetInverseMass() * j[1], massA.GetInverseInertia() * j[2],
+            massB.GetInverseMass() * j[3], massB.GetInverseMass() * j[4], massB.GetInverseInertia() * j[5],
+        };
         for (int k = 0; k < kJacobianWidth; ++k)
-            m[k] = g.inverseMassJacobian[k][l];
+            g.inverseMassJacobian[k][l] = m[k];
+
+        const float lambda = warmStart_ ? kWarmStartFactor * lambda_[row] : 0.0f;
+        if (warmStart_)
+            ApplyToBodies(m, lambda, vectors + g.first[l], vectors + g.second[l]);
+        sweepValues_[lane.position] = lambda;
+
+        const float softness = inverseStep * softness_[row];
         const float diagonal = j[0] * m[0] + j[1] * m[1] + j[2] * m[2] + j[3] * m[3] + j[4] * m[4] + j[5] * m[5]
-                             + softness_[row];
+                             + softness;
         const float factor = diagonal == 0.0f ? 0.0f : relaxation_ / diagonal;
-        for (int k = 0; k < kJacobianWidth; ++k) {
-            j[k] *= factor;
-            g.jacobian[k][l] = j[k];
-        }
+        for (int k = 0; k < kJacobianWidth; ++k)
+            g.jacobian[k][l] = j[k] * factor;
         g.rhs[l] *= factor;
-        g.factor[l] = softness_[row] * factor;
-        sweepValues_[lane.position] = lambda_[row];
+        g.factor[l] = softness * factor;
         if (record.dependentRow >= 0 && static_cast<std::uint32_t>(record.dependentRow) < rowCount_) {
             // -(value * coefficient) is value * -coefficient, bit for bit.
             g.boundSource[l] = sweepPositions_[static_cast<std::uint32_t>(record.dependentRow)];
@@ -468,6 +449,10 @@ void ConstraintSolver::Sweep()
 {
     // The hot loop of the engine: each lane does its row's arithmetic in the
     // order a row alone does, so the bits are those of a row-by-row sweep.
+    // Groups that outgrow the cache come from memory faster when asked for
+    // a dozen groups ahead: the hardware alone fetches them too late.
+    constexpr std::size_t kPrefetchBytes = 12 * sizeof(SweepGroup);
+    constexpr std::size_t kCacheLine = 64;
     static_assert(kLanes == 4 && kVectorStride == 4 && sizeof(SweepGroup) == 19 * 16);
     const SweepGroup* const groups = sweepGroups_.data();
     const SweepGroup* const end = groups + groupCount_;
@@ -478,6 +463,11 @@ void ConstraintSolver::Sweep()
         float* lambdas = values;
         const GroupPath* path = paths;
         for (const SweepGroup* g = groups; g != end; ++g, lambdas += kLanes, ++path) {
+            // An address, not a pointer: a prefetch never faults, and may
+            // reach past the last group.
+            const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(g) + kPrefetchBytes;
+            for (std::size_t offset = 0; offset < sizeof(SweepGroup); offset += kCacheLine)
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + offset), _MM_HINT_T0);
             if (!path->sideBySide) {
                 // Read once: a write to a vector may, for all the compiler
                 // knows, change the path.

@@ -149,9 +149,9 @@ private:
     // bodyVectors_: the row's own scratch for a body that nothing moves, or
     // whose vector is not one the solver handed out.
     std::uint32_t VectorOf(const RigidBody& body, std::uint32_t scratch) const;
-    // Adds amount times a lane's inverse-mass Jacobian to its vectors, one
+    // Adds amount times a row's inverse-mass Jacobian to its vectors, one
     // half after the other: a row with one body on both sides adds both.
-    static void ApplyToBodies(const SweepGroup& group, std::uint32_t lane, float amount, float* vectors);
+    static void ApplyToBodies(const float (&factors)[kJacobianWidth], float amount, float* first, float* second);
     // Rewrites the groups swept one row at a time as LoneRows.
     void PackLoneRows();
     // The sweep of one row on its own.
