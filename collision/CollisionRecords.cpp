@@ -146,6 +146,7 @@ bool DGEO_C::Read(Core::File& file)
     reachedCircles = circleCount;
     deltaBuffer = step;
     otherUserData = nullptr;
+    otherContactPosition = {};
     return true;
 }
 

@@ -176,6 +176,10 @@ public:
     void ClearContacts();
 
     void* otherUserData = nullptr;
+    // The other object's reference point at the contact, as its own record
+    // of the pair holds it, so a reader of the pair needs no search through
+    // the other object's records. Working state, never streamed.
+    Math::Vector2D otherContactPosition;
     std::vector<LNS_C> lineSegments;
     std::vector<CIR_C> circles;
     std::int32_t currentLineSegmentsNumber = 0;

@@ -282,6 +282,7 @@ void DynamicObject::FinishPairRecords(DynamicObject& other, std::uint8_t layer)
         DGEO_C& pair = self->collisionResults.geometries.Current();
         pair.id = CollisionObjectId::Pack(partner->index + kDynamicObjectBand, layer, partner->zCollision);
         pair.otherUserData = partner->userData;
+        pair.otherContactPosition = partner->collisionResults.geometries.Current().contactPosition;
     }
     collisionResults.AdvanceGeometries();
     other.collisionResults.AdvanceGeometries();

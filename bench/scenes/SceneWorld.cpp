@@ -165,17 +165,8 @@ void SceneWorld::GenerateContacts(Physics2D::PhysicsEngine* engine, void* data)
             const Collision2D::DGEO_C& pair = results->geometries[g];
             const auto* other = static_cast<const SceneObject*>(pair.otherUserData);
             // The other body's reference point is where the other object saw
-            // this pair, when it recorded it too.
-            Math::Vector2D otherPoint;
-            if (other) {
-                otherPoint = other->GetPosition();
-                const Collision2D::CollisionResults* otherResults =
-                    world.collision_.GetDynamicObjectResults(other->GetCollisionId());
-                for (std::int32_t h = 0; otherResults && h < otherResults->geometries.count; ++h) {
-                    if (otherResults->geometries[h].otherUserData == object)
-                        otherPoint = otherResults->geometries[h].contactPosition;
-                }
-            }
+            // this pair.
+            const Math::Vector2D otherPoint = other ? pair.otherContactPosition : Math::Vector2D();
             for (std::int32_t i = 0; i < pair.currentLineSegmentsNumber; ++i)
                 world.AddContacts(*object, other, pair.contactPosition, otherPoint, pair.lineSegments[i]);
             for (std::int32_t i = 0; i < pair.currentCirclesNumber; ++i)
