@@ -74,7 +74,7 @@ std::int32_t BallPileScene::CountEscaped() const
 {
     std::int32_t escaped = 0;
     for (const auto& ball : world_->GetObjects())
-        escaped += layout_.Holds(ball->GetPosition()) ? 0 : 1;
+        escaped += layout_.Holds(ball.GetPosition()) ? 0 : 1;
     return escaped;
 }
 

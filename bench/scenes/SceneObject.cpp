@@ -1,49 +1,64 @@
 #include "bench/scenes/SceneObject.h"
 
 #include "bench/scenes/SceneWorld.h"
+#include "collision/DynamicObject.h"
 #include "physics/RigidBody.h"
 
 namespace Scenes {
 
-SceneObject::SceneObject(SceneWorld& world, const Math::Vector2D& position, float degrees)
-    : world_(world)
-    , position_(position)
+SceneObject::SceneObject(const Math::Vector2D& position, float degrees)
+    : position_(position)
     , rotationAngle_(degrees)
     , staticFriction_(kFriction)
 {
 }
 
+void SceneObject::SetCollisionObject(Collision2D::DynamicObject* object, std::int32_t id)
+{
+    collisionObject_ = object;
+    collisionId_ = id;
+}
+
+void SceneObject::SetBody(Physics2D::RigidBody* body, std::int32_t id)
+{
+    body_ = body;
+    physicsId_ = id;
+}
+
 void SceneObject::SetPosition(const Math::Vector2D& position)
 {
     position_ = position;
-    world_.GetCollision().SetObjectPosition(collisionId_, position);
-    world_.GetPhysics().SetRigidBodyPosition(physicsId_, position);
+    if (collisionObject_)
+        collisionObject_->SetPosition(position);
+    if (body_)
+        body_->SetPosition(position);
 }
 
 void SceneObject::SetRotationAngle(float degrees)
 {
     rotationAngle_ = degrees;
-    world_.GetCollision().SetObjectOrientation(collisionId_, degrees);
-    world_.GetPhysics().SetRigidBodyOrientation(physicsId_, degrees);
+    if (collisionObject_)
+        collisionObject_->SetOrientation(degrees);
+    if (body_)
+        body_->SetOrientation(degrees);
 }
 
 void SceneObject::SetOldPosition(const Math::Vector2D& position)
 {
     position_ = position;
-    world_.GetCollision().SetObjectOldPosition(collisionId_, position);
-    world_.GetPhysics().SetRigidBodyPosition(physicsId_, position);
+    if (collisionObject_)
+        collisionObject_->SetOldPosition(position);
+    if (body_)
+        body_->SetPosition(position);
 }
 
 void SceneObject::SetOldRotationAngle(float degrees)
 {
     rotationAngle_ = degrees;
-    world_.GetCollision().SetObjectOldOrientation(collisionId_, degrees);
-    world_.GetPhysics().SetRigidBodyOrientation(physicsId_, degrees);
-}
-
-Physics2D::RigidBody* SceneObject::GetBody() const
-{
-    return world_.GetPhysics().GetRigidBody(physicsId_);
+    if (collisionObject_)
+        collisionObject_->SetOldOrientation(degrees);
+    if (body_)
+        body_->SetOrientation(degrees);
 }
 
 void SceneObject::OnRigidBodyUpdate(Physics2D::RigidBody* body, void* data)

@@ -4,23 +4,26 @@
 
 #include <cstdint>
 
+namespace Collision2D {
+class DynamicObject;
+}
+
 namespace Physics2D {
 class RigidBody;
 }
 
 namespace Scenes {
 
-class SceneWorld;
-
 // What a game object is to the collision and physics engines: a pose kept in
-// step with its moving collision object and its rigid body, found by their
-// ids. The pose setters push every pose they are given to both engines, so a
-// body reporting its pose through the callbacks moves the collision object and
-// gets the same pose written back, as the game's objects do.
+// step with its moving collision object and its rigid body. The pose setters
+// push every pose they are given to both, so a body reporting its pose
+// through the callbacks moves the collision object and gets the same pose
+// written back, as the game's objects do. The world never removes either of
+// them, so the object reaches them by pointer rather than by their ids.
 class SceneObject
 {
 public:
-    SceneObject(SceneWorld& world, const Math::Vector2D& position, float degrees);
+    SceneObject(const Math::Vector2D& position, float degrees);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
 
@@ -34,12 +37,14 @@ public:
     const Math::Vector2D& GetPosition() const { return position_; }
     float GetRotationAngle() const { return rotationAngle_; }
 
+    // Set once each, by the world, from what its engines gave for the ids;
+    // null when an engine took no object.
+    void SetCollisionObject(Collision2D::DynamicObject* object, std::int32_t id);
+    Collision2D::DynamicObject* GetCollisionObject() const { return collisionObject_; }
     std::int32_t GetCollisionId() const { return collisionId_; }
-    void SetCollisionId(std::int32_t id) { collisionId_ = id; }
+    void SetBody(Physics2D::RigidBody* body, std::int32_t id);
+    Physics2D::RigidBody* GetBody() const { return body_; }
     std::int32_t GetPhysicsId() const { return physicsId_; }
-    void SetPhysicsId(std::int32_t id) { physicsId_ = id; }
-    // Null until the object has a body.
-    Physics2D::RigidBody* GetBody() const;
 
     // Friction of this object's contacts with static geometry.
     float GetStaticFriction() const { return staticFriction_; }
@@ -51,7 +56,8 @@ public:
     static void OnRigidBodyPostCollision(Physics2D::RigidBody* body, void* data);
 
 private:
-    SceneWorld& world_;
+    Collision2D::DynamicObject* collisionObject_ = nullptr;
+    Physics2D::RigidBody* body_ = nullptr;
     Math::Vector2D position_;
     float rotationAngle_ = 0.0f;
     std::int32_t collisionId_ = 0;

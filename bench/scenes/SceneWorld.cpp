@@ -13,6 +13,7 @@
 #include "tests/support/ProcessWideValues.h"
 
 #include <bit>
+#include <memory>
 
 namespace Scenes {
 
@@ -105,8 +106,7 @@ Collision2D::CollisionActor* SceneWorld::AddCircleActor(float radius)
 
 SceneObject& SceneWorld::AddObject(const ObjectDescription& description)
 {
-    objects_.push_back(std::make_unique<SceneObject>(*this, description.position, description.degrees));
-    SceneObject& object = *objects_.back();
+    SceneObject& object = objects_.emplace_back(description.position, description.degrees);
 
     auto* dynamic = new Collision2D::DynamicObject();
     dynamic->AddCollisionData(description.actor, 0, 0);
@@ -118,14 +118,16 @@ SceneObject& SceneWorld::AddObject(const ObjectDescription& description)
     dynamic->SetCollisionThickness(kCollisionThickness);
     dynamic->SetOrientation(description.degrees);
     dynamic->SetUserData(&object);
-    object.SetCollisionId(collision_.AddObject(dynamic, layer_, description.position));
+    const std::int32_t collisionId = collision_.AddObject(dynamic, layer_, description.position);
+    object.SetCollisionObject(collision_.GetDynamicObject(collisionId), collisionId);
 
     auto* body = new Physics2D::RigidBody(Physics2D::MassProperties(description.mass, description.inertia, {}),
                                           description.integratorKind, &SceneObject::OnRigidBodyUpdate,
                                           &SceneObject::OnRigidBodyPostCollision, &object);
     body->SetPosition(description.position);
     body->SetOrientation(description.degrees);
-    object.SetPhysicsId(physics_->AddRigidBody(body));
+    const std::int32_t physicsId = physics_->AddRigidBody(body);
+    object.SetBody(physics_->GetRigidBody(physicsId), physicsId);
     std::int32_t forceIndex = 0;
     physics_->AddRigidBodyForce(object.GetPhysicsId(), new Physics2D::GravityForce(kDown, kGravity), forceIndex);
 
@@ -155,14 +157,12 @@ void SceneWorld::GenerateContacts(Physics2D::PhysicsEngine* engine, void* data)
         if (!body)
             continue;
         const auto* object = static_cast<const SceneObject*>(body->GetData());
-        if (!object)
+        if (!object || !object->GetCollisionObject())
             continue;
-        Collision2D::CollisionResults* results = world.collision_.GetDynamicObjectResults(object->GetCollisionId());
-        if (!results)
-            continue;
+        const Collision2D::CollisionResults& results = object->GetCollisionObject()->GetCollisionResults();
 
-        for (std::int32_t g = 0; g < results->geometries.count; ++g) {
-            const Collision2D::DGEO_C& pair = results->geometries[g];
+        for (std::int32_t g = 0; g < results.geometries.count; ++g) {
+            const Collision2D::DGEO_C& pair = results.geometries[g];
             const auto* other = static_cast<const SceneObject*>(pair.otherUserData);
             // The other body's reference point is where the other object saw
             // this pair.
@@ -173,12 +173,12 @@ void SceneWorld::GenerateContacts(Physics2D::PhysicsEngine* engine, void* data)
                 world.AddContacts(*object, other, pair.contactPosition, otherPoint, pair.circles[i]);
         }
 
-        for (std::int32_t i = 0; i < results->lineSegments.count; ++i) {
-            const Collision2D::LNS_C& record = results->lineSegments[i];
+        for (std::int32_t i = 0; i < results.lineSegments.count; ++i) {
+            const Collision2D::LNS_C& record = results.lineSegments[i];
             world.AddContacts(*object, nullptr, record.contactPosition, {}, record);
         }
-        for (std::int32_t i = 0; i < results->circles.count; ++i) {
-            const Collision2D::CIR_C& record = results->circles[i];
+        for (std::int32_t i = 0; i < results.circles.count; ++i) {
+            const Collision2D::CIR_C& record = results.circles[i];
             world.AddContacts(*object, nullptr, record.contactPosition, {}, record);
         }
     }

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <vector>
 
 namespace Collision2D {
@@ -97,7 +97,7 @@ public:
 
     Physics2D::PhysicsEngine& GetPhysics() { return *physics_; }
     Collision2D::CollisionEngine& GetCollision() { return collision_; }
-    const std::vector<std::unique_ptr<SceneObject>>& GetObjects() const { return objects_; }
+    const std::deque<SceneObject>& GetObjects() const { return objects_; }
 
     // Position, orientation, velocity and angular velocity of every body in
     // index order, as raw bits.
@@ -112,7 +112,9 @@ private:
     void AddContacts(const SceneObject& object, const SceneObject* other, const Math::Vector2D& ownPoint,
                      const Math::Vector2D& otherPoint, const Collision2D::ContactRecord& record);
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    // Together in memory and never moved: the engines hold pointers to them
+    // and the frame's passes over the bodies read them in order.
+    std::deque<SceneObject> objects_;
     std::vector<Collision2D::CollisionActor*> actors_;
     Collision2D::CollisionEngine collision_;
     std::int32_t layer_ = 0;

@@ -135,7 +135,7 @@ TEST_F(BallPileTest, DroppedBallComesToRest)
     // In px/s: the solver's residue; one frame's fall under gravity is 8.2.
     constexpr float kRestingSpeed = 0.05f;
     BallPileScene scene(1);
-    const Physics2D::RigidBody& ball = *scene.GetWorld().GetObjects().front()->GetBody();
+    const Physics2D::RigidBody& ball = *scene.GetWorld().GetObjects().front().GetBody();
     for (int frame = 0; frame < kFrames; ++frame) {
         scene.Step();
         if (frame < kFrames - kRestingFrames)
@@ -154,8 +154,8 @@ TEST_F(BallPileTest, FiftyBallsStayInTheU)
         scene.Step();
         ASSERT_TRUE(AllFinite(scene.GetWorld())) << "frame " << frame;
         for (const auto& ball : scene.GetWorld().GetObjects()) {
-            ASSERT_TRUE(scene.GetLayout().Holds(ball->GetPosition()))
-                << "frame " << frame << ": ball at (" << ball->GetPosition().x << ", " << ball->GetPosition().y
+            ASSERT_TRUE(scene.GetLayout().Holds(ball.GetPosition()))
+                << "frame " << frame << ": ball at (" << ball.GetPosition().x << ", " << ball.GetPosition().y
                 << ")";
         }
     }
