@@ -72,6 +72,10 @@ TEST_F(SweptBothInterpolated, CrossingPathsTouchWhereTheyFirstMeet)
     const CIR_C& contact = a.collisionResults.geometries[0].circles[0];
     EXPECT_NEAR((contact.contactPoint[0] - aAt).Length(), 2.0f, 0.1f);
     EXPECT_GT(Math::Dot(contact.normal[0], aAt - bAt), 0.0f);
+    // Each pair record carries where the other object stood at the contact.
+    ASSERT_EQ(b.collisionResults.geometries.count, 1);
+    EXPECT_EQ(a.collisionResults.geometries[0].otherContactPosition, b.collisionResults.geometries[0].contactPosition);
+    EXPECT_EQ(b.collisionResults.geometries[0].otherContactPosition, a.collisionResults.geometries[0].contactPosition);
 }
 
 TEST_F(SweptBothInterpolated, AHitInTheFirstPairEndsTheSecondLegsAndIsHandedOver)
