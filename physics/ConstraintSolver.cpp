@@ -116,10 +116,7 @@ void ConstraintSolver::Prepare(std::uint32_t rowCount, std::uint32_t bodyCount)
         std::fill_n(jacobian_.begin(), rows * kJacobianWidth, 0.0f);
         for (std::vector<float>* array : {&bias_, &softness_, &lowerBound_, &upperBound_})
             std::fill_n(array->begin(), rows, 0.0f);
-        for (std::size_t row = 0; row < rows; ++row) {
-            rowRecords_[row].dependentRow = -1;
-            rowRecords_[row].coefficient = 0.0f;
-        }
+        std::fill_n(rowRecords_.begin(), rows, RowRecord{});
     }
     std::fill(bodyVectors_.begin(), bodyVectors_.end(), 0.0f);
 }
@@ -131,31 +128,24 @@ RowViews ConstraintSolver::GetRowViews(std::uint32_t firstRow)
             lowerBound_.data() + row,                upperBound_.data() + row, rowRecords_.data() + row};
 }
 
-void ConstraintSolver::ComputeRightHandSides()
+float ConstraintSolver::RightHandSide(std::uint32_t row, const RigidBody& a, const RigidBody& b,
+                                      float inverseStep) const
 {
-    const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
-    for (std::uint32_t row = 0; row < rowCount_; ++row) {
-        const SweepLane lane = LaneOf(row);
-        if (mode_ == 1) {
-            lane.group.rhs[lane.lane] = inverseStep * bias_[row];
-            continue;
-        }
-        const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
-        const RigidBody& a = *rowRecords_[row].body1;
-        const RigidBody& b = *rowRecords_[row].body2;
-        const MassProperties& massA = a.GetMassProperties();
-        const MassProperties& massB = b.GetMassProperties();
-        const float q[kJacobianWidth] = {
-            inverseStep * a.GetVelocity().x + massA.GetInverseMass() * a.GetForce().x,
-            inverseStep * a.GetVelocity().y + massA.GetInverseMass() * a.GetForce().y,
-            inverseStep * a.GetAngularVelocityInRadians() + massA.GetInverseInertia() * a.GetTorque(),
-            inverseStep * b.GetVelocity().x + massB.GetInverseMass() * b.GetForce().x,
-            inverseStep * b.GetVelocity().y + massB.GetInverseMass() * b.GetForce().y,
-            inverseStep * b.GetAngularVelocityInRadians() + massB.GetInverseInertia() * b.GetTorque(),
-        };
-        const float jq = j[0] * q[0] + j[1] * q[1] + j[2] * q[2] + j[3] * q[3] + j[4] * q[4] + j[5] * q[5];
-        lane.group.rhs[lane.lane] = inverseStep * bias_[row] - jq;
-    }
+    if (mode_ == 1)
+        return inverseStep * bias_[row];
+    const float* j = &jacobian_[std::size_t{row} * kJacobianWidth];
+    const MassProperties& massA = a.GetMassProperties();
+    const MassProperties& massB = b.GetMassProperties();
+    const float q[kJacobianWidth] = {
+        inverseStep * a.GetVelocity().x + massA.GetInverseMass() * a.GetForce().x,
+        inverseStep * a.GetVelocity().y + massA.GetInverseMass() * a.GetForce().y,
+        inverseStep * a.GetAngularVelocityInRadians() + massA.GetInverseInertia() * a.GetTorque(),
+        inverseStep * b.GetVelocity().x + massB.GetInverseMass() * b.GetForce().x,
+        inverseStep * b.GetVelocity().y + massB.GetInverseMass() * b.GetForce().y,
+        inverseStep * b.GetAngularVelocityInRadians() + massB.GetInverseInertia() * b.GetTorque(),
+    };
+    const float jq = j[0] * q[0] + j[1] * q[1] + j[2] * q[2] + j[3] * q[3] + j[4] * q[4] + j[5] * q[5];
+    return inverseStep * bias_[row] - jq;
 }
 
 std::uint32_t ConstraintSolver::VectorOf(const RigidBody& body, std::uint32_t scratch) const
@@ -232,11 +222,12 @@ void ConstraintSolver::Solve()
         return;
     const float inverseStep = PhysicsEngine::GetSimulationInverseStep();
     OrderSweepRows();
-    ComputeRightHandSides();
 
-    // One pass over the rows: each row's lane is written while its group is
-    // at hand (the groups are in sweep order, not in row order).
+    // One pass over the rows: each row's lane is written whole while its
+    // group is at hand (the groups are in sweep order, not in row order).
     float* const vectors = bodyVectors_.data();
+    // The 1 after the values, which a row's own bounds scale.
+    const std::uint32_t ownBounds = groupCount_ * kLanes;
     for (std::uint32_t row = 0; row < rowCount_; ++row) {
         const SweepLane lane = LaneOf(row);
         SweepGroup& g = lane.group;
@@ -268,7 +259,7 @@ void ConstraintSolver::Solve()
         const float factor = diagonal == 0.0f ? 0.0f : relaxation_ / diagonal;
         for (int k = 0; k < kJacobianWidth; ++k)
             g.jacobian[k][l] = j[k] * factor;
-        g.rhs[l] *= factor;
+        g.rhs[l] = RightHandSide(row, *record.body1, *record.body2, inverseStep) * factor;
         g.factor[l] = softness * factor;
         if (record.dependentRow >= 0 && static_cast<std::uint32_t>(record.dependentRow) < rowCount_) {
             // -(value * coefficient) is value * -coefficient, bit for bit.
@@ -276,6 +267,7 @@ void ConstraintSolver::Solve()
             g.lowerScale[l] = -record.coefficient;
             g.upperScale[l] = record.coefficient;
         } else {
+            g.boundSource[l] = ownBounds;
             g.lowerScale[l] = lowerBound_[row];
             g.upperScale[l] = upperBound_[row];
         }
@@ -368,6 +360,8 @@ void ConstraintSolver::OrderSweepRows()
     std::fill(bodyVectors_.begin() + scratch, bodyVectors_.end(), 0.0f);
     const std::uint32_t inert = scratch + rowCount_ * kVectorStride;
     for (std::uint32_t i = 0; i < groupCount_; ++i) {
+        if (groupPaths_[i].rows == kLanes)
+            continue;
         SweepGroup& g = sweepGroups_[i];
         g = SweepGroup{};
         for (std::uint32_t l = 0; l < kLanes; ++l) {

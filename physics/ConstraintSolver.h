@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/SmartPointer.h"
 #include "physics/PhysicsConstants.h"
 #include "physics/RigidBody.h"
 
@@ -18,11 +17,13 @@ namespace Physics2D {
 inline constexpr int kJacobianWidth = 6;
 
 // The bodies of one row and, for a row bounded by another (friction by its
-// normal row), that row and the coefficient of the bound.
+// normal row), that row and the coefficient of the bound. The bodies are the
+// row's constraint's, which holds them through the solve: counting references
+// here would write to every body twice per row.
 struct RowRecord
 {
-    Core::SmartPointer<RigidBody> body1;
-    Core::SmartPointer<RigidBody> body2;
+    RigidBody* body1 = nullptr;
+    RigidBody* body2 = nullptr;
     std::int32_t dependentRow = -1;
     float coefficient = 0.0f;
 };
@@ -144,7 +145,10 @@ private:
         std::uint32_t position;
     };
 
-    void ComputeRightHandSides();
+    // A row's right-hand side before the relaxation factor: the bias per step,
+    // less in ordinary mode the Jacobian times the bodies' unconstrained
+    // velocity changes per step.
+    float RightHandSide(std::uint32_t row, const RigidBody& a, const RigidBody& b, float inverseStep) const;
     // Where a row reads and writes a body's vector, as an offset into
     // bodyVectors_: the row's own scratch for a body that nothing moves, or
     // whose vector is not one the solver handed out.
@@ -158,7 +162,8 @@ private:
     static void SweepRow(const LoneRow& row, float* lambda, const float* values, float* vectors);
     SweepLane LaneOf(std::uint32_t row);
     // Where each row stands in the sweeps (sweepPositions_), and the groups
-    // readied for them, every lane without a row inert.
+    // readied for them: every group with a lane without a row made inert,
+    // the full ones left for the rows to write whole.
     void OrderSweepRows();
     // The projected Gauss-Seidel sweeps over the groups.
     void Sweep();

@@ -409,15 +409,6 @@ void PhysicsEngine::SolveActiveConstraints(bool postCollision)
     }
     solver_.Prepare(rowCount, static_cast<std::uint32_t>(stepBodies_.size()));
 
-    std::uint32_t row = 0;
-    for (const auto& constraint : activeConstraints_) {
-        for (std::int32_t i = 0; i < constraint->GetStepRowCount(); ++i, ++row) {
-            RowRecord& record = solver_.GetRowRecord(row);
-            record.body1 = constraint->GetBody1();
-            record.body2 = constraint->GetBody2();
-        }
-    }
-
     for (const auto& body : rigidBodies_) {
         if (!body)
             continue;
@@ -427,10 +418,16 @@ void PhysicsEngine::SolveActiveConstraints(bool postCollision)
             body->ComputeForces(simulationStep_);
     }
 
-    row = 0;
+    std::uint32_t row = 0;
     for (const auto& constraint : activeConstraints_) {
         const std::int32_t rows = constraint->GetStepRowCount();
         if (rows > 0) {
+            // One pass over the constraints: each is read while it is at hand.
+            for (std::int32_t i = 0; i < rows; ++i) {
+                RowRecord& record = solver_.GetRowRecord(row + static_cast<std::uint32_t>(i));
+                record.body1 = constraint->GetBody1();
+                record.body2 = constraint->GetBody2();
+            }
             constraint->SetRowViews(solver_.GetRowViews(row));
             constraint->BuildRows();
             // Dependent rows are written within the constraint; the solver
@@ -587,7 +584,6 @@ void PhysicsEngine::PostCollisionUpdate(float seconds)
 
     BuildActiveConstraints(true);
     SolveActiveConstraints(true);
-
     // The solver vectors are accelerations; over the step squared they give
     // the position change that removes the error.
     const float correction = simulationStep_ * simulationStep_;
