@@ -37,10 +37,10 @@ RigidBody::RigidBody()
 RigidBody::RigidBody(const MassProperties& massProperties, std::int32_t integratorKind,
                      BodyCallback updateCallback, BodyCallback postCollisionCallback, void* data)
     : massProperties_(massProperties)
-    , integratorKind_(integratorKind)
     , updateCallback_(updateCallback)
     , postCollisionCallback_(postCollisionCallback)
     , data_(data)
+    , integratorKind_(integratorKind)
 {
     forces_.SetBody(this);
     if (integratorKind != kNoIntegrator)
@@ -50,14 +50,14 @@ RigidBody::RigidBody(const MassProperties& massProperties, std::int32_t integrat
 RigidBody::RigidBody(const RigidBody& source, void* data)
     : Core::Object(source)
     , massProperties_(source.massProperties_)
-    , integratorKind_(source.integratorKind_)
-    , velocity_(source.velocity_)
-    , angularVelocity_(source.angularVelocity_)
     , position_(source.position_)
     , orientation_(source.orientation_)
+    , velocity_(source.velocity_)
+    , angularVelocity_(source.angularVelocity_)
     , updateCallback_(source.updateCallback_)
     , postCollisionCallback_(source.postCollisionCallback_)
     , data_(data)
+    , integratorKind_(source.integratorKind_)
 {
     forces_.SetBody(this);
     for (const auto& force : source.forces_.GetSlots()) {
@@ -189,7 +189,7 @@ void RigidBody::Integrate(float step)
         return;
     }
     velocityIntegrator_->Step(step);
-    std::vector<float>& velocities = velocityIntegrator_->GetState();
+    SolverArray& velocities = velocityIntegrator_->GetState();
     // Tiny components show as 0 in the body; the integrator keeps them.
     velocity_ = {ShownVelocity(velocities[0]), ShownVelocity(velocities[1])};
     angularVelocity_ = ShownVelocity(velocities[2]);
@@ -203,7 +203,7 @@ void RigidBody::Integrate(float step)
     }
 
     positionIntegrator_->Step(step);
-    const std::vector<float>& pose = positionIntegrator_->GetState();
+    const SolverArray& pose = positionIntegrator_->GetState();
     position_ = {pose[0], pose[1]};
     orientation_ = pose[2];
     UpdateMatrices(false);

@@ -133,29 +133,32 @@ private:
     static void AccelerationDerivative(float time, const float* state, float* result, RigidBody* body);
     static void VelocityDerivative(float time, const float* state, float* result, RigidBody* body);
 
-    Core::SmartPointer<ODESolver> velocityIntegrator_;
-    Core::SmartPointer<ODESolver> positionIntegrator_;
-    MassProperties massProperties_;
-    std::int32_t integratorKind_ = kEuler;
-    Forces forces_;
-    Math::Vector2D force_;
-    float torque_ = 0.0f;
+    // Every pass of a step over the bodies reads or writes some of these, so
+    // they come first and together, next to the reference count that the
+    // engine's lists write: a pass touches a few cache lines of a body.
     float* solverVector_ = nullptr;
     ListStamp listStamp_;
-    Math::Vector2D velocity_;
-    float angularVelocity_ = 0.0f;
+    MassProperties massProperties_;
+    Math::Vector2D force_;
+    float torque_ = 0.0f;
     Math::Vector2D position_;
     float orientation_ = 0.0f;
-    Math::Matrix2D rotationMatrix_;
+    Math::Vector2D velocity_;
+    float angularVelocity_ = 0.0f;
+    Math::Vector2D worldCenterOfMass_;
     Math::Matrix2D matrix_;
     Math::Matrix2D inverseMatrix_;
-    Math::Vector2D worldCenterOfMass_;
     // The bits of the position, orientation and centre of mass the matrices
     // were last worked out from; none when they came from elsewhere.
     std::optional<std::array<std::uint32_t, 5>> matrixSource_;
+    Math::Matrix2D rotationMatrix_;
     BodyCallback updateCallback_ = nullptr;
     BodyCallback postCollisionCallback_ = nullptr;
     void* data_ = nullptr;
+    Core::SmartPointer<ODESolver> velocityIntegrator_;
+    Core::SmartPointer<ODESolver> positionIntegrator_;
+    std::int32_t integratorKind_ = kEuler;
+    Forces forces_;
 
     static float fullTurn_;
 };
