@@ -79,9 +79,10 @@ public:
     void* GetData() const { return data_; }
 
     std::int32_t GetIntegratorKind() const { return integratorKind_; }
-    // Null for a body without integrators.
+    // Null for a body without integrators. The position integrator's state
+    // holds the pose it steps from next.
     ODESolver* GetVelocityIntegrator() const { return velocityIntegrator_.Get(); }
-    ODESolver* GetPositionIntegrator() const { return positionIntegrator_.Get(); }
+    ODESolver* GetPositionIntegrator();
 
     // A negative time to live is raised to 0. The force's index in the body,
     // or -1 for a null force.
@@ -128,6 +129,9 @@ public:
 
 private:
     void CreateIntegrators(std::int32_t kind);
+    // integratorPose_ into the position integrator's state, and back.
+    void HandOverPose();
+    void TakeOverPose();
     void ComputeMatrices();
 
     static void AccelerationDerivative(float time, const float* state, float* result, RigidBody* body);
@@ -143,6 +147,11 @@ private:
     float torque_ = 0.0f;
     Math::Vector2D position_;
     float orientation_ = 0.0f;
+    // The (x, y, angle) the position integrator steps from next: what the
+    // pose setters or its last step left (a pose correction moves only the
+    // pose). Kept here and handed over when the integrator steps, so that
+    // an owner writing the pose back touches only the body.
+    std::array<float, 3> integratorPose_{};
     Math::Vector2D velocity_;
     float angularVelocity_ = 0.0f;
     Math::Vector2D worldCenterOfMass_;
