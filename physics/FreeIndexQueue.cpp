@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace Physics2D {
@@ -26,14 +27,15 @@ bool FreeIndexQueue::Read(Core::File& file)
     std::uint32_t count = 0;
     if (!file.ReadUInt32(count) || !file.CheckCount(count, sizeof(std::uint32_t)))
         return false;
-    std::deque<std::int32_t> indices;
+    std::vector<std::int32_t> indices;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t index = 0;
         if (!file.ReadUInt32(index))
             return false;
-        // Stored newest first: each older one goes in front.
-        indices.push_front(static_cast<std::int32_t>(index));
+        indices.push_back(static_cast<std::int32_t>(index));
     }
+    // Stored newest first.
+    std::reverse(indices.begin(), indices.end());
     indices_ = std::move(indices);
     return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace Core {
@@ -35,8 +34,9 @@ public:
     bool NamesEmptySlots(const std::vector<Slot>& slots, std::int32_t first) const;
 
 private:
-    // Oldest at the front.
-    std::deque<std::int32_t> indices_;
+    // Oldest at the front. A vector, not a deque: every body holds one (for
+    // its forces), and an empty deque already takes two heap blocks.
+    std::vector<std::int32_t> indices_;
 };
 
 template <typename Slot>

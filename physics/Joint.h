@@ -90,16 +90,18 @@ protected:
     float GetRelativeAngle() const;
 
 private:
-    std::int32_t jointType_ = 0;
-    std::int32_t fixedRowCount_ = 0;
-    std::int32_t stepRowCount_ = 0;
-    bool active_ = true;
-    RowViews rows_;
-    float errorReduction_ = 0.0f;
-    bool isContact_ = false;
+    // What the engine's passes over the constraints read and write comes
+    // first, within the cache line of the reference count; the rows last.
     Core::SmartPointer<RigidBody> body1_;
     Core::SmartPointer<RigidBody> body2_;
     ListStamp listStamp_;
+    std::int32_t jointType_ = 0;
+    std::int32_t fixedRowCount_ = 0;
+    std::int32_t stepRowCount_ = 0;
+    float errorReduction_ = 0.0f;
+    bool active_ = true;
+    bool isContact_ = false;
+    RowViews rows_;
 };
 
 } // namespace Physics2D

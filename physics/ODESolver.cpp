@@ -34,25 +34,25 @@ void ODESolver::Read(Core::File& file)
         file.MarkFailed();
 }
 
-void ODESolver::ReadStage(Core::File& file, std::vector<float>& stage)
+void ODESolver::ReadStage(Core::File& file, SolverArray& stage)
 {
     if (ReadFloatArray(file, stage) && stage.size() != state_.size())
         file.MarkFailed();
 }
 
-void WriteFloatArray(Core::File& file, const std::vector<float>& values)
+void WriteFloatArray(Core::File& file, std::span<const float> values)
 {
     file.WriteUInt32(static_cast<std::uint32_t>(values.size()));
     for (float value : values)
         file.WriteFloat(value);
 }
 
-bool ReadFloatArray(Core::File& file, std::vector<float>& values)
+bool ReadFloatArray(Core::File& file, SolverArray& values)
 {
     std::uint32_t count = 0;
     if (!file.ReadUInt32(count) || !file.CheckCount(count, sizeof(float)))
         return false;
-    std::vector<float> read(count);
+    SolverArray read(count);
     for (float& value : read)
         file.ReadFloat(value);
     if (file.HasFailed())

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Object.h"
+#include "physics/SolverArray.h"
 
+#include <span>
 #include <vector>
 
 namespace Physics2D {
@@ -25,8 +27,8 @@ public:
     virtual void Step(float h) = 0;
 
     // The owner reads and writes the state's elements directly.
-    std::vector<float>& GetState() { return state_; }
-    const std::vector<float>& GetState() const { return state_; }
+    SolverArray& GetState() { return state_; }
+    const SolverArray& GetState() const { return state_; }
     float GetTime() const { return time_; }
     void SetDerivative(DerivativeFunction derivative) { derivative_ = derivative; }
     void SetBody(RigidBody* body) { body_ = body; }
@@ -39,7 +41,7 @@ public:
     void Read(Core::File& file) override;
 
 protected:
-    void Evaluate(float time, const std::vector<float>& input, std::vector<float>& result)
+    void Evaluate(float time, const SolverArray& input, SolverArray& result)
     {
         derivative_(time, input.data(), result.data(), body_);
     }
@@ -47,10 +49,10 @@ protected:
     void Finish(float h);
     // Reads one of the kind's own arrays; fails the file when its length is
     // not the state's.
-    void ReadStage(Core::File& file, std::vector<float>& stage);
+    void ReadStage(Core::File& file, SolverArray& stage);
 
-    std::vector<float> state_;
-    std::vector<float> work_;
+    SolverArray state_;
+    SolverArray work_;
 
 private:
     DerivativeFunction derivative_ = nullptr;
@@ -60,9 +62,9 @@ private:
 };
 
 // Stream form of a float array: u32 count, then the floats.
-void WriteFloatArray(Core::File& file, const std::vector<float>& values);
+void WriteFloatArray(Core::File& file, std::span<const float> values);
 // Checks the count against what the file holds before sizing the array; the
 // array is only replaced when every value was read.
-bool ReadFloatArray(Core::File& file, std::vector<float>& values);
+bool ReadFloatArray(Core::File& file, SolverArray& values);
 
 } // namespace Physics2D

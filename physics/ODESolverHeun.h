@@ -19,7 +19,7 @@ public:
     void Read(Core::File& file) override;
 
 private:
-    std::vector<float> predictor_;
+    SolverArray predictor_;
 };
 
 } // namespace Physics2D

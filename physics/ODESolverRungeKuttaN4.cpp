@@ -47,7 +47,7 @@ void ODESolverRungeKuttaN4::Write(Core::File& file)
 void ODESolverRungeKuttaN4::Read(Core::File& file)
 {
     ODESolver::Read(file);
-    for (std::vector<float>* stage : {&stage1_, &stage2_, &stage3_, &stage4_})
+    for (SolverArray* stage : {&stage1_, &stage2_, &stage3_, &stage4_})
         ReadStage(file, *stage);
 }
 

@@ -20,10 +20,10 @@ public:
     void Read(Core::File& file) override;
 
 private:
-    std::vector<float> stage1_;
-    std::vector<float> stage2_;
-    std::vector<float> stage3_;
-    std::vector<float> stage4_;
+    SolverArray stage1_;
+    SolverArray stage2_;
+    SolverArray stage3_;
+    SolverArray stage4_;
 };
 
 } // namespace Physics2D

@@ -22,8 +22,8 @@ std::uint8_t PhysicsEngine::solverModeFlag_ = 0;
 namespace {
 
 // Appends the item unless the list of this stamp holds it already.
-template <typename T>
-void AppendOnce(std::vector<Core::SmartPointer<T>>& list, T* item, std::uint64_t stamp)
+template <typename List, typename T>
+void AppendOnce(List& list, T* item, std::uint64_t stamp)
 {
     if (item->GetListStamp().List(stamp))
         list.emplace_back(item);
@@ -345,7 +345,7 @@ void PhysicsEngine::BuildActiveConstraints(bool postCollision)
     if (!postCollision) {
         for (const auto& joint : joints_) {
             if (joint->IsActive())
-                activeConstraints_.emplace_back(joint);
+                activeConstraints_.emplace_back(joint.Get());
         }
         for (const auto& contact : contacts_) {
             if (contact->IsActive())
@@ -453,6 +453,7 @@ void PhysicsEngine::Update(float seconds)
     SetStepLength(seconds);
     BuildActiveConstraints(false);
     SolveActiveConstraints(false);
+    activeConstraints_.clear();
     for (const auto& body : rigidBodies_) {
         if (!body)
             continue;
@@ -578,12 +579,12 @@ void PhysicsEngine::PostCollisionUpdate(float seconds)
 
     MergeContacts();
     contacts_.insert(contacts_.end(), retainedContacts_.begin(), retainedContacts_.end());
-    // The last solve's list holds the previous contacts too.
-    activeConstraints_.clear();
     ReleaseByAddress(previousContacts_);
 
     BuildActiveConstraints(true);
     SolveActiveConstraints(true);
+    activeConstraints_.clear();
+
     // The solver vectors are accelerations; over the step squared they give
     // the position change that removes the error.
     const float correction = simulationStep_ * simulationStep_;

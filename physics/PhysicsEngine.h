@@ -185,7 +185,9 @@ private:
     std::vector<Core::SmartPointer<Joint>> joints_;
     std::vector<Core::SmartPointer<Contact>> contacts_;
     std::vector<Core::SmartPointer<Contact>> previousContacts_;
-    std::vector<Core::SmartPointer<Joint>> activeConstraints_;
+    // Not counted: joints_ and contacts_ hold them while a solve runs, and
+    // the list is emptied when it ends.
+    std::vector<Joint*> activeConstraints_;
     std::vector<Core::SmartPointer<Contact>> retainedContacts_;
     ContactIndex previousByBody1_;
     ContactIndex previousByBody2_;

@@ -9,6 +9,7 @@
 #include "physics/PhysicsConstants.h"
 #include "physics/PhysicsEngine.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -37,10 +38,10 @@ RigidBody::RigidBody()
 RigidBody::RigidBody(const MassProperties& massProperties, std::int32_t integratorKind,
                      BodyCallback updateCallback, BodyCallback postCollisionCallback, void* data)
     : massProperties_(massProperties)
-    , integratorKind_(integratorKind)
     , updateCallback_(updateCallback)
     , postCollisionCallback_(postCollisionCallback)
     , data_(data)
+    , integratorKind_(integratorKind)
 {
     forces_.SetBody(this);
     if (integratorKind != kNoIntegrator)
@@ -50,14 +51,14 @@ RigidBody::RigidBody(const MassProperties& massProperties, std::int32_t integrat
 RigidBody::RigidBody(const RigidBody& source, void* data)
     : Core::Object(source)
     , massProperties_(source.massProperties_)
-    , integratorKind_(source.integratorKind_)
-    , velocity_(source.velocity_)
-    , angularVelocity_(source.angularVelocity_)
     , position_(source.position_)
     , orientation_(source.orientation_)
+    , velocity_(source.velocity_)
+    , angularVelocity_(source.angularVelocity_)
     , updateCallback_(source.updateCallback_)
     , postCollisionCallback_(source.postCollisionCallback_)
     , data_(data)
+    , integratorKind_(source.integratorKind_)
 {
     forces_.SetBody(this);
     for (const auto& force : source.forces_.GetSlots()) {
@@ -70,7 +71,8 @@ RigidBody::RigidBody(const RigidBody& source, void* data)
 void RigidBody::CreateIntegrators(std::int32_t kind)
 {
     const std::vector<float> velocities{velocity_.x, velocity_.y, angularVelocity_};
-    const std::vector<float> pose{position_.x, position_.y, orientation_};
+    integratorPose_ = {position_.x, position_.y, orientation_};
+    const std::vector<float> pose(integratorPose_.begin(), integratorPose_.end());
     switch (kind) {
     case kHeun:
         velocityIntegrator_ = new ODESolverHeun(&AccelerationDerivative, velocities, this);
@@ -92,10 +94,8 @@ void RigidBody::SetPosition(const Math::Vector2D& position)
     if (!IsFinite(position))
         return;
     position_ = position;
-    if (positionIntegrator_) {
-        positionIntegrator_->GetState()[0] = position.x;
-        positionIntegrator_->GetState()[1] = position.y;
-    }
+    integratorPose_[0] = position.x;
+    integratorPose_[1] = position.y;
     ComputeMatrices();
 }
 
@@ -104,8 +104,7 @@ void RigidBody::SetOrientation(float degrees)
     if (!IsFinite(degrees))
         return;
     orientation_ = degrees * Math::kDegreesToRadians;
-    if (positionIntegrator_)
-        positionIntegrator_->GetState()[2] = orientation_;
+    integratorPose_[2] = orientation_;
     ComputeMatrices();
 }
 
@@ -127,6 +126,24 @@ void RigidBody::SetAngularVelocity(float degreesPerSecond)
     angularVelocity_ = degreesPerSecond * Math::kDegreesToRadians;
     if (velocityIntegrator_)
         velocityIntegrator_->GetState()[2] = angularVelocity_;
+}
+
+ODESolver* RigidBody::GetPositionIntegrator()
+{
+    if (positionIntegrator_)
+        HandOverPose();
+    return positionIntegrator_.Get();
+}
+
+void RigidBody::HandOverPose()
+{
+    std::copy(integratorPose_.begin(), integratorPose_.end(), positionIntegrator_->GetState().begin());
+}
+
+void RigidBody::TakeOverPose()
+{
+    const SolverArray& state = positionIntegrator_->GetState();
+    std::copy(state.begin(), state.end(), integratorPose_.begin());
 }
 
 float RigidBody::GetOrientation() const
@@ -189,7 +206,7 @@ void RigidBody::Integrate(float step)
         return;
     }
     velocityIntegrator_->Step(step);
-    std::vector<float>& velocities = velocityIntegrator_->GetState();
+    SolverArray& velocities = velocityIntegrator_->GetState();
     // Tiny components show as 0 in the body; the integrator keeps them.
     velocity_ = {ShownVelocity(velocities[0]), ShownVelocity(velocities[1])};
     angularVelocity_ = ShownVelocity(velocities[2]);
@@ -202,10 +219,11 @@ void RigidBody::Integrate(float step)
         velocities[2] = angularVelocity_;
     }
 
+    HandOverPose();
     positionIntegrator_->Step(step);
-    const std::vector<float>& pose = positionIntegrator_->GetState();
-    position_ = {pose[0], pose[1]};
-    orientation_ = pose[2];
+    TakeOverPose();
+    position_ = {integratorPose_[0], integratorPose_[1]};
+    orientation_ = integratorPose_[2];
     UpdateMatrices(false);
 }
 
@@ -264,7 +282,7 @@ void RigidBody::Write(Core::File& file)
     file.WriteFloat(fullTurn_);
     file.WriteUInt32(static_cast<std::uint32_t>(integratorKind_));
     file.WriteObject(velocityIntegrator_.Get());
-    file.WriteObject(positionIntegrator_.Get());
+    file.WriteObject(GetPositionIntegrator());
 }
 
 namespace {
@@ -320,6 +338,7 @@ void RigidBody::Read(Core::File& file)
         velocityIntegrator_->SetBody(this);
         positionIntegrator_->SetDerivative(&VelocityDerivative);
         positionIntegrator_->SetBody(this);
+        TakeOverPose();
     }
 }
 

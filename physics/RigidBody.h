@@ -79,9 +79,10 @@ public:
     void* GetData() const { return data_; }
 
     std::int32_t GetIntegratorKind() const { return integratorKind_; }
-    // Null for a body without integrators.
+    // Null for a body without integrators. The position integrator's state
+    // holds the pose it steps from next.
     ODESolver* GetVelocityIntegrator() const { return velocityIntegrator_.Get(); }
-    ODESolver* GetPositionIntegrator() const { return positionIntegrator_.Get(); }
+    ODESolver* GetPositionIntegrator();
 
     // A negative time to live is raised to 0. The force's index in the body,
     // or -1 for a null force.
@@ -128,34 +129,45 @@ public:
 
 private:
     void CreateIntegrators(std::int32_t kind);
+    // integratorPose_ into the position integrator's state, and back.
+    void HandOverPose();
+    void TakeOverPose();
     void ComputeMatrices();
 
     static void AccelerationDerivative(float time, const float* state, float* result, RigidBody* body);
     static void VelocityDerivative(float time, const float* state, float* result, RigidBody* body);
 
-    Core::SmartPointer<ODESolver> velocityIntegrator_;
-    Core::SmartPointer<ODESolver> positionIntegrator_;
-    MassProperties massProperties_;
-    std::int32_t integratorKind_ = kEuler;
-    Forces forces_;
-    Math::Vector2D force_;
-    float torque_ = 0.0f;
+    // Every pass of a step over the bodies reads or writes some of these, so
+    // they come first and together, next to the reference count that the
+    // engine's lists write: a pass touches a few cache lines of a body.
     float* solverVector_ = nullptr;
     ListStamp listStamp_;
-    Math::Vector2D velocity_;
-    float angularVelocity_ = 0.0f;
+    MassProperties massProperties_;
+    Math::Vector2D force_;
+    float torque_ = 0.0f;
     Math::Vector2D position_;
     float orientation_ = 0.0f;
-    Math::Matrix2D rotationMatrix_;
+    // The (x, y, angle) the position integrator steps from next: what the
+    // pose setters or its last step left (a pose correction moves only the
+    // pose). Kept here and handed over when the integrator steps, so that
+    // an owner writing the pose back touches only the body.
+    std::array<float, 3> integratorPose_{};
+    Math::Vector2D velocity_;
+    float angularVelocity_ = 0.0f;
+    Math::Vector2D worldCenterOfMass_;
     Math::Matrix2D matrix_;
     Math::Matrix2D inverseMatrix_;
-    Math::Vector2D worldCenterOfMass_;
     // The bits of the position, orientation and centre of mass the matrices
     // were last worked out from; none when they came from elsewhere.
     std::optional<std::array<std::uint32_t, 5>> matrixSource_;
+    Math::Matrix2D rotationMatrix_;
     BodyCallback updateCallback_ = nullptr;
     BodyCallback postCollisionCallback_ = nullptr;
     void* data_ = nullptr;
+    Core::SmartPointer<ODESolver> velocityIntegrator_;
+    Core::SmartPointer<ODESolver> positionIntegrator_;
+    std::int32_t integratorKind_ = kEuler;
+    Forces forces_;
 
     static float fullTurn_;
 };

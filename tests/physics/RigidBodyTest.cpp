@@ -1,5 +1,6 @@
 #include "PhysicsTest.h"
 
+#include "core/MemoryFile.h"
 #include "physics/ConstantForce.h"
 #include "physics/GravityForce.h"
 #include "physics/ODESolverEuler.h"
@@ -108,6 +109,38 @@ TEST_F(RigidBodyTest, TinyVelocityShowsZeroWhileTheIntegratorKeepsIt)
     // The position step uses the shown velocity.
     EXPECT_EQ(body->GetPosition().x, 0.0f);
     EXPECT_EQ(body->GetPosition().y, 0.04f);
+}
+
+TEST_F(RigidBodyTest, StepsStartFromTheSetPoseNotFromACorrection)
+{
+    for (const std::int32_t kind : {RigidBody::kEuler, RigidBody::kHeun}) {
+        auto body = MakeBody(kind);
+        body->SetPosition({1.0f, 2.0f});
+        body->SetVelocity({3.0f, 0.0f});
+        float correction[3] = {10.0f, 10.0f, 1.0f};
+        body->SetSolverVector(correction);
+        body->CorrectPose(1.0f);
+        EXPECT_EQ(body->GetPosition(), Vector2D(11.0f, 12.0f)) << kind;
+        // Not written back: the step goes on from the pose last set.
+        body->Integrate(0.5f);
+        EXPECT_EQ(body->GetPosition(), Vector2D(2.5f, 2.0f)) << kind;
+        EXPECT_EQ(body->GetOrientation(), 0.0f) << kind;
+        body->SetSolverVector(correction);
+        body->CorrectPose(1.0f);
+        body->SetPosition(body->GetPosition());
+        body->Integrate(0.5f);
+        EXPECT_EQ(body->GetPosition(), Vector2D(14.0f, 12.0f)) << kind;
+
+        // A pose set after the last step is the integrator's, in a stream too.
+        body->SetPosition({4.0f, 5.0f});
+        const PhysicsTesting::Bytes bytes = PhysicsTesting::WriteObjectBytes(body.Get());
+        Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+        BodyPointer read = file.ReadObjectAs<RigidBody>();
+        ASSERT_NE(read.Get(), nullptr) << kind;
+        EXPECT_EQ(read->GetPositionIntegrator()->GetState(), (std::vector<float>{4.0f, 5.0f, 0.0f})) << kind;
+        read->Integrate(0.5f);
+        EXPECT_EQ(read->GetPosition(), Vector2D(5.5f, 5.0f)) << kind;
+    }
 }
 
 TEST_F(RigidBodyTest, AngularSpeedIsBoundedByScaleTimesAFullTurn)
