@@ -162,32 +162,32 @@ DynamicObject::DynamicObject()
 DynamicObject::DynamicObject(const DynamicObject& source)
     : Core::Base()
     , MainCollisionObject(source)
-    , zCollision(source.zCollision)
-    , oldPosition(source.oldPosition)
     , position(source.position)
-    , subStepPosition(source.subStepPosition)
-    , center(source.center)
-    , oldOrientation(source.oldOrientation)
     , orientation(source.orientation)
-    , reservedPosition(source.reservedPosition)
-    , reservedOrientation(source.reservedOrientation)
+    , oldPosition(source.oldPosition)
+    , oldOrientation(source.oldOrientation)
+    , center(source.center)
     , deltaPosition(source.deltaPosition)
     , deltaOrientation(source.deltaOrientation)
-    , stepDeltaPosition(source.stepDeltaPosition)
-    , stepDeltaOrientation(source.stepDeltaOrientation)
-    , updateOnIdle(source.updateOnIdle)
-    , interpolate(source.interpolate)
     , interpolationSteps(source.interpolationSteps)
+    , collisionThickness(source.collisionThickness)
+    , zCollision(source.zCollision)
+    , interpolate(source.interpolate)
+    , updateOnIdle(source.updateOnIdle)
+    , collisionType(source.collisionType)
+    , pairCount(source.pairCount)
+    , subStepPosition(source.subStepPosition)
     , firstCellColumn(source.firstCellColumn)
     , lastCellColumn(source.lastCellColumn)
     , firstCellRow(source.firstCellRow)
     , lastCellRow(source.lastCellRow)
-    , pairs(source.pairs)
-    , pairCount(source.pairCount)
     , pairCapacity(source.pairCapacity)
-    , collisionType(source.collisionType)
-    , collisionThickness(source.collisionThickness)
+    , pairs(source.pairs)
     , boundingRectangleCheckingTileMap(source.boundingRectangleCheckingTileMap)
+    , reservedPosition(source.reservedPosition)
+    , reservedOrientation(source.reservedOrientation)
+    , stepDeltaPosition(source.stepDeltaPosition)
+    , stepDeltaOrientation(source.stepDeltaOrientation)
 {
     kind = kKindDynamicObject;
     // Entry 255 names no z a moving object can have.
@@ -651,7 +651,7 @@ bool DynamicObject::Read(Core::File& file)
     }
     if (!file.CheckCount(count, 4))
         return false;
-    std::vector<std::int32_t> readPairs(static_cast<std::size_t>(count), 0);
+    SmallList<std::int32_t, kPairStep> readPairs(static_cast<std::size_t>(count), 0);
     for (std::int32_t& partner : readPairs)
         file.ReadInt32(partner);
     file.ReadByte(collisionType);
@@ -666,7 +666,7 @@ bool DynamicObject::Read(Core::File& file)
     if (!collisionResults.Read(file) || !file.ReadBool(boundingRectangleCheckingTileMap))
         return false;
 
-    pairs = std::move(readPairs);
+    pairs = readPairs;
     pairCount = count;
     pairCapacity = capacity;
     userData = nullptr;

@@ -3,6 +3,7 @@
 #include "collision/CollisionResults.h"
 #include "collision/KelRect.h"
 #include "collision/MainCollisionObject.h"
+#include "collision/SmallList.h"
 #include "core/Base.h"
 #include "math/Circle2D.h"
 #include "math/LineSegment2D.h"
@@ -67,27 +68,29 @@ struct SubStepPoses
     }
 
     // The motion they belong to, and the collision thickness of the reaches.
+    // They, then what a circle's sweep in a sub-step reads, come first: every
+    // pair test of the object compares the one and most read the other.
     Math::Vector2D oldPosition;
     Math::Vector2D deltaPosition;
     float oldOrientation = 0.0f;
     float deltaOrientation = 0.0f;
     float thickness = 0.0f;
     std::int32_t steps = 0;
-    // steps + 1 entries: the pose at 0, then at the end of sub-step i. They
-    // and frameEnd carry no turn for an object of circles about its position
-    // alone: they place nothing but that point.
-    std::vector<PoseTransform> ends;
-    PoseTransform frameEnd;
-    PoseTransform back;
     // The shapes as the sub-step tests place them: (steps + 1) * count
     // entries, sub-step by sub-step, the first sub-step starting at the
     // old-pose entries; and at the end of the frame.
     std::size_t segmentCount = 0;
     std::size_t circleCount = 0;
-    std::vector<Math::LineSegment2D> segments;
     std::vector<Math::Vector2D> centres;
-    std::vector<Math::LineSegment2D> frameEndSegments;
     std::vector<Math::Vector2D> frameEndCentres;
+    // steps + 1 entries: the pose at 0, then at the end of sub-step i. They
+    // and frameEnd carry no turn for an object of circles about its position
+    // alone: they place nothing but that point.
+    std::vector<PoseTransform> ends;
+    PoseTransform back;
+    PoseTransform frameEnd;
+    std::vector<Math::LineSegment2D> segments;
+    std::vector<Math::LineSegment2D> frameEndSegments;
     // Where a static segment must reach to meet shape k (segments first, then
     // circles) in sub-step i: entry (i - 1) * (segmentCount + circleCount) + k,
     // each the box of the shape's start and end grown by reachGrow (a circle's
@@ -281,83 +284,103 @@ public:
     // record once the whole record passed its checks.
     bool Read(Core::File& file);
 
+    // The fields every frame's passes over the objects read and write come
+    // first, in the order the passes use them, so that a pass touches two or
+    // three cache lines of an object rather than one in every part of it;
+    // what a frame reads only on some objects or never comes after.
+
+    // The pose at the end of the frame and at its start (the physics writes
+    // both every frame), and the local pivot of the shape transform.
+    Math::Vector2D position;
+    float orientation = 0.0f;
+    Math::Vector2D oldPosition;
+    float oldOrientation = 0.0f;
+    Math::Vector2D center;
+    // The frame's motion, its sub-step count and how the pair and static
+    // tests take the object.
+    Math::Vector2D deltaPosition;
+    float deltaOrientation = 0.0f;
+    std::int32_t interpolationSteps = kDefaultInterpolationSteps;
+    float collisionThickness = 0.0f;
     // Slot in the layer's moving-object table (from 1).
     std::int32_t index = 0;
     std::uint8_t zCollision = 0;
-    Math::Vector2D oldPosition;
-    Math::Vector2D position;
-    // Position at the sub-step being tested.
-    Math::Vector2D subStepPosition;
-    // Local pivot of the shape transform.
-    Math::Vector2D center;
-    float oldOrientation = 0.0f;
-    float orientation = 0.0f;
-    // Carried by the stream only.
-    Math::Vector2D reservedPosition;
-    float reservedOrientation = 0.0f;
-    Math::Vector2D deltaPosition;
-    float deltaOrientation = 0.0f;
-    Math::Vector2D stepDeltaPosition;
-    float stepDeltaOrientation = 0.0f;
-    // Tested even when it does not move.
-    bool updateOnIdle = false;
-    // Not owned.
-    CollisionActor* collisionActor = nullptr;
-    CollisionFrame* currentFrame = nullptr;
-    // The current frame's shapes in the chosen flip variant, local
-    // coordinates; only the first frame-count entries are current.
-    std::vector<const Math::LineSegment2D*> frameLineSegments;
-    std::vector<const Math::Circle2D*> frameCircles;
-    std::vector<const Math::Vector2D*> frameHotSpots;
-    // The lists only ever grow; a stream gives their lengths without entries,
-    // so those lengths are kept here and written as the least length, and the
-    // entries are made when a frame sets them.
-    std::array<std::int32_t, 3> storedFrameListLengths{};
-    // The current frame's rectangle in the chosen flip variant, local.
-    KelRect boundingRectangle;
-    std::int32_t animationIndex = 0;
-    std::int32_t frameIndex = 0;
-    bool horizontalFlip = false;
-    bool verticalFlip = false;
-    // World rectangles at the old pose, at the new pose, their union (cells
-    // and pairs), and the rectangle test's work rectangle.
-    KelRect oldBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    KelRect currentBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    KelRect sweptBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    KelRect subStepBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
-    // World shapes at the old pose, at the new pose and at the end of the
-    // sub-step under test; as long as the bound actor's largest frame.
-    std::vector<Math::LineSegment2D> oldLineSegments;
-    std::vector<Math::LineSegment2D> currentLineSegments;
-    std::vector<Math::LineSegment2D> subStepLineSegments;
-    std::vector<Math::Circle2D> oldCircles;
-    std::vector<Math::Circle2D> currentCircles;
-    std::vector<Math::Circle2D> subStepCircles;
-    std::vector<Math::Vector2D> oldHotSpots;
-    std::vector<Math::Vector2D> currentHotSpots;
-    std::vector<Math::Vector2D> subStepHotSpots;
     // Moved or turned this frame.
     bool interpolate = false;
-    std::int32_t interpolationSteps = kDefaultInterpolationSteps;
-    // Entry z is nonzero when this object collides with objects of z value z.
-    std::array<std::uint8_t, 256> canCollid{};
+    // Tested even when it does not move.
+    bool updateOnIdle = false;
+    // 0: rectangles only; 1: geometry.
+    std::uint8_t collisionType = 0;
+    // Moving objects to test this frame: pairCount of them, in a table whose
+    // capacity grows by a step and is past pairCount; entries are made as
+    // partners arrive.
+    std::int32_t pairCount = 0;
+    // Not owned.
+    CollisionFrame* currentFrame = nullptr;
+    // Position at the sub-step being tested.
+    Math::Vector2D subStepPosition;
+    // World rectangles at the old pose, at the new pose, their union (cells
+    // and pairs), and the rectangle test's work rectangle.
+    KelRect sweptBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
     // Partition cells covered this frame.
     std::int32_t firstCellColumn = 0;
     std::int32_t lastCellColumn = 0;
     std::int32_t firstCellRow = 0;
     std::int32_t lastCellRow = 0;
-    // Moving objects to test this frame: pairCount of them, in a table whose
-    // capacity grows by a step and is past pairCount; entries are made as
-    // partners arrive.
-    std::vector<std::int32_t> pairs;
-    std::int32_t pairCount = 0;
     std::int32_t pairCapacity = kPairStep;
-    // 0: rectangles only; 1: geometry.
-    std::uint8_t collisionType = 0;
-    float collisionThickness = 0.0f;
-    CollisionResults collisionResults;
+    // The first step of partners is kept in the object, where the pairing
+    // and the pair tests read it.
+    SmallList<std::int32_t, kPairStep> pairs;
+
+private:
+    // Not part of the object's state: a copy forms its own. Beside the fields
+    // above, as the pair tests read them together.
+    mutable SubStepPoses subStepPoses_;
+
+public:
+    // The current frame's shapes in the chosen flip variant, local
+    // coordinates; only the first frame-count entries are current. And the
+    // world shapes at the old pose, at the new pose and at the end of the
+    // sub-step under test; as long as the bound actor's largest frame. In
+    // the order the pair tests read them.
+    std::vector<const Math::LineSegment2D*> frameLineSegments;
+    std::vector<Math::LineSegment2D> oldLineSegments;
+    std::vector<const Math::Circle2D*> frameCircles;
+    std::vector<Math::Circle2D> oldCircles;
+    std::vector<Math::Circle2D> subStepCircles;
+    std::vector<Math::Circle2D> currentCircles;
+    std::vector<const Math::Vector2D*> frameHotSpots;
+    std::vector<Math::Vector2D> oldHotSpots;
+    std::vector<Math::LineSegment2D> currentLineSegments;
+    std::vector<Math::LineSegment2D> subStepLineSegments;
+    std::vector<Math::Vector2D> currentHotSpots;
+    std::vector<Math::Vector2D> subStepHotSpots;
+    KelRect oldBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    KelRect currentBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    KelRect subStepBoundingRectangle{0.0f, 0.0f, 1.0f, 1.0f};
+    // Not owned.
+    CollisionActor* collisionActor = nullptr;
+    std::int32_t animationIndex = 0;
+    std::int32_t frameIndex = 0;
+    bool horizontalFlip = false;
+    bool verticalFlip = false;
     // Tile maps test the rectangle (true) or the hot spots (false).
     bool boundingRectangleCheckingTileMap = true;
+    // The current frame's rectangle in the chosen flip variant, local.
+    KelRect boundingRectangle;
+    CollisionResults collisionResults;
+    // Entry z is nonzero when this object collides with objects of z value z.
+    std::array<std::uint8_t, 256> canCollid{};
+    // Carried by the stream only.
+    Math::Vector2D reservedPosition;
+    float reservedOrientation = 0.0f;
+    // The motion of one sub-step.
+    Math::Vector2D stepDeltaPosition;
+    float stepDeltaOrientation = 0.0f;
+    // The lists only ever grow; a stream gives their lengths without entries,
+    // so those lengths are kept here and written as the least length, and the
+    // entries are made when a frame sets them.
+    std::array<std::int32_t, 3> storedFrameListLengths{};
 
 private:
     // The families of the geometry test; each runs its tests and, on a hit,
@@ -372,9 +395,6 @@ private:
     // Work lists at least as long as the current frame's lists.
     void ReserveWorkShapes();
     void ClearWorkShapes();
-
-    // Not part of the object's state: a copy forms its own.
-    mutable SubStepPoses subStepPoses_;
 };
 
 } // namespace Collision2D
