@@ -132,10 +132,12 @@ public:
     // Every own-shape id back to "none" and no point in use.
     void ResetOwnShapes();
 
+    // First, so it fills the head's tail padding: a reader of the contacts
+    // finds the count, the depth and the first points on the same lines.
+    std::int32_t numberOfIntersectedPoints = 0;
     void* otherUserData = nullptr;
     Math::Vector2D contactPoint[kContactSlots];
     Math::Vector2D normal[kContactSlots];
-    std::int32_t numberOfIntersectedPoints = 0;
     // User id of the other shape.
     std::uint32_t userId = 0;
     // User ids of the recording object's own shapes, per contact point.
