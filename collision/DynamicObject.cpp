@@ -33,10 +33,10 @@ const auto& VariantOf(const Shape& shape, Flip flip)
 
 // The current entries of a work list: as many as the current frame has
 // shapes of that kind, within the list.
-template <typename Shape, typename Geometry>
-std::span<const Geometry> CurrentShapes(const CollisionFrame* frame,
-                                        std::vector<std::unique_ptr<Shape>> CollisionFrame::*shapes,
-                                        const std::vector<Geometry>& work)
+template <typename Shape, typename WorkList>
+std::span<const typename WorkList::value_type>
+CurrentShapes(const CollisionFrame* frame, std::vector<std::unique_ptr<Shape>> CollisionFrame::*shapes,
+              const WorkList& work)
 {
     const std::size_t count = frame ? std::min((frame->*shapes).size(), work.size()) : 0;
     return {work.data(), count};
@@ -44,12 +44,12 @@ std::span<const Geometry> CurrentShapes(const CollisionFrame* frame,
 
 // Appends copies of the unflipped shapes first to last - 1 to each of the
 // three work lists of their kind.
-template <typename Shape, typename Geometry>
+template <typename Shape, typename WorkList>
 void AppendWorkShapes(const std::vector<std::unique_ptr<Shape>>& shapes, std::size_t first, std::size_t last,
-                      std::vector<Geometry>& old, std::vector<Geometry>& current, std::vector<Geometry>& subStep)
+                      WorkList& old, WorkList& current, WorkList& subStep)
 {
     for (std::size_t i = first; i < last; ++i) {
-        const Geometry& shape = VariantOf(*shapes[i], Flip::NoFlip);
+        const auto& shape = VariantOf(*shapes[i], Flip::NoFlip);
         old.push_back(shape);
         current.push_back(shape);
         subStep.push_back(shape);
@@ -98,9 +98,8 @@ Math::Matrix2D ShapeTransform(const Math::Vector2D& position, const Math::Vector
 
 // Points a frame list at the frame's shapes in one variant; the list grows to
 // the frame's count but never shrinks.
-template <typename Shape, typename Geometry>
-void PointAtVariants(const std::vector<std::unique_ptr<Shape>>& shapes, Flip flip,
-                     std::vector<const Geometry*>& list)
+template <typename Shape, typename FrameList>
+void PointAtVariants(const std::vector<std::unique_ptr<Shape>>& shapes, Flip flip, FrameList& list)
 {
     if (list.size() < shapes.size())
         list.resize(shapes.size(), nullptr);
@@ -124,9 +123,9 @@ Math::Vector2D Place(const Math::Matrix2D& m, const Math::Vector2D& p)
 }
 
 // World forms of the first count local shapes at the old and the new pose.
-template <typename Geometry>
-void PlaceShapes(const std::vector<const Geometry*>& local, std::size_t count, const Math::Matrix2D& oldPose,
-                 const Math::Matrix2D& newPose, std::vector<Geometry>& old, std::vector<Geometry>& current)
+template <typename FrameList, typename WorkList>
+void PlaceShapes(const FrameList& local, std::size_t count, const Math::Matrix2D& oldPose,
+                 const Math::Matrix2D& newPose, WorkList& old, WorkList& current)
 {
     for (std::size_t i = 0; i < count; ++i) {
         old[i] = Place(oldPose, *local[i]);
@@ -134,8 +133,8 @@ void PlaceShapes(const std::vector<const Geometry*>& local, std::size_t count, c
     }
 }
 
-template <typename Geometry>
-void WriteLength(Core::File& file, const std::vector<Geometry>& list, std::int32_t storedLength)
+template <typename FrameList>
+void WriteLength(Core::File& file, const FrameList& list, std::int32_t storedLength)
 {
     file.WriteInt32(std::max(static_cast<std::int32_t>(list.size()), storedLength));
 }

@@ -36,6 +36,12 @@ inline constexpr std::int32_t kDefaultInterpolationSteps = 10;
 inline constexpr std::uint8_t kMaximumDynamicZ = 254;
 // The partner list starts with this many entries and grows by as many.
 inline constexpr std::int32_t kPairStep = 5;
+// Entries of the circle lists kept inside the object (balls and wheels have
+// one circle), and of the sub-step poses (a slow object has one sub-step: two
+// poses, two centres per circle); longer lists go to the heap.
+inline constexpr std::size_t kCircleRoom = 1;
+inline constexpr std::size_t kSubStepPoseRoom = 2;
+inline constexpr std::size_t kSubStepCircleRoom = 2;
 // Longest stored list and largest stored partner table a stream may ask for.
 inline constexpr std::int32_t kMaximumStoredListLength = 65536;
 
@@ -81,12 +87,12 @@ struct SubStepPoses
     // old-pose entries; and at the end of the frame.
     std::size_t segmentCount = 0;
     std::size_t circleCount = 0;
-    std::vector<Math::Vector2D> centres;
-    std::vector<Math::Vector2D> frameEndCentres;
+    SmallList<Math::Vector2D, kSubStepCircleRoom> centres;
+    SmallList<Math::Vector2D, kCircleRoom> frameEndCentres;
     // steps + 1 entries: the pose at 0, then at the end of sub-step i. They
     // and frameEnd carry no turn for an object of circles about its position
     // alone: they place nothing but that point.
-    std::vector<PoseTransform> ends;
+    SmallList<PoseTransform, kSubStepPoseRoom> ends;
     PoseTransform back;
     PoseTransform frameEnd;
     std::vector<Math::LineSegment2D> segments;
@@ -106,7 +112,7 @@ struct SubStepPoses
     // How far from circle k's centre path in sub-step i a static segment may
     // lie and still meet it: entry (i - 1) * circleCount + k. The circle's
     // entry of shapeReaches is its path's box grown by it.
-    std::vector<float> circleReaches;
+    SmallList<float, kSubStepCircleRoom> circleReaches;
     float reachGrow = 0.0f;
 };
 
@@ -345,10 +351,10 @@ public:
     // the order the pair tests read them.
     std::vector<const Math::LineSegment2D*> frameLineSegments;
     std::vector<Math::LineSegment2D> oldLineSegments;
-    std::vector<const Math::Circle2D*> frameCircles;
-    std::vector<Math::Circle2D> oldCircles;
-    std::vector<Math::Circle2D> subStepCircles;
-    std::vector<Math::Circle2D> currentCircles;
+    SmallList<const Math::Circle2D*, kCircleRoom> frameCircles;
+    SmallList<Math::Circle2D, kCircleRoom> oldCircles;
+    SmallList<Math::Circle2D, kCircleRoom> subStepCircles;
+    SmallList<Math::Circle2D, kCircleRoom> currentCircles;
     std::vector<const Math::Vector2D*> frameHotSpots;
     std::vector<Math::Vector2D> oldHotSpots;
     std::vector<Math::LineSegment2D> currentLineSegments;

@@ -139,10 +139,11 @@ void RecordPairContact(DGEO_C& aPair, ShapeKind aKind, std::uint32_t aId, DGEO_C
 
 // Every shape of a's current frame (world form at the old pose) against every
 // shape of b's, in the frames' order.
-template <typename AGeometry, typename BGeometry>
-bool TestShapePairs(DynamicObject& a, const std::vector<AGeometry>& aWorld, DynamicObject& b,
-                    const std::vector<BGeometry>& bWorld)
+template <typename AList, typename BList>
+bool TestShapePairs(DynamicObject& a, const AList& aWorld, DynamicObject& b, const BList& bWorld)
 {
+    using AGeometry = typename AList::value_type;
+    using BGeometry = typename BList::value_type;
     if (!a.currentFrame || !b.currentFrame)
         return false;
     const ShapeKind aKind = KindOf(static_cast<const AGeometry*>(nullptr));
@@ -173,10 +174,11 @@ void AddStaticContacts(ContactRecord& record, const ShapeContact& contact, Shape
     record.penetrationDistance = 0.0f;
 }
 
-template <typename Geometry, typename StaticGeometry>
-bool AddShapesTouching(const CollisionFrame& frame, const std::vector<Geometry>& world, const StaticGeometry& other,
+template <typename WorkList, typename StaticGeometry>
+bool AddShapesTouching(const CollisionFrame& frame, const WorkList& world, const StaticGeometry& other,
                        ContactRecord& record)
 {
+    using Geometry = typename WorkList::value_type;
     const ShapeKind kind = KindOf(static_cast<const Geometry*>(nullptr));
     const std::size_t count = std::min(ShapeCount(frame, kind), world.size());
     bool hit = false;

@@ -15,6 +15,8 @@ template <typename T, std::size_t N>
 class SmallList
 {
 public:
+    using value_type = T;
+
     SmallList() = default;
     SmallList(std::size_t count, const T& value) { resize(count, value); }
 
@@ -28,6 +30,11 @@ public:
     const T* end() const { return data() + size_; }
     T& operator[](std::size_t i) { return data()[i]; }
     const T& operator[](std::size_t i) const { return data()[i]; }
+    T& back() { return data()[size_ - 1]; }
+    const T& back() const { return data()[size_ - 1]; }
+
+    void push_back(const T& value) { resize(size_ + 1, value); }
+    void clear() { resize(0); }
 
     // New entries take the value; the entries kept keep theirs.
     void resize(std::size_t count, const T& value = T{})

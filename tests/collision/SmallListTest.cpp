@@ -35,6 +35,22 @@ TEST(SmallListTest, KeepsEntriesAcrossTheInlineCapacity)
     EXPECT_TRUE(list.empty());
 }
 
+// Appending crosses into the heap as resizing does; back follows the entries
+// wherever they are held, and clearing returns the list inside.
+TEST(SmallListTest, AppendsAndClearsAcrossTheInlineCapacity)
+{
+    SmallList<std::int32_t, 2> list;
+    for (std::int32_t value = 1; value <= 4; ++value) {
+        list.push_back(value);
+        EXPECT_EQ(list.back(), value);
+    }
+    EXPECT_EQ(std::vector<std::int32_t>(list.begin(), list.end()), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    list.push_back(5);
+    EXPECT_EQ(std::vector<std::int32_t>(list.begin(), list.end()), std::vector<std::int32_t>{5});
+}
+
 TEST(SmallListTest, CopiesHoldTheirOwnEntries)
 {
     for (const std::size_t size : {std::size_t{2}, std::size_t{5}}) {
