@@ -92,8 +92,8 @@ bool ContactRecord::Read(Core::File& file)
 }
 
 DGEO_C::DGEO_C()
-    : lineSegments(kResultBufferStep)
-    , circles(kResultBufferStep)
+    : lineSegments(1)
+    , circles(1)
 {
 }
 
@@ -213,8 +213,8 @@ bool TMAP_DATA::Read(Core::File& file)
 }
 
 TMAP_C::TMAP_C()
-    : newEntries(kTileMapEntryBuffer)
-    , staticEntries(kTileMapEntryBuffer)
+    : newEntries(1)
+    , staticEntries(1)
 {
 }
 

@@ -39,11 +39,11 @@ constexpr bool IsValidStoredStep(std::int32_t step)
 }
 
 // Appending to a result buffer: the caller filled the entry at count; the
-// count moves on and, when it reaches the buffer size, the buffer grows by a
-// fixed step so the entry at the count always exists. A buffer read from a
-// stream holds only the entries up to its count (its size is a number no
-// stored byte stands behind), so its entries catch up step by step, never
-// beyond the buffer size.
+// count moves on and, when it reaches the buffer size, the size grows by a
+// fixed step. The size is a number: entries are made only as the count first
+// reaches them, so the entry at the count always exists and a buffer holds no
+// more than its owner has used. A moving object has many buffers; kept this
+// small, the ones a frame touches lie close together in memory.
 template <typename Record>
 void AdvanceBuffer(std::vector<Record>& entries, std::int32_t& count, std::int32_t& bufferSize,
                    std::int32_t step)
@@ -51,13 +51,8 @@ void AdvanceBuffer(std::vector<Record>& entries, std::int32_t& count, std::int32
     ++count;
     if (count >= bufferSize)
         bufferSize += step;
-    if (static_cast<std::size_t>(count) >= entries.size()) {
-        // At most one step more: fixed-step growth, never doubling.
-        const std::size_t size =
-            std::min(entries.size() + static_cast<std::size_t>(step), static_cast<std::size_t>(bufferSize));
-        entries.reserve(size);
-        entries.resize(size);
-    }
+    if (static_cast<std::size_t>(count) >= entries.size())
+        entries.resize(static_cast<std::size_t>(count) + 1);
 }
 
 // The entries of a buffer a writer may have changed since its count last went

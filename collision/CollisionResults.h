@@ -15,11 +15,12 @@ namespace Collision2D {
 
 // One growable buffer of result records: the first count entries are this
 // frame's; the entry at count always exists and is the one writers fill next.
+// Entries are made as they are reached (see AdvanceBuffer).
 template <typename Record>
 struct RecordArray
 {
     explicit RecordArray(std::int32_t size)
-        : entries(static_cast<std::size_t>(size))
+        : entries(1)
         , bufferSize(size)
     {
     }

@@ -28,7 +28,8 @@ TEST(CollisionResults, AdvanceFillsAtTheCountAndGrowsByTheStep)
     results.AdvanceRectangles();
     EXPECT_EQ(results.rectangles.count, 5);
     EXPECT_EQ(results.rectangles.bufferSize, 10);
-    EXPECT_EQ(results.rectangles.entries.size(), 10u);
+    // Entries are made up to the one at the count, not to the buffer size.
+    EXPECT_EQ(results.rectangles.entries.size(), 6u);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(results.rectangles[i].id, i);
 
@@ -48,18 +49,21 @@ TEST(CollisionResults, AdvanceFillsAtTheCountAndGrowsByTheStep)
 TEST(CollisionResults, ClearResetsIdsAndCountsButLeavesStalePoints)
 {
     CollisionResults results;
-    LNS_C& segment = results.lineSegments.Current();
-    segment.contactPoint[1] = {3, 4};
-    segment.normal[1] = {0, 1};
-    segment.numberOfIntersectedPoints = 2;
-    segment.myLineSegmentUserId[3] = 7;
+    LNS_C& written = results.lineSegments.Current();
+    written.contactPoint[1] = {3, 4};
+    written.normal[1] = {0, 1};
+    written.numberOfIntersectedPoints = 2;
+    written.myLineSegmentUserId[3] = 7;
     results.AdvanceLineSegments();
     DGEO_C& pair = results.geometries.Current();
-    pair.circles[2].contactPoint[0] = {5, 6};
-    pair.circles[2].myCircleUserId[0] = 8;
-    pair.circles[2].myCircleUserId[1] = 9;
-    pair.circles[2].numberOfIntersectedPoints = 1;
-    pair.currentCirclesNumber = 3;
+    pair.AdvanceCircles();
+    pair.AdvanceCircles();
+    CIR_C& third = pair.circles[2];
+    third.contactPoint[0] = {5, 6};
+    third.myCircleUserId[0] = 8;
+    third.myCircleUserId[1] = 9;
+    third.numberOfIntersectedPoints = 1;
+    pair.AdvanceCircles();
     results.AdvanceGeometries();
     results.tileMaps.Current().currentNewIdsNumber = 4;
     results.AdvanceTileMaps();
@@ -68,6 +72,7 @@ TEST(CollisionResults, ClearResetsIdsAndCountsButLeavesStalePoints)
     results.Clear();
     EXPECT_FALSE(results.HasAny());
     EXPECT_EQ(results.lineSegments.count, 0);
+    const LNS_C& segment = results.lineSegments[0];
     EXPECT_EQ(segment.numberOfIntersectedPoints, 0);
     EXPECT_EQ(segment.myLineSegmentUserId[3], kNoOwnShape);
     // Points and normals of old contacts stay where they were.
@@ -105,7 +110,7 @@ TEST(CollisionResults, ClearResetsRecordsPastACountThatWentBack)
     results.lineSegments.Current().numberOfIntersectedPoints = 2;
 
     results.Clear();
-    for (const CIR_C& inner : pair.circles)
+    for (const CIR_C& inner : results.geometries[0].circles)
         EXPECT_EQ(inner.myCircleUserId[0], kNoOwnShape);
     for (std::int32_t i = 0; i < 7; ++i)
         EXPECT_EQ(results.circles[i].myLineSegmentUserId[2], kNoOwnShape);
@@ -256,7 +261,7 @@ TEST(CollisionResults, EveryPrefixAndDamagedInnerRecordsFail)
         TMAP_C read;
         EXPECT_FALSE(read.Read(file));
         EXPECT_EQ(read.currentStaticIdsNumber, 0);
-        EXPECT_EQ(read.staticEntries.size(), 20u);
+        EXPECT_EQ(read.staticEntries.size(), TMAP_C().staticEntries.size());
     }
     Core::MemoryFile tileFile(tileBytes.data(), static_cast<int>(tileBytes.size()));
     TMAP_C read;

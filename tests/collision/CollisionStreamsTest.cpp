@@ -339,7 +339,12 @@ TEST_F(CollisionStreams, DamagedStreamsChangeNothing)
         {"index not its position", moving([](DynamicObject& o) { o.index = 2; }), nullptr},
         {"partner count at the capacity", moving([](DynamicObject& o) { o.pairCount = 5; }), nullptr},
         {"result count at the buffer size",
-         moving([](DynamicObject& o) { o.collisionResults.rectangles.count = 5; }), nullptr},
+         moving([](DynamicObject& o) {
+             for (int i = 0; i < 5; ++i)
+                 o.collisionResults.AdvanceRectangles();
+             o.collisionResults.rectangles.bufferSize = 5;
+         }),
+         nullptr},
         // Static shapes.
         {"circle kind", [](CollisionEngine& e) { e.GetLayer(0)->GetStaticCircle(1)->kind = 3; }, nullptr},
         {"circle serial counter 0", [](CollisionEngine&) { staticCircleSerialCounter = 0; }, nullptr},
@@ -557,22 +562,21 @@ TEST_F(CollisionStreams, StoredBufferSizesAllocateOnlyWhatIsReached)
     EXPECT_LE(read.tileMaps.entries.size(), 1u);
     EXPECT_EQ(KelTest::BytesOf([&](Core::File& f) { read.Write(f); }), bytes);
 
-    // Writers still find the entry at every count, and the buffers grow by
-    // their step up to their sizes.
+    // Writers still find the entry at every count, made as it is reached.
     DGEO_C& readPair = read.geometries[0];
     for (int i = 0; i < 12; ++i) {
         readPair.lineSegments[static_cast<std::size_t>(readPair.currentLineSegmentsNumber)].userId = 1;
         readPair.AdvanceLineSegments();
     }
     EXPECT_EQ(readPair.currentLineSegmentsNumber, 12);
-    EXPECT_EQ(readPair.lineSegments.size(), 16u);
+    EXPECT_EQ(readPair.lineSegments.size(), 13u);
     EXPECT_EQ(readPair.buffer_LineSegments, kMaximumStoredBufferSize);
     for (int i = 0; i < 3; ++i) {
         read.tileMaps.Current().id = 1;
         read.AdvanceTileMaps();
     }
     EXPECT_EQ(read.tileMaps.count, 3);
-    EXPECT_EQ(read.tileMaps.entries.size(), 6u);
+    EXPECT_EQ(read.tileMaps.entries.size(), 4u);
 
     // A buffer read at its full size grows by its step from there.
     CollisionResults full;
@@ -584,7 +588,7 @@ TEST_F(CollisionStreams, StoredBufferSizesAllocateOnlyWhatIsReached)
     ASSERT_TRUE(readFull.Read(fullFile));
     readFull.AdvanceRectangles();
     EXPECT_EQ(readFull.rectangles.bufferSize, 10);
-    EXPECT_EQ(readFull.rectangles.entries.size(), 10u);
+    EXPECT_EQ(readFull.rectangles.entries.size(), 6u);
 }
 
 } // namespace

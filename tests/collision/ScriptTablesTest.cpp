@@ -122,8 +122,8 @@ TEST_F(ScriptTables, BufferArraysCoverEveryHeldEntry)
     pair.AdvanceCircles();
     BuildGlobal(&CreateDGEO_C, pair);
     Script(R"lua(
-        assert(#t.lineSegments == 5 and #t.circles == 5)
-        assert(t.lineSegments[5].className == "LNS_C" and t.circles[1].className == "CIR_C")
+        assert(#t.lineSegments == 1 and #t.circles == 2)
+        assert(t.lineSegments[1].className == "LNS_C" and t.circles[2].className == "CIR_C")
         assert(t.currentCirclesNumber == 1 and t.buffer_Circles == 5 and t.deltaBuffer == 5)
     )lua");
 
@@ -134,9 +134,9 @@ TEST_F(ScriptTables, BufferArraysCoverEveryHeldEntry)
     tileMap.AddNewEntry(entry);
     BuildGlobal(&CreateTMAP_C, tileMap);
     Script(R"lua(
-        assert(#t.newEntries == 20 and #t.staticEntries == 20)
+        assert(#t.newEntries == 2 and #t.staticEntries == 1)
         assert(t.newEntries[1].id == 200 and t.newEntries[1].normal.className == "Vector2D")
-        assert(t.newEntries[1].position.className == "Point2D" and t.staticEntries[3].className == "TMAP_DATA_BASE")
+        assert(t.newEntries[1].position.className == "Point2D" and t.staticEntries[1].className == "TMAP_DATA_BASE")
         assert(t.currentNewIdsNumber == 1 and t.buffer_StaticIds == 20)
     )lua");
 
