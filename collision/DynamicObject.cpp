@@ -650,7 +650,7 @@ bool DynamicObject::Read(Core::File& file)
     }
     if (!file.CheckCount(count, 4))
         return false;
-    SmallList<std::int32_t, kPairStep> readPairs(static_cast<std::size_t>(count), 0);
+    Core::InlineList<std::int32_t, kPairStep> readPairs(static_cast<std::size_t>(count), 0);
     for (std::int32_t& partner : readPairs)
         file.ReadInt32(partner);
     file.ReadByte(collisionType);

@@ -3,8 +3,8 @@
 #include "collision/CollisionResults.h"
 #include "collision/KelRect.h"
 #include "collision/MainCollisionObject.h"
-#include "collision/SmallList.h"
 #include "core/Base.h"
+#include "core/InlineList.h"
 #include "math/Circle2D.h"
 #include "math/LineSegment2D.h"
 #include "math/Matrix2D.h"
@@ -87,12 +87,12 @@ struct SubStepPoses
     // old-pose entries; and at the end of the frame.
     std::size_t segmentCount = 0;
     std::size_t circleCount = 0;
-    SmallList<Math::Vector2D, kSubStepCircleRoom> centres;
-    SmallList<Math::Vector2D, kCircleRoom> frameEndCentres;
+    Core::InlineList<Math::Vector2D, kSubStepCircleRoom> centres;
+    Core::InlineList<Math::Vector2D, kCircleRoom> frameEndCentres;
     // steps + 1 entries: the pose at 0, then at the end of sub-step i. They
     // and frameEnd carry no turn for an object of circles about its position
     // alone: they place nothing but that point.
-    SmallList<PoseTransform, kSubStepPoseRoom> ends;
+    Core::InlineList<PoseTransform, kSubStepPoseRoom> ends;
     PoseTransform back;
     PoseTransform frameEnd;
     std::vector<Math::LineSegment2D> segments;
@@ -112,7 +112,7 @@ struct SubStepPoses
     // How far from circle k's centre path in sub-step i a static segment may
     // lie and still meet it: entry (i - 1) * circleCount + k. The circle's
     // entry of shapeReaches is its path's box grown by it.
-    SmallList<float, kSubStepCircleRoom> circleReaches;
+    Core::InlineList<float, kSubStepCircleRoom> circleReaches;
     float reachGrow = 0.0f;
 };
 
@@ -336,7 +336,7 @@ public:
     std::int32_t pairCapacity = kPairStep;
     // The first step of partners is kept in the object, where the pairing
     // and the pair tests read it.
-    SmallList<std::int32_t, kPairStep> pairs;
+    Core::InlineList<std::int32_t, kPairStep> pairs;
 
 private:
     // Not part of the object's state: a copy forms its own. Beside the fields
@@ -351,10 +351,10 @@ public:
     // the order the pair tests read them.
     std::vector<const Math::LineSegment2D*> frameLineSegments;
     std::vector<Math::LineSegment2D> oldLineSegments;
-    SmallList<const Math::Circle2D*, kCircleRoom> frameCircles;
-    SmallList<Math::Circle2D, kCircleRoom> oldCircles;
-    SmallList<Math::Circle2D, kCircleRoom> subStepCircles;
-    SmallList<Math::Circle2D, kCircleRoom> currentCircles;
+    Core::InlineList<const Math::Circle2D*, kCircleRoom> frameCircles;
+    Core::InlineList<Math::Circle2D, kCircleRoom> oldCircles;
+    Core::InlineList<Math::Circle2D, kCircleRoom> subStepCircles;
+    Core::InlineList<Math::Circle2D, kCircleRoom> currentCircles;
     std::vector<const Math::Vector2D*> frameHotSpots;
     std::vector<Math::Vector2D> oldHotSpots;
     std::vector<Math::LineSegment2D> currentLineSegments;

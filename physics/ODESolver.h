@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/InlineList.h"
 #include "core/Object.h"
-#include "physics/SolverArray.h"
 
 #include <span>
 #include <vector>
@@ -9,6 +9,12 @@
 namespace Physics2D {
 
 class RigidBody;
+
+// One array of an integrator. A body's integrators step three values and
+// every step reads and writes their arrays: kept inside the solver, a body's
+// step follows no pointer to a heap block of its own. Longer arrays (a stream
+// may hold any length) take one.
+using SolverArray = Core::InlineList<float, 3>;
 
 // Fills result with the derivative of state at time. result may be state
 // itself; both hold as many values as the solver integrates.

@@ -84,26 +84,6 @@ TEST(ODESolver, ZeroStepLeavesStateAndSchemesDifferOnGrowth)
     EXPECT_NEAR(after[2], 1.1051709f, 1e-6f);
 }
 
-TEST(SolverArray, CopiesAndAssignmentsKeepValuesAcrossTheInlineLength)
-{
-    // Lengths on both sides of the values kept inline, assigned in every order.
-    const std::vector<std::vector<float>> lengths{{}, {1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14}};
-    for (const auto& from : lengths) {
-        const Physics2D::SolverArray source(from);
-        const Physics2D::SolverArray copy(source);
-        EXPECT_EQ(copy, from);
-        for (const auto& to : lengths) {
-            Physics2D::SolverArray target(to);
-            target = copy;
-            EXPECT_EQ(target, from) << to.size() << " <- " << from.size();
-            if (target.size() > 0) {
-                target[0] = -1.0f;
-                EXPECT_EQ(copy, from) << "the copy shares no storage";
-            }
-        }
-    }
-}
-
 class ODESolverStream : public PhysicsTesting::PhysicsTest
 {
 };
