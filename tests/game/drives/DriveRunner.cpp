@@ -12,7 +12,6 @@
 
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <sstream>
 
 namespace Drives {
@@ -174,16 +173,18 @@ Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
             out << "; body at (" << body->GetPositionX() << ", " << body->GetPositionY() << ")";
         outcome.failure = out.str();
     };
-    // The Repeat step whose steps run, and the frames spent under it in all
-    // and before the pass through its steps that runs now.
-    std::optional<std::size_t> repeat;
+    // The Repeat step whose steps run (kNoRepeat when none), and the frames
+    // spent under it in all and before the pass through its steps that runs
+    // now.
+    constexpr std::size_t kNoRepeat = static_cast<std::size_t>(-1);
+    std::size_t repeat = kNoRepeat;
     int repeatFrames = 0;
     int passStart = 0;
     std::size_t i = 0;
     while (i < steps.size() && outcome.failure.empty()) {
         const Step& step = steps[i];
         if (step.repeat > 0) {
-            if (repeat || steps.size() - i <= static_cast<std::size_t>(step.repeat))
+            if (repeat != kNoRepeat || steps.size() - i <= static_cast<std::size_t>(step.repeat))
                 fail(i, "repeats a repeat or steps past the table's end");
             repeat = i;
             repeatFrames = 0;
@@ -191,7 +192,7 @@ Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
             ++i;
             continue;
         }
-        const auto repeatEnds = [&] { return repeat && Holds(steps[*repeat].until, *race); };
+        const auto repeatEnds = [&] { return repeat != kNoRepeat && Holds(steps[repeat].until, *race); };
         bool ended = false;
         for (int frame = 0; !Holds(step.until, *race); ++frame) {
             if (repeatEnds()) {
@@ -202,8 +203,8 @@ Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
                 fail(i, "not met within " + std::to_string(step.frameLimit) + " frames");
                 break;
             }
-            if (repeat && repeatFrames == steps[*repeat].frameLimit) {
-                fail(*repeat, "not met within " + std::to_string(repeatFrames) + " frames");
+            if (repeat != kNoRepeat && repeatFrames == steps[repeat].frameLimit) {
+                fail(repeat, "not met within " + std::to_string(repeatFrames) + " frames");
                 break;
             }
             HoldKeys(step.keys);
@@ -229,20 +230,20 @@ Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
                          race->GetCollectedCheckPoints()});
             }
         }
-        if (!repeat || !outcome.failure.empty()) {
+        if (repeat == kNoRepeat || !outcome.failure.empty()) {
             ++i;
             continue;
         }
-        const std::size_t last = *repeat + static_cast<std::size_t>(steps[*repeat].repeat);
+        const std::size_t last = repeat + static_cast<std::size_t>(steps[repeat].repeat);
         if (ended || (i == last && repeatEnds())) {
             i = last + 1;
-            repeat.reset();
+            repeat = kNoRepeat;
         } else if (i == last) {
             // A pass without a frame would repeat for ever.
             if (repeatFrames == passStart)
-                fail(*repeat, "its steps end without a frame");
+                fail(repeat, "its steps end without a frame");
             passStart = repeatFrames;
-            i = *repeat + 1;
+            i = repeat + 1;
         } else {
             ++i;
         }
