@@ -665,7 +665,7 @@ bool DynamicObject::Read(Core::File& file)
     if (!collisionResults.Read(file) || !file.ReadBool(boundingRectangleCheckingTileMap))
         return false;
 
-    pairs = readPairs;
+    pairs = std::move(readPairs);
     pairCount = count;
     pairCapacity = capacity;
     userData = nullptr;

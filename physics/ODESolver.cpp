@@ -4,7 +4,7 @@
 
 namespace Physics2D {
 
-ODESolver::ODESolver(DerivativeFunction derivative, const std::vector<float>& initial, RigidBody* body)
+ODESolver::ODESolver(DerivativeFunction derivative, std::span<const float> initial, RigidBody* body)
     : state_(initial)
     , work_(initial)
     , derivative_(derivative)

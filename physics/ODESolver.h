@@ -4,7 +4,6 @@
 #include "core/Object.h"
 
 #include <span>
-#include <vector>
 
 namespace Physics2D {
 
@@ -27,7 +26,7 @@ class ODESolver : public Core::Object
 public:
     // For stream reading: the owning body sets the function and itself after Read.
     ODESolver() = default;
-    ODESolver(DerivativeFunction derivative, const std::vector<float>& initial, RigidBody* body);
+    ODESolver(DerivativeFunction derivative, std::span<const float> initial, RigidBody* body);
 
     // Advances the state by one step of h.
     virtual void Step(float h) = 0;

@@ -2,7 +2,7 @@
 
 namespace Physics2D {
 
-ODESolverHeun::ODESolverHeun(DerivativeFunction derivative, const std::vector<float>& initial,
+ODESolverHeun::ODESolverHeun(DerivativeFunction derivative, std::span<const float> initial,
                              RigidBody* body)
     : ODESolver(derivative, initial, body)
     , predictor_(initial)

@@ -11,7 +11,7 @@ class ODESolverHeun : public ODESolver
 
 public:
     ODESolverHeun() = default;
-    ODESolverHeun(DerivativeFunction derivative, const std::vector<float>& initial, RigidBody* body);
+    ODESolverHeun(DerivativeFunction derivative, std::span<const float> initial, RigidBody* body);
 
     void Step(float h) override;
 

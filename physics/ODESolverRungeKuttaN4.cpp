@@ -5,7 +5,7 @@
 namespace Physics2D {
 
 ODESolverRungeKuttaN4::ODESolverRungeKuttaN4(DerivativeFunction derivative,
-                                             const std::vector<float>& initial, RigidBody* body)
+                                             std::span<const float> initial, RigidBody* body)
     : ODESolver(derivative, initial, body)
     , stage1_(initial)
     , stage2_(initial)

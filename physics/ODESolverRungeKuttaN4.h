@@ -11,7 +11,7 @@ class ODESolverRungeKuttaN4 : public ODESolver
 
 public:
     ODESolverRungeKuttaN4() = default;
-    ODESolverRungeKuttaN4(DerivativeFunction derivative, const std::vector<float>& initial,
+    ODESolverRungeKuttaN4(DerivativeFunction derivative, std::span<const float> initial,
                           RigidBody* body);
 
     void Step(float h) override;

@@ -70,9 +70,9 @@ RigidBody::RigidBody(const RigidBody& source, void* data)
 
 void RigidBody::CreateIntegrators(std::int32_t kind)
 {
-    const std::vector<float> velocities{velocity_.x, velocity_.y, angularVelocity_};
+    const std::array<float, 3> velocities{velocity_.x, velocity_.y, angularVelocity_};
     integratorPose_ = {position_.x, position_.y, orientation_};
-    const std::vector<float> pose(integratorPose_.begin(), integratorPose_.end());
+    const std::array<float, 3>& pose = integratorPose_;
     switch (kind) {
     case kHeun:
         velocityIntegrator_ = new ODESolverHeun(&AccelerationDerivative, velocities, this);
