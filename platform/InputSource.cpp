@@ -7,6 +7,7 @@ namespace Input {
 namespace {
 
 InputSource* current = nullptr;
+std::uint32_t generation = 0;
 
 InputSource& SdlSource()
 {
@@ -19,11 +20,17 @@ InputSource& SdlSource()
 void SetInputSource(InputSource* source)
 {
     current = source;
+    ++generation;
 }
 
 InputSource& GetInputSource()
 {
     return current ? *current : SdlSource();
+}
+
+std::uint32_t GetInputSourceGeneration()
+{
+    return generation;
 }
 
 } // namespace Input

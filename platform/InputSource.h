@@ -3,6 +3,8 @@
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 
+#include <cstdint>
+
 namespace Input {
 
 // What the keyboard and the mouse read of the machine, polled at each of
@@ -16,6 +18,11 @@ public:
     // The whole key state, mouse buttons included (virtual keys 1, 2, 4, 5
     // and 6), and the generic Shift, Ctrl and Alt codes of held sided ones.
     virtual void GetKeyState(KeyState& state) = 0;
+    // How many times each key and button has gone down since the source
+    // began, counted from the device's own events: a tap that starts and
+    // ends between two polls shows here though no state ever had it down.
+    // Readers compare with what they saw last (PressWatch).
+    virtual void GetPressCounts(PressCounts& counts) = 0;
     virtual bool IsCapsLockOn() = 0;
     virtual bool IsNumLockOn() = 0;
 
@@ -37,5 +44,8 @@ public:
 // restores the SDL source.
 void SetInputSource(InputSource* source);
 InputSource& GetInputSource();
+// Changes at every SetInputSource, so that what a reader remembers of one
+// source is never compared with another.
+std::uint32_t GetInputSourceGeneration();
 
 } // namespace Input

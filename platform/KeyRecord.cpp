@@ -2,9 +2,11 @@
 
 namespace Input {
 
-bool KeyRecord::Update(bool isHeld)
+bool KeyRecord::Update(bool isHeld, bool wentDown)
 {
-    if (isHeld) {
+    if (wentDown && wasHeld)
+        Update(false, false);
+    if (isHeld || wentDown) {
         const std::uint8_t pressedNow = wasHeld ? 0 : 1;
         held = 1;
         triggered = pressedNow;

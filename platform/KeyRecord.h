@@ -21,10 +21,13 @@ struct KeyRecord
 
     static constexpr int kByteCount = 5;
 
-    // One poll of the key: held is whether it is down now. True when the key
-    // belongs in this update's lists, that is when it is held or was just
-    // released.
-    bool Update(bool isHeld);
+    // One poll of the key: held is whether it is down now, wentDown whether
+    // it went down since the last poll. A press too short for any poll to
+    // find counts as held at this one; a key held at both polls that went
+    // down in between was released and pressed again, and is seen so. True
+    // when the key belongs in this update's lists, that is when it is held
+    // or was just released.
+    bool Update(bool isHeld, bool wentDown);
 
     bool IsActive() const { return held || triggered || wasHeld || down || up; }
 

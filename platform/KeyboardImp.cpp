@@ -66,6 +66,12 @@ void KeyboardImp::Update()
         return;
     KeyState state;
     GetInputSource().GetKeyState(state);
+    // A key tapped since the last update is held for this one; its generic
+    // Shift, Ctrl or Alt with it.
+    const KeyState pressed = presses_.TakePresses();
+    for (std::size_t code = 0; code < state.size(); ++code)
+        state[code] |= pressed[code];
+    AddGenericModifiers(state);
     if (waitingForRelease_) {
         ++waitCounter_;
         const bool anyDown = std::any_of(state.begin(), state.begin() + kPolledCodes,
@@ -79,7 +85,7 @@ void KeyboardImp::Update()
     listedRecords_.clear();
     for (int code = 0; code < kPolledCodes; ++code) {
         KeyRecord& record = records_[code];
-        if (record.Update((state[code] & kKeyDownBit) != 0)) {
+        if (record.Update((state[code] & kKeyDownBit) != 0, (pressed[code] & kKeyDownBit) != 0)) {
             listedKeys_.push_back(static_cast<std::uint8_t>(code));
             listedRecords_.push_back(record);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Keyboard.h"
+#include "platform/PressWatch.h"
 
 #include <array>
 
@@ -50,6 +51,8 @@ private:
     // Every key held or just released at the last update, with its record.
     std::vector<std::uint8_t> listedKeys_;
     std::vector<KeyRecord> listedRecords_;
+    // Taps too short for the key state to show.
+    PressWatch presses_;
     int replayStopKey_;
     int waitCounter_ = 0;
     bool waitingForRelease_ = true;

@@ -1,5 +1,6 @@
 #include "platform/MessagePump.h"
 
+#include "platform/SdlInputSource.h"
 #include "platform/SdlUser.h"
 #include "platform/Window.h"
 
@@ -35,6 +36,7 @@ bool PumpMessages()
         return true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        Input::SdlInputSource::NotePress(event);
         if (event.type == QuitEventType()) {
             SdlUser::Release();
             return false;

@@ -4,6 +4,7 @@
 #include "platform/LittleEndian.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -64,16 +65,22 @@ void MouseImp::Update()
     if (remote_)
         return;
     InputSource& source = GetInputSource();
+    // A button clicked since the last update is held for this one.
+    const KeyState pressed = presses_.TakePresses();
+    std::array<bool, kMouseButtonCount> wentDown{};
+    std::array<bool, kMouseButtonCount> held{};
+    for (int button = 0; button < kMouseButtonCount; ++button) {
+        wentDown[button] = (pressed[kMouseButtonKeys[button]] & kKeyDownBit) != 0;
+        held[button] = source.IsMouseButtonDown(button) || wentDown[button];
+    }
     if (waitingForStillness_) {
         cursor_ = source.GetCursorPosition();
         if (cursor_ != previous_) {
             previous_ = cursor_;
             return;
         }
-        for (int button = 0; button < kMouseButtonCount; ++button) {
-            if (source.IsMouseButtonDown(button))
-                return;
-        }
+        if (std::find(held.begin(), held.end(), true) != held.end())
+            return;
         waitingForStillness_ = false;
     }
     listedButtons_.clear();
@@ -83,7 +90,7 @@ void MouseImp::Update()
     previous_ = cursor_;
     for (int button = 0; button < kMouseButtonCount; ++button) {
         KeyRecord& record = buttons_[button];
-        if (record.Update(source.IsMouseButtonDown(button))) {
+        if (record.Update(held[button], wentDown[button])) {
             listedButtons_.push_back(static_cast<std::uint8_t>(button));
             listedRecords_.push_back(record);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Mouse.h"
+#include "platform/PressWatch.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 
@@ -65,6 +66,8 @@ private:
     // The buttons held or just released at the last update, with their records.
     std::vector<std::uint8_t> listedButtons_;
     std::vector<KeyRecord> listedRecords_;
+    // Clicks too short for the button state to show.
+    PressWatch presses_;
 };
 
 } // namespace Input

@@ -113,26 +113,68 @@ constexpr KeypadKey kKeypadKeys[] = {
     {SDL_SCANCODE_KP_9, 105, 33}, {SDL_SCANCODE_KP_PERIOD, 110, 46},
 };
 
+// SDL's button numbers.
 struct MouseButtonKey
 {
-    std::uint32_t mask;
+    std::uint8_t button;
     std::uint8_t key;
 };
 
 constexpr MouseButtonKey kMouseButtonKeyTable[] = {
-    {SDL_BUTTON_LMASK, VirtualKey::kLeftButton},   {SDL_BUTTON_RMASK, VirtualKey::kRightButton},
-    {SDL_BUTTON_MMASK, VirtualKey::kMiddleButton}, {SDL_BUTTON_X1MASK, VirtualKey::kXButton1},
-    {SDL_BUTTON_X2MASK, VirtualKey::kXButton2},
+    {SDL_BUTTON_LEFT, VirtualKey::kLeftButton},   {SDL_BUTTON_RIGHT, VirtualKey::kRightButton},
+    {SDL_BUTTON_MIDDLE, VirtualKey::kMiddleButton}, {SDL_BUTTON_X1, VirtualKey::kXButton1},
+    {SDL_BUTTON_X2, VirtualKey::kXButton2},
 };
 
 // SDL's mask bit of each of the mouse's buttons, by the mouse's index.
 constexpr std::uint32_t kMouseButtonMasks[kMouseButtonCount] = {SDL_BUTTON_LMASK, SDL_BUTTON_MMASK,
                                                                 SDL_BUTTON_RMASK};
 
-bool IsScancodeDown(std::span<const std::uint8_t> scancodes, SDL_Scancode scancode)
+// The virtual key of a scancode, 0 for none.
+std::uint8_t VirtualKeyOf(SDL_Scancode scancode, bool numLock)
 {
-    const auto index = static_cast<std::size_t>(scancode);
-    return index < scancodes.size() && scancodes[index] != 0;
+    for (const ScancodeRange& range : kScancodeRanges) {
+        if (scancode >= range.first && scancode <= range.last)
+            return static_cast<std::uint8_t>(range.key + scancode - range.first);
+    }
+    for (const KeypadKey& key : kKeypadKeys) {
+        if (key.scancode == scancode)
+            return numLock ? key.numLockOn : key.numLockOff;
+    }
+    return 0;
+}
+
+// Presses counted by NotePress.
+PressCounts pressCounts{};
+
+void CountPress(std::uint8_t key)
+{
+    if (key != 0)
+        ++pressCounts[key];
+}
+
+// Where the pointer is and which buttons are down. While one of SDL's
+// windows has the pointer, the state SDL keeps from that window's own
+// events, placed by the window's position; otherwise the global state.
+// SDL's global state on X11 only moves with raw device events, which input
+// injected through XTEST (remote desktops, test drivers) does not send.
+Uint32 ReadMouse(PAL::ScreenPoint* position)
+{
+    int x = 0;
+    int y = 0;
+    if (SDL_Window* focus = SDL_GetMouseFocus()) {
+        const Uint32 buttons = SDL_GetMouseState(&x, &y);
+        int left = 0;
+        int top = 0;
+        SDL_GetWindowPosition(focus, &left, &top);
+        if (position)
+            *position = {left + x, top + y};
+        return buttons;
+    }
+    const Uint32 buttons = SDL_GetGlobalMouseState(&x, &y);
+    if (position)
+        *position = {x, y};
+    return buttons;
 }
 
 } // namespace
@@ -141,30 +183,42 @@ void FillVkState(std::span<const std::uint8_t> scancodes, std::uint32_t mouseBut
                  KeyState& state)
 {
     state.fill(0);
-    for (const ScancodeRange& range : kScancodeRanges) {
-        for (int scancode = range.first; scancode <= range.last; ++scancode) {
-            if (IsScancodeDown(scancodes, static_cast<SDL_Scancode>(scancode)))
-                state[range.key + scancode - range.first] |= kKeyDownBit;
+    const bool numLock = (modifiers & KMOD_NUM) != 0;
+    for (std::size_t scancode = 0; scancode < scancodes.size(); ++scancode) {
+        if (scancodes[scancode] != 0) {
+            if (const std::uint8_t key = VirtualKeyOf(static_cast<SDL_Scancode>(scancode), numLock))
+                state[key] |= kKeyDownBit;
         }
     }
-    const bool numLock = (modifiers & KMOD_NUM) != 0;
-    for (const KeypadKey& key : kKeypadKeys) {
-        if (IsScancodeDown(scancodes, key.scancode))
-            state[numLock ? key.numLockOn : key.numLockOff] |= kKeyDownBit;
-    }
     for (const MouseButtonKey& button : kMouseButtonKeyTable) {
-        if (mouseButtons & button.mask)
+        if (mouseButtons & SDL_BUTTON(button.button))
             state[button.key] |= kKeyDownBit;
     }
     AddGenericModifiers(state);
+}
+
+void SdlInputSource::NotePress(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        CountPress(VirtualKeyOf(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_NUM) != 0));
+    } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+        for (const MouseButtonKey& button : kMouseButtonKeyTable) {
+            if (event.button.button == button.button)
+                CountPress(button.key);
+        }
+    }
 }
 
 void SdlInputSource::GetKeyState(KeyState& state)
 {
     int count = 0;
     const Uint8* scancodes = SDL_GetKeyboardState(&count);
-    FillVkState({scancodes, static_cast<std::size_t>(count)}, SDL_GetGlobalMouseState(nullptr, nullptr),
-                SDL_GetModState(), state);
+    FillVkState({scancodes, static_cast<std::size_t>(count)}, ReadMouse(nullptr), SDL_GetModState(), state);
+}
+
+void SdlInputSource::GetPressCounts(PressCounts& counts)
+{
+    counts = pressCounts;
 }
 
 bool SdlInputSource::IsCapsLockOn()
@@ -180,7 +234,7 @@ bool SdlInputSource::IsNumLockOn()
 PAL::ScreenPoint SdlInputSource::GetCursorPosition()
 {
     PAL::ScreenPoint position;
-    SDL_GetGlobalMouseState(&position.x, &position.y);
+    ReadMouse(&position);
     return position;
 }
 
@@ -196,7 +250,7 @@ bool SdlInputSource::IsMouseButtonDown(int button)
 {
     if (button < 0 || button >= kMouseButtonCount)
         return false;
-    return (SDL_GetGlobalMouseState(nullptr, nullptr) & kMouseButtonMasks[button]) != 0;
+    return (ReadMouse(nullptr) & kMouseButtonMasks[button]) != 0;
 }
 
 void SdlInputSource::ShowCursor(bool show)

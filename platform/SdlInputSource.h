@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+union SDL_Event;
+
 namespace Input {
 
 // The virtual-key state of one moment of SDL's devices. scancodes is SDL's
@@ -15,11 +17,17 @@ void FillVkState(std::span<const std::uint8_t> scancodes, std::uint32_t mouseBut
                  KeyState& state);
 
 // The real keyboard and mouse through SDL. The cursor is read and set in
-// screen coordinates (SDL's global mouse state).
+// screen coordinates.
 class SdlInputSource : public InputSource
 {
 public:
+    // Counts a key or button press event for GetPressCounts; key repeats do
+    // not count. The message pump hands it every event it takes, on the
+    // main thread.
+    static void NotePress(const SDL_Event& event);
+
     void GetKeyState(KeyState& state) override;
+    void GetPressCounts(PressCounts& counts) override;
     bool IsCapsLockOn() override;
     bool IsNumLockOn() override;
     PAL::ScreenPoint GetCursorPosition() override;

@@ -12,6 +12,9 @@ using KeyState = std::array<std::uint8_t, 256>;
 
 inline constexpr std::uint8_t kKeyDownBit = 0x80;
 
+// How many times each virtual key has gone down, per code; the counts wrap.
+using PressCounts = std::array<std::uint32_t, 256>;
+
 // The virtual-key codes the input code names.
 namespace VirtualKey {
 inline constexpr std::uint8_t kLeftButton = 1;

@@ -74,6 +74,9 @@ TEST_F(KeyboardTest, FramesFollowTheEdgeRules)
         bool held;
         bool triggered;
         bool up;
+        // The key went the other way and back since the last update: a tap
+        // too short for any poll, or a release and a new press.
+        bool flicked = false;
     };
     const struct
     {
@@ -93,11 +96,24 @@ TEST_F(KeyboardTest, FramesFollowTheEdgeRules)
           {true, true, false, true},
           {false, false, false, true},
           {false, false, false, false}}},
+        {"tapped between two updates, twice",
+         {{false, true, true, false, true},
+          {false, false, false, true},
+          {false, false, false, false},
+          {false, true, true, false, true},
+          {false, false, false, true}}},
+        {"released and pressed again between two updates",
+         {{true, true, true, false},
+          {true, true, true, true, true},
+          {true, true, false, true},
+          {false, false, false, true}}},
     };
     for (const auto& sequence : sequences) {
         Core::SmartPointer<Input::Keyboard> keyboard = ReadyKeyboard();
         for (std::size_t i = 0; i < sequence.frames.size(); ++i) {
             const Frame& frame = sequence.frames[i];
+            if (frame.flicked)
+                source_.SetEngineKey(kLeftKey, !frame.down);
             source_.SetEngineKey(kLeftKey, frame.down);
             keyboard->Update();
             const std::string where = std::string(sequence.name) + ", update " + std::to_string(i + 1);
@@ -216,6 +232,51 @@ TEST_F(KeyboardTest, PressedAndAnyKeySkipTheMouseButtons)
     EXPECT_TRUE(keyboard->AnyKey());
 }
 
+TEST_F(KeyboardTest, ATappedSidedModifierTapsTheGenericOneUnlessTheOtherSideIsHeld)
+{
+    constexpr int kShiftKey = 10;
+    constexpr int kLeftShiftKey = 131;
+    constexpr int kRightShiftKey = 132;
+    Core::SmartPointer<Input::Keyboard> keyboard = ReadyKeyboard();
+    source_.SetKey(kLeftShiftCode, true);
+    source_.SetKey(kLeftShiftCode, false);
+    keyboard->Update();
+    EXPECT_TRUE(keyboard->IsTriggered(kLeftShiftKey));
+    EXPECT_TRUE(keyboard->IsTriggered(kShiftKey));
+    keyboard->Update();
+    EXPECT_TRUE(keyboard->IsUp(kShiftKey));
+    keyboard->Update();
+
+    source_.SetKey(kLeftShiftCode, true);
+    keyboard->Update();
+    source_.SetKey(kRightShiftCode, true);
+    source_.SetKey(kRightShiftCode, false);
+    keyboard->Update();
+    EXPECT_TRUE(keyboard->IsTriggered(kRightShiftKey));
+    EXPECT_TRUE(keyboard->IsPressed(kShiftKey));
+    EXPECT_FALSE(keyboard->IsTriggered(kShiftKey));
+    EXPECT_FALSE(keyboard->IsUp(kShiftKey));
+}
+
+// Press counts of two sources do not compare: a keyboard that moves to
+// another source sees its taps from then on, not its earlier ones.
+TEST_F(KeyboardTest, ANewSourcesEarlierPressesAreNoTaps)
+{
+    Core::SmartPointer<Input::Keyboard> keyboard = ReadyKeyboard();
+    source_.SetEngineKey(kAKey, true);
+    source_.SetEngineKey(kAKey, false);
+    Input::ScriptedInputSource other;
+    other.SetEngineKey(kZKey, true);
+    other.SetEngineKey(kZKey, false);
+    other.Install();
+    keyboard->Update();
+    EXPECT_EQ(PressedKeys(*keyboard), std::set<int>{});
+    other.SetEngineKey(kZKey, true);
+    other.SetEngineKey(kZKey, false);
+    keyboard->Update();
+    EXPECT_EQ(PressedKeys(*keyboard), std::set<int>{kZKey});
+}
+
 TEST_F(KeyboardTest, IndicesOutsideTheTableAnswerNothing)
 {
     source_.SetCapsLock(true);
@@ -278,7 +339,6 @@ TEST_F(KeyboardTest, KeyAsCharFollowsTheUsLayout)
 TEST_F(KeyboardTest, CollectsTheRecordsOfActiveKeysInItsOwnBuffer)
 {
     Core::SmartPointer<Input::Keyboard> first = ReadyKeyboard();
-    Core::SmartPointer<Input::Keyboard> second = ReadyKeyboard();
     EXPECT_TRUE(Collected(*first).empty());
 
     source_.SetEngineKey(kLeftKey, true);
@@ -291,6 +351,8 @@ TEST_F(KeyboardTest, CollectsTheRecordsOfActiveKeysInItsOwnBuffer)
               HexBytes("01 01 01 01 00 00 00 00 25 00 00 00"));
 
     source_.ReleaseAll();
+    // Made now, it has seen no press of the left key.
+    Core::SmartPointer<Input::Keyboard> second = ReadyKeyboard();
     source_.SetEngineKey(kAKey, true);
     second->Update();
     EXPECT_EQ(Collected(*second), HexBytes("01 01 01 01 00 00 00 00 41 00 00 00"));

@@ -151,6 +151,32 @@ TEST_F(MouseTest, ResetWaitsForAStillCursorWithNoButton)
     EXPECT_TRUE(mouse->IsTriggered(0));
 }
 
+TEST_F(MouseTest, AClickBetweenTwoUpdatesIsSeenAtTheNextOnce)
+{
+    Core::SmartPointer<Input::Mouse> mouse = ReadyMouse();
+    source_.SetButton(2, true);
+    source_.SetButton(2, false);
+    mouse->Update();
+    EXPECT_TRUE(mouse->IsPressed(2));
+    EXPECT_TRUE(mouse->IsTriggered(2));
+    EXPECT_FALSE(mouse->IsTriggered(0));
+    mouse->Update();
+    EXPECT_FALSE(mouse->IsTriggered(2));
+    EXPECT_TRUE(mouse->IsUp(2));
+
+    // The second press of a double click made within one update.
+    source_.SetButton(0, true);
+    mouse->Update();
+    source_.SetButton(0, false);
+    source_.SetButton(0, true);
+    mouse->Update();
+    EXPECT_TRUE(mouse->IsTriggered(0));
+    EXPECT_TRUE(mouse->IsUp(0));
+    mouse->Update();
+    EXPECT_FALSE(mouse->IsTriggered(0));
+    EXPECT_TRUE(mouse->IsPressed(0));
+}
+
 TEST_F(MouseTest, ButtonsFollowTheEdgeRulesAndOnlyThree)
 {
     Core::SmartPointer<Input::Mouse> mouse = ReadyMouse();

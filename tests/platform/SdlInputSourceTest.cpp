@@ -1,6 +1,8 @@
 #include "platform/SdlInputSource.h"
 
+#include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
+#include "platform/MessagePump.h"
 #include "platform/Mouse.h"
 #include "platform/Window.h"
 #include "tests/support/PlatformHandlers.h"
@@ -76,6 +78,60 @@ TEST(SdlInputSource, KeyboardAndMouseRunOnTheRealDevices)
     mouse->GetPosition(&x, &y);
     EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << x << ", " << y;
     EXPECT_TRUE(KelTest::RecordedMessageBoxes().empty());
+}
+
+void PushEvent(Uint32 type, SDL_Scancode scancode, Uint8 repeat = 0)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    event.key.repeat = repeat;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void PushButtonEvent(Uint32 type, Uint8 button)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// A press and its release between two frames: the events come through the
+// pump, while SDL's key and button state never shows the key down.
+TEST(SdlInputSource, KeysAndButtonsTappedBetweenTwoFramesAreSeenOnce)
+{
+    PAL::Window window(800, 600);
+    ASSERT_NE(window.GetHandle(), nullptr);
+    Input::SetInputSource(nullptr);
+    Core::SmartPointer<Input::Keyboard> keyboard = Input::CreateKeyboard();
+    Core::SmartPointer<Input::Mouse> mouse = Input::CreateMouse();
+    mouse->SetWindow(&window);
+    const auto frame = [&] {
+        PAL::PumpMessages();
+        keyboard->Update();
+        mouse->Update();
+    };
+    frame();
+    frame();
+
+    PushEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    PushEvent(SDL_KEYUP, SDL_SCANCODE_RETURN);
+    PushButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    PushButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    // A key's repeat is no new press.
+    PushEvent(SDL_KEYDOWN, SDL_SCANCODE_A, 1);
+    frame();
+    EXPECT_TRUE(keyboard->IsTriggered(Input::EngineKey::kEnter));
+    EXPECT_FALSE(keyboard->IsPressed(Input::EngineKey::kA));
+    EXPECT_TRUE(mouse->IsTriggered(2));
+    EXPECT_FALSE(mouse->IsPressed(0));
+
+    frame();
+    EXPECT_FALSE(keyboard->IsTriggered(Input::EngineKey::kEnter));
+    EXPECT_TRUE(keyboard->IsUp(Input::EngineKey::kEnter));
+    EXPECT_FALSE(mouse->IsTriggered(2));
+    EXPECT_TRUE(mouse->IsUp(2));
 }
 
 } // namespace

@@ -12,20 +12,26 @@ ScriptedInputSource::~ScriptedInputSource()
 
 void ScriptedInputSource::SetKey(int virtualKey, bool down)
 {
-    if (virtualKey >= 0 && virtualKey < static_cast<int>(keys_.size()))
-        keys_[virtualKey] = down;
+    if (virtualKey < 0 || virtualKey >= static_cast<int>(keys_.size()))
+        return;
+    if (down && !keys_[virtualKey])
+        ++pressCounts_[virtualKey];
+    keys_[virtualKey] = down;
 }
 
 void ScriptedInputSource::SetEngineKey(int engineKey, bool down)
 {
     if (IsEngineKey(engineKey))
-        keys_[kEngineKeyTable[engineKey]] = down;
+        SetKey(kEngineKeyTable[engineKey], down);
 }
 
 void ScriptedInputSource::SetButton(int button, bool down)
 {
-    if (button >= 0 && button < kMouseButtonCount)
-        buttons_[button] = down;
+    if (button < 0 || button >= kMouseButtonCount)
+        return;
+    if (down && !buttons_[button])
+        ++pressCounts_[kMouseButtonKeys[button]];
+    buttons_[button] = down;
 }
 
 void ScriptedInputSource::ReleaseAll()

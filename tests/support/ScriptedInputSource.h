@@ -10,9 +10,10 @@ namespace Input {
 // An input source a test or a headless run sets up by hand: keys, toggles,
 // cursor, buttons and the client area it reports for any window. It keeps
 // the cursor moves and show/hide calls made through it. Like the SDL source,
-// a held sided Shift, Ctrl or Alt also shows its generic code, and a held
-// button its virtual key. Destroying the current source puts the SDL source
-// back.
+// a held sided Shift, Ctrl or Alt also shows its generic code, a held button
+// its virtual key, and every key or button set down while it was up counts
+// one press, so a key set down and up again between two polls is a tap the
+// readers see. Destroying the current source puts the SDL source back.
 class ScriptedInputSource : public InputSource
 {
 public:
@@ -42,6 +43,7 @@ public:
     const std::vector<bool>& GetShowCursorCalls() const { return showCursorCalls_; }
 
     void GetKeyState(KeyState& state) override;
+    void GetPressCounts(PressCounts& counts) override { counts = pressCounts_; }
     bool IsCapsLockOn() override { return capsLock_; }
     bool IsNumLockOn() override { return numLock_; }
     PAL::ScreenPoint GetCursorPosition() override { return cursor_; }
@@ -54,6 +56,7 @@ public:
 private:
     std::array<bool, 256> keys_{};
     std::array<bool, kMouseButtonCount> buttons_{};
+    PressCounts pressCounts_{};
     bool capsLock_ = false;
     bool numLock_ = false;
     PAL::ScreenPoint cursor_;
