@@ -250,8 +250,7 @@ bool Control::IsFocusable(std::int32_t tabEntry) const
 {
     if (tabEntry < 0 || static_cast<std::size_t>(tabEntry) >= tabList_.size())
         return false;
-    const Control& entry = *tabList_[static_cast<std::size_t>(tabEntry)];
-    return entry.IsEnabledWithAncestors() && entry.IsVisibleWithAncestors();
+    return tabList_[static_cast<std::size_t>(tabEntry)]->TakesInput();
 }
 
 bool Control::FocusNext()
@@ -508,7 +507,7 @@ bool Control::PassesModalTest() const
 {
     const HUD* hud = HUD::GetInstance();
     const Control* modal = hud ? hud->GetModalForm() : nullptr;
-    return !modal || modal == this || modal == parent_;
+    return !modal || !modal->TakesInput() || modal == this || modal == parent_;
 }
 
 std::vector<Control*> Control::GetSingleReferences() const

@@ -163,12 +163,16 @@ public:
     // Visible (enabled) here and in every ancestor.
     bool IsVisibleWithAncestors() const;
     bool IsEnabledWithAncestors() const;
+    // Enabled and visible with its ancestors: only such a control takes
+    // input (mouse, Tab, Enter, focus) or blocks others as the modal form.
+    bool TakesInput() const { return IsEnabledWithAncestors() && IsVisibleWithAncestors(); }
     // Own opacity, times the parent's effective one when that is below 1.
     float GetEffectiveOpacity() const;
     // Visible with its ancestors and the mouse inside its rectangle, as
     // clipped by its parent.
     bool IsMouseOverTest(const Math::Vector2D& mouse) const;
-    // No modal form, or this control or its parent is the modal one.
+    // No modal form taking input, or this control or its parent is the
+    // modal one.
     bool PassesModalTest() const;
 
     Control* GetParent() const { return parent_; }

@@ -58,7 +58,7 @@ void Control::Activate()
 void Control::Select()
 {
     HUD* hud = HUD::GetInstance();
-    if (!hud || !IsEnabledWithAncestors() || !IsVisibleWithAncestors())
+    if (!hud || !TakesInput())
         return;
     hud->SetSelectedControl(this);
     if (parent_)
@@ -75,7 +75,7 @@ void Control::RestoreSelection()
         return;
     }
     HUD* hud = HUD::GetInstance();
-    if (hud && rememberedChild_->IsEnabledWithAncestors() && rememberedChild_->IsVisibleWithAncestors())
+    if (hud && rememberedChild_->TakesInput())
         hud->SetSelectedControl(rememberedChild_);
 }
 
@@ -138,6 +138,9 @@ void Control::MouseUpHandling()
     if (button < 0)
         return;
     pressedInside_ = false;
+    // Hidden or disabled while pressed: the release ends the press, no click.
+    if (!TakesInput())
+        return;
     if (mouseInside_) {
         if (clickPending_ && doubleClickMinimum_ <= timeSinceClick_ && timeSinceClick_ <= doubleClickMaximum_) {
             clickPending_ = false;
@@ -195,9 +198,11 @@ void Control::Update(float dt)
     mouseOver_ = hovered;
     mousePosition_ = Graphics::GetMousePosition();
 
-    if (!parent_ && hud && hud->GetActiveForm() == this && KeyWentDown(Input::EngineKey::kTab))
+    // A hidden or disabled form keeps its focus but takes no keys.
+    const bool takesKeys = TakesInput();
+    if (takesKeys && !parent_ && hud && hud->GetActiveForm() == this && KeyWentDown(Input::EngineKey::kTab))
         TabToNext();
-    if (PassesModalTest() && focused_ && enterClicks_ && KeyWentDown(Input::EngineKey::kEnter))
+    if (takesKeys && PassesModalTest() && focused_ && enterClicks_ && KeyWentDown(Input::EngineKey::kEnter))
         Click();
 
     const bool free = hud && (hud->GetPressedControl() == this || !hud->GetPressedControl());

@@ -256,7 +256,7 @@ Control* HUD::GetTopmostTopLevelControl() const
 {
     Control* topmost = nullptr;
     for (Control* control : controls_) {
-        if (!control->GetParent() && control->IsEnabledWithAncestors() && control->IsVisibleWithAncestors() &&
+        if (!control->GetParent() && control->TakesInput() &&
             (!topmost || control->GetDepth() > topmost->GetDepth()))
             topmost = control;
     }

@@ -58,6 +58,19 @@ TEST_F(ControlEventTest, APressAndReleaseClicks)
     EXPECT_EQ(recorder_.Take(), (Log{"Click", "MouseClick", "MouseUp(0)"}));
 }
 
+// Pressed and released between two frames: the press is seen in the first,
+// the release in the next.
+TEST_F(ControlEventTest, AClickShorterThanAFrameClicks)
+{
+    Enter();
+    SetButton(0, true);
+    SetButton(0, false);
+    Step();
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseDown(0)"}));
+    Step();
+    EXPECT_EQ(recorder_.Take(), (Log{"Click", "MouseClick", "MouseUp(0)"}));
+}
+
 TEST_F(ControlEventTest, ASecondClickInTheWindowIsADoubleClick)
 {
     Enter();

@@ -155,6 +155,79 @@ TEST_F(ControlTest, EnterClicksTheFocusedControlOnlyWhenAllowed)
     EXPECT_TRUE(recorder_.Take().empty());
 }
 
+TEST_F(ControlTest, HiddenAndDisabledControlsAreNeverHitAndHideNothing)
+{
+    // Added later, so above the child, and over the same square.
+    const SmartPointer<Control> cover = MakeControl(20, 20, 64);
+    form_->AddControl(cover.Get());
+    MouseTo(150, 150);
+    const struct
+    {
+        const char* name;
+        bool visible;
+        bool enabled;
+        Control* hovered;
+    } cases[] = {
+        {"hidden", false, true, child_.Get()},
+        {"disabled", true, false, child_.Get()},
+        {"hidden and disabled", false, false, child_.Get()},
+        {"shown and enabled", true, true, cover.Get()},
+    };
+    for (const auto& c : cases) {
+        cover->SetVisible(c.visible);
+        cover->SetEnabled(c.enabled);
+        Step(2);
+        EXPECT_EQ(hud_->GetHoveredControl(), c.hovered) << c.name;
+    }
+}
+
+TEST_F(ControlTest, EnterClicksNothingHiddenOrDisabled)
+{
+    const struct
+    {
+        const char* name;
+        Control* control;
+        void (Control::*set)(bool);
+    } cases[] = {
+        {"hidden form", form_.Get(), &Control::SetVisible},
+        {"disabled form", form_.Get(), &Control::SetEnabled},
+        {"hidden button", child_.Get(), &Control::SetVisible},
+        {"disabled button", child_.Get(), &Control::SetEnabled},
+    };
+    Step();
+    ASSERT_EQ(hud_->GetFocusedControl(), child_.Get());
+    for (const auto& c : cases) {
+        (c.control->*c.set)(false);
+        PressKey(Input::EngineKey::kEnter);
+        EXPECT_TRUE(recorder_.Take().empty()) << c.name;
+        (c.control->*c.set)(true);
+        PressKey(Input::EngineKey::kEnter);
+        EXPECT_EQ(recorder_.Take(), (std::vector<std::string>{"Click"})) << c.name;
+    }
+}
+
+TEST_F(ControlTest, AHiddenOrDisabledModalFormBlocksNothing)
+{
+    const SmartPointer<GUI::Form> modal = new GUI::Form();
+    modal->SetPosition({450, 100});
+    hud_->AddForm(modal.Get());
+    modal->SetModal(true);
+    for (void (Control::*set)(bool) : {&Control::SetVisible, &Control::SetEnabled}) {
+        (modal.Get()->*set)(false);
+        EXPECT_TRUE(child_->PassesModalTest());
+        ClickAt(150, 150);
+        EXPECT_EQ(recorder_.Take(), (std::vector<std::string>{"MouseEnter", "MouseDown(0)", "Click", "MouseClick",
+                                                              "MouseUp(0)"}));
+        EXPECT_FALSE(modal->IsFlashing());
+        // Away, and long enough for the next click not to be a double one.
+        MouseTo(700, 500);
+        Step(12);
+        recorder_.Take();
+        (modal.Get()->*set)(true);
+        EXPECT_FALSE(child_->PassesModalTest());
+    }
+}
+
 TEST_F(ControlTest, APressedControlWithoutTabStopMovesTheFocusToItsIndex)
 {
     const SmartPointer<Control> second = MakeControl(100, 20);
