@@ -9,8 +9,7 @@ namespace Engine {
 
 namespace {
 
-// A field of view is an angle of the opening, wider than nothing and
-// narrower than a half turn.
+// A field of view is an angle of the opening, narrower than a half turn.
 constexpr float kWidestFieldOfView = 180.0f;
 
 // The camera's own box: the cube of half-size 1, shown ten times larger
@@ -50,9 +49,14 @@ Camera::Camera(const Camera& other)
 {
 }
 
+bool Camera::IsValidFieldOfView(float degrees)
+{
+    return IsFinite(degrees) && degrees > 0.0f && degrees < kWidestFieldOfView;
+}
+
 void Camera::SetFOV(float degrees)
 {
-    if (IsFinite(degrees) && degrees > 0.0f && degrees < kWidestFieldOfView)
+    if (IsValidFieldOfView(degrees))
         fieldOfView_ = degrees;
 }
 

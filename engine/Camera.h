@@ -48,9 +48,12 @@ public:
     // Where the parent places the camera.
     Math::Vector3D GetWorldPosition() const;
 
-    // Degrees strictly between 0 and 180; any other value, NaN included, is
-    // ignored, as it would make the projection infinite or mirror it.
+    // Ignores a value IsValidFieldOfView refuses.
     void SetFOV(float degrees);
+    // Degrees strictly between 0 and 180: any other value, NaN included,
+    // would make the projection infinite or mirror it. Every door a field
+    // of view comes through checks it here.
+    static bool IsValidFieldOfView(float degrees);
     float GetFOV() const { return fieldOfView_; }
     float GetNear() const { return near_; }
     float GetFar() const { return far_; }

@@ -9,7 +9,6 @@
 #include "platform/Keyboard.h"
 
 #include <array>
-#include <cmath>
 
 namespace Kelvane {
 
@@ -178,7 +177,9 @@ void Camera::GetFrustum(Math::Frustum& out, int width, int height) const
 
 void Camera::SetFOV(float degrees)
 {
-    if (!std::isfinite(degrees))
+    // The render camera refuses what it cannot draw; so does the game
+    // object, or it would keep and save a value the picture never shows.
+    if (!Engine::Camera::IsValidFieldOfView(degrees))
         return;
     fieldOfView_ = degrees;
     renderCamera_->SetFOV(degrees);
@@ -227,7 +228,7 @@ void Camera::Read(Core::File& file)
     float fieldOfView = 0.0f;
     file.ReadBool(released);
     file.ReadFloat(fieldOfView);
-    if (!std::isfinite(fieldOfView))
+    if (!Engine::Camera::IsValidFieldOfView(fieldOfView))
         file.MarkFailed();
     if (file.HasFailed())
         return;

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -176,6 +178,35 @@ TEST_F(Cameras, StreamsKeepTheFieldOfViewAndTheListener)
         EXPECT_EQ(Camera::GetActiveListener(), released.Get());
     }
     EXPECT_EQ(Camera::GetActiveListener(), nullptr);
+}
+
+// The game object accepts what its render camera can draw, at the setter
+// and in a stream alike.
+TEST_F(Cameras, FieldsOfViewTheRenderCameraRefusesAreRefusedAtEveryDoor)
+{
+    const SmartPointer<Camera> camera = new Camera(45.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float refused : {0.0f, -10.0f, 180.0f, 200.0f, inf, std::numeric_limits<float>::quiet_NaN()}) {
+        camera->SetFOV(70.0f);
+        camera->SetFOV(refused);
+        EXPECT_EQ(camera->GetFOV(), 70.0f) << refused;
+        EXPECT_EQ(camera->GetRenderCamera()->GetFOV(), 70.0f) << refused;
+
+        // The field of view is the last field a camera writes.
+        Core::MemoryFile written;
+        written.WriteObject(camera.Get());
+        const Core::ByteBuffer& buffer = written.GetBuffer();
+        std::vector<std::uint8_t> bytes(buffer.GetData(), buffer.GetData() + buffer.GetSize());
+        std::memcpy(bytes.data() + bytes.size() - sizeof(float), &refused, sizeof(float));
+        Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+        const SmartPointer<Camera> read = file.ReadObjectAs<Camera>();
+        EXPECT_TRUE(file.HasFailed()) << refused;
+    }
+    for (const float accepted : {0.5f, 179.5f}) {
+        camera->SetFOV(accepted);
+        EXPECT_EQ(camera->GetFOV(), accepted);
+        EXPECT_EQ(camera->GetRenderCamera()->GetFOV(), accepted);
+    }
 }
 
 TEST_F(Cameras, ListenerReferenceOfAnotherClassFailsTheRead)

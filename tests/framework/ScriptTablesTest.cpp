@@ -731,6 +731,7 @@ TEST_F(ScriptTables, SoundTextAndCameraRows)
         textCopy = text:Clone()
 
         camera:SetFOV(60)
+        camera:SetFOV(200)
         fov = camera:GetFOV()
         listening = camera:IsActiveListener()
         cameraName = camera:GetName()
