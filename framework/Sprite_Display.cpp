@@ -135,7 +135,9 @@ void Sprite::ShowCollisionData(const Collision2D::DynamicObject& object)
 
 void Sprite::ShowBoundingRectangle(const Collision2D::DynamicObject& object)
 {
-    const Collision2D::KelRect r = object.GetBoundingRectangle();
+    // The world rectangle at the object's pose, like the shapes above; the
+    // frame's own rectangle lies around the layer's origin.
+    const Collision2D::KelRect r = object.GetCurrentBoundingRectangle();
     // Top, right, bottom, left: round the rectangle clockwise.
     const Math::Vector2D edges[4][2] = {{{r.left, r.top}, {r.right, r.top}},
                                         {{r.right, r.top}, {r.right, r.bottom}},

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -411,6 +412,50 @@ TEST_F(SpriteDisplay, BoundingRectangleLinesAreMadeOnce)
     Pass();
     for (const auto& line : held)
         EXPECT_TRUE(line->IsDestroyed());
+}
+
+// The display is drawn where the object stands: a sprite away from its
+// layer's origin has its rectangle around it, and none at the origin.
+TEST_F(SpriteCollision, TheBoundingRectangleDisplaySurroundsTheSpriteInThePicture)
+{
+    auto* actor = new Collision2D::CollisionActor();
+    auto* animation = new Collision2D::CollisionAnimation();
+    auto* frame = new Collision2D::CollisionFrame();
+    frame->SetBoundingRectangle(Collision2D::KelRect(50.0f, -50.0f, 50.0f, -50.0f), true);
+    animation->AddCollisionFrame(frame);
+    actor->AddCollisionAnimation(animation);
+    Game().AddCollisionAssets(actor);
+
+    const SmartPointer<Sprite> sprite = MakeSprite(WriteSolidImage("red.png", 64, 64, FrameworkTesting::kRed));
+    Scene().contentLayer->AddGameObject(sprite.Get());
+    auto* moving = new Collision2D::DynamicObject();
+    ASSERT_TRUE(sprite->AddCollision(moving, Scene().contentLayer->GetCollisionId()));
+    moving->AddCollisionData(actor, 0, 0);
+    sprite->SetCollisionActorIndex(0);
+    sprite->SetBoundingRectangleColor({1.0f, 1.0f, 0.0f, 1.0f});
+    sprite->SetVisibleBoundingRectangle(true);
+    sprite->SetPosition({200.0f, 100.0f});
+    // The tick gives the object its frame, the engine places it, the next
+    // tick makes the lines and the pass after attaches them.
+    Scene().Frame();
+    moving->PrepareFrame();
+    Scene().Frame();
+    Scene().Frame();
+
+    // The sprite (red) spans 568 to 631 and 368 to 431 in the window; its
+    // rectangle runs 50 out from its centre (600, 400).
+    const auto greenAround = [](int x, int y) {
+        int green = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx)
+                green = std::max(green, KelTest::ReadPixelRGB(x + dx, y + dy).g);
+        }
+        return green;
+    };
+    for (const auto& [x, y] : {std::pair{600, 450}, std::pair{650, 400}, std::pair{600, 350}, std::pair{550, 400}})
+        EXPECT_GT(greenAround(x, y), 100) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{400, 350}, std::pair{450, 300}, std::pair{400, 250}, std::pair{350, 300}})
+        EXPECT_EQ(greenAround(x, y), 0) << x << ", " << y;
 }
 
 TEST_F(SpriteCollision, IsInViewportTestsTheCameraFrustum)
