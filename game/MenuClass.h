@@ -88,6 +88,8 @@ private:
     bool IsConfirmed(bool guard) const;
     void ShowCrosses() const;
     void SetMenuVolumes() const;
+    // The credits' logo and copyright notice, which fade together.
+    void SetLogoOpacity(float opacity) const;
 
     // The states' operations, in the order of the machine's table.
     static void ResetTimer(MenuClass& menu, float dt);

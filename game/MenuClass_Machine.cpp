@@ -357,8 +357,7 @@ void MenuClass::FadeInEnter(MenuClass& menu, float)
     SetOpacityOf(menu.title_, 0.0f);
     SetOpacityOf(menu.track_, 0.0f);
     SetOpacityOf(menu.menuSelector_, 0.0f);
-    SetOpacityOf(menu.copyright_, 0.0f);
-    SetOpacityOf(menu.logo_, 0.0f);
+    menu.SetLogoOpacity(0.0f);
     for (int i = 0; i < kHiddenCreditLines; ++i)
         SetOpacityOf(menu.creditLines_[static_cast<std::size_t>(i)], 0.0f);
     menu.selection_ = 0;

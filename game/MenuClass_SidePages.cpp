@@ -144,19 +144,22 @@ void MenuClass::ExitEnter(MenuClass&, float)
         game->Exit();
 }
 
+void MenuClass::SetLogoOpacity(float opacity) const
+{
+    SetOpacityOf(copyright_, opacity);
+    SetOpacityOf(logo_, opacity);
+}
+
 void MenuClass::CreditsFlyInExit(MenuClass& menu, float)
 {
-    SetOpacityOf(menu.copyright_, 0.0f);
-    SetOpacityOf(menu.logo_, 0.0f);
+    menu.SetLogoOpacity(0.0f);
 }
 
 void MenuClass::CreditsUpdate(MenuClass& menu, float dt)
 {
     menu.timer_ += dt;
     if (menu.timer_ <= kCreditsLogoSeconds) {
-        const float opacity = EaseOutCubic(menu.timer_, kCreditsLogoSeconds, 1.0f, 0.0f);
-        SetOpacityOf(menu.copyright_, opacity);
-        SetOpacityOf(menu.logo_, opacity);
+        menu.SetLogoOpacity(EaseOutCubic(menu.timer_, kCreditsLogoSeconds, 1.0f, 0.0f));
         return;
     }
     for (std::size_t i = 0; i < menu.creditLines_.size(); ++i) {
@@ -187,6 +190,9 @@ std::optional<float> MenuClass::CreditLineOpacity(float y)
 
 void MenuClass::CreditsExit(MenuClass& menu, float)
 {
+    // Left during their fade-in, the logo and the notice would stay over the
+    // menu at the opacity the fade had reached.
+    menu.SetLogoOpacity(0.0f);
     for (std::size_t i = 0; i < menu.creditLines_.size(); ++i) {
         if (Kelvane::Text* line = menu.creditLines_[i]) {
             line->SetOpacity(0.0f);

@@ -392,6 +392,24 @@ TEST_F(Menu, CreditsRollUpAndEndOnTimeOrOnASkip)
     }
 }
 
+TEST_F(Menu, CreditsLeftDuringTheLogosFadeTakeTheLogoAndTheNoticeAway)
+{
+    OpenEntry(2, "C_FLY_IN");
+    ASSERT_GT(StepsUntil<MenuClass>("CREDITS"), 0);
+    // 0.3 s into the credits.
+    Harness().Step(19);
+    ASSERT_EQ(Now(), "CREDITS");
+    for (const char* name : {"harbrook_logo", "copyright"}) {
+        EXPECT_GT(Sprite(name)->GetOpacity(), 0.0f) << name;
+        EXPECT_LT(Sprite(name)->GetOpacity(), 1.0f) << name;
+    }
+    TapStep(Key::kEscape);
+    ASSERT_EQ(Now(), "MENU_FLY_IN");
+    Harness().Step();
+    for (const char* name : {"harbrook_logo", "copyright"})
+        EXPECT_EQ(Sprite(name)->GetOpacity(), 0.0f) << name;
+}
+
 TEST(CreditLines, FadeInTheirBands)
 {
     const std::pair<float, std::optional<float>> cases[] = {
