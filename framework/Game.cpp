@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Kelvane {
 
@@ -44,8 +45,9 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
     physics_->SetContactListUpdate(&Game::GenerateContacts);
     physics_->SetContactListUpdateData(this);
     sound_ = std::make_unique<SoundEngine>();
-    // Without a device the game runs silent.
-    sound_->Init(kDefaultSoundDevice, kSoundUpdatePeriodMs);
+    // Without a device the game runs silent, and says so once.
+    if (!sound_->Init(kDefaultSoundDevice, kSoundUpdatePeriodMs))
+        std::fprintf(stderr, "No sound device was found, so the game plays without sound.\n");
     sound_->SetDistanceModel(kInverseDistanceClamped);
     network_ = std::make_unique<KelNet>();
     requestedLevelIndex_ = 0;

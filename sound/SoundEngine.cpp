@@ -6,6 +6,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -28,10 +29,21 @@ Core::String ReadString(ALenum parameter)
     return text != nullptr ? Core::String(text) : Core::String();
 }
 
+// OpenAL Soft prints its own errors on stderr (a missing sound device takes
+// several lines), and the game says what matters in one line of its own.
+// It reads the level when it starts, at the first call into it; a level the
+// user set stays.
+const char* QuietDeviceList()
+{
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    return alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
+}
+
 } // namespace
 
+// Braces: the list goes first, before OpenAL is asked anything else.
 SoundEngine::SoundEngine()
-    : SoundEngine(alcGetString(nullptr, ALC_DEVICE_SPECIFIER), alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER))
+    : SoundEngine{QuietDeviceList(), alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER)}
 {
 }
 
