@@ -58,24 +58,42 @@ TEST(FillVkState, MapsScancodesButtonsAndKeypadByNumLock)
     }
 }
 
-TEST(SdlInputSource, KeyboardAndMouseRunOnTheRealDevices)
+// A window, and a keyboard and a mouse on SDL's devices.
+class SdlInputSource : public ::testing::Test
 {
-    PAL::Window window(800, 600);
-    ASSERT_NE(window.GetHandle(), nullptr);
-    Input::SetInputSource(nullptr);
-    Core::SmartPointer<Input::Keyboard> keyboard = Input::CreateKeyboard();
-    Core::SmartPointer<Input::Mouse> mouse = Input::CreateMouse();
-    mouse->SetWindow(&window);
-    for (int i = 0; i < 10; ++i) {
-        keyboard->Update();
-        mouse->Update();
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(window_.GetHandle(), nullptr);
+        Input::SetInputSource(nullptr);
+        keyboard_ = Input::CreateKeyboard();
+        mouse_ = Input::CreateMouse();
+        mouse_->SetWindow(&window_);
     }
+
+    // One frame's input: the pump, then the keyboard's and the mouse's updates.
+    void Frame()
+    {
+        PAL::PumpMessages();
+        keyboard_->Update();
+        mouse_->Update();
+    }
+
+    PAL::Window window_{800, 600};
+    Core::SmartPointer<Input::Keyboard> keyboard_;
+    Core::SmartPointer<Input::Mouse> mouse_;
+};
+
+TEST_F(SdlInputSource, KeyboardAndMouseRunOnTheRealDevices)
+{
+    for (int i = 0; i < 10; ++i)
+        Frame();
     int key = -1;
-    EXPECT_FALSE(keyboard->GetPressed(&key));
-    EXPECT_FALSE(keyboard->AnyKey());
+    EXPECT_FALSE(keyboard_->GetPressed(&key));
+    EXPECT_FALSE(keyboard_->AnyKey());
     int x = -1;
     int y = -1;
-    mouse->GetPosition(&x, &y);
+    mouse_->GetPosition(&x, &y);
     EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << x << ", " << y;
     EXPECT_TRUE(KelTest::RecordedMessageBoxes().empty());
 }
@@ -99,21 +117,10 @@ void PushButtonEvent(Uint32 type, Uint8 button)
 
 // A press and its release between two frames: the events come through the
 // pump, while SDL's key and button state never shows the key down.
-TEST(SdlInputSource, KeysAndButtonsTappedBetweenTwoFramesAreSeenOnce)
+TEST_F(SdlInputSource, KeysAndButtonsTappedBetweenTwoFramesAreSeenOnce)
 {
-    PAL::Window window(800, 600);
-    ASSERT_NE(window.GetHandle(), nullptr);
-    Input::SetInputSource(nullptr);
-    Core::SmartPointer<Input::Keyboard> keyboard = Input::CreateKeyboard();
-    Core::SmartPointer<Input::Mouse> mouse = Input::CreateMouse();
-    mouse->SetWindow(&window);
-    const auto frame = [&] {
-        PAL::PumpMessages();
-        keyboard->Update();
-        mouse->Update();
-    };
-    frame();
-    frame();
+    Frame();
+    Frame();
 
     PushEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
     PushEvent(SDL_KEYUP, SDL_SCANCODE_RETURN);
@@ -121,17 +128,17 @@ TEST(SdlInputSource, KeysAndButtonsTappedBetweenTwoFramesAreSeenOnce)
     PushButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
     // A key's repeat is no new press.
     PushEvent(SDL_KEYDOWN, SDL_SCANCODE_A, 1);
-    frame();
-    EXPECT_TRUE(keyboard->IsTriggered(Input::EngineKey::kEnter));
-    EXPECT_FALSE(keyboard->IsPressed(Input::EngineKey::kA));
-    EXPECT_TRUE(mouse->IsTriggered(2));
-    EXPECT_FALSE(mouse->IsPressed(0));
+    Frame();
+    EXPECT_TRUE(keyboard_->IsTriggered(Input::EngineKey::kEnter));
+    EXPECT_FALSE(keyboard_->IsPressed(Input::EngineKey::kA));
+    EXPECT_TRUE(mouse_->IsTriggered(2));
+    EXPECT_FALSE(mouse_->IsPressed(0));
 
-    frame();
-    EXPECT_FALSE(keyboard->IsTriggered(Input::EngineKey::kEnter));
-    EXPECT_TRUE(keyboard->IsUp(Input::EngineKey::kEnter));
-    EXPECT_FALSE(mouse->IsTriggered(2));
-    EXPECT_TRUE(mouse->IsUp(2));
+    Frame();
+    EXPECT_FALSE(keyboard_->IsTriggered(Input::EngineKey::kEnter));
+    EXPECT_TRUE(keyboard_->IsUp(Input::EngineKey::kEnter));
+    EXPECT_FALSE(mouse_->IsTriggered(2));
+    EXPECT_TRUE(mouse_->IsUp(2));
 }
 
 } // namespace
