@@ -55,7 +55,10 @@ endfunction()
 # simulation layers for thousands of frames, and the sanitizers make -O0 code
 # of their inner loops several times slower; the results are the same bits.
 # Such a layer depends on core and optimised layers only, since it shares the
-# precompiled headers of math, the first of them.
+# precompiled headers of math, the first of them. The sanitizer build
+# optimises every layer so: its -O1 objects take less time to compile than
+# the -O0 ones, with their instrumentation, and run the tests faster. (The
+# test files stay at -O0, which compiles their many small test bodies faster.)
 function(kel_add_layer name)
   cmake_parse_arguments(ARG "GL_TESTS;OPTIMISED" "" "DEPENDS;ENVIRONMENT;EXCLUDE;SEPARATE" ${ARGN})
   list(FIND KEL_LAYER_ORDER ${name} own_index)
@@ -82,7 +85,7 @@ function(kel_add_layer name)
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
   # SDL's flags define _REENTRANT, which the C library's headers test, so
   # the layers over platform reuse its headers and the others core's.
-  if(ARG_OPTIMISED)
+  if(ARG_OPTIMISED OR KEL_SANITIZE)
     target_compile_options(${lib} PRIVATE $<$<CONFIG:Debug>:-O1>)
   endif()
   if(name STREQUAL "core" OR name STREQUAL "platform" OR name STREQUAL "math")
