@@ -34,11 +34,14 @@ function(kel_library_name layer out)
 endfunction()
 
 # kel_add_layer(<name> [DEPENDS <lower layers>...] [ENVIRONMENT <VAR=value>...]
-#               [EXCLUDE <files or folders of the layer>...] [GL_TESTS] [OPTIMISED])
+#               [EXCLUDE <files or folders of the layer>...] [SEPARATE <test suites>...]
+#               [GL_TESTS] [OPTIMISED])
 # EXCLUDE leaves files (or whole folders) under the layer's folder, given
 # relative to it, out of the library.
 # ENVIRONMENT adds to the environment of this layer's test entries (video or
 # sound driver and the like).
+# SEPARATE names test suites whose tests each get a CTest entry of their own
+# (long tests; other suites run as one entry each).
 # GL_TESTS: the tests draw with OpenGL. They link the GL test harness
 # (tests/support/GL*) and run headless on SDL's offscreen driver, except the
 # suites named for what they need, each family in a process of its own:
@@ -52,9 +55,12 @@ endfunction()
 # simulation layers for thousands of frames, and the sanitizers make -O0 code
 # of their inner loops several times slower; the results are the same bits.
 # Such a layer depends on core and optimised layers only, since it shares the
-# precompiled headers of math, the first of them.
+# precompiled headers of math, the first of them. The sanitizer build
+# optimises every layer so: its -O1 objects take less time to compile than
+# the -O0 ones, with their instrumentation, and run the tests faster. (The
+# test files stay at -O0, which compiles their many small test bodies faster.)
 function(kel_add_layer name)
-  cmake_parse_arguments(ARG "GL_TESTS;OPTIMISED" "" "DEPENDS;ENVIRONMENT;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "GL_TESTS;OPTIMISED" "" "DEPENDS;ENVIRONMENT;EXCLUDE;SEPARATE" ${ARGN})
   list(FIND KEL_LAYER_ORDER ${name} own_index)
   if(own_index EQUAL -1)
     message(FATAL_ERROR "kel_add_layer: '${name}' is not a layer (${KEL_LAYER_ORDER})")
@@ -79,7 +85,7 @@ function(kel_add_layer name)
   target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
   # SDL's flags define _REENTRANT, which the C library's headers test, so
   # the layers over platform reuse its headers and the others core's.
-  if(ARG_OPTIMISED)
+  if(ARG_OPTIMISED OR KEL_SANITIZE)
     target_compile_options(${lib} PRIVATE $<$<CONFIG:Debug>:-O1>)
   endif()
   if(name STREQUAL "core" OR name STREQUAL "platform" OR name STREQUAL "math")
@@ -104,7 +110,7 @@ function(kel_add_layer name)
       list(APPEND ARG_ENVIRONMENT SDL_VIDEODRIVER=offscreen)
     endif()
     kel_add_test_binary(${test_target} LABEL ${name} SOURCES ${test_sources} LIBS ${test_libs}
-                        ENVIRONMENT ${ARG_ENVIRONMENT} TEST_FILTER "${filter}")
+                        ENVIRONMENT ${ARG_ENVIRONMENT} TEST_FILTER "${filter}" SEPARATE ${ARG_SEPARATE})
     set(environment ${KEL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
     if(ARG_GL_TESTS)
       kel_add_xvfb_test(${name}_x11 LABEL ${name} COMMAND ${test_target} --gtest_filter=X11*)
@@ -117,34 +123,38 @@ function(kel_add_layer name)
 endfunction()
 
 # kel_add_test_binary(<target> LABEL <label> SOURCES <files>... LIBS <libraries>...
-#                     [ENVIRONMENT <VAR=value>...] [TEST_FILTER <gtest filter>])
-# A GoogleTest binary with the shared test main; each of its tests becomes a
-# CTest entry labelled <label>, with the shared environment plus ENVIRONMENT.
+#                     [ENVIRONMENT <VAR=value>...] [TEST_FILTER <gtest filter>]
+#                     [SEPARATE <suites>...])
+# A GoogleTest binary with the shared test main. Each of its suites becomes
+# a CTest entry <label>/<suite> labelled <label>, with the shared environment
+# plus ENVIRONMENT; each test of a SEPARATE suite an entry
+# <label>/<suite>.<test> (cmake/KelTestSuites.cmake).
 function(kel_add_test_binary target)
-  cmake_parse_arguments(ARG "" "LABEL;TEST_FILTER" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TEST_FILTER" "SOURCES;LIBS;ENVIRONMENT;SEPARATE" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} kel_test_main kel_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${target} REUSE_FROM kel_test_support)
-  set(discovery_filter "")
-  if(ARG_TEST_FILTER)
-    set(discovery_filter TEST_FILTER "${ARG_TEST_FILTER}")
-  endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    TEST_LIST ${target}_TESTS
-    ${discovery_filter}
-    PROPERTIES LABELS ${ARG_LABEL}
-               TIMEOUT ${KEL_TEST_TIMEOUT})
-  # gtest_discover_tests splits list-valued properties into separate
-  # arguments, so all but the first variable would be lost: the
-  # environment is set by a script CTest runs after the discovery.
+  # The entries are listed when CTest starts, from the binary it would run:
+  # again whenever the binary or this build's set-up is newer than the list.
   set(environment ${KEL_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
-  set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
-  file(WRITE ${environment_script}
-       "if(${target}_TESTS)\n"
-       "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
-       "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+  set(file_base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  file(GENERATE OUTPUT ${file_base}_include.cmake CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  if(NOT EXISTS [==[${file_base}_suites.cmake]==] OR
+     NOT [==[${file_base}_suites.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
+     NOT [==[${file_base}_suites.cmake]==] IS_NEWER_THAN \${CMAKE_CURRENT_LIST_FILE})
+    include([==[${CMAKE_SOURCE_DIR}/cmake/KelTestSuites.cmake]==])
+    kel_write_suite_tests(EXECUTABLE [==[$<TARGET_FILE:${target}>]==] OUTPUT [==[${file_base}_suites.cmake]==]
+      LABEL ${ARG_LABEL} TIMEOUT ${KEL_TEST_TIMEOUT} FILTER [==[${ARG_TEST_FILTER}]==]
+      WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+      ENVIRONMENT [==[${environment}]==] SEPARATE [==[${ARG_SEPARATE}]==])
+  endif()
+  include([==[${file_base}_suites.cmake]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file_base}_include.cmake)
 endfunction()
 
 # The suites of a GL layer that do not run in the ordinary headless entries.
