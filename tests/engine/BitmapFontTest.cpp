@@ -124,6 +124,34 @@ TEST(BitmapFontFile, UnreadableFileLeavesMetricsAndGlyphsZero)
     EXPECT_EQ(missing->GetMetrics(), (std::array<std::int32_t, 8>{}));
 }
 
+// A font is made again for each new cache; one whose glyph file does not
+// load is named once, with the reason.
+TEST(BitmapFontFile, AGlyphFileThatDoesNotLoadIsNamedOnceWithTheReason)
+{
+    const KelTest::TemporaryFolder folder;
+    folder.WriteFile("short.fbf", EngineTest::GlyphFileBytes(DistinctFont(3)).substr(0, 100));
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"none", "No such file"},
+        {"short", "cut short"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.Path() + "/" + c.name;
+        testing::internal::CaptureStderr();
+        for (int load = 0; load < 2; ++load) {
+            const SmartPointer<BitmapFont> font(new BitmapFont(path));
+            EXPECT_EQ(font->GetMetrics(), (std::array<std::int32_t, 8>{})) << c.name;
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("\"" + path + ".fbf\""), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
+}
+
 TEST(BitmapFontFile, TextExtentFollowsThePenOverLinesAndWhiteSpace)
 {
     const KelTest::TemporaryFolder folder;
