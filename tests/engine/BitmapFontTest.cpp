@@ -2,6 +2,7 @@
 #include "engine/FontCache.h"
 #include "platform/FileSystem.h"
 #include "tests/engine/FontFixtures.h"
+#include "tests/support/StderrLines.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <stb/stb_image.h>
@@ -146,9 +147,7 @@ TEST(BitmapFontFile, AGlyphFileThatDoesNotLoadIsNamedOnceWithTheReason)
             EXPECT_EQ(font->GetMetrics(), (std::array<std::int32_t, 8>{})) << c.name;
         }
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find("\"" + path + ".fbf\""), std::string::npos) << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        KelTest::ExpectOneLineNaming(said, path + ".fbf", c.reason);
     }
 }
 

@@ -1,13 +1,13 @@
 #include "platform/IconReader.h"
 #include "platform/Window.h"
 
+#include "tests/support/StderrLines.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <stb_image_write.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -228,9 +228,7 @@ TEST(IconReader, WindowGetsTheIconOnlyFromAGoodFile)
         window.SetIcon(path);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(window.HasIcon()) << c.name;
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find("\"" + path + "\""), std::string::npos) << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        KelTest::ExpectOneLineNaming(said, path, c.reason);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "renderer/Bitmap.h"
 #include "renderer/TextureOGL.h"
 #include "renderer/TextureRegistry.h"
+#include "tests/support/StderrLines.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/TemporaryFolder.h"
@@ -144,9 +145,7 @@ TEST_F(Textures, APictureThatDoesNotLoadIsNamedOnceWithTheReason)
         for (int load = 0; load < 3; ++load)
             EXPECT_EQ(Get(path)->GetWidth(), 256) << c.name;
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find("\"" + path + "\""), std::string::npos) << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        KelTest::ExpectOneLineNaming(said, path, c.reason);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "EngineFixture.h"
+#include "tests/support/StderrLines.h"
 
 #include "sound/SoundData.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -346,9 +346,7 @@ TEST_F(EngineTest, ASoundThatDoesNotLoadIsNamedOnceWithTheReason)
         EXPECT_EQ(engine.LoadStreamed(c.path, 0.5f, 2), nullptr);
         EXPECT_EQ(engine.LoadAuto(c.path, 0x40000), nullptr);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find("\"" + c.path + "\""), std::string::npos) << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        KelTest::ExpectOneLineNaming(said, c.path, c.reason);
     }
 }
 
