@@ -111,11 +111,13 @@ void DiskFile::Open(const std::string& path, int mode)
 void DiskFile::OpenForReading()
 {
     // Only regular files open, and they have a size to check counts against.
-    std::FILE* stream = OpenRegularFile(path_);
+    openError_ = {};
+    std::FILE* stream = OpenRegularFile(path_, &openError_);
     if (!stream)
         return;
     struct stat status;
     if (::fstat(::fileno(stream), &status) != 0) {
+        openError_ = {false, "cannot open " + path_ + ": " + std::strerror(errno)};
         std::fclose(stream);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/File.h"
+#include "core/RegularFile.h"
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,8 @@ public:
     // True when no file is open, or when a read, write or open failed.
     bool HasFailed() const override;
     std::int64_t GetBytesLeft() const override;
+    // Why the last open for reading failed; empty after one that succeeded.
+    const FileError& GetOpenError() const { return openError_; }
 
 private:
     void OpenForReading();
@@ -47,6 +50,7 @@ private:
     std::int64_t bytesLeft_ = 0;
     // Reads land here first, so a read that falls short changes nothing.
     std::vector<unsigned char> readBuffer_;
+    FileError openError_;
 };
 
 } // namespace Core

@@ -1,6 +1,7 @@
 #include "engine/BitmapFont.h"
 
 #include "core/DiskFile.h"
+#include "core/ReportOnce.h"
 #include "engine/Rect.h"
 #include "platform/FileSystem.h"
 #include "renderer/TextureRegistry.h"
@@ -24,6 +25,12 @@ constexpr int kTab = 9;
 constexpr int kSpace = 32;
 // A tab is as wide as this many spaces.
 constexpr float kSpacesPerTab = 4.0f;
+
+// A font asked for again (a new cache, a level's texts) says it once.
+void ReportNotLoaded(const std::string& glyphFile, const std::string& why)
+{
+    Core::ReportOnce("Font \"" + glyphFile + "\" not loaded: " + why + ".");
+}
 
 void ReadGlyph(Core::File& file, Glyph& glyph)
 {
@@ -59,14 +66,18 @@ std::string BitmapFont::MakeFontPath(const std::string& name)
 
 void BitmapFont::ReadGlyphFile()
 {
-    Core::DiskFile file(path_ + ".fbf", Core::DiskFile::kModeRead);
+    const std::string glyphFile = path_ + ".fbf";
+    Core::DiskFile file(glyphFile, Core::DiskFile::kModeRead);
     std::uint32_t skipped = 0;
     file.ReadUInt32(skipped);
     // The whole file is checked before anything is taken from it, so a short
     // one leaves the font as it was: without metrics and glyphs.
     const std::int64_t skippedBytes = 2 * std::int64_t{skipped};
-    if (file.HasFailed() || file.GetBytesLeft() < skippedBytes + kMetricBytes + kGlyphCount * kGlyphRecordBytes)
+    if (file.HasFailed() || file.GetBytesLeft() < skippedBytes + kMetricBytes + kGlyphCount * kGlyphRecordBytes) {
+        const Core::FileError& error = file.GetOpenError();
+        ReportNotLoaded(glyphFile, error.message.empty() ? "the glyph file is cut short" : error.message);
         return;
+    }
     std::uint8_t chunk[kSkipChunk];
     for (std::int64_t left = skippedBytes; left > 0 && !file.HasFailed(); left -= kSkipChunk)
         file.Read(chunk, static_cast<int>(std::min<std::int64_t>(left, kSkipChunk)));
@@ -77,8 +88,10 @@ void BitmapFont::ReadGlyphFile()
     std::array<Glyph, kGlyphCount> glyphs{};
     for (Glyph& glyph : glyphs)
         ReadGlyph(file, glyph);
-    if (file.HasFailed())
+    if (file.HasFailed()) {
+        ReportNotLoaded(glyphFile, "the glyph file cannot be read");
         return;
+    }
     metrics_ = metrics;
     glyphs_ = glyphs;
 }

@@ -59,7 +59,7 @@ public:
 
 private:
     // Metrics and glyph records from path + ".fbf"; all zero unless the
-    // file holds them all.
+    // file holds them all, and a file that does not is named on stderr.
     void ReadGlyphFile();
     // Corners of every cell from the page's width and the cell size; zero
     // without a page.

@@ -43,7 +43,7 @@ std::size_t RecordCount(const std::vector<std::string>& lines, std::size_t recor
 // best time or above bronze.
 std::optional<std::size_t> MedalFor(int best, const MedalTimes& times)
 {
-    if (best < 0)
+    if (!IsBestTime(best))
         return std::nullopt;
     if (best <= times.gold)
         return 0;
@@ -120,15 +120,12 @@ void EndGameClass::Update(float dt)
 
 void EndGameClass::LoadUserFile()
 {
-    const std::string path = Kelvane::Game::GetDirectory() + kBestTimeFile;
-    const std::optional<std::vector<std::string>> lines = ReadTextLines(path);
-    if (!lines) {
-        if (WriteTextLines(path, DefaultBestTimeLines()))
-            bestTimes_.fill(kNoBestTime);
-        return;
+    // Tracks without a record keep no best time.
+    const std::vector<std::string> lines = ReadBestTimeLines(Kelvane::Game::GetDirectory() + kBestTimeFile);
+    for (std::size_t track = 0; track < RecordCount(lines, kBestTimeRecordLines); ++track) {
+        const std::size_t line = track * kBestTimeRecordLines + 2;
+        bestTimes_[track] = line < lines.size() ? ParseBestTime(lines[line]) : kNoBestTime;
     }
-    for (std::size_t track = 0; track < RecordCount(*lines, kBestTimeRecordLines); ++track)
-        bestTimes_[track] = NumberAt(*lines, track * kBestTimeRecordLines + 2);
 }
 
 void EndGameClass::LoadLevelFile()

@@ -36,8 +36,9 @@ class EndGameClass : public Kelvane::Level
     void OnStart() override;
     void Update(float dt) override;
 
-    // Positional records, at most ten; a best time that is no number is 0.
-    // A missing best-time file is written with the defaults.
+    // Positional records, at most ten; a best time that is no valid time is
+    // none. A missing best-time file is written with the defaults; one that
+    // cannot be read is left as it is and shows no times.
     void LoadUserFile();
     // Positional records, at most ten; a missing file is left missing.
     void LoadLevelFile();

@@ -275,7 +275,7 @@ void LevelScreenClass::FinishTrack()
     }
 
     // A failed run changes nothing stored.
-    const bool beaten = bestTime_ == kNoBestTime || static_cast<float>(bestTime_) > time;
+    const bool beaten = !IsBestTime(bestTime_) || static_cast<float>(bestTime_) > time;
     if (beaten && !failed_) {
         bestTime_ = Truncated(time);
         hud_.SetBestTiming(bestTime_);

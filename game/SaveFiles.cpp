@@ -2,6 +2,7 @@
 
 #include "core/DiskFile.h"
 #include "core/NativePath.h"
+#include "core/ReportOnce.h"
 #include "core/String.h"
 #include "framework/Game.h"
 
@@ -14,7 +15,7 @@
 namespace {
 
 // Far above the ten records; a larger file is not one the game wrote.
-constexpr std::int64_t kMaxSaveFileBytes = 1 << 20;
+constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
 
 std::string TrackName(int track)
 {
@@ -81,17 +82,18 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return bytes;
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path)
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, Core::FileError* error)
 {
-    Core::DiskFile file(path, Core::DiskFile::kModeRead);
-    const std::int64_t size = file.GetBytesLeft();
-    if (file.HasFailed() || size > kMaxSaveFileBytes)
-        return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    file.Read(bytes.data(), static_cast<int>(size));
-    if (file.HasFailed())
-        return std::nullopt;
-    return SplitLines(bytes);
+    std::string bytes;
+    Core::FileError failure;
+    if (Core::ReadRegularFile(Core::NativePath(path), bytes, kMaxSaveFileBytes, &failure))
+        return SplitLines(bytes);
+    // Said once: every race start, finish and screen reads the file again.
+    if (!failure.missing)
+        Core::ReportOnce("Save file left as it is, unread: " + failure.message + ".");
+    if (error)
+        *error = std::move(failure);
+    return std::nullopt;
 }
 
 bool WriteSaveFile(const std::string& path, const std::string& bytes)
@@ -122,12 +124,28 @@ std::optional<int> ParseLeadingInt(const std::string& line)
     return Core::String(line).ToInt();
 }
 
+int ParseBestTime(const std::string& line)
+{
+    const std::optional<int> time = ParseLeadingInt(line);
+    return time && IsBestTime(*time) ? *time : kNoBestTime;
+}
+
 std::vector<std::string> DefaultBestTimeLines()
 {
     std::vector<std::string> lines;
     for (int track = 1; track <= kTrackCount; ++track)
         lines.insert(lines.end(), {TrackName(track), "1", Core::IntToString(kNoBestTime)});
     return lines;
+}
+
+std::vector<std::string> ReadBestTimeLines(const std::string& path)
+{
+    Core::FileError error;
+    if (std::optional<std::vector<std::string>> lines = ReadTextLines(path, &error))
+        return std::move(*lines);
+    if (error.missing)
+        WriteTextLines(path, DefaultBestTimeLines());
+    return {};
 }
 
 MedalTimes FindMedalTimes(const std::vector<std::string>& lines, const std::string& level)
@@ -145,7 +163,7 @@ MedalTimes FindMedalTimes(const std::vector<std::string>& lines, const std::stri
 int FindBestTime(const std::vector<std::string>& lines, const std::string& level)
 {
     const std::string* line = LineAt(lines, RecordBody(lines, level) + 1);
-    return line ? ParseLeadingInt(*line).value_or(kNoBestTime) : kNoBestTime;
+    return line ? ParseBestTime(*line) : kNoBestTime;
 }
 
 std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, const std::string& level, int best,
@@ -173,16 +191,17 @@ MedalTimes LoadMedalTimes(const std::string& level, const std::string& relativeP
 
 int LoadBestTime(const std::string& level, const std::string& relativePath)
 {
-    const std::string path = Kelvane::Game::GetDirectory() + relativePath;
-    if (const auto lines = ReadTextLines(path))
-        return FindBestTime(*lines, level);
-    WriteTextLines(path, DefaultBestTimeLines());
-    return kNoBestTime;
+    return FindBestTime(ReadBestTimeLines(Kelvane::Game::GetDirectory() + relativePath), level);
 }
 
 bool SaveBestTime(const std::string& level, const std::string& relativePath, int best, int bronze)
 {
     const std::string path = Kelvane::Game::GetDirectory() + relativePath;
-    const std::vector<std::string> lines = ReadTextLines(path).value_or(std::vector<std::string>());
-    return WriteTextLines(path, RewriteBestTime(lines, level, best, bronze));
+    Core::FileError error;
+    const std::optional<std::vector<std::string>> lines = ReadTextLines(path, &error);
+    // Written over, a file that could not be read would lose every other
+    // track's record.
+    if (!lines && !error.missing)
+        return false;
+    return WriteTextLines(path, RewriteBestTime(lines.value_or(std::vector<std::string>()), level, best, bronze));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RegularFile.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,14 +20,23 @@ inline constexpr int kTrackCount = 10;
 // The best time of a track that has none yet.
 inline constexpr int kNoBestTime = -1;
 
+// Whether a best time is one: whole milliseconds from 0 on. Every negative
+// value stands for none, as kNoBestTime does, and any run beats it.
+constexpr bool IsBestTime(int milliseconds)
+{
+    return milliseconds >= 0;
+}
+
 // Lines split at "\n", one trailing "\r" dropped from each; a final line end
 // adds no empty line.
 std::vector<std::string> SplitLines(const std::string& bytes);
 // Joined with "\r\n", none after the last.
 std::string JoinLines(const std::vector<std::string>& lines);
 
-// The whole file (an engine path) as lines; empty when it cannot be read.
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+// The whole file (an engine path) as lines. Nothing when it cannot be read;
+// error (when given) then tells a missing file from one that is there, which
+// is named on stderr with the reason, once.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, Core::FileError* error = nullptr);
 // Through a temporary file renamed over the old one, after creating the
 // missing folders of the path. A failure leaves the old file, prints one line
 // naming the file on stderr and answers false.
@@ -36,8 +47,16 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 // int range; empty when there is no digit.
 std::optional<int> ParseLeadingInt(const std::string& line);
 
+// The best time on a line; kNoBestTime unless it holds one (not for "-5",
+// "abc" or an empty line).
+int ParseBestTime(const std::string& line);
+
 // "level1", "1", "-1" ... "level10", "1", "-1".
 std::vector<std::string> DefaultBestTimeLines();
+// The best-time file's lines, after creating a missing file with the
+// defaults. No lines when it cannot be read: a file that is there but
+// unreadable is left as it is, never taken for a missing one.
+std::vector<std::string> ReadBestTimeLines(const std::string& path);
 
 struct MedalTimes
 {
@@ -48,7 +67,7 @@ struct MedalTimes
 
 // Lookups in a file's lines: the record starts at the first line equal to the
 // level's name. A medal time that is missing or not a number is 0; a best
-// time that is missing or not a number is kNoBestTime.
+// time that is missing or not a valid time is kNoBestTime.
 MedalTimes FindMedalTimes(const std::vector<std::string>& lines, const std::string& level);
 int FindBestTime(const std::vector<std::string>& lines, const std::string& level);
 // The ten records in track order: the level's with its new best (flag "1"
@@ -63,5 +82,6 @@ std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, 
 // file is created with the defaults.
 MedalTimes LoadMedalTimes(const std::string& level, const std::string& relativePath);
 int LoadBestTime(const std::string& level, const std::string& relativePath);
-// False, with the line on stderr, when the file could not be written.
+// False, with the line on stderr, when the file could not be written, or
+// could not be read: its records are not known, and it is left as it is.
 bool SaveBestTime(const std::string& level, const std::string& relativePath, int best, int bronze);

@@ -2,6 +2,7 @@
 
 #include "core/NativePath.h"
 #include "core/RegularFile.h"
+#include "core/ReportOnce.h"
 
 #include <stb_image.h>
 
@@ -186,18 +187,17 @@ std::optional<IconImage> ReadIcon(std::span<const std::uint8_t> bytes)
 
 std::optional<IconImage> ReadIconFile(const std::string& path)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(Core::OpenRegularFile(Core::NativePath(path)),
-                                                                &std::fclose);
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0)
-        return std::nullopt;
-    const long length = std::ftell(file.get());
-    if (length <= 0 || length > kMaxIconFileBytes)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    std::rewind(file.get());
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        return std::nullopt;
-    return ReadIcon(bytes);
+    std::string bytes;
+    Core::FileError error;
+    std::optional<IconImage> icon;
+    if (Core::ReadRegularFile(Core::NativePath(path), bytes, kMaxIconFileBytes, &error))
+        icon = ReadIcon({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (!icon)
+        Core::ReportOnce("Window icon \"" + path + "\" not loaded: "
+                         + (error.message.empty() ? "no entry of it is a PNG or 32-bit image that decodes"
+                                                  : error.message)
+                         + ".");
+    return icon;
 }
 
 } // namespace PAL

@@ -33,7 +33,8 @@ std::optional<IconImage> ReadIcon(std::span<const std::uint8_t> bytes);
 constexpr std::int64_t kMaxIconFileBytes = 16 * 1024 * 1024;
 
 // Reads the .ico file at an engine path (see Core::NativePath). Nothing when
-// it cannot be read, is larger than kMaxIconFileBytes, or ReadIcon fails.
+// it cannot be read, is larger than kMaxIconFileBytes, or ReadIcon fails;
+// the file and the reason are then named once on stderr.
 std::optional<IconImage> ReadIconFile(const std::string& path);
 
 } // namespace PAL

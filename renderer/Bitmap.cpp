@@ -2,6 +2,7 @@
 
 #include "core/NativePath.h"
 #include "core/RegularFile.h"
+#include "core/ReportOnce.h"
 #include "core/String.h"
 
 #include <stb/stb_image.h>
@@ -40,10 +41,18 @@ bool TooLarge(std::int64_t width, std::int64_t height)
     return width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels;
 }
 
-// Says on stderr why a picture that decodes is not taken.
+// Says on stderr why a picture file gives no picture, once per file and
+// reason: a texture is loaded again at every level that uses it.
 void ReportRefused(const std::string& file, const std::string& why)
 {
-    std::fprintf(stderr, "Picture \"%s\" not loaded: %s.\n", file.c_str(), why.c_str());
+    Core::ReportOnce("Picture \"" + file + "\" not loaded: " + why + ".");
+}
+
+// The decoder's own words, or ours when it has none.
+std::string DecoderFailure()
+{
+    const char* reason = stbi_failure_reason();
+    return reason ? std::string("the decoder says \"") + reason + "\"" : "it does not decode";
 }
 
 std::uint32_t LittleEndian(const std::uint8_t* bytes, int count)
@@ -128,19 +137,26 @@ std::optional<Bitmap> LoadBitmap(const std::string& file)
 {
     if (!IsImageFileName(file))
         return std::nullopt;
-    std::unique_ptr<std::FILE, FileCloser> stream(Core::OpenRegularFile(Core::NativePath(file)));
-    if (!stream)
+    Core::FileError error;
+    std::unique_ptr<std::FILE, FileCloser> stream(Core::OpenRegularFile(Core::NativePath(file), &error));
+    if (!stream) {
+        ReportRefused(file, error.message);
         return std::nullopt;
+    }
     int width = 0;
     int height = 0;
     int channels = 0;
     // The header alone first: the size is checked before anything is
     // decoded. A BMP stored top row first reports a negative height.
-    if (!stbi_info_from_file(stream.get(), &width, &height, &channels))
+    if (!stbi_info_from_file(stream.get(), &width, &height, &channels)) {
+        ReportRefused(file, DecoderFailure());
         return std::nullopt;
+    }
     const std::int64_t rows = std::abs(std::int64_t{height});
-    if (width <= 0 || rows == 0)
+    if (width <= 0 || rows == 0) {
+        ReportRefused(file, "it has no pixels");
         return std::nullopt;
+    }
     if (TooLarge(width, rows)) {
         ReportRefused(file, std::to_string(width) + " x " + std::to_string(rows) + " pixels is more than "
                                 + std::to_string(kMaxImageSide) + " a side or " + std::to_string(kMaxImagePixels)
@@ -151,12 +167,13 @@ std::optional<Bitmap> LoadBitmap(const std::string& file)
         ReportRefused(file, "its pixels name palette entries that the decoder does not read");
         return std::nullopt;
     }
-    if (std::fseek(stream.get(), 0, SEEK_SET) != 0)
+    std::unique_ptr<stbi_uc, PixelsFree> pixels;
+    if (std::fseek(stream.get(), 0, SEEK_SET) == 0)
+        pixels.reset(stbi_load_from_file(stream.get(), &width, &height, &channels, kChannels));
+    if (!pixels || width <= 0 || height <= 0 || TooLarge(width, height)) {
+        ReportRefused(file, DecoderFailure());
         return std::nullopt;
-    std::unique_ptr<stbi_uc, PixelsFree> pixels(
-        stbi_load_from_file(stream.get(), &width, &height, &channels, kChannels));
-    if (!pixels || width <= 0 || height <= 0 || TooLarge(width, height))
-        return std::nullopt;
+    }
     Bitmap bitmap;
     bitmap.width = width;
     bitmap.height = height;

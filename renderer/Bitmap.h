@@ -28,7 +28,8 @@ bool IsImageFileName(const std::string& file);
 
 // Decodes a PNG, BMP or JPEG file at an engine path (see Core::NativePath).
 // Nothing when the name is no image file name, the file cannot be read or
-// decoded, or the picture is larger than the limits above.
+// decoded, or the picture is larger than the limits above; but for the first,
+// the file and the reason are named once on stderr.
 std::optional<Bitmap> LoadBitmap(const std::string& file);
 
 // The picture resampled to width x height, each channel weighted by alpha,

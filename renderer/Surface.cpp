@@ -2,11 +2,13 @@
 
 #include "core/NativePath.h"
 #include "core/RegularFile.h"
+#include "core/ReportOnce.h"
 #include "renderer/Bitmap.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace Renderer {
 
@@ -45,8 +47,17 @@ Core::SmartPointer<Surface> Surface::FromUndecodedFile(const std::string& file)
 
 void Surface::LoadRawFileOrTestPattern(const std::string& file)
 {
-    if (file.empty() || !LoadRawFile(file))
+    if (file.empty()) {
         MakeTestPattern();
+        return;
+    }
+    std::string failure;
+    if (LoadRawFile(file, failure))
+        return;
+    MakeTestPattern();
+    // An image file's name was said with the decoder's reason.
+    if (!IsImageFileName(file))
+        Core::ReportOnce("Picture \"" + file + "\" not loaded: " + failure + "; a test pattern stands in.");
 }
 
 Surface::Surface(int width, int height, int format)
@@ -116,19 +127,27 @@ void Surface::MakeTestPattern()
     }
 }
 
-bool Surface::LoadRawFile(const std::string& file)
+bool Surface::LoadRawFile(const std::string& file, std::string& failure)
 {
-    std::unique_ptr<std::FILE, FileCloser> stream(Core::OpenRegularFile(Core::NativePath(file)));
-    if (!stream)
+    Core::FileError error;
+    std::unique_ptr<std::FILE, FileCloser> stream(Core::OpenRegularFile(Core::NativePath(file), &error));
+    if (!stream) {
+        failure = error.message;
         return false;
+    }
     std::uint8_t header[kRawHeaderBytes];
+    failure = "it is no raw surface file: shorter than its header";
     if (std::fread(header, 1, sizeof(header), stream.get()) != sizeof(header))
         return false;
     const std::uint32_t width = ReadUInt32(header + 4);
     const std::uint32_t height = ReadUInt32(header + 8);
-    if (width == 0 || height == 0 || width > kMaxRawSurfaceSide || height > kMaxRawSurfaceSide)
+    failure = "its raw surface of " + std::to_string(width) + " x " + std::to_string(height) + " pixels ";
+    if (width == 0 || height == 0 || width > kMaxRawSurfaceSide || height > kMaxRawSurfaceSide) {
+        failure += "has a side of 0 or above " + std::to_string(kMaxRawSurfaceSide);
         return false;
+    }
     // The claimed pixels must all be in the file before anything is sized.
+    failure += "is cut short";
     const std::int64_t pixelBytes = std::int64_t{width} * height * kBytesPerPixel;
     if (std::fseek(stream.get(), 0, SEEK_END) != 0)
         return false;

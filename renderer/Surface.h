@@ -52,10 +52,10 @@ public:
 private:
     Surface() = default;
     // Reads a raw surface file: format, width, height and pitch (uint32 each,
-    // little-endian), then width x height x 4 pixel bytes. False for a file
-    // that cannot be read, a side of 0 or above kMaxRawSurfaceSide, or fewer
-    // pixel bytes than the header claims.
-    bool LoadRawFile(const std::string& file);
+    // little-endian), then width x height x 4 pixel bytes. False, with the
+    // reason in failure, for a file that cannot be read, a side of 0 or above
+    // kMaxRawSurfaceSide, or fewer pixel bytes than the header claims.
+    bool LoadRawFile(const std::string& file, std::string& failure);
     void LoadRawFileOrTestPattern(const std::string& file);
     void SetBitmap(const Bitmap& bitmap);
 

@@ -70,10 +70,10 @@ int OpenLibraries(lua_State* state)
 // file is loaded. Leaves the chunk or the error message on the thread.
 int LoadFile(lua_State* thread, const std::string& path)
 {
-    std::string error;
+    Core::FileError error;
     std::FILE* file = Core::OpenRegularFile(path, &error);
     if (!file) {
-        lua_pushstring(thread, error.c_str());
+        lua_pushstring(thread, error.message.c_str());
         return LUA_ERRFILE;
     }
     std::fclose(file);
@@ -199,6 +199,11 @@ LuaScript::LuaScript()
 LuaScript::~LuaScript()
 {
     assert(runningCalls_ == 0 && "a script is destroyed while its thread runs a call");
+    for (const auto& [name, repeats] : repeatedFailures_) {
+        if (repeats > 0)
+            std::fprintf(stderr, "Script error in %s%s%s: %lld more failures after the one reported\n", name.c_str(),
+                         path_.empty() ? "" : " of ", path_.c_str(), static_cast<long long>(repeats));
+    }
     if (master)
         luaL_unref(master, LUA_REGISTRYINDEX, threadReference_);
 }
@@ -290,10 +295,26 @@ bool LuaScript::CallFunction(const char* name, int nargs, int nresults)
     lua_insert(thread_, -(nargs + 1));
     RunningCall running(*this);
     if (lua_pcall(thread_, nargs, nresults, 0) != 0) {
-        ReportError(thread_, name);
+        ReportCallFailure(name);
         return false;
     }
     return true;
+}
+
+void LuaScript::ReportCallFailure(const char* name)
+{
+    // Past this many functions, failures are reported each time rather
+    // than remembered.
+    constexpr std::size_t kMaximumFailingFunctions = 64;
+    const auto repeated = repeatedFailures_.find(name);
+    if (repeated != repeatedFailures_.end()) {
+        ++repeated->second;
+        lua_pop(thread_, 1);
+        return;
+    }
+    if (repeatedFailures_.size() < kMaximumFailingFunctions)
+        repeatedFailures_.emplace(name, 0);
+    ReportError(thread_, name);
 }
 
 bool LuaScript::CallHook(const char* name)

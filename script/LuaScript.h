@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,11 @@ public:
     // Calls the script function name with the nargs values on top of the
     // thread as arguments, as a protected call. The name is looked up raw
     // in the private globals, then in the master's. False (arguments popped)
-    // when it is not a function or the call fails; a failure is reported on
-    // stderr. On success nresults values are left on the thread.
+    // when it is not a function or the call fails. The first failure of each
+    // function of an instance is reported on stderr; later ones are only
+    // counted, and their number reported when the instance goes, so a hook
+    // that fails at every frame says so once. On success nresults values are
+    // left on the thread.
     bool CallFunction(const char* name, int nargs, int nresults);
     // Hooks: the function called with no results and nothing left behind.
     bool CallHook(const char* name);
@@ -111,6 +115,9 @@ private:
 
     // Runs the chunk on top of the thread as a protected call.
     void Run();
+    // Reports the failure of the call of name (or counts a repeat of it) and
+    // pops the error value.
+    void ReportCallFailure(const char* name);
     // Pushes object as its class, or nil for null; false, nothing pushed,
     // when the thread has no room.
     bool PushObjectOrNil(Core::Base* object);
@@ -129,4 +136,6 @@ private:
     int runningCalls_ = 0;
     // Destroyed during a call: the outermost call deletes it on return.
     bool destroyPending_ = false;
+    // Per function that failed: the failures since the one reported.
+    std::map<std::string, std::int64_t> repeatedFailures_;
 };

@@ -151,6 +151,7 @@ int SoundData::Open(const std::string& fileName)
     CloseOgg();
     Reset();
     name.clear();
+    openError = {};
     alFormat = 0;
     const int detected = DetectContainer(fileName);
     if (detected < 0)
@@ -165,7 +166,7 @@ int SoundData::Open(const std::string& fileName)
 
 int SoundData::OpenWav(const std::string& path)
 {
-    file = Core::OpenRegularFile(path);
+    file = Core::OpenRegularFile(path, &openError);
     if (file == nullptr)
         return CannotOpen;
     // The file's length bounds the data chunk: a size field is not trusted.
@@ -248,7 +249,7 @@ int SoundData::OpenOgg(const std::string& path)
     const VorbisFileTable& table = GetVorbisFileTable();
     if (!table.bound)
         return NoDecoder;
-    std::FILE* oggFile = Core::OpenRegularFile(path);
+    std::FILE* oggFile = Core::OpenRegularFile(path, &openError);
     if (oggFile == nullptr)
         return CannotOpen;
     oggStream = new OggVorbis_File();

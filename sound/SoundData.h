@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Base.h"
+#include "core/RegularFile.h"
 #include "core/String.h"
 
 #include <AL/al.h>
@@ -96,6 +97,9 @@ public:
     std::uint32_t GetChunkSize() const { return chunkSize; }
     float GetSplit() const { return split; }
     bool IsOpen() const { return file != nullptr || oggInfo != nullptr; }
+    // Why the last Open could not open its file (CannotOpen); empty when the
+    // file opened or was never tried.
+    const Core::FileError& GetOpenError() const { return openError; }
 
     // The stdio operations under the Ogg Vorbis decoder.
     static std::size_t ReadCallback(void* buffer, std::size_t size, std::size_t count, void* file);
@@ -130,6 +134,7 @@ private:
     OggVorbis_File* oggStream = nullptr;
     vorbis_info* oggInfo = nullptr; // null when no Ogg stream is open
     Core::String name;
+    Core::FileError openError;
     int alFormat = 0;
     std::vector<ALuint> buffers;
     std::uint32_t chunkSize = 0;

@@ -88,6 +88,8 @@ public:
     // The whole sound in one buffer (split 0 or less) or in an intro and a
     // loop part split at that fraction of it (clamped to 1); cached under
     // the name and the split as clamped. Null when the file does not load.
+    // The three loaders name a file that does not load, with the reason, once
+    // on stderr.
     SoundData* LoadStatic(const Core::String& name, float split);
     // A file kept open that refills max(count, 2) buffers of about the
     // given seconds each. Not cached.

@@ -2,14 +2,60 @@
 // the cache and freeing.
 #include "sound/SoundEngine.h"
 
+#include "core/ReportOnce.h"
 #include "sound/SoundData.h"
 #include "sound/VorbisFileTable.h"
+
+#include <string>
 
 namespace {
 
 // LoadAuto's streamed sounds: two buffers of half a second.
 constexpr float autoStreamSeconds = 0.5f;
 constexpr unsigned autoStreamBuffers = 2;
+
+// Names a sound that did not load, once per name and reason: levels ask for
+// their sounds again at every visit.
+void ReportNotLoaded(const Core::String& name, const std::string& why)
+{
+    Core::ReportOnce("Sound \"" + name + "\" not loaded: " + why + ".");
+}
+
+// Why Open or DecodeWhole of data answered result.
+std::string OpenFailure(const SoundData& data, const Core::String& name, int result)
+{
+    if (SoundData::DetectContainer(name) < 0)
+        return "its name ends in neither WAV nor OGG";
+    switch (result) {
+    case SoundData::CannotOpen:
+        return data.GetOpenError().message;
+    case SoundData::NoDecoder:
+        return "no Ogg Vorbis decoder is bound";
+    default:
+        return "it is damaged or of a sample format that does not play";
+    }
+}
+
+// Opens (or, when whole, decodes) the file into data; false, with the line
+// on stderr, when that fails.
+bool OpenOrReport(SoundData& data, const Core::String& name, bool whole)
+{
+    const int result = whole ? data.DecodeWhole(name) : data.Open(name);
+    if (result == SoundData::Success)
+        return true;
+    ReportNotLoaded(name, OpenFailure(data, name, result));
+    return false;
+}
+
+// The buffers of an opened sound; false, with the line on stderr, when they
+// could not be made (OpenAL refused them, or a streamed chunk of the asked
+// length holds no whole frame).
+bool BuffersOrReport(bool made, const Core::String& name)
+{
+    if (!made)
+        ReportNotLoaded(name, "its OpenAL buffers could not be made as asked");
+    return made;
+}
 
 } // namespace
 
@@ -38,7 +84,7 @@ void SoundEngine::UnbindVorbisFile()
 SoundData* SoundEngine::LoadStatic(const Core::String& name, float split)
 {
     std::unique_ptr<SoundData> data(new SoundData());
-    if (data->DecodeWhole(name) != SoundData::Success || !data->CreateStaticBuffers(split))
+    if (!OpenOrReport(*data, name, true) || !BuffersOrReport(data->CreateStaticBuffers(split), name))
         return nullptr;
     SoundData* loaded = data.get();
     dataList.push_back(std::move(data));
@@ -49,7 +95,7 @@ SoundData* SoundEngine::LoadStatic(const Core::String& name, float split)
 SoundData* SoundEngine::LoadStreamed(const Core::String& name, float seconds, unsigned count)
 {
     std::unique_ptr<SoundData> data(new SoundData());
-    if (data->Open(name) != SoundData::Success || !data->CreateStreamBuffers(seconds, count))
+    if (!OpenOrReport(*data, name, false) || !BuffersOrReport(data->CreateStreamBuffers(seconds, count), name))
         return nullptr;
     dataList.push_back(std::move(data));
     return dataList.back().get();
@@ -60,7 +106,7 @@ SoundData* SoundEngine::LoadAuto(const Core::String& name, unsigned threshold)
     std::uint32_t size = 0;
     {
         SoundData probe;
-        if (probe.Open(name) != SoundData::Success)
+        if (!OpenOrReport(probe, name, false))
             return nullptr;
         size = probe.GetDataSize();
     }

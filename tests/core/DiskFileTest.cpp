@@ -183,7 +183,8 @@ TEST_F(DiskFileTest, FailedSaveKeepsOldFile)
 } // namespace
 
 // The loaders of images, sounds, tile maps and collision files read through
-// this door: only a regular file within the size limit gives its bytes.
+// this door: only a regular file within the size limit gives its bytes, and
+// a failure tells nothing there from something there that cannot be read.
 TEST_F(DiskFileTest, WholeFilesAreReadOnlyFromRegularFilesWithinTheLimit)
 {
     WriteText("five.bin", "12345");
@@ -195,19 +196,27 @@ TEST_F(DiskFileTest, WholeFilesAreReadOnlyFromRegularFilesWithinTheLimit)
         std::string path;
         std::size_t limit;
         bool read;
+        bool missing;
+        const char* reason;
     };
     const Case cases[] = {
-        {"regular file", PathOf("five.bin"), 5, true},
-        {"one byte over the limit", PathOf("five.bin"), 4, false},
-        {"missing file", PathOf("missing.bin"), 100, false},
-        {"folder", PathOf("folder"), 100, false},
-        {"FIFO", PathOf("fifo"), 100, false},
+        {"regular file", PathOf("five.bin"), 5, true, false, ""},
+        {"one byte over the limit", PathOf("five.bin"), 4, false, false, "holds more than 4 bytes"},
+        {"missing file", PathOf("missing.bin"), 100, false, true, "No such file"},
+        {"under a file, not a folder", PathOf("five.bin/inner"), 100, false, true, "Not a directory"},
+        {"folder", PathOf("folder"), 100, false, false, "not a regular file"},
+        {"FIFO", PathOf("fifo"), 100, false, false, "not a regular file"},
     };
     for (const Case& c : cases) {
         std::string bytes;
-        EXPECT_EQ(Core::ReadRegularFile(c.path, bytes, c.limit), c.read) << c.name;
+        Core::FileError error;
+        EXPECT_EQ(Core::ReadRegularFile(c.path, bytes, c.limit, &error), c.read) << c.name;
         if (c.read) {
             EXPECT_EQ(bytes, "12345") << c.name;
+            continue;
         }
+        EXPECT_EQ(error.missing, c.missing) << c.name;
+        EXPECT_NE(error.message.find(c.path), std::string::npos) << c.name << ": " << error.message;
+        EXPECT_NE(error.message.find(c.reason), std::string::npos) << c.name << ": " << error.message;
     }
 }

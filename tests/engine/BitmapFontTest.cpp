@@ -2,6 +2,7 @@
 #include "engine/FontCache.h"
 #include "platform/FileSystem.h"
 #include "tests/engine/FontFixtures.h"
+#include "tests/support/StderrLines.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <stb/stb_image.h>
@@ -122,6 +123,32 @@ TEST(BitmapFontFile, UnreadableFileLeavesMetricsAndGlyphsZero)
     }
     const SmartPointer<BitmapFont> missing(new BitmapFont(folder.Path() + "/none"));
     EXPECT_EQ(missing->GetMetrics(), (std::array<std::int32_t, 8>{}));
+}
+
+// A font is made again for each new cache; one whose glyph file does not
+// load is named once, with the reason.
+TEST(BitmapFontFile, AGlyphFileThatDoesNotLoadIsNamedOnceWithTheReason)
+{
+    const KelTest::TemporaryFolder folder;
+    folder.WriteFile("short.fbf", EngineTest::GlyphFileBytes(DistinctFont(3)).substr(0, 100));
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"none", "No such file"},
+        {"short", "cut short"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.Path() + "/" + c.name;
+        testing::internal::CaptureStderr();
+        for (int load = 0; load < 2; ++load) {
+            const SmartPointer<BitmapFont> font(new BitmapFont(path));
+            EXPECT_EQ(font->GetMetrics(), (std::array<std::int32_t, 8>{})) << c.name;
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        KelTest::ExpectOneLineNaming(said, path + ".fbf", c.reason);
+    }
 }
 
 TEST(BitmapFontFile, TextExtentFollowsThePenOverLinesAndWhiteSpace)

@@ -70,7 +70,7 @@ TEST_F(EndGame, EnterCountsOnlyAfterTheOpening)
 
 struct MedalCase
 {
-    int best;
+    const char* best;
     const char* medal;
     const char* timing;
 };
@@ -85,16 +85,18 @@ std::string Lines(const std::vector<std::string>& lines)
 
 TEST_F(EndGame, EachTrackShowsItsBestTimeAndMedalInTurn)
 {
+    // Stored values that are no time show none and earn nothing.
     const MedalCase cases[] = {
-        {60000, "gold", "01:00:00"}, {65000, "gold", "01:05:00"}, {70000, "silver", "01:10:00"},
-        {75000, "bronze", "01:15:00"}, {80001, "", "01:20:00"}, {-1, "", "--:--:--"},
+        {"60000", "gold", "01:00:00"}, {"65000", "gold", "01:05:00"}, {"70000", "silver", "01:10:00"},
+        {"75000", "bronze", "01:15:00"}, {"80001", "", "01:20:00"}, {"-1", "", "--:--:--"},
+        {"-5", "", "--:--:--"}, {"abc", "", "--:--:--"}, {"", "", "--:--:--"},
     };
+    constexpr int kCases = static_cast<int>(std::size(cases));
     std::vector<std::string> user;
     std::vector<std::string> medals;
     for (int track = 0; track < 10; ++track) {
         const std::string name = "level" + std::to_string(track + 1);
-        const int best = track < 6 ? cases[track].best : -1;
-        user.insert(user.end(), {name, "1", std::to_string(best)});
+        user.insert(user.end(), {name, "1", track < kCases ? cases[track].best : "-1"});
         medals.insert(medals.end(), {name, "65000", "70000", "80000"});
     }
     StartEndGame({}, [&](GameHarness& harness) {
@@ -106,7 +108,7 @@ TEST_F(EndGame, EachTrackShowsItsBestTimeAndMedalInTurn)
         const int track = shown % 10;
         ASSERT_EQ(Now(), "SHOW_LEVEL") << shown;
         EXPECT_EQ(Text("level")->GetText(), "Level: " + std::to_string(track + 1));
-        if (track < 6) {
+        if (track < kCases) {
             EXPECT_EQ(ShownMedal(), cases[track].medal) << cases[track].best;
             EXPECT_EQ(Text("timing")->GetText(), cases[track].timing) << cases[track].best;
         }

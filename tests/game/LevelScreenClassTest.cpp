@@ -10,12 +10,20 @@
 #include "game/Wheel.h"
 #include "platform/EngineKeyTable.h"
 #include "tests/game/RaceLevelTest.h"
+#include "tests/support/ScreenTestContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +137,10 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
         {1, 999.9, "2000\r\n3000\r\n4000", "-1", 1, false, 999, true, true},
         {1, 999.5, "2000\r\n3000\r\n4000", "999", 1, false, 999, false, false},
         {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, 0, false, false},
+        // A stored value that is no time is beaten by any run.
+        {1, 45000.0, "30000\r\n40000\r\n50000", "-5", 3, false, 45000, true, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "abc", 3, false, 45000, true, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "", 3, false, 45000, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.time << " ms, best " << c.storedBest);
@@ -166,6 +178,83 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
         EXPECT_EQ(Race().GetMedal(), c.medal);
         EXPECT_EQ(Race().IsFailed(), c.failed);
         EXPECT_EQ(ReadFile("Saves/user.txt"), stored);
+    }
+}
+
+// What stands at path: its kind, mode, identity, size and time, and the
+// bytes of a regular file this process can read. A save over it, even with
+// the same bytes, replaces the file and changes its identity.
+std::string Snapshot(const std::string& path)
+{
+    struct stat status{};
+    if (::lstat(path.c_str(), &status) != 0)
+        return "missing";
+    std::ostringstream out;
+    out << status.st_mode << ' ' << status.st_ino << ' ' << status.st_size << ' ' << status.st_mtim.tv_sec << '.'
+        << status.st_mtim.tv_nsec << ' ';
+    if (S_ISREG(status.st_mode))
+        out << std::ifstream(path, std::ios::binary).rdbuf();
+    return out.str();
+}
+
+TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsThroughARaceAndTheEndGame)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    } cases[] = {
+        {"no read permission",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << "level1\r\n0\r\n40000";
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"over the size cap",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << "level1\r\n0\r\n40000\r\n" << std::string(1 << 20, '7');
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Permissions do not hold the superuser back: the file would read.
+        if (std::string(c.what) == "no read permission" && ::geteuid() == 0)
+            continue;
+        StartRace();
+        Factory().SetContentBuilder(KelTest::kEndgameIndex, KelTest::ScreenContent());
+        KelTest::WriteScreenFiles(Harness());
+        Harness().WriteFile("Saves/level.txt", "level1\r\n30000\r\n40000\r\n50000");
+        const std::string path = Harness().Folder().Path() + "/Saves/user.txt";
+        c.make(path);
+        const std::string before = Snapshot(path);
+        testing::internal::CaptureStderr();
+
+        Harness().Step(2);
+        ASSERT_NE(CurrentRaceLevel(), nullptr);
+        EXPECT_EQ(Race().GetBestTime(), -1);
+        StepMilliseconds(1968.75);
+        Race().HoldCar();
+        StepMilliseconds(1031.25);
+        ASSERT_TRUE(Race().IsStarted());
+        Race().HoldCar();
+        StepMilliseconds(45000.0);
+        Race().FinishTrack();
+        EXPECT_TRUE(Race().IsNewBest());
+        EXPECT_EQ(Race().GetBestTime(), 45000);
+
+        Game().GoToLevel("endgame");
+        Harness().Step(131);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_NE(FindObjectByName<Kelvane::Text>("timing"), nullptr);
+        EXPECT_EQ(TextOf("timing"), "--:--:--");
+        EXPECT_EQ(Snapshot(path), before);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        std::istringstream lines(said);
+        int naming = 0;
+        for (std::string line; std::getline(lines, line);)
+            naming += line.find(path) != std::string::npos;
+        EXPECT_EQ(naming, 1) << said;
     }
 }
 

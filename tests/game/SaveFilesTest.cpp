@@ -70,6 +70,8 @@ TEST_F(SaveFiles, BestTimesAreFoundByWholeLinesWithEitherLineEnd)
         {"level10\n0\n5\nlevel1\n0\n7", "level1", 7},
         {"level10\r\n0\r\n5\r\nlevel1\r\n0\r\n7\r\n", "level1", 7},
         {"level1\n0\nabc", "level1", -1},
+        {"level1\n0\n-5", "level1", -1},
+        {"level1\n0\n\nlevel2", "level1", -1},
         {"level1\n0\n0", "level1", 0},
         {"level1\n0\n -1", "level1", -1},
         {"level1\n0\n+42x", "level1", 42},

@@ -1,6 +1,7 @@
 #include "platform/IconReader.h"
 #include "platform/Window.h"
 
+#include "tests/support/StderrLines.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -212,12 +213,23 @@ TEST(IconReader, WindowGetsTheIconOnlyFromAGoodFile)
         window.SetIcon(folder.Path() + "/broken.ico");
         EXPECT_FALSE(window.HasIcon()) << name;
     }
-    window.SetIcon(folder.Path() + "/missing.ico");
-    EXPECT_FALSE(window.HasIcon());
     // Opening a FIFO for reading would wait for a writer for ever.
     ASSERT_EQ(::mkfifo((folder.Path() + "/fifo.ico").c_str(), 0600), 0);
-    window.SetIcon(folder.Path() + "/fifo.ico");
-    EXPECT_FALSE(window.HasIcon());
+    // Each icon that does not load is named once, with the reason.
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"missing.ico", "No such file"}, {"fifo.ico", "not a regular file"}};
+    for (const auto& c : cases) {
+        const std::string path = folder.Path() + "/" + c.name;
+        testing::internal::CaptureStderr();
+        window.SetIcon(path);
+        window.SetIcon(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(window.HasIcon()) << c.name;
+        KelTest::ExpectOneLineNaming(said, path, c.reason);
+    }
 }
 
 } // namespace

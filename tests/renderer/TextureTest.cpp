@@ -1,6 +1,7 @@
 #include "renderer/Bitmap.h"
 #include "renderer/TextureOGL.h"
 #include "renderer/TextureRegistry.h"
+#include "tests/support/StderrLines.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/TemporaryFolder.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <cstring>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -119,6 +121,32 @@ TEST_F(Textures, PictureLargerThanTheCapIsTheTestPatternAndSaidOnce)
     EXPECT_EQ(LevelSize(*texture, 0), (Size{256, 256}));
     EXPECT_NE(said.find(wide), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Textures are loaded again whenever a level asks after the last holder
+// went; a picture that does not load is named once, with the reason.
+TEST_F(Textures, APictureThatDoesNotLoadIsNamedOnceWithTheReason)
+{
+    folder_.WriteFile("damaged.png", "\x89PNG\r\n\x1a\n but nothing after");
+    folder_.WriteFile("short.raw", RendererTest::RawSurfaceBytes(0, 4, 4, 16, std::vector<std::uint8_t>(10, 1)));
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.png", "No such file"},
+        {"damaged.png", "the decoder says"},
+        {"missing.raw", "No such file"},
+        {"short.raw", "cut short"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = PathOf(c.name);
+        testing::internal::CaptureStderr();
+        for (int load = 0; load < 3; ++load)
+            EXPECT_EQ(Get(path)->GetWidth(), 256) << c.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        KelTest::ExpectOneLineNaming(said, path, c.reason);
+    }
 }
 
 TEST_F(Textures, RawSurfaceFileBecomesOneLevel)

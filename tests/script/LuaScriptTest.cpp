@@ -197,6 +197,45 @@ TEST_F(LuaScriptHost, RunTimeErrorsAreReportedAndLeaveTheScriptUsable)
     }
 }
 
+// A hook that fails at every frame says so once per script and hook, and
+// how often it failed again when its script goes.
+TEST_F(LuaScriptHost, AFailingHookIsReportedOncePerScriptAndHookThenCounted)
+{
+    const char* code = R"lua(
+        function Update(dt) error('update failure ' .. dt) end
+        function OnCollision() error('collision failure') end
+    )lua";
+    LuaScript* first = LoadScript("first.lua", code);
+    LuaScript* second = LoadScript("second.lua", code);
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 60; ++frame) {
+        for (LuaScript* script : {first, second}) {
+            EXPECT_FALSE(script->CallHook("Update", static_cast<float>(frame)));
+            if (frame % 2 == 0) {
+                EXPECT_FALSE(script->CallHook("OnCollision"));
+            }
+        }
+    }
+    const std::string running = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(running.begin(), running.end(), '\n'), 4) << running;
+    for (const char* name : {"first.lua", "second.lua"}) {
+        const std::size_t update = running.find(std::string(name) + ":2: update failure 0");
+        EXPECT_NE(update, std::string::npos) << running;
+        EXPECT_NE(running.find(std::string(name) + ":3: collision failure"), std::string::npos) << running;
+    }
+
+    ::testing::internal::CaptureStderr();
+    LuaScript::DestroyLuaScript(first);
+    const std::string ended = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(ended.begin(), ended.end(), '\n'), 2) << ended;
+    EXPECT_NE(ended.find("Update of " + LuaScript::ResolveScriptPath("first.lua") + ": 59 more failures"),
+              std::string::npos)
+        << ended;
+    EXPECT_NE(ended.find("OnCollision of " + LuaScript::ResolveScriptPath("first.lua") + ": 29 more failures"),
+              std::string::npos)
+        << ended;
+}
+
 TEST_F(LuaScriptHost, HooksLeaveTheStackAsTheyFoundIt)
 {
     LuaScript* script = LoadScript("hooks.lua", R"lua(
@@ -217,7 +256,7 @@ TEST_F(LuaScriptHost, HooksLeaveTheStackAsTheyFoundIt)
         ASSERT_EQ(lua_gettop(thread), 1);
     }
     const std::string output = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1000);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1);
     EXPECT_NE(output.find("hook failure"), std::string::npos);
     EXPECT_EQ(Global(script, "calls"), "1000");
 

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "tests/support/StderrLines.h"
 
 #include "sound/SoundData.h"
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 using namespace SoundFixtures;
 
@@ -322,6 +324,30 @@ TEST_F(EngineTest, FailedLoadsLeaveNothingBehind)
     EXPECT_EQ(engine.GetSoundDataCount(), 0u);
     EXPECT_EQ(engine.GetCacheSize(), 0u);
     EXPECT_EQ(engine.FindCached(noRateFile, 0.0f), nullptr);
+}
+
+// Levels ask for their sounds at every visit: a sound that does not load is
+// named once, with the reason, however often it is asked for.
+TEST_F(EngineTest, ASoundThatDoesNotLoadIsNamedOnceWithTheReason)
+{
+    const struct
+    {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder.PathOf("missing.wav"), "No such file"},
+        {folder.Write("bad.wav", Pattern(100)), "damaged"},
+        {folder.Write("tune.mp3", Pattern(100)), "neither WAV nor OGG"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(engine.LoadStatic(c.path, 0.0f), nullptr);
+        EXPECT_EQ(engine.LoadStatic(c.path, 0.5f), nullptr);
+        EXPECT_EQ(engine.LoadStreamed(c.path, 0.5f, 2), nullptr);
+        EXPECT_EQ(engine.LoadAuto(c.path, 0x40000), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        KelTest::ExpectOneLineNaming(said, c.path, c.reason);
+    }
 }
 
 TEST_F(EngineTest, StopAndFreeAllEmptiesEveryList)
