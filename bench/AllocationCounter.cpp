@@ -1,5 +1,7 @@
 #include "bench/AllocationCounter.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -7,11 +9,28 @@
 namespace {
 
 std::atomic<long> allocations{0};
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
 
 void* CountedAllocate(std::size_t size) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block) {
+        const std::size_t live =
+            liveBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) + malloc_usable_size(block);
+        std::size_t peak = peakBytes.load(std::memory_order_relaxed);
+        while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+        }
+    }
+    return block;
+}
+
+void CountedFree(void* block) noexcept
+{
+    if (block)
+        liveBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+    std::free(block);
 }
 
 void* CountedAllocateOrThrow(std::size_t size)
@@ -28,6 +47,21 @@ namespace KelBench {
 long GetAllocationCount()
 {
     return allocations.load();
+}
+
+std::size_t GetLiveBytes()
+{
+    return liveBytes.load();
+}
+
+std::size_t GetPeakBytes()
+{
+    return peakBytes.load();
+}
+
+void ResetPeakBytes()
+{
+    peakBytes.store(liveBytes.load());
 }
 
 } // namespace KelBench
@@ -54,30 +88,30 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 
 void operator delete(void* block) noexcept
 {
-    std::free(block);
+    CountedFree(block);
 }
 
 void operator delete[](void* block) noexcept
 {
-    std::free(block);
+    CountedFree(block);
 }
 
 void operator delete(void* block, std::size_t) noexcept
 {
-    std::free(block);
+    CountedFree(block);
 }
 
 void operator delete[](void* block, std::size_t) noexcept
 {
-    std::free(block);
+    CountedFree(block);
 }
 
 void operator delete(void* block, const std::nothrow_t&) noexcept
 {
-    std::free(block);
+    CountedFree(block);
 }
 
 void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
-    std::free(block);
+    CountedFree(block);
 }

@@ -152,9 +152,11 @@ public:
         file.ReadInt32(next);
         if (file.HasFailed())
             return false;
-        std::vector<bool> isFree(next >= 1 && next < capacity ? static_cast<std::size_t>(next) : 0, false);
+        // Nothing is sized from the stored values until they are within the
+        // limit: a stream of a few bytes could otherwise ask for gigabytes.
         bool fits = next >= 1 && next < capacity && capacity <= kMaximumStoredTableCapacity
-            && free.size() < static_cast<std::size_t>(std::max(next, 1));
+            && free.size() < static_cast<std::size_t>(next);
+        std::vector<bool> isFree(fits ? static_cast<std::size_t>(next) : 0, false);
         for (std::int32_t position : free) {
             if (!fits || position < 1 || position >= next || isFree[static_cast<std::size_t>(position)]) {
                 fits = false;

@@ -16,6 +16,12 @@ bool ByteBuffer::Append(const void* bytes, int count)
     return true;
 }
 
+void ByteBuffer::Reserve(int count)
+{
+    if (count > 0 && count <= std::numeric_limits<int>::max() - GetSize())
+        bytes_.reserve(bytes_.size() + static_cast<std::size_t>(count));
+}
+
 bool ByteBuffer::Take(void* bytes, int count)
 {
     assert(count >= 0 && (bytes || count == 0));

@@ -17,6 +17,10 @@ public:
 
     // False, appending nothing, when the size would pass the int range.
     bool Append(const void* bytes, int count);
+    // Makes room for count more bytes at once, for a caller that knows what
+    // will be appended; a count that would pass the int range reserves
+    // nothing.
+    void Reserve(int count);
     // Copies the next count bytes and advances past them; false, copying
     // nothing, when fewer are left.
     bool Take(void* bytes, int count);

@@ -21,6 +21,8 @@ public:
     std::int64_t GetBytesLeft() const override;
 
     const ByteBuffer& GetBuffer() const { return buffer_; }
+    // Room for count more bytes of writes.
+    void Reserve(int count) { buffer_.Reserve(count); }
 
 private:
     ByteBuffer buffer_;

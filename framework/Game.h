@@ -7,7 +7,7 @@
 #include "framework/KelNet.h"
 #include "framework/Level.h"
 #include "framework/LevelFactory.h"
-#include "framework/ReplayFrame.h"
+#include "framework/ReplayTape.h"
 #include "physics/PhysicsEngine.h"
 
 #include <cstdint>
@@ -16,6 +16,10 @@
 #include <vector>
 
 class SoundEngine;
+
+namespace Core {
+class ByteBuffer;
+}
 
 namespace GUI {
 class HUD;
@@ -217,14 +221,19 @@ private:
     void RequestFileAction(std::int32_t action, std::string& path, const std::string& name);
     void PlayReplayFrame(float& dt);
     void RecordReplayFrame(float dt);
-    void SaveTo(const std::string& path);
-    // False when the file was not read or the load failed.
-    bool LoadFrom(const std::string& path);
+    // False when the file was not read, the game untouched, or the load
+    // failed; the game then reads before (the running game's record when
+    // null) and goes on as it was.
+    bool LoadFrom(const std::string& path, const Core::ByteBuffer* before);
+    // The running game emptied and the record read; false, the game emptied
+    // again, when it fails.
+    bool ReadRecord(const void* bytes, int size);
     // The parts of Read; each false on a failure.
+    struct SavedFields;
     bool ReadGameRecord(Core::File& file);
-    bool ReadGameFields(Core::File& file);
-    bool ReadPhysicsEngine(Core::File& file);
-    bool LevelIndicesValid() const;
+    bool ReadGameFields(Core::File& file, SavedFields& fields);
+    void ApplyGameFields(const SavedFields& fields);
+    bool LevelIndicesValid(const SavedFields& fields) const;
     // Copies the discovered sessions of this game's name.
     void UpdateOnlineSessions();
 
@@ -262,7 +271,7 @@ private:
     // The data file of the replay asked to start; apart from the name, so a
     // recording that a playback pauses keeps its own.
     std::string playbackPath_;
-    std::vector<ReplayFrame> replayFrames_;
+    ReplayTape replayTape_;
     std::vector<Collision2D::CollisionActor*> collisionAssets_;
     bool recording_ = false;
     bool replaying_ = false;

@@ -4,6 +4,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -21,7 +22,7 @@ void Game::ReplayRecordingStart(const std::string& name)
     if (replaying_)
         return;
     recording_ = true;
-    replayFrames_.clear();
+    replayTape_.Clear();
     replayName_ = name;
     // Written at the next frame, before that frame's input is recorded.
     Save(name + kReplayStateSuffix);
@@ -43,7 +44,7 @@ void Game::ReplayStart(const std::string& name)
 {
     // A recording in progress pauses; its frames are dropped.
     replaying_ = true;
-    replayFrames_.clear();
+    replayTape_.Clear();
     Save(kStateBeforeReplay);
     Load(name + kReplayStateSuffix);
     if (!network_->IsNetworkGame()) {
@@ -59,7 +60,7 @@ void Game::ReplayStop()
         return;
     replaying_ = false;
     // A recording that the playback paused goes on without them.
-    replayFrames_.clear();
+    replayTape_.Clear();
     Load(kStateBeforeReplay);
 }
 
@@ -80,7 +81,7 @@ void Game::ProcessReplayWrite()
         return;
     Core::DiskFile file(replayName_, Core::DiskFile::kModeWrite);
     if (!file.HasFailed())
-        WriteReplayFrames(file, replayFrames_);
+        replayTape_.Write(file);
     if (!file.Close())
         std::fprintf(stderr, "Writing the replay \"%s\" failed; the previous file is kept.\n", replayName_.c_str());
 }
@@ -89,10 +90,15 @@ void Game::ProcessReplayRead()
 {
     if (pendingAction_ != kActionStartReplay)
         return;
+    // A missing, oversized or damaged file cancels the start: nothing is
+    // saved or loaded.
     Core::DiskFile file(playbackPath_, Core::DiskFile::kModeRead);
-    // A missing or damaged file cancels the start: nothing is saved or
-    // loaded.
-    if (file.HasFailed() || !ReadReplayFrames(file, replayFrames_)) {
+    bool read = IsReadableSavesFile(file, playbackPath_);
+    if (read && !replayTape_.Read(file)) {
+        std::fprintf(stderr, "The replay \"%s\" is not played: the file is damaged.\n", playbackPath_.c_str());
+        read = false;
+    }
+    if (!read) {
         pendingAction_ = 0;
         replaying_ = false;
     }
@@ -106,7 +112,12 @@ void Game::RecordReplayFrame(float dt)
     frame.keyboardChanged = GetKeyboard()->GetReplayLists(&frame.keys, &frame.keyRecords);
     frame.mouseChanged = GetMouse()->GetReplayRecord(&frame.mouse, &frame.buttons, &frame.buttonRecords);
     frame.dt = dt;
-    replayFrames_.push_back(std::move(frame));
+    // A replay the game could not read back is not recorded further.
+    if (!replayTape_.Append(frame)) {
+        std::fprintf(stderr, "The replay \"%s\" reached the largest size a replay may have; recording stops.\n",
+                     replayName_.c_str());
+        ReplayRecordingStop();
+    }
 }
 
 void Game::PlayReplayFrame(float& dt)
@@ -118,12 +129,11 @@ void Game::PlayReplayFrame(float& dt)
         keyboard->CancelWait();
         return;
     }
-    const auto position = static_cast<std::size_t>(playbackPosition_);
-    if (position >= replayFrames_.size()) {
+    ReplayFrame frame;
+    if (!replayTape_.TakeNext(frame)) {
         ReplayStop();
         return;
     }
-    const ReplayFrame& frame = replayFrames_[position];
     if (frame.keyboardChanged) {
         keyboard->SetFromReplayLists(frame.keys, frame.keyRecords);
     } else {
@@ -133,7 +143,7 @@ void Game::PlayReplayFrame(float& dt)
     GetMouse()->SetFromReplayRecord(frame.mouse, frame.buttons, frame.buttonRecords);
     dt = frame.dt;
     ++playbackPosition_;
-    if (static_cast<std::size_t>(playbackPosition_) == replayFrames_.size())
+    if (static_cast<std::uint32_t>(playbackPosition_) == replayTape_.GetCount())
         ReplayStop();
 }
 

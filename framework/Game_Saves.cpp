@@ -20,20 +20,21 @@ namespace Kelvane {
 
 namespace {
 
-// Far above any level's save; a larger file is not read at all.
-constexpr std::int64_t kMaxSaveBytes = std::int64_t{64} << 20;
-
-// The whole file, or false when it is missing, unreadable or too large.
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+// Writes the bytes beside the file at path, which only the complete new one
+// replaces.
+void WriteWholeFile(const std::string& path, const Core::ByteBuffer& bytes)
 {
-    Core::DiskFile file(path, Core::DiskFile::kModeRead);
-    const std::int64_t size = file.GetBytesLeft();
-    if (file.HasFailed() || size > kMaxSaveBytes)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0)
-        file.Read(bytes.data(), static_cast<int>(size));
-    return !file.HasFailed();
+    // What could not be loaded again is not saved.
+    if (bytes.GetSize() > kMaxSavesFileBytes) {
+        std::fprintf(stderr, "Saving the game to \"%s\" failed: the game is larger than %lld MiB.\n", path.c_str(),
+                     static_cast<long long>(kMaxSavesFileBytes >> 20));
+        return;
+    }
+    Core::DiskFile file(path, Core::DiskFile::kModeWrite);
+    if (!file.HasFailed() && bytes.GetSize() > 0)
+        file.Write(bytes.GetData(), bytes.GetSize());
+    if (!file.Close())
+        std::fprintf(stderr, "Saving the game to \"%s\" failed; the previous file is kept.\n", path.c_str());
 }
 
 } // namespace
@@ -70,13 +71,18 @@ void Game::GetSavedGames(std::vector<std::string>& names) const
 void Game::ProcessFileActions()
 {
     if (pendingAction_ == kActionSave) {
-        SaveTo(savePath_);
+        Core::MemoryFile record;
+        Write(record);
+        WriteWholeFile(savePath_, record.GetBuffer());
     } else if (pendingAction_ == kActionLoad) {
-        LoadFrom(loadPath_);
+        LoadFrom(loadPath_, nullptr);
     } else if (pendingAction_ == kActionStartReplay) {
-        // The state before the replay is kept to return to.
-        SaveTo(savePath_);
-        if (LoadFrom(loadPath_))
+        // The state before the replay is kept to return to, and is where a
+        // damaged replay state leaves the game.
+        Core::MemoryFile before;
+        Write(before);
+        WriteWholeFile(savePath_, before.GetBuffer());
+        if (LoadFrom(loadPath_, &before.GetBuffer()))
             recording_ = false;
         else
             replaying_ = false;
@@ -85,44 +91,43 @@ void Game::ProcessFileActions()
     loadPath_.clear();
 }
 
-void Game::SaveTo(const std::string& path)
-{
-    // Written beside the old file, which only the complete new one replaces.
-    Core::DiskFile file(path, Core::DiskFile::kModeWrite);
-    if (!file.HasFailed())
-        Write(file);
-    if (!file.Close())
-        std::fprintf(stderr, "Saving the game to \"%s\" failed; the previous file is kept.\n", path.c_str());
-}
-
-bool Game::LoadFrom(const std::string& path)
+bool Game::LoadFrom(const std::string& path, const Core::ByteBuffer* before)
 {
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadSavesFile(path, bytes))
         return false;
-    const unsigned previousIndex = currentLevelIndex_;
-    const unsigned startingIndex = startingLevelIndex_;
-    bool loaded = false;
-    {
-        // Objects only the stream holds go with it, before any level is
-        // built again.
-        Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
-        ResetForLoad();
-        Read(file);
-        loaded = !file.HasFailed();
-        if (!loaded)
-            ResetForLoad();
+    // A file that cannot be read whole leaves the game where it was: the
+    // running game's record is taken before anything changes, unless the
+    // caller holds one.
+    Core::MemoryFile running;
+    if (!before) {
+        Write(running);
+        before = &running.GetBuffer();
     }
+    const bool loaded = ReadRecord(bytes.data(), static_cast<int>(bytes.size()));
     if (!loaded) {
-        std::fprintf(stderr, "Loading the saved game \"%s\" failed: the file is damaged; the level restarts.\n",
+        std::fprintf(stderr,
+                     "Loading the saved game \"%s\" failed: the file is damaged; the game goes on as it was.\n",
                      path.c_str());
-        currentLevelIndex_ = previousIndex;
-        startingLevelIndex_ = startingIndex;
-        requestedLevelIndex_ = previousIndex;
-        levelChange_ = true;
+        // Only a game that cannot read its own record starts its level again.
+        if (!ReadRecord(before->GetData(), before->GetSize()))
+            RestartLevel();
     }
     frameStamp_ = Core::GetTime();
     return loaded;
+}
+
+bool Game::ReadRecord(const void* bytes, int size)
+{
+    // Objects only the stream holds go with it, before any level is built
+    // again.
+    Core::MemoryFile file(bytes, size);
+    ResetForLoad();
+    Read(file);
+    if (!file.HasFailed())
+        return true;
+    ResetForLoad();
+    return false;
 }
 
 void Game::ResetForLoad()
@@ -175,6 +180,26 @@ void Game::Read(Core::File& file)
         file.MarkFailed();
 }
 
+// The Game's own fields of a saved game: applied only once the whole record
+// has been read, so a damaged file leaves the running game's values alone.
+struct Game::SavedFields
+{
+    double frameDuration = 0.0;
+    std::int32_t resolutionWidth = 0;
+    std::int32_t resolutionHeight = 0;
+    unsigned currentLevelIndex = 0;
+    unsigned startingLevelIndex = 0;
+    unsigned requestedLevelIndex = 0;
+    bool levelChange = false;
+    bool oneWayCollision = false;
+    bool recording = false;
+    std::string title;
+    std::uint32_t objectIdCounter = 0;
+    std::int32_t contactCallback = 0;
+    std::int32_t callbackData = 0;
+    Core::SmartPointer<Physics2D::PhysicsEngine> physics;
+};
+
 bool Game::ReadGameRecord(Core::File& file)
 {
     std::uint32_t assetCount = 0;
@@ -195,56 +220,60 @@ bool Game::ReadGameRecord(Core::File& file)
     currentLevel_ = file.ReadObjectAs<Level>();
     if (!currentLevel_)
         file.MarkFailed();
-    return !file.HasFailed() && ReadGameFields(file) && LevelIndicesValid();
+    SavedFields fields;
+    if (file.HasFailed() || !ReadGameFields(file, fields))
+        return false;
+    ApplyGameFields(fields);
+    return true;
 }
 
-bool Game::ReadGameFields(Core::File& file)
+bool Game::ReadGameFields(Core::File& file, SavedFields& fields)
 {
-    double frameDuration = 0.0;
-    bool oneWay = false;
-    file.Read(&frameDuration, sizeof(frameDuration));
-    file.ReadInt32(resolutionWidth_);
-    file.ReadInt32(resolutionHeight_);
-    file.ReadUInt32(currentLevelIndex_);
-    file.ReadUInt32(startingLevelIndex_);
-    file.ReadUInt32(requestedLevelIndex_);
-    file.ReadBool(levelChange_);
-    file.ReadBool(oneWay);
-    file.ReadBool(recording_);
-    if (file.HasFailed() || !std::isfinite(frameDuration))
+    file.Read(&fields.frameDuration, sizeof(fields.frameDuration));
+    file.ReadInt32(fields.resolutionWidth);
+    file.ReadInt32(fields.resolutionHeight);
+    file.ReadUInt32(fields.currentLevelIndex);
+    file.ReadUInt32(fields.startingLevelIndex);
+    file.ReadUInt32(fields.requestedLevelIndex);
+    file.ReadBool(fields.levelChange);
+    file.ReadBool(fields.oneWayCollision);
+    file.ReadBool(fields.recording);
+    if (file.HasFailed() || !std::isfinite(fields.frameDuration))
         return false;
-    frameDuration_ = frameDuration;
-    SetOneWayCollision(oneWay);
     hud_->Load(file);
-    std::string title;
-    Core::ReadString(file, title);
-    if (file.HasFailed())
-        return false;
-    SetTitle(title);
+    Core::ReadString(file, fields.title);
     Camera::ReadActiveListener(file);
-    std::uint32_t idCounter = 0;
-    if (!file.ReadUInt32(idCounter))
+    file.ReadUInt32(fields.objectIdCounter);
+    file.ReadInt32(fields.contactCallback);
+    file.ReadInt32(fields.callbackData);
+    // Refused before the engine is read, which sets the engines' shared
+    // values.
+    if (file.HasFailed() || !LevelIndicesValid(fields))
         return false;
-    GameObject::SetObjectIdCounter(idCounter);
-    return ReadPhysicsEngine(file);
+    fields.physics = file.ReadObjectAs<Physics2D::PhysicsEngine>();
+    if (!fields.physics)
+        file.MarkFailed();
+    return !file.HasFailed();
 }
 
-bool Game::ReadPhysicsEngine(Core::File& file)
+void Game::ApplyGameFields(const SavedFields& fields)
 {
-    std::int32_t contactCallback = 0;
-    std::int32_t callbackData = 0;
-    file.ReadInt32(contactCallback);
-    file.ReadInt32(callbackData);
-    const Core::SmartPointer<Physics2D::PhysicsEngine> physics = file.ReadObjectAs<Physics2D::PhysicsEngine>();
-    if (!physics)
-        file.MarkFailed();
-    if (file.HasFailed())
-        return false;
+    frameDuration_ = fields.frameDuration;
+    resolutionWidth_ = fields.resolutionWidth;
+    resolutionHeight_ = fields.resolutionHeight;
+    currentLevelIndex_ = fields.currentLevelIndex;
+    startingLevelIndex_ = fields.startingLevelIndex;
+    requestedLevelIndex_ = fields.requestedLevelIndex;
+    levelChange_ = fields.levelChange;
+    SetOneWayCollision(fields.oneWayCollision);
+    recording_ = fields.recording;
+    SetTitle(fields.title);
+    GameObject::SetObjectIdCounter(fields.objectIdCounter);
     // The old engine goes only now that the new one is complete.
-    physics_ = physics;
-    if (contactCallback == 1)
+    physics_ = fields.physics;
+    if (fields.contactCallback == 1)
         physics_->SetContactListUpdate(&Game::GenerateContacts);
-    if (callbackData == 1)
+    if (fields.callbackData == 1)
         physics_->SetContactListUpdateData(this);
     const std::vector<Core::SmartPointer<Physics2D::RigidBody>>& bodies = physics_->GetRigidBodies();
     GameObject::SetRigidBodyCallbacks(bodies);
@@ -260,13 +289,13 @@ bool Game::ReadPhysicsEngine(Core::File& file)
         if (id != 0 && id <= bodies.size() && bodies[id - 1])
             bodies[id - 1]->SetData(object);
     }
-    return true;
 }
 
-bool Game::LevelIndicesValid() const
+bool Game::LevelIndicesValid(const SavedFields& fields) const
 {
     const unsigned count = GetLevelsCount();
-    return currentLevelIndex_ < count && startingLevelIndex_ < count && requestedLevelIndex_ < count;
+    return fields.currentLevelIndex < count && fields.startingLevelIndex < count
+           && fields.requestedLevelIndex < count;
 }
 
 } // namespace Kelvane

@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::uint32_t kMaxKeys = 256;
 constexpr std::uint32_t kMaxButtons = 3;
-// Both flags, the mouse position and dt.
-constexpr int kMinFrameBytes = 2 + 4 + 4 + 4;
 
 void WriteLists(Core::File& file, const std::vector<std::uint8_t>& indices,
                 const std::vector<Input::KeyRecord>& records)
@@ -70,8 +68,11 @@ bool ReadFlag(Core::File& file, bool& flag)
     return !file.HasFailed();
 }
 
-bool ReadFrame(Core::File& file, ReplayFrame& frame)
+} // namespace
+
+bool ReadReplayFrame(Core::File& file, ReplayFrame& frame)
 {
+    frame = ReplayFrame();
     if (!ReadFlag(file, frame.keyboardChanged))
         return false;
     if (frame.keyboardChanged && !ReadLists(file, kMaxKeys, frame.keys, frame.keyRecords))
@@ -88,37 +89,17 @@ bool ReadFrame(Core::File& file, ReplayFrame& frame)
     return !file.HasFailed();
 }
 
-} // namespace
-
-void WriteReplayFrames(Core::File& file, const std::vector<ReplayFrame>& frames)
+void WriteReplayFrame(Core::File& file, const ReplayFrame& frame)
 {
-    // Every frame is stored, the count equal to the records that follow.
-    file.WriteUInt32(static_cast<std::uint32_t>(frames.size()));
-    for (const ReplayFrame& frame : frames) {
-        file.WriteBool(frame.keyboardChanged);
-        if (frame.keyboardChanged)
-            WriteLists(file, frame.keys, frame.keyRecords);
-        file.WriteBool(frame.mouseChanged);
-        if (frame.mouseChanged)
-            WriteLists(file, frame.buttons, frame.buttonRecords);
-        file.WriteInt32(frame.mouse.x);
-        file.WriteInt32(frame.mouse.y);
-        file.WriteFloat(frame.dt);
-    }
-}
-
-bool ReadReplayFrames(Core::File& file, std::vector<ReplayFrame>& frames)
-{
-    std::uint32_t count = 0;
-    if (!file.ReadUInt32(count) || !file.CheckCount(count, kMinFrameBytes))
-        return false;
-    std::vector<ReplayFrame> read(count);
-    for (ReplayFrame& frame : read) {
-        if (!ReadFrame(file, frame))
-            return false;
-    }
-    frames.insert(frames.end(), read.begin(), read.end());
-    return true;
+    file.WriteBool(frame.keyboardChanged);
+    if (frame.keyboardChanged)
+        WriteLists(file, frame.keys, frame.keyRecords);
+    file.WriteBool(frame.mouseChanged);
+    if (frame.mouseChanged)
+        WriteLists(file, frame.buttons, frame.buttonRecords);
+    file.WriteInt32(frame.mouse.x);
+    file.WriteInt32(frame.mouse.y);
+    file.WriteFloat(frame.dt);
 }
 
 } // namespace Kelvane

@@ -29,14 +29,15 @@ struct ReplayFrame
     float dt = 0.0f;
 };
 
-// The replay-data file: the frame count, then per frame the keyboard flag and
-// lists, the mouse flag and lists, the mouse position and dt.
-void WriteReplayFrames(Core::File& file, const std::vector<ReplayFrame>& frames);
-// Appends the stored frames. False, with the file failed and frames
-// untouched, when anything is out of range: more keys or key records than
-// 256 or buttons or button records than 3 in a frame, a flag byte other than
-// 0 or 1, a dt that is not a finite number of 0 or more, or a count the bytes
-// left cannot hold.
-bool ReadReplayFrames(Core::File& file, std::vector<ReplayFrame>& frames);
+// One frame of the replay-data file: the keyboard flag and lists, the mouse
+// flag and lists, the mouse position and dt.
+void WriteReplayFrame(Core::File& file, const ReplayFrame& frame);
+// Replaces the frame with the stored one. False, with the file failed, when
+// anything is out of range: more keys or
+// key records than 256 or buttons or button records than 3, a flag byte other
+// than 0 or 1, or a dt that is not a finite number of 0 or more.
+bool ReadReplayFrame(Core::File& file, ReplayFrame& frame);
+// The fewest bytes a stored frame takes: both flags, the position and dt.
+inline constexpr int kMinReplayFrameBytes = 2 + 4 + 4 + 4;
 
 } // namespace Kelvane

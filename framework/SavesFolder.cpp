@@ -1,11 +1,13 @@
 #include "framework/SavesFolder.h"
 
+#include "core/DiskFile.h"
 #include "core/String.h"
 #include "framework/Game.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace Kelvane {
 
@@ -33,6 +35,28 @@ void ListSavesFiles(std::vector<std::string>& names)
         if (!PAL::IsDirectory(path) && !PAL::IsSystemFile(path))
             names.push_back(entry);
     }
+}
+
+bool IsReadableSavesFile(const Core::DiskFile& file, const std::string& path)
+{
+    if (file.HasFailed())
+        return false;
+    if (file.GetBytesLeft() <= kMaxSavesFileBytes)
+        return true;
+    std::fprintf(stderr, "\"%s\" is not read: it is larger than %lld MiB.\n", path.c_str(),
+                 static_cast<long long>(kMaxSavesFileBytes >> 20));
+    return false;
+}
+
+bool ReadSavesFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    Core::DiskFile file(path, Core::DiskFile::kModeRead);
+    if (!IsReadableSavesFile(file, path))
+        return false;
+    bytes.resize(static_cast<std::size_t>(file.GetBytesLeft()));
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<int>(bytes.size()));
+    return !file.HasFailed();
 }
 
 bool EndsWithNoCase(const std::string& name, const std::string& suffix)

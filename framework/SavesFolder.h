@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Core {
+class DiskFile;
+}
 
 namespace Kelvane {
 
@@ -13,6 +18,17 @@ std::string SavesFilePath(const std::string& name);
 // The plain files of the "Saves" folder, in the order the system lists them:
 // folders and system files are left out.
 void ListSavesFiles(std::vector<std::string>& names);
+
+// Far above any level's saved game or any replay: a larger file is refused,
+// and nothing larger is written.
+inline constexpr std::int64_t kMaxSavesFileBytes = std::int64_t{64} << 20;
+
+// Whether a file opened for reading from path may be read: false when it did
+// not open, or when it is larger than kMaxSavesFileBytes, which one line on
+// stderr says.
+bool IsReadableSavesFile(const Core::DiskFile& file, const std::string& path);
+// The whole file, or false when it is not readable as above or a read fails.
+bool ReadSavesFile(const std::string& path, std::vector<unsigned char>& bytes);
 
 // The endings of a replay's two files: its starting state and its frames.
 inline constexpr const char* kReplayStateSuffix = "_gameSaved";

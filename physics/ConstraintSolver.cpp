@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 namespace Physics2D {
 
@@ -494,6 +495,32 @@ void ConstraintSolver::Write(Core::File& file) const
     file.WriteUInt32(iterations_);
     file.WriteBool(warmStart_);
     file.WriteFloat(relaxation_);
+}
+
+void ConstraintSolver::WriteWarmStartValues(Core::File& file) const
+{
+    file.WriteUInt32(rowCapacity_);
+    for (std::uint32_t row = 0; row < rowCapacity_; ++row)
+        file.WriteFloat(lambda_[row]);
+}
+
+bool ConstraintSolver::ReadWarmStartValues(Core::File& file, std::vector<float>& values)
+{
+    std::uint32_t count = 0;
+    if (!file.ReadUInt32(count) || !file.CheckCount(count, 4))
+        return false;
+    values.resize(count);
+    for (float& value : values)
+        file.ReadFloat(value);
+    return !file.HasFailed();
+}
+
+void ConstraintSolver::SetWarmStartValues(std::vector<float> values)
+{
+    rowCapacity_ = 0;
+    ReserveRows(static_cast<std::uint32_t>(values.size()));
+    rowCount_ = 0;
+    lambda_ = std::move(values);
 }
 
 void ConstraintSolver::Read(Core::File& file)

@@ -81,6 +81,15 @@ public:
 
     // iterations (u32), warm start (byte), relaxation (float).
     void Write(Core::File& file) const;
+    // What the next solve starts from besides its rows: the row capacity
+    // (u32; a larger solve starts its values from 0) and the value each of
+    // those rows ended the last solve with (a float each), which a
+    // warm-started solve begins with.
+    void WriteWarmStartValues(Core::File& file) const;
+    // False, the file failed, when the count cannot be there.
+    static bool ReadWarmStartValues(Core::File& file, std::vector<float>& values);
+    // The row capacity becomes the number of values.
+    void SetWarmStartValues(std::vector<float> values);
     // Iterations outside [kMinimumIterations, kMaximumIterations] or a NaN or
     // infinite relaxation fail the file; nothing changes then.
     void Read(Core::File& file);

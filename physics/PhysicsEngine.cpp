@@ -617,6 +617,15 @@ void PhysicsEngine::Write(Core::File& file)
     file.WriteUInt32(maxRetainedPerContact_);
     for (float value : {plusInfinity_, simulationStep_, simulationInverseStep_, maximumSimulationStep_, scale_, epsilon_})
         file.WriteFloat(value);
+    // What the next Update starts from: the last PostCollisionUpdate's
+    // contacts, each with whether the merge may keep it again, and the values
+    // a warm-started solve begins with.
+    file.WriteUInt32(static_cast<std::uint32_t>(contacts_.size()));
+    for (const auto& contact : contacts_) {
+        file.WriteObject(contact.Get());
+        file.WriteBool(contact->IsRetained());
+    }
+    solver_.WriteWarmStartValues(file);
 }
 
 namespace {
@@ -640,6 +649,28 @@ bool ReadReferences(Core::File& file, std::vector<Core::SmartPointer<T>>& list, 
             return false;
         }
         list.emplace_back(object);
+    }
+    return true;
+}
+
+// A u32 count, then each contact's reference (none may be null) and its
+// retained flag.
+bool ReadContacts(Core::File& file, std::vector<Core::SmartPointer<Contact>>& contacts)
+{
+    std::uint32_t count = 0;
+    if (!file.ReadUInt32(count) || !file.CheckCount(count, 2))
+        return false;
+    contacts.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Contact* contact = file.ReadObjectAs<Contact>();
+        bool retained = false;
+        if (!contact)
+            file.MarkFailed();
+        if (!file.ReadBool(retained))
+            return false;
+        if (retained)
+            contact->SetRetained();
+        contacts.emplace_back(contact);
     }
     return true;
 }
@@ -686,7 +717,10 @@ void PhysicsEngine::Read(Core::File& file)
     for (float* value : {&values.plusInfinity, &values.simulationStep, &values.simulationInverseStep,
                          &values.maximumSimulationStep, &values.scale, &values.epsilon})
         file.ReadFloat(*value);
-    if (file.HasFailed() || !AreValidClassWideValues(values)) {
+    std::vector<Core::SmartPointer<Contact>> contacts;
+    std::vector<float> warmStartValues;
+    if (file.HasFailed() || !AreValidClassWideValues(values) || !ReadContacts(file, contacts)
+        || !ConstraintSolver::ReadWarmStartValues(file, warmStartValues)) {
         fail();
         return;
     }
@@ -698,6 +732,8 @@ void PhysicsEngine::Read(Core::File& file)
     rigidBodies_ = std::move(rigidBodies);
     stepBodies_.insert(stepBodies_.end(), stepBodies.begin(), stepBodies.end());
     joints_.insert(joints_.end(), joints.begin(), joints.end());
+    contacts_.insert(contacts_.end(), contacts.begin(), contacts.end());
+    solver_.SetWarmStartValues(std::move(warmStartValues));
     solver_.SetIterations(settings.GetIterations());
     solver_.SetWarmStart(settings.GetWarmStart());
     solver_.SetRelaxation(settings.GetRelaxation());

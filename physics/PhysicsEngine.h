@@ -147,6 +147,10 @@ public:
     static std::uint8_t GetSolverModeFlag() { return solverModeFlag_; }
     static void SetSolverModeFlag(std::uint8_t mode) { solverModeFlag_ = mode; }
 
+    // Everything the next Update depends on: the bodies, joints, settings,
+    // the class-wide values, and the last PostCollisionUpdate's contacts
+    // with the solver's warm-start values, so a read engine steps on as the
+    // written one would.
     void Write(Core::File& file) override;
     // Checks every count, index and reference before using it; on failure the
     // engine and the class-wide values are left as they were and the file fails.

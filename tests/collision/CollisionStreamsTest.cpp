@@ -332,6 +332,13 @@ TEST_F(CollisionStreams, DamagedStreamsChangeNothing)
         {"next 0", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingNext, 0); }},
         {"next at the capacity", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingNext, 25); }},
         {"capacity above 65536", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingCapacity, 65537); }},
+        // Refused before anything is sized from them.
+        {"next near 2^31 below a larger capacity", nullptr, [](Bytes& b) {
+             Patch(b, SmallEngine::kMovingCapacity, std::numeric_limits<std::int32_t>::max());
+             Patch(b, SmallEngine::kMovingNext, std::numeric_limits<std::int32_t>::max() - 16);
+         }},
+        {"next near 2^31 above a capacity within the limit", nullptr,
+         [](Bytes& b) { Patch(b, SmallEngine::kMovingNext, std::numeric_limits<std::int32_t>::max() - 16); }},
         // Moving object.
         {"moving kind", moving([](DynamicObject& o) { o.kind = 2; }), nullptr},
         {"sub-step bound 1", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingRecord + 12, 1); }},

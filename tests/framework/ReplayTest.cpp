@@ -1,18 +1,20 @@
-// Engine replays: what a recording stores, that playback repeats the
-// recorded frames and returns to the state before it, and that damaged
-// replay data cancels the start.
+// Engine replays: what a recording stores, that playback of a drive repeats
+// the recorded frames bit for bit and returns to the state before it, and
+// that damaged or oversized replay files cancel the start.
 #include "core/MemoryFile.h"
 #include "framework/Game.h"
 #include "framework/Level.h"
-#include "framework/ReplayFrame.h"
+#include "framework/ReplayTape.h"
 #include "framework/Sprite.h"
 #include "platform/EngineKeyTable.h"
+#include "platform/Keyboard.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameSkeleton.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -55,6 +57,13 @@ protected:
                std::bit_cast<std::uint32_t>(body->GetPositionY());
     }
 
+    float BodyY()
+    {
+        std::vector<Kelvane::GameObject*> objects;
+        Game().GetCurrentLevel()->GetGameObjects("body", objects);
+        return objects.front()->GetPositionY();
+    }
+
     std::string SavePath(const std::string& name) const { return harness_.Folder().Path() + "/Saves/" + name; }
 
     std::string FileBytes(const std::string& name) const
@@ -88,9 +97,23 @@ protected:
 std::vector<Kelvane::ReplayFrame> Frames(const std::string& bytes, bool& read)
 {
     Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+    Kelvane::ReplayTape tape;
+    read = tape.Read(file);
     std::vector<Kelvane::ReplayFrame> frames;
-    read = Kelvane::ReadReplayFrames(file, frames);
+    for (Kelvane::ReplayFrame frame; tape.TakeNext(frame);)
+        frames.push_back(frame);
     return frames;
+}
+
+std::string TapeBytes(const std::vector<Kelvane::ReplayFrame>& frames)
+{
+    Kelvane::ReplayTape tape;
+    for (const Kelvane::ReplayFrame& frame : frames)
+        EXPECT_TRUE(tape.Append(frame));
+    Core::MemoryFile file;
+    tape.Write(file);
+    const Core::ByteBuffer& bytes = file.GetBuffer();
+    return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::size_t>(bytes.GetSize()));
 }
 
 TEST_F(Replays, RecordingStoresEveryFrameAfterItsStartingState)
@@ -118,10 +141,7 @@ TEST_F(Replays, RecordingStoresEveryFrameAfterItsStartingState)
     EXPECT_EQ(frames[2].mouse.y, 600 - 1 - 20);
     // Four bytes of count; a frame without changes is its two flags, the
     // position and dt.
-    std::vector<Kelvane::ReplayFrame> two(frames.begin(), frames.begin() + 2);
-    Core::MemoryFile written;
-    Kelvane::WriteReplayFrames(written, {two[1]});
-    EXPECT_EQ(written.GetBuffer().GetSize(), 4u + 14u);
+    EXPECT_EQ(TapeBytes({frames[1]}).size(), 4u + 14u);
 }
 
 TEST_F(Replays, ReplayDataHoldsEachFrameFieldByField)
@@ -183,27 +203,6 @@ TEST_F(Replays, StartingPlaybackWhileRecordingDropsTheRecordedFrames)
     EXPECT_EQ(frames.size(), 2u);
     for (const Kelvane::ReplayFrame& frame : frames)
         EXPECT_FALSE(frame.keyboardChanged);
-}
-
-TEST_F(Replays, PlaybackRepeatsTheRecordedFramesThenRestoresTheStateBefore)
-{
-    // The state is saved before the body's first physics step.
-    const std::vector<std::uint64_t> recorded = Record(5);
-    harness_.Step(20);
-    Game().ReplayStart("r");
-    std::vector<std::uint64_t> played;
-    for (int i = 0; i < 5; ++i) {
-        harness_.Step(1);
-        played.push_back(BodyBits());
-    }
-    EXPECT_EQ(played, recorded);
-    EXPECT_FALSE(Game().IsReplaying());
-    harness_.Step(1);
-    // The kept state is loaded at the start of the pass, which then runs.
-    EXPECT_NE(BodyBits(), recorded.back());
-    std::vector<std::string> saved;
-    Game().GetSavedGames(saved);
-    EXPECT_NE(std::find(saved.begin(), saved.end(), "gameSaved_OnReplayStart"), saved.end());
 }
 
 TEST_F(Replays, StartingWithoutDataCancelsAndWithoutStateTurnsReplayingOff)
@@ -291,6 +290,182 @@ TEST_F(Replays, StopKeyRestoresTheStateBeforeAtTheNextFrame)
     // Far below the replay's positions: the state from before it.
     EXPECT_NE(BodyBits(), recorded[1]);
     EXPECT_NE(BodyBits(), recorded[2]);
+}
+
+TEST_F(Replays, ReplayDataOverTheSizeCapIsRefused)
+{
+    Record(2);
+    std::filesystem::copy_file(SavePath("r_gameSaved"), SavePath("big_gameSaved"));
+    harness_.WriteFile("Saves/big_replayData", FileBytes("r_replayData"));
+    std::filesystem::resize_file(SavePath("big_replayData"), (std::uintmax_t{64} << 20) + 1);
+    const Kelvane::Level* level = Game().GetCurrentLevel();
+    testing::internal::CaptureStderr();
+    Game().ReplayStart("big");
+    harness_.Step(1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Game().IsReplaying());
+    EXPECT_EQ(Game().GetCurrentLevel(), level);
+    EXPECT_FALSE(std::filesystem::exists(SavePath("gameSaved_OnReplayStart")));
+    EXPECT_NE(errors.find("big_replayData"), std::string::npos);
+    EXPECT_NE(errors.find("larger than 64 MiB"), std::string::npos);
+}
+
+TEST_F(Replays, DamagedReplayStateLeavesTheGameWhereItWas)
+{
+    Record(3);
+    const std::string state = FileBytes("r_gameSaved");
+    harness_.WriteFile("Saves/r_gameSaved", state.substr(0, state.size() / 2));
+    harness_.Step(30);
+    const float before = BodyY();
+    testing::internal::CaptureStderr();
+    Game().ReplayStart("r");
+    harness_.Step(1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Game().IsReplaying());
+    EXPECT_NE(errors.find("r_gameSaved"), std::string::npos);
+    // The body fell on from where it was; a level built anew would hold it
+    // at its start, far above.
+    EXPECT_LT(BodyY(), before);
+    harness_.Step(1);
+    EXPECT_FALSE(Game().IsReplaying());
+    EXPECT_LT(BodyY(), before);
+}
+
+// Turns the wheels while an arrow key is held, degrees per second.
+constexpr float kWheelSpeed = 240.0f;
+constexpr int kDriveFrames = 300;
+
+// A car resting on flat ground: a box body with two wheels nailed to it,
+// which the game turns while the right or left arrow is held. Ground
+// contacts carry over from frame to frame, so a replay only repeats the
+// recording when its starting state holds them.
+class CarReplays : public ::testing::Test
+{
+protected:
+    CarReplays()
+        : harness_(KelTest::TestGameCreator(new KelTest::TestLevelFactory({"track"}, {[this](unsigned index) {
+              const KelTest::Skeleton skeleton = KelTest::BuildSkeleton(index);
+              KelTest::AddCar(*skeleton.layer1, KelTest::MakeSprite("body", image_, {0.0f, 0.0f}),
+                              KelTest::MakeSprite("wheelLeft", image_, {}),
+                              KelTest::MakeSprite("wheelRight", image_, {}));
+              return skeleton.level;
+          }})))
+    {
+        harness_.WriteFile(GameHarness::StaticCollisionFile(0, 1),
+                           "LineSegments 1\r\n-400,-90, 400,-90, 0,7\r\nCircles 0\r\n");
+        image_ = KelTest::WriteSolidImage(harness_, "part.png", 16, KelTest::Rgb{255, 0, 0});
+        static_cast<KelTest::TestGame&>(Game()).onPreUpdate = [this](float) { Drive(); };
+        harness_.Step(1);
+        // Settled on the ground before anything is recorded.
+        harness_.Step(60);
+    }
+
+    Kelvane::Game& Game() { return harness_.Game(); }
+    std::string SavePath(const std::string& name) const { return harness_.Folder().Path() + "/Saves/" + name; }
+
+    Kelvane::GameObject* Named(const std::string& name)
+    {
+        std::vector<Kelvane::GameObject*> objects;
+        Game().GetCurrentLevel()->GetGameObjects(name, objects);
+        return objects.front();
+    }
+
+    void Drive()
+    {
+        const Input::Keyboard& keyboard = *Game().GetKeyboard();
+        float speed = 0.0f;
+        if (keyboard.IsPressed(Input::EngineKey::kRight))
+            speed = -kWheelSpeed;
+        else if (keyboard.IsPressed(Input::EngineKey::kLeft))
+            speed = kWheelSpeed;
+        else
+            return;
+        for (const char* wheel : {"wheelLeft", "wheelRight"})
+            Named(wheel)->SetAngularVelocity(speed);
+    }
+
+    // The body's position and angle, bit for bit.
+    std::array<std::uint32_t, 3> Pose()
+    {
+        const Kelvane::GameObject& body = *Named("body");
+        return {std::bit_cast<std::uint32_t>(body.GetPositionX()), std::bit_cast<std::uint32_t>(body.GetPositionY()),
+                std::bit_cast<std::uint32_t>(body.GetRotationAngle())};
+    }
+
+    // The body's pose after each of count passes.
+    std::vector<std::array<std::uint32_t, 3>> Run(int count)
+    {
+        std::vector<std::array<std::uint32_t, 3>> poses;
+        for (int i = 0; i < count; ++i) {
+            harness_.Step(1);
+            poses.push_back(Pose());
+        }
+        return poses;
+    }
+
+    // Records "drive": right held for half the frames, a pause, then left.
+    std::vector<std::array<std::uint32_t, 3>> RecordDrive()
+    {
+        Game().ReplayRecordingStart("drive");
+        harness_.Hold(Input::EngineKey::kRight);
+        auto poses = Run(kDriveFrames / 2);
+        harness_.Release(Input::EngineKey::kRight);
+        const auto pause = Run(kDriveFrames / 6);
+        harness_.Hold(Input::EngineKey::kLeft);
+        const auto back = Run(kDriveFrames - kDriveFrames / 2 - kDriveFrames / 6);
+        harness_.Release(Input::EngineKey::kLeft);
+        Game().ReplayRecordingStop();
+        harness_.Step(1);
+        poses.insert(poses.end(), pause.begin(), pause.end());
+        poses.insert(poses.end(), back.begin(), back.end());
+        return poses;
+    }
+
+    std::string image_;
+    GameHarness harness_;
+};
+
+TEST_F(CarReplays, ADriveOverGroundReplaysBitForBitThenTheStateBeforeReturns)
+{
+    const std::array<std::uint32_t, 3> resting = Pose();
+    const auto recorded = RecordDrive();
+    // The drive moved the car.
+    ASSERT_NE(recorded[kDriveFrames / 2 - 1], resting);
+    harness_.Step(20);
+    Game().ReplayStart("drive");
+    EXPECT_EQ(Run(kDriveFrames), recorded);
+    EXPECT_FALSE(Game().IsReplaying());
+    harness_.Step(1);
+    // The kept state is loaded at the start of the pass, which then runs.
+    EXPECT_NE(Pose(), recorded.back());
+    std::vector<std::string> saved;
+    Game().GetSavedGames(saved);
+    EXPECT_NE(std::find(saved.begin(), saved.end(), "gameSaved_OnReplayStart"), saved.end());
+}
+
+TEST_F(CarReplays, AReplayFedNoInputEndsElsewhere)
+{
+    const auto recorded = RecordDrive();
+    // The same frames and times without a key.
+    bool read = false;
+    std::vector<Kelvane::ReplayFrame> frames = Frames(
+        [this] {
+            std::ifstream in(SavePath("drive_replayData"), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }(),
+        read);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(kDriveFrames));
+    for (Kelvane::ReplayFrame& frame : frames) {
+        frame.keyboardChanged = false;
+        frame.keys.clear();
+        frame.keyRecords.clear();
+    }
+    harness_.WriteFile("Saves/still_replayData", TapeBytes(frames));
+    std::filesystem::copy_file(SavePath("drive_gameSaved"), SavePath("still_gameSaved"));
+    Game().ReplayStart("still");
+    const auto played = Run(kDriveFrames);
+    EXPECT_NE(played.back(), recorded.back());
 }
 
 } // namespace

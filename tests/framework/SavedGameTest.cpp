@@ -476,13 +476,32 @@ std::string RenameClass(std::string bytes, const std::string& from, const std::s
     return bytes;
 }
 
-TEST_F(SavedGame, HostileSavesRebuildTheRunningLevel)
+TEST_F(SavedGame, DamagedSavesLeaveTheRunningGameAsItWas)
 {
+    // A save whose Game fields all differ from the running game's: level 1,
+    // a title of its own, recording on and, patched in, another resolution.
+    ASSERT_EQ(Game().GetResolutionWidth(), 800);
+    ASSERT_EQ(Game().GetResolutionHeight(), 600);
+    Game().GoToLevel(1u);
     harness_.Step(3);
-    Game().Save("valid");
+    Game().SetTitle("Saved");
+    // The recording's state is saved at the next pass, with recording on.
+    Game().ReplayRecordingStart("v");
     harness_.Step(1);
-    const std::string valid = FileBytes("valid");
-    ASSERT_GT(valid.size(), 256u);
+    Game().ReplayRecordingStop();
+    harness_.Step(1);
+    std::string valid = FileBytes("v_gameSaved");
+    const std::string resolution = Int32Bytes(800) + Int32Bytes(600) + Int32Bytes(1);
+    const std::size_t at = valid.find(resolution);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(valid.find(resolution, at + 1), std::string::npos);
+    valid.replace(at, 8, Int32Bytes(1024) + Int32Bytes(768));
+    WriteSave("valid", valid);
+
+    // The running game: level 0, its boxes falling for a while.
+    Game().GoToLevel(0u);
+    harness_.Step(20);
+    Game().SetTitle("Running");
 
     struct Case
     {
@@ -498,25 +517,59 @@ TEST_F(SavedGame, HostileSavesRebuildTheRunningLevel)
         // The collision-asset count leads the file.
         {"asset count", std::string(4, '\xff') + valid.substr(4)},
     };
-    for (std::size_t size = 0; size < valid.size(); size += size < 256 ? 1 : 97)
-        cases.push_back({"prefix " + std::to_string(size), valid.substr(0, size)});
+    // Every cut through the Game's own fields and the start of the physics
+    // engine that follows them, and a spread of cuts elsewhere.
+    const std::size_t fieldsStart = at - 8;
+    const std::size_t fieldsEnd = valid.rfind("Physics2D::PhysicsEngine") + 64;
+    for (std::size_t size = 0; size < valid.size(); ++size) {
+        if (size < 256 || (size >= fieldsStart && size <= fieldsEnd) || size % 397 == 0)
+            cases.push_back({"prefix " + std::to_string(size), valid.substr(0, size)});
+    }
 
     testing::internal::CaptureStderr();
     for (const Case& hostile : cases) {
         SCOPED_TRACE(hostile.name);
         WriteSave("hostile", hostile.bytes);
-        const Kelvane::Level* before = Game().GetCurrentLevel();
+        const float height = Body()->GetPositionY();
         Game().Load("hostile");
         ASSERT_EQ(harness_.Step(1), 1);
-        // A new level of the same index, built as a level change builds it.
-        EXPECT_NE(Game().GetCurrentLevel(), before);
+        EXPECT_EQ(Game().GetTitle(), "Running");
+        EXPECT_EQ(Game().GetResolutionWidth(), 800);
+        EXPECT_EQ(Game().GetResolutionHeight(), 600);
+        EXPECT_FALSE(Game().IsRecording());
         EXPECT_EQ(Game().GetCurrentLevelIndex(), 0u);
+        EXPECT_FALSE(Game().IsLevelChangeRequested());
+        // The body fell on from where it was, not from a new level's start.
         ASSERT_NE(Body(), nullptr);
-        EXPECT_EQ(Body()->GetID(), freshBodyId_);
+        EXPECT_LT(Body()->GetPositionY(), height);
         EXPECT_EQ(FileBytes("hostile"), hostile.bytes);
     }
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("hostile"), std::string::npos);
+
+    // Whole, the file gives every field of its own.
+    Game().Load("valid");
+    harness_.Step(1);
+    EXPECT_EQ(Game().GetTitle(), "Saved");
+    EXPECT_EQ(Game().GetResolutionWidth(), 1024);
+    EXPECT_EQ(Game().GetResolutionHeight(), 768);
+    EXPECT_TRUE(Game().IsRecording());
+    EXPECT_EQ(Game().GetCurrentLevelIndex(), 1u);
+
+    // A pass after a failed load is the pass the game would have run.
+    Game().Save("kept");
+    harness_.Step(1);
+    Game().Load("kept");
+    harness_.Step(2);
+    const std::string expected = Dump();
+    Game().Load("kept");
+    harness_.Step(1);
+    WriteSave("hostile", valid.substr(0, valid.size() / 2));
+    testing::internal::CaptureStderr();
+    Game().Load("hostile");
+    harness_.Step(1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Dump(), expected);
 }
 
 TEST_F(SavedGame, LevelIndicesBeyondTheFactoryRejectTheFile)

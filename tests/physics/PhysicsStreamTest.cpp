@@ -234,6 +234,9 @@ struct EngineImage
     std::uint32_t iterations = 75;
     float relaxation = 1.0f;
     std::vector<float> values{std::numeric_limits<float>::max(), 0.02f, 50.0f, 0.02f, 50.0f, 1e-10f};
+    // Each written with its retained flag clear.
+    std::vector<Core::Object*> contacts;
+    std::vector<float> warmStartValues;
 };
 
 // Keeps the crafted objects of one case alive while it is written.
@@ -306,6 +309,14 @@ public:
             file.WriteUInt32(500);
             file.WriteUInt32(25);
             for (float value : image.values)
+                file.WriteFloat(value);
+            file.WriteUInt32(static_cast<std::uint32_t>(image.contacts.size()));
+            for (Core::Object* contact : image.contacts) {
+                file.WriteObject(contact);
+                file.WriteBool(false);
+            }
+            file.WriteUInt32(static_cast<std::uint32_t>(image.warmStartValues.size()));
+            for (float value : image.warmStartValues)
                 file.WriteFloat(value);
         });
     }
@@ -429,6 +440,8 @@ TEST_F(PhysicsStreamTest, DamagedEngineStreamsFailAndLeaveTheClassWideValues)
          [](EngineImage& i, Workshop& w) {
              i.joints = {w.Joint({.solverMode = 2, .body1 = i.bodies[0], .body2 = i.bodies[2]})};
          }},
+        {"null contact", [](EngineImage& i, Workshop&) { i.contacts.push_back(nullptr); }},
+        {"a joint as a contact", [](EngineImage& i, Workshop&) { i.contacts.push_back(i.joints[0]); }},
         {"too many iterations", [](EngineImage& i, Workshop&) { i.iterations = 100001; }},
         {"no iterations", [](EngineImage& i, Workshop&) { i.iterations = 0; }},
         {"fewer iterations than the accuracy allows", [](EngineImage& i, Workshop&) { i.iterations = 9; }},

@@ -11,11 +11,14 @@
 #include "framework/SpriteAnimation.h"
 #include "framework/Text.h"
 #include "physics/GravityForce.h"
+#include "physics/JointNail.h"
 #include "physics/MassProperties.h"
+#include "physics/PhysicsEngine.h"
 #include "physics/RigidBody.h"
 #include "tests/support/SoundFixtures.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace KelTest {
@@ -42,7 +45,18 @@ Kelvane::Layer* MakeLayer(const std::string& name, float zOrder, unsigned level,
     return layer;
 }
 
-// A playing sprite of the whole picture, not yet in a layer.
+constexpr float kCarBodyHalfWidth = 50.0f;
+constexpr float kCarBodyHalfHeight = 15.0f;
+constexpr float kCarBodyMass = 0.1f;
+constexpr float kCarBodyInertia = 10.0f;
+constexpr float kCarWheelMass = 0.5f;
+constexpr float kCarWheelInertia = 50.0f;
+// Clear of the body, so the parts never touch each other.
+const Math::Vector2D kCarWheelOffsets[] = {{-40.0f, -50.0f}, {40.0f, -50.0f}};
+constexpr float kCarNailErrorReduction = 0.5f;
+
+} // namespace
+
 Kelvane::Sprite* MakeSprite(const std::string& name, const std::string& image, const Math::Vector2D& position)
 {
     auto* sprite = new Kelvane::Sprite({new Kelvane::SpriteAnimation(image, 1, 1, {1.0f})});
@@ -51,8 +65,6 @@ Kelvane::Sprite* MakeSprite(const std::string& name, const std::string& image, c
     sprite->SetPosition(position);
     return sprite;
 }
-
-} // namespace
 
 Skeleton BuildSkeleton(unsigned index, const Math::Color& clearColor)
 {
@@ -123,6 +135,24 @@ Kelvane::Sprite* AddFallingBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite, 
     // Queued last: the layer starts the first sweep where the body stands.
     layer.AddGameObject(sprite);
     return sprite;
+}
+
+void AddCar(Kelvane::Layer& layer, Kelvane::Sprite* body, Kelvane::Sprite* wheelLeft, Kelvane::Sprite* wheelRight)
+{
+    AddFallingBody(layer, body, Scenes::MakeBoxActor(kCarBodyHalfWidth, kCarBodyHalfHeight), kCarBodyMass,
+                   kCarBodyInertia);
+    Physics2D::PhysicsEngine& physics = *Kelvane::Game::GetInstance()->GetPhysicsEngine();
+    const Math::Vector2D start = body->GetPosition();
+    const std::pair<Kelvane::Sprite*, Math::Vector2D> wheels[] = {{wheelLeft, kCarWheelOffsets[0]},
+                                                                  {wheelRight, kCarWheelOffsets[1]}};
+    for (const auto& [wheel, offset] : wheels) {
+        const Math::Vector2D centre(start.x + offset.x, start.y + offset.y);
+        wheel->SetPosition(centre);
+        AddFallingBody(layer, wheel, Scenes::MakeCircleActor(kCarWheelRadius), kCarWheelMass, kCarWheelInertia);
+        physics.AddJoint(static_cast<std::int32_t>(body->GetPhysicsId()),
+                         static_cast<std::int32_t>(wheel->GetPhysicsId()),
+                         new Physics2D::JointNail(centre, kCarNailErrorReduction));
+    }
 }
 
 void WriteSavedGameResources(const GameHarness& harness, unsigned levels)

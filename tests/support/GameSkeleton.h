@@ -49,7 +49,9 @@ Skeleton BuildSkeleton(unsigned index, const Math::Color& clearColor = kSkeleton
 // returns its engine path.
 std::string WriteSolidImage(const GameHarness& harness, const std::string& name, int side, const Rgb& colour);
 
-// A playing sprite of the whole picture, named, at position, added to layer.
+// A playing sprite of the whole picture, named, at position, not yet in a
+// layer; AddSprite adds it to layer.
+Kelvane::Sprite* MakeSprite(const std::string& name, const std::string& image, const Math::Vector2D& position);
 Kelvane::Sprite* AddSprite(Kelvane::Layer& layer, const std::string& name, const std::string& image,
                            const Math::Vector2D& position);
 // The same with a falling body: a box actor of halfSide (registered with the
@@ -61,6 +63,14 @@ Kelvane::Sprite* AddFallingBox(Kelvane::Layer& layer, const std::string& name, c
 // the game's next collision asset), mass and inertia.
 Kelvane::Sprite* AddFallingBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite, Collision2D::CollisionActor* actor,
                                 float mass, float inertia);
+
+// The wheels' radius of AddCar.
+inline constexpr float kCarWheelRadius = 28.0f;
+// A car as the race levels build one, of sprites not yet in a layer: the
+// body (a box of 100 x 30, mass 0.1, inertia 10) where it stands, and the
+// wheels (circles, mass 0.5, inertia 50) placed 40 to either side of it and
+// 50 below, each nailed to the body at its centre; every part falls.
+void AddCar(Kelvane::Layer& layer, Kelvane::Sprite* body, Kelvane::Sprite* wheelLeft, Kelvane::Sprite* wheelRight);
 
 // The files AddSavedGameContent reads: a 30 s tone as "tone.wav" under
 // Resources/Music and Resources/Sounds, and a background "sky.png" for each

@@ -11,8 +11,6 @@
 #include "game/MountedSpriteClass.h"
 #include "game/MountedTextClass.h"
 #include "game/Wheel.h"
-#include "physics/JointNail.h"
-#include "physics/PhysicsEngine.h"
 #include "tests/support/GameSkeleton.h"
 #include "tests/support/SoundFixtures.h"
 
@@ -25,15 +23,6 @@ namespace KelTest {
 
 namespace {
 
-constexpr float kBodyHalfWidth = 50.0f;
-constexpr float kBodyHalfHeight = 15.0f;
-constexpr float kBodyMass = 0.1f;
-constexpr float kBodyInertia = 10.0f;
-constexpr float kWheelMass = 0.5f;
-constexpr float kWheelInertia = 50.0f;
-// Clear of the body, so the parts never touch each other.
-const Math::Vector2D kWheelOffsets[] = {{-40.0f, -50.0f}, {40.0f, -50.0f}};
-constexpr float kNailErrorReduction = 0.5f;
 constexpr float kGroundHalfLength = 5000.0f;
 
 MountedTextClass* MakeText(const std::string& name, const Math::Vector2D& position)
@@ -126,19 +115,9 @@ void BuildRaceContent(MyLevelFactory& factory, unsigned index)
 
 void AddRaceCar(Kelvane::Layer& layer)
 {
-    Kelvane::Sprite* body = AddFallingBody(layer, MakeContentSprite<Kelvane::Sprite>("body", "BODY.png", kBodyStart),
-                                           Scenes::MakeBoxActor(kBodyHalfWidth, kBodyHalfHeight), kBodyMass,
-                                           kBodyInertia);
-    const std::pair<const char*, Math::Vector2D> wheels[] = {{"wheelLeft", kWheelOffsets[0]},
-                                                             {"wheelRight", kWheelOffsets[1]}};
-    Physics2D::PhysicsEngine& physics = *Kelvane::Game::GetInstance()->GetPhysicsEngine();
-    for (const auto& [name, offset] : wheels) {
-        const Math::Vector2D centre(kBodyStart.x + offset.x, kBodyStart.y + offset.y);
-        Kelvane::Sprite* wheel = AddFallingBody(layer, MakeContentSprite<Wheel>(name, "WHEEL.png", centre),
-                                                Scenes::MakeCircleActor(kWheelRadius), kWheelMass, kWheelInertia);
-        physics.AddJoint(static_cast<std::int32_t>(body->GetPhysicsId()), static_cast<std::int32_t>(wheel->GetPhysicsId()),
-                         new Physics2D::JointNail(centre, kNailErrorReduction));
-    }
+    AddCar(layer, MakeContentSprite<Kelvane::Sprite>("body", "BODY.png", kBodyStart),
+           MakeContentSprite<Wheel>("wheelLeft", "WHEEL.png", kBodyStart),
+           MakeContentSprite<Wheel>("wheelRight", "WHEEL.png", kBodyStart));
 }
 
 void AddRaceDisplay(Kelvane::Layer& layer)

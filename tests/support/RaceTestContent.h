@@ -4,6 +4,7 @@
 #include "game/MyLevelFactory.h"
 #include "math/Vector2D.h"
 #include "tests/support/DunehopFixture.h"
+#include "tests/support/GameSkeleton.h"
 
 #include "framework/Sprite.h"
 
@@ -58,7 +59,7 @@ inline constexpr std::array<PanelPiece, 10> kPanelTexts{{
 // The car body's start; the wheels hang below it, over the ground.
 inline constexpr Math::Vector2D kBodyStart{0.0f, 0.0f};
 inline constexpr float kGroundHeight = -120.0f;
-inline constexpr float kWheelRadius = 28.0f;
+inline constexpr float kWheelRadius = kCarWheelRadius;
 // Where the content puts a HUD text and a digit (their mount offsets).
 inline constexpr Math::Vector2D kHudTextPlace{-350.0f, 250.0f};
 inline constexpr Math::Vector2D kDigitPlace{0.0f, 0.0f};
