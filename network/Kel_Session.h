@@ -270,9 +270,8 @@ private:
     std::vector<Job> sendJobs_;
     std::uint32_t lastSerial_ = 0;
     std::atomic<std::int64_t> refusedConnections_{0};
-    // Network thread only: where the next pass starts handling the polled
-    // sockets, so that no stream always comes first to the room there is;
-    // the last time the queue had no room, which stalls no frame.
+    // Network thread only: where the next pass starts on the accepted
+    // clients; the last time the queue had no room, which stalls no frame.
     std::size_t passStart_ = 0;
     double lastNoRoomMs_ = 0.0;
 

@@ -70,9 +70,7 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
             continue;
         if (descriptors[0].revents != 0)
             SocketCalls::DrainWake(self->wakeDescriptor_);
-        const std::size_t count = entries.size();
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t i = (self->passStart_ + k) % count;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
             const short ready = descriptors[i + 1].revents;
             PollEntry& entry = entries[i];
             SocketRecord& record = *entry.record;
@@ -103,7 +101,6 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
                     self->CarryOutSendJob(thread, record, entry.peer, entry.connected);
             }
         }
-        ++self->passStart_;
     }
     std::lock_guard guard(self->stateLock_);
     self->networkThreadRunning_ = false;
@@ -236,32 +233,38 @@ int Kel_Session::CollectSockets(std::vector<PollEntry>& entries, double now)
     if (!room)
         lastNoRoomMs_ = now;
     int timeoutMs = static_cast<int>(selectTimeoutMs_);
-    for (const auto* list : {&sockets_, &clients_}) {
-        for (const std::unique_ptr<SocketRecord>& record : *list) {
-            if (record->IsRemoved())
-                continue;
-            short events = record->outputPending.load() ? POLLOUT : 0;
-            bool unread = false;
-            // An unconnected stream that does not listen reports a hang-up at
-            // once: it is never polled for reading.
-            if (record->IsWatched()) {
-                if (record->listening)
-                    events |= roomForClient ? POLLIN : 0;
-                else if (!record->IsStream())
-                    events |= POLLIN;
-                else if (record->connected)
-                    events |= room ? POLLIN : POLLRDHUP;
-                unread = room && record->connected && !record->unread.empty();
-            }
-            if (events == 0)
-                continue;
-            PollEntry& entry = EntryFor(entries, record.get());
-            entry.events |= events;
-            entry.unread = unread;
-            if (unread)
-                timeoutMs = 0;
+    const auto collect = [&](SocketRecord& record) {
+        if (record.IsRemoved())
+            return;
+        short events = record.outputPending.load() ? POLLOUT : 0;
+        bool unread = false;
+        // An unconnected stream that does not listen reports a hang-up at
+        // once: it is never polled for reading.
+        if (record.IsWatched()) {
+            if (record.listening)
+                events |= roomForClient ? POLLIN : 0;
+            else if (!record.IsStream())
+                events |= POLLIN;
+            else if (record.connected)
+                events |= room ? POLLIN : POLLRDHUP;
+            unread = room && record.connected && !record.unread.empty();
         }
-    }
+        if (events == 0)
+            return;
+        PollEntry& entry = EntryFor(entries, &record);
+        entry.events |= events;
+        entry.unread = unread;
+        if (unread)
+            timeoutMs = 0;
+    };
+    for (const std::unique_ptr<SocketRecord>& record : sockets_)
+        collect(*record);
+    // Clients start at another one each pass, so that none always comes
+    // first to what room there is.
+    const std::size_t clients = clients_.size();
+    for (std::size_t k = 0; k < clients; ++k)
+        collect(*clients_[(passStart_ + k) % clients]);
+    ++passStart_;
     return timeoutMs;
 }
 

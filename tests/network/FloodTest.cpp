@@ -142,10 +142,16 @@ TEST(FloodTest, AConnectFloodLeavesAtMostTheLimitQueued)
             EXPECT_LE(server.Queued(), kQueueLimit);
         }
     }
-    ASSERT_TRUE(WaitUntil([&] { return server.session.GetRefusedConnections() > 0; }));
     EXPECT_LE(server.Queued(), kQueueLimit);
-    // The flood did fill the queue.
+    // The flood did fill the queue, and the connections still held, as
+    // the host drains, are more than their address may hold.
     EXPECT_GT(server.session.GetQueueHighWater(), kQueueLimit / 2);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            server.DrainALittle();
+            return server.session.GetRefusedConnections() > 0;
+        },
+        30000.0));
     for (RawStream& stream : held)
         stream.Abort();
     held.clear();
