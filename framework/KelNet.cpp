@@ -26,7 +26,7 @@ KelNet::KelNet()
     : defaultGroup_(new KelGroup("All_Players"))
 {
     manager_.Initialize();
-    groups_.push_back(defaultGroup_);
+    groups_.emplace(defaultGroup_->GetID(), defaultGroup_);
 }
 
 KelNet::~KelNet()
@@ -198,7 +198,7 @@ bool KelNet::Shutdown()
     joined_ = false;
     localPlayer_ = nullptr;
     defaultGroup_->Clear();
-    groups_.resize(1);
+    DropSessionGroups();
     discovered_.Clear();
     activeNetwork = nullptr;
     return true;
@@ -349,10 +349,10 @@ bool KelNet::CreateGroup(KelGroup* group)
     if (server_) {
         if (!hosting_)
             return false;
-        groups_.emplace_back(group);
+        groups_.emplace(group->GetID(), group);
         return true;
     }
-    if (!joined_ || group->GetMemberCount() == 0)
+    if (!joined_ || group->GetMemberCount() == 0 || CountGroupsOwnedBy(*localPlayer_) >= maxGroupsPerPlayer_)
         return false;
     group->SetOwner(localPlayer_.Get());
     GameMessages::CreateGroup request{localPlayer_->GetID(), group->GetID(), group->GetName(), {}};
@@ -360,7 +360,7 @@ bool KelNet::CreateGroup(KelGroup* group)
         request.members.push_back(member->GetID());
     if (!Send(GameMessages::kCreateGroup, GameMessages::BuildCreateGroup(request), nullptr, true))
         return false;
-    groups_.emplace_back(group);
+    groups_.emplace(group->GetID(), group);
     return true;
 }
 
@@ -374,7 +374,36 @@ bool KelNet::DestroyGroup(KelGroup* group)
                     && Send(GameMessages::kDestroyGroup,
                             GameMessages::BuildDestroyGroup({localPlayer_->GetID(), group->GetID()}), nullptr, true)))
         return false;
-    return std::erase_if(groups_, [group](const auto& held) { return held.Get() == group; }) > 0;
+    return RemoveGroup(group);
+}
+
+bool KelNet::RemoveGroup(const KelGroup* group)
+{
+    const auto [first, last] = groups_.equal_range(group->GetID());
+    const auto found = std::find_if(first, last, [group](const auto& entry) { return entry.second.Get() == group; });
+    if (found == last)
+        return false;
+    groups_.erase(found);
+    return true;
+}
+
+bool KelNet::SetMaxGroupsPerPlayer(int count)
+{
+    if (count < 0)
+        return false;
+    maxGroupsPerPlayer_ = count;
+    return true;
+}
+
+int KelNet::CountGroupsOwnedBy(const KelPlayer& player) const
+{
+    const auto owned = [&player](const auto& entry) { return entry.second->GetOwner() == &player; };
+    return static_cast<int>(std::count_if(groups_.begin(), groups_.end(), owned));
+}
+
+void KelNet::DropSessionGroups()
+{
+    std::erase_if(groups_, [this](const auto& entry) { return entry.second.Get() != defaultGroup_.Get(); });
 }
 
 bool KelNet::SendTextTo(bool reliable, const std::string& text, std::int32_t target, KelGroup* group,
@@ -418,16 +447,19 @@ KelPlayer* KelNet::FindPlayerByName(const std::string& name) const
 KelGroup* KelNet::FindGroup(std::int32_t groupId, const KelPlayer* owner) const
 {
     const KelPlayer* wanted = owner ? owner : localPlayer_.Get();
-    for (const auto& group : groups_)
-        if (group->GetID() == groupId && (group->GetOwner() == nullptr || group->GetOwner() == wanted))
-            return group.Get();
+    const auto [first, last] = groups_.equal_range(groupId);
+    for (auto entry = first; entry != last; ++entry)
+        if (entry->second->GetOwner() == nullptr || entry->second->GetOwner() == wanted)
+            return entry->second.Get();
     return nullptr;
 }
 
 KelGroup* KelNet::FindGroupByName(const std::string& name, const KelPlayer* owner) const
 {
     const KelPlayer* wanted = owner ? owner : localPlayer_.Get();
-    for (const auto& group : groups_)
+    if (defaultGroup_->GetName() == name)
+        return defaultGroup_.Get();
+    for (const auto& [id, group] : groups_)
         if (group->GetName() == name && (group->GetOwner() == nullptr || group->GetOwner() == wanted))
             return group.Get();
     return nullptr;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
 
     // Longest a join may take, connect and answer together.
     static constexpr double kJoinLimitMs = 5000.0;
+    // Groups one player may own on the server, so that a client cannot grow
+    // the host's memory through them.
+    static constexpr int kDefaultMaxGroupsPerPlayer = 64;
 
     KelNet();
     KelNet(const KelNet&) = delete;
@@ -59,8 +63,13 @@ public:
     bool Send(std::int32_t messageId, const GameMessages::Bytes& payload, KelGroup* group, bool reliable);
     bool SendToPlayer(std::int32_t messageId, const GameMessages::Bytes& payload, KelPlayer* player, bool reliable);
 
+    // A client may own at most the groups' limit: the server refuses more,
+    // and a client asks for no more than it would get.
     bool CreateGroup(KelGroup* group);
     bool DestroyGroup(KelGroup* group);
+    // False, changing nothing, for a negative count.
+    bool SetMaxGroupsPerPlayer(int count);
+    int GetMaxGroupsPerPlayer() const { return maxGroupsPerPlayer_; }
     bool SendTextMessage(bool reliable, const std::string& text, bool echo);
     bool SendTextMessageToGroup(bool reliable, const std::string& text, KelGroup* group, bool echo);
     bool SendTextMessageToPlayer(bool reliable, const std::string& text, KelPlayer* player, bool echo);
@@ -172,6 +181,10 @@ private:
 
     void PlayerJoined(KelPlayer* player);
     void PlayerLeft(KelPlayer* player);
+    int CountGroupsOwnedBy(const KelPlayer& player) const;
+    bool RemoveGroup(const KelGroup* group);
+    // Every group but the default one.
+    void DropSessionGroups();
     void EndSession();
     bool Notify(NetMessage& message) const;
     bool Notify(NetMessage&& message) const { return Notify(message); }
@@ -207,7 +220,11 @@ private:
     float secondAccumulator_ = 0.0f;
     DiscoveredSessions discovered_;
     Core::SmartPointer<KelGroup> defaultGroup_;
-    std::vector<Core::SmartPointer<KelGroup>> groups_;
+    // By id, the default group among them; found without a scan, as every
+    // relayed message names one. Ids are unique among groups made by peers,
+    // but a group made here may share one with a peer's of another owner.
+    std::multimap<std::int32_t, Core::SmartPointer<KelGroup>> groups_;
+    int maxGroupsPerPlayer_ = kDefaultMaxGroupsPerPlayer;
     Core::SmartPointer<KelPlayer> localPlayer_;
     Network::SocketAddress serverAddress_;
     std::string networkGameName_;

@@ -167,6 +167,9 @@ void KelNet::OnJoinRequest(const Network::NetworkEvent& event)
                    event.address, nullptr);
     if (answer < 0)
         return;
+    // A player's connection is never closed for idling; one that never
+    // joins is.
+    session_->AdmitClient(kServerStreams, event.address);
     for (KelPlayer* member : GetPlayers())
         SendToPlayer(GameMessages::kPlayerJoined, GameMessages::BuildPlayerRecord(RecordOf(*member)), player.Get(),
                      true);
@@ -175,16 +178,14 @@ void KelNet::OnJoinRequest(const Network::NetworkEvent& event)
 
 void KelNet::OnCreateGroup(KelPlayer& sender, const GameMessages::CreateGroup& request)
 {
-    const bool inUse = std::any_of(groups_.begin(), groups_.end(),
-                                   [&request](const auto& group) { return group->GetID() == request.group; });
-    if (inUse)
+    if (groups_.contains(request.group) || CountGroupsOwnedBy(sender) >= maxGroupsPerPlayer_)
         return;
     Core::SmartPointer<KelGroup> group(new KelGroup(request.name));
     group->SetID(request.group);
     group->SetOwner(&sender);
     for (std::int32_t id : request.members)
         group->AddPlayer(defaultGroup_->FindPlayer(id));
-    groups_.push_back(group);
+    groups_.emplace(group->GetID(), group);
 }
 
 void KelNet::OnDestroyGroup(KelPlayer& sender, const GameMessages::DestroyGroup& request)
@@ -192,7 +193,7 @@ void KelNet::OnDestroyGroup(KelPlayer& sender, const GameMessages::DestroyGroup&
     KelGroup* group = FindGroup(request.group, &sender);
     if (group == nullptr || group == defaultGroup_.Get())
         return;
-    std::erase_if(groups_, [group](const auto& held) { return held.Get() == group; });
+    RemoveGroup(group);
 }
 
 void KelNet::RelayToGroup(const Network::NetworkEvent& event, KelPlayer& sender, std::int32_t groupId,
@@ -328,6 +329,10 @@ void KelNet::PlayerLeft(KelPlayer* player)
     const Core::SmartPointer<KelPlayer> held(player);
     Notify(NetPlayerMessage(kNetPlayerLeft, player));
     defaultGroup_->RemovePlayer(player->GetID());
+    // Nothing of the session keeps a player who left.
+    std::erase_if(groups_, [player](const auto& entry) { return entry.second->GetOwner() == player; });
+    for (const auto& [id, group] : groups_)
+        group->RemovePlayer(player->GetID());
     if (server_ && hosting_) {
         const GameMessages::Bytes record = GameMessages::BuildPlayerRecord(RecordOf(*player));
         for (KelPlayer* member : GetPlayers())
@@ -353,6 +358,7 @@ void KelNet::EndSession()
     if (wasInSession)
         Notify(NetSessionMessage(kNetSessionLost, serverAddress_));
     defaultGroup_->Clear();
+    DropSessionGroups();
     localPlayer_ = nullptr;
 }
 

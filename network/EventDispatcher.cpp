@@ -2,6 +2,7 @@
 
 #include "core/Stopwatch.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -61,10 +62,11 @@ bool EventDispatcher::Post(const NetworkEvent& event, PAL::Thread* poster, bool 
         return false;
     {
         std::lock_guard guard(queueLock_);
-        if (stopping_ || (dropWhenFull && IsFullLocked()))
+        if (stopping_ || (dropWhenFull && !HasRoomLocked(1)))
             return false;
         queue_.push_back(event);
         queuedBytes_ += event.totalLength;
+        highWater_ = std::max(highWater_, static_cast<int>(queue_.size()));
     }
     queueChanged_.notify_all();
     return true;
@@ -83,7 +85,7 @@ bool EventDispatcher::Take(NetworkEvent& event)
     bool wasFull = false;
     {
         std::lock_guard guard(queueLock_);
-        wasFull = IsFullLocked();
+        wasFull = !HasRoomLocked(1);
         if (!TakeLocked(event))
             return false;
     }
@@ -108,7 +110,7 @@ void EventDispatcher::AfterTake(bool wasFull)
     std::function<void()> drained;
     {
         std::lock_guard guard(queueLock_);
-        if (IsFullLocked())
+        if (!HasRoomLocked(1))
             return;
         drained = drained_;
     }
@@ -167,22 +169,34 @@ void EventDispatcher::SetDrainedHandler(std::function<void()> drained)
     drained_ = std::move(drained);
 }
 
-bool EventDispatcher::IsFull() const
+void EventDispatcher::SetReserved(std::int32_t events)
 {
     std::lock_guard guard(queueLock_);
-    return IsFullLocked();
+    reserved_ = events;
 }
 
-bool EventDispatcher::IsFullLocked() const
+bool EventDispatcher::HasRoom(std::int32_t events) const
 {
-    return (maxEvents_ > 0 && static_cast<std::int64_t>(queue_.size()) >= maxEvents_)
-           || (maxBytes_ > 0 && queuedBytes_ >= maxBytes_);
+    std::lock_guard guard(queueLock_);
+    return HasRoomLocked(events);
+}
+
+bool EventDispatcher::HasRoomLocked(std::int32_t events) const
+{
+    return (maxEvents_ <= 0 || static_cast<std::int64_t>(queue_.size()) + reserved_ + events <= maxEvents_)
+           && (maxBytes_ <= 0 || queuedBytes_ < maxBytes_);
 }
 
 int EventDispatcher::GetQueuedCount() const
 {
     std::lock_guard guard(queueLock_);
     return static_cast<int>(queue_.size());
+}
+
+int EventDispatcher::GetHighWater() const
+{
+    std::lock_guard guard(queueLock_);
+    return highWater_;
 }
 
 bool EventDispatcher::IsOwnThread() const
@@ -216,7 +230,7 @@ void EventDispatcher::WorkerRoutine(PAL::Thread* thread)
             // What is left when stopping is run by the one who stops.
             if (self->stopping_)
                 break;
-            wasFull = self->IsFullLocked();
+            wasFull = !self->HasRoomLocked(1);
             self->TakeLocked(event);
         }
         self->AfterTake(wasFull);
@@ -239,7 +253,7 @@ void EventDispatcher::DispatcherRoutine(PAL::Thread* thread)
             });
             if (self->stopping_)
                 break;
-            wasFull = self->IsFullLocked();
+            wasFull = !self->HasRoomLocked(1);
             self->TakeLocked(record->event);
             ++self->runningHandlers_;
         }

@@ -32,8 +32,8 @@ public:
     bool Start(Handler handler, bool threaded, unsigned perEventThreadLimit, int priority, unsigned idleSleepMs);
     // Queues a copy of the event. Refused once stopping or once the poster
     // (null: the calling thread) has been asked to stop; with dropWhenFull
-    // also while the queue is at its limits. The poster frees the message of
-    // a refused event.
+    // also while the queue has no room for it. The poster frees the message
+    // of a refused event.
     bool Post(const NetworkEvent& event, PAL::Thread* poster, bool dropWhenFull);
     // Refuses further events; in modes 1 and 2 waits until the worker or
     // dispatcher thread and every running handler have ended.
@@ -46,11 +46,18 @@ public:
     void ProcessEvents(unsigned budgetMs, unsigned idleLimitMs, int* processed, int* remaining);
 
     void SetQueueLimits(std::int32_t maxEvents, std::int64_t maxBytes);
+    // Events the queue keeps room for beyond what it holds: those that will
+    // surely come and must not be refused (one close per socket held).
+    void SetReserved(std::int32_t events);
     // Called, outside every lock, when taking an event brings a full queue
     // back under its limits.
     void SetDrainedHandler(std::function<void()> drained);
-    bool IsFull() const;
+    // Room for that many more events within the limits, after the reserve;
+    // bytes may go beyond their limit by the last event let in.
+    bool HasRoom(std::int32_t events = 1) const;
     int GetQueuedCount() const;
+    // The most events the queue has held at once.
+    int GetHighWater() const;
     int GetMode() const { return mode_; }
     // True inside a handler run by one of this dispatcher's own threads.
     bool IsOwnThread() const;
@@ -63,7 +70,7 @@ private:
     static void WorkerRoutine(PAL::Thread* thread);
     static void DispatcherRoutine(PAL::Thread* thread);
     static void PerEventRoutine(PAL::Thread* thread);
-    bool IsFullLocked() const;
+    bool HasRoomLocked(std::int32_t events) const;
     bool TakeLocked(NetworkEvent& event);
     void AfterTake(bool wasFull);
     void RunHandler(NetworkEvent& event);
@@ -76,6 +83,8 @@ private:
     std::int64_t queuedBytes_ = 0;
     std::int32_t maxEvents_ = 0; // 0: no limit
     std::int64_t maxBytes_ = 0;
+    std::int32_t reserved_ = 0;
+    int highWater_ = 0;
     bool stopping_ = false;
     bool threadRunning_ = false;
     unsigned runningHandlers_ = 0;

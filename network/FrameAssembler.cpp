@@ -14,41 +14,52 @@ FrameAssembler::FrameAssembler(std::int32_t maxFrameBytes) : limit_(maxFrameByte
 
 bool FrameAssembler::Append(const std::uint8_t* bytes, std::size_t count, std::vector<FrameBuffer>& frames)
 {
-    if (failed_)
-        return false;
-    while (count > 0) {
+    while (count > 0 && !failed_) {
+        FrameBuffer frame;
+        const std::size_t taken = Cut(bytes, count, frame);
+        if (frame)
+            frames.push_back(std::move(frame));
+        bytes += taken;
+        count -= taken;
+    }
+    return !failed_;
+}
+
+std::size_t FrameAssembler::Cut(const std::uint8_t* bytes, std::size_t count, FrameBuffer& frame)
+{
+    std::size_t taken = 0;
+    while (taken < count && !failed_) {
         if (!frame_) {
-            const std::size_t take = std::min<std::size_t>(kHeaderBytes - headerHeld_, count);
-            std::memcpy(header_ + headerHeld_, bytes, take);
-            headerHeld_ += static_cast<std::int32_t>(take);
-            bytes += take;
-            count -= take;
+            const std::size_t part = std::min<std::size_t>(kHeaderBytes - headerHeld_, count - taken);
+            std::memcpy(header_ + headerHeld_, bytes + taken, part);
+            headerHeld_ += static_cast<std::int32_t>(part);
+            taken += part;
             if (headerHeld_ < kHeaderBytes)
                 break;
             total_ = NetworkMessageHeader::Read(header_).totalLength;
             if (total_ < kHeaderBytes || total_ > limit_) {
                 Fail();
-                return false;
+                break;
             }
             frame_.reset(new (std::nothrow) std::uint8_t[total_]);
             if (!frame_) {
                 Fail();
-                return false;
+                break;
             }
             std::memcpy(frame_.get(), header_, kHeaderBytes);
             filled_ = kHeaderBytes;
         }
-        const std::size_t take = std::min<std::size_t>(total_ - filled_, count);
-        std::memcpy(frame_.get() + filled_, bytes, take);
-        filled_ += static_cast<std::int32_t>(take);
-        bytes += take;
-        count -= take;
+        const std::size_t part = std::min<std::size_t>(total_ - filled_, count - taken);
+        std::memcpy(frame_.get() + filled_, bytes + taken, part);
+        filled_ += static_cast<std::int32_t>(part);
+        taken += part;
         if (filled_ == total_) {
-            frames.push_back(std::move(frame_));
+            frame = std::move(frame_);
             headerHeld_ = 0;
+            break;
         }
     }
-    return true;
+    return failed_ ? 0 : taken;
 }
 
 std::int32_t FrameAssembler::GetMissingBytes() const

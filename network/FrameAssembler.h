@@ -24,6 +24,10 @@ public:
     // a partial one. False once failed (frames completed before the bad
     // header are still appended).
     bool Append(const std::uint8_t* bytes, std::size_t count, std::vector<FrameBuffer>& frames);
+    // Takes bytes up to the end of the first frame they complete, which goes
+    // to frame, so that a reader can stop between frames. The count taken;
+    // all of them when none completes, none once failed.
+    std::size_t Cut(const std::uint8_t* bytes, std::size_t count, FrameBuffer& frame);
 
     bool HasFailed() const { return failed_; }
     // Part of a frame has arrived.

@@ -147,6 +147,7 @@ void Kel_Session::CloseAllSockets()
         }
         list->clear();
     }
+    UpdateReserveLocked();
 }
 
 void Kel_Session::FinishClose(SocketRecord& record, PAL::Thread* poster)
@@ -215,6 +216,7 @@ SocketRecord* Kel_Session::CreateSocket(int id, int type, const SocketAddress& b
         record->localAddress = bind;
         created = record.get();
         sockets_.push_back(std::move(record));
+        UpdateReserveLocked();
     }
     Wake();
     Deliver(MakeEvent(kSocketCreated, id, 0, SocketAddress()));
@@ -313,6 +315,29 @@ bool Kel_Session::CloseClient(int listeningId, const SocketAddress& peer, bool w
     }
     Wake();
     return !wait || WaitForClose(done);
+}
+
+bool Kel_Session::AdmitClient(int listeningId, const SocketAddress& peer)
+{
+    std::unique_lock lock(listLock_);
+    SocketRecord* record = FindClientLocked(listeningId, peer);
+    if (record == nullptr)
+        return false;
+    record->admitted = true;
+    return true;
+}
+
+int Kel_Session::GetClientCount(int listeningId) const
+{
+    std::shared_lock lock(listLock_);
+    return static_cast<int>(std::count_if(clients_.begin(), clients_.end(), [listeningId](const auto& client) {
+        return client->id == listeningId && !client->IsRemoved();
+    }));
+}
+
+void Kel_Session::UpdateReserveLocked()
+{
+    dispatcher_.SetReserved(static_cast<std::int32_t>(sockets_.size() + clients_.size()));
 }
 
 void Kel_Session::RequestCloseLocked(SocketRecord& record, std::shared_ptr<bool> done)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <utility>
 #include <string>
@@ -72,6 +73,18 @@ public:
     // was not done within the I/O time-out.
     bool CloseSocket(int id, bool wait);
     bool CloseClient(int listeningId, const SocketAddress& peer, bool wait);
+    // Lets the accepted client at peer in for good: the admission and
+    // stalled-frame time-outs no longer close it, and it stops counting
+    // against its address's unadmitted connections. False when no such
+    // client is live.
+    bool AdmitClient(int listeningId, const SocketAddress& peer);
+    // Live accepted clients of the listening socket.
+    int GetClientCount(int listeningId) const;
+    // The most events the queue has held at once since the session opened.
+    int GetQueueHighWater() const { return dispatcher_.GetHighWater(); }
+    // Connections accepted and closed at once: over the client limit, over
+    // their address's limit, or failed.
+    std::int64_t GetRefusedConnections() const { return refusedConnections_.load(); }
 
     // One frame to destination (a stream's peer, or one of a listening
     // socket's clients). What a stream cannot take at once waits in the
@@ -160,6 +173,8 @@ private:
     // Lookups with the list lock held; removed records are never found.
     SocketRecord* FindLiveLocked(int id) const;
     SocketRecord* FindClientLocked(int listeningId, const SocketAddress& peer) const;
+    // Keeps the queue's room for the close event every record will post.
+    void UpdateReserveLocked();
     RecordUse UseLive(int id);
     void ReleaseUse(SocketRecord& record);
     // With the write lock held: marks the record removed and queues its close.
@@ -202,10 +217,19 @@ private:
                     SocketRecord* target, int failedKind, bool PollEntry::*mark, std::vector<PollEntry>& entries);
     void CollectConnectJobs(PAL::Thread* thread, std::vector<PollEntry>& entries);
     void CollectSendJobs(PAL::Thread* thread, std::vector<PollEntry>& entries);
-    void CollectSockets(std::vector<PollEntry>& entries);
+    // Closes the clients not admitted in time or whose frame stalled; the
+    // time of the next such check, at most the poll time-out away.
+    double ExpireClientsLocked(double now);
+    // poll's time-out: 0 when unread bytes wait for room that is there.
+    int CollectSockets(std::vector<PollEntry>& entries, double now);
     void AcceptClient(PAL::Thread* thread, SocketRecord& listening);
+    void RefuseClient(PAL::Thread* thread, int descriptor, const SocketRecord& listening, const SocketAddress& peer);
     void CompleteConnect(PAL::Thread* thread, SocketRecord& record);
     void ReadStream(PAL::Thread* thread, SocketRecord& record, const SocketAddress& peer);
+    // Posts the frames bytes complete while the queue has room; the count
+    // used, or nothing for a stream that can carry no more.
+    std::optional<std::size_t> PostFrames(PAL::Thread* thread, SocketRecord& record, const SocketAddress& peer,
+                                          const std::uint8_t* bytes, std::size_t count);
     void ReadDatagrams(PAL::Thread* thread, SocketRecord& record);
     void CarryOutSendJob(PAL::Thread* thread, SocketRecord& record, const SocketAddress& peer, bool connected);
     // Closes the descriptor and reports event 6, or 7 for a client.
@@ -245,6 +269,11 @@ private:
     std::vector<Job> connectJobs_;
     std::vector<Job> sendJobs_;
     std::uint32_t lastSerial_ = 0;
+    std::atomic<std::int64_t> refusedConnections_{0};
+    // Network thread only: where the next pass starts on the accepted
+    // clients; the last time the queue had no room, which stalls no frame.
+    std::size_t passStart_ = 0;
+    double lastNoRoomMs_ = 0.0;
 
     // Wakes the network thread's poll for a new job or a stop.
     int wakeDescriptor_ = -1;

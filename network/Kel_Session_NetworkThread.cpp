@@ -2,12 +2,15 @@
 // poll and reports what happened as events.
 #include "network/Kel_Session.h"
 
+#include "core/Clock.h"
 #include "network/NetworkMessageHeader.h"
 #include "network/SocketCalls.h"
 #include "network/TrafficSettings.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <poll.h>
 
 namespace Network {
@@ -31,6 +34,8 @@ struct Kel_Session::PollEntry
     bool sendJob = false;
     bool listening = false;
     bool connected = false;
+    // Bytes read earlier wait for the room the queue has now.
+    bool unread = false;
     SocketAddress peer;
 };
 
@@ -45,19 +50,23 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
     std::vector<pollfd> descriptors;
     for (;;) {
         entries.clear();
+        int timeoutMs = 0;
         {
             std::unique_lock lock(self->listLock_);
             if (!thread->IsRunning())
                 break;
+            const double now = Core::GetTime();
+            const double nextCheck = self->ExpireClientsLocked(now);
             self->ProcessCloseRequests(thread);
             self->CollectConnectJobs(thread, entries);
             self->CollectSendJobs(thread, entries);
-            self->CollectSockets(entries);
+            timeoutMs = std::min(self->CollectSockets(entries, now),
+                                 static_cast<int>(std::clamp(std::ceil(nextCheck - now), 0.0, 1e6)));
         }
         descriptors.assign(1, {self->wakeDescriptor_, POLLIN, 0});
         for (const PollEntry& entry : entries)
             descriptors.push_back({entry.record->descriptor, entry.events, 0});
-        if (poll(descriptors.data(), descriptors.size(), static_cast<int>(self->selectTimeoutMs_)) <= 0)
+        if (poll(descriptors.data(), descriptors.size(), timeoutMs) < 0)
             continue;
         if (descriptors[0].revents != 0)
             SocketCalls::DrainWake(self->wakeDescriptor_);
@@ -65,7 +74,7 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
             const short ready = descriptors[i + 1].revents;
             PollEntry& entry = entries[i];
             SocketRecord& record = *entry.record;
-            if (ready == 0)
+            if (ready == 0 && !entry.unread)
                 continue;
             // A failed connect shows as writable, or as an error or hang-up:
             // SO_ERROR tells which.
@@ -73,13 +82,17 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
                 self->CompleteConnect(thread, record);
                 continue;
             }
-            if ((entry.events & POLLIN) != 0 && (ready & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            if ((entry.events & POLLIN) != 0 && (entry.unread || (ready & (POLLIN | POLLHUP | POLLERR)) != 0)) {
                 if (entry.listening)
                     self->AcceptClient(thread, record);
                 else if (record.IsStream())
                     self->ReadStream(thread, record, entry.peer);
                 else
                     self->ReadDatagrams(thread, record);
+            } else if ((entry.events & POLLRDHUP) != 0 && (ready & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+                // The peer has gone while the queue had no room for what it
+                // sent: nobody is left to read it for, and the slot is freed.
+                self->RequestClose(record);
             }
             if ((ready & POLLOUT) != 0) {
                 if (!self->FlushOutput(record))
@@ -127,6 +140,7 @@ void Kel_Session::ProcessCloseRequests(PAL::Thread* thread)
         if (found != list.end()) {
             FinishClose(**found, thread);
             list.erase(found);
+            UpdateReserveLocked();
         }
         if (request->done) {
             std::lock_guard guard(stateLock_);
@@ -189,54 +203,113 @@ void Kel_Session::CollectSendJobs(PAL::Thread* thread, std::vector<PollEntry>& e
     }
 }
 
-void Kel_Session::CollectSockets(std::vector<PollEntry>& entries)
+double Kel_Session::ExpireClientsLocked(double now)
 {
-    // Over the queue's limits streams stay unread, so their peers wait in
-    // the kernel; datagrams are still read, and dropped.
-    const bool full = dispatcher_.IsFull();
-    for (const auto* list : {&sockets_, &clients_}) {
-        for (const std::unique_ptr<SocketRecord>& record : *list) {
-            if (record->IsRemoved())
-                continue;
-            short events = record->outputPending.load() ? POLLOUT : 0;
-            // An unconnected stream that does not listen reports a hang-up at
-            // once: it is never polled for reading.
-            const bool readable = record->listening || !record->IsStream() || (record->connected && !full);
-            if (record->IsWatched() && readable)
-                events |= POLLIN;
-            if (events != 0)
-                EntryFor(entries, record.get()).events |= events;
-        }
+    const SessionLimits limits = GetLimits();
+    double next = std::numeric_limits<double>::infinity();
+    for (const std::unique_ptr<SocketRecord>& client : clients_) {
+        if (client->IsRemoved() || client->admitted)
+            continue;
+        double deadline = client->acceptedAtMs + limits.admitTimeoutMs;
+        // A frame waiting for bytes the peer does not send. While the queue
+        // has no room the stream is not read, so that time does not count.
+        if (client->midFrame && client->unread.empty())
+            deadline = std::min(deadline, std::max(client->lastInputMs, lastNoRoomMs_) + limits.ioTimeoutMs);
+        if (now >= deadline)
+            RequestCloseLocked(*client, nullptr);
+        else
+            next = std::min(next, deadline);
     }
+    return next;
+}
+
+int Kel_Session::CollectSockets(std::vector<PollEntry>& entries, double now)
+{
+    // Without room, streams stay unread, so their peers wait in the kernel,
+    // but a peer that hangs up is still seen; datagrams are still read, and
+    // dropped. A connection taken posts its event and later its close.
+    const bool room = dispatcher_.HasRoom();
+    const bool roomForClient = dispatcher_.HasRoom(2);
+    if (!room)
+        lastNoRoomMs_ = now;
+    int timeoutMs = static_cast<int>(selectTimeoutMs_);
+    const auto collect = [&](SocketRecord& record) {
+        if (record.IsRemoved())
+            return;
+        short events = record.outputPending.load() ? POLLOUT : 0;
+        bool unread = false;
+        // An unconnected stream that does not listen reports a hang-up at
+        // once: it is never polled for reading.
+        if (record.IsWatched()) {
+            if (record.listening)
+                events |= roomForClient ? POLLIN : 0;
+            else if (!record.IsStream())
+                events |= POLLIN;
+            else if (record.connected)
+                events |= room ? POLLIN : POLLRDHUP;
+            unread = room && record.connected && !record.unread.empty();
+        }
+        if (events == 0)
+            return;
+        PollEntry& entry = EntryFor(entries, &record);
+        entry.events |= events;
+        entry.unread = unread;
+        if (unread)
+            timeoutMs = 0;
+    };
+    for (const std::unique_ptr<SocketRecord>& record : sockets_)
+        collect(*record);
+    // Clients start at another one each pass, so that none always comes
+    // first to what room there is.
+    const std::size_t clients = clients_.size();
+    for (std::size_t k = 0; k < clients; ++k)
+        collect(*clients_[(passStart_ + k) % clients]);
+    ++passStart_;
+    return timeoutMs;
 }
 
 void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
 {
+    // Without room for its event and its close a connection waits in the
+    // backlog.
+    if (!dispatcher_.HasRoom(2))
+        return;
     SocketAddress peer;
     const int descriptor = SocketCalls::Accept(listening.descriptor, listening.IsNonBlocking(), peer);
     if (descriptor < 0 && SocketCalls::IsWouldBlock(errno))
         return;
     std::unique_lock lock(listLock_);
-    const auto count = std::count_if(clients_.begin(), clients_.end(), [&listening](const auto& client) {
-        return client->id == listening.id && !client->IsRemoved();
-    });
-    if (descriptor < 0 || count >= GetLimits().maxAcceptedClients) {
+    const SessionLimits limits = GetLimits();
+    int clients = 0;
+    int unadmitted = 0;
+    for (const std::unique_ptr<SocketRecord>& client : clients_) {
+        if (client->id != listening.id || client->IsRemoved())
+            continue;
+        ++clients;
+        if (!client->admitted && client->peer.GetIPv4() == peer.GetIPv4())
+            ++unadmitted;
+    }
+    if (descriptor < 0 || clients >= limits.maxAcceptedClients || unadmitted >= limits.maxUnadmittedPerAddress) {
         SocketCalls::CloseDescriptor(descriptor);
+        ++refusedConnections_;
         NetworkEvent failed = MakeEvent(kConnectionAccepted, listening.id, 0, peer, true);
-        Post(failed, thread);
+        Post(failed, thread, true);
         return;
     }
     if (++lastSerial_ == 0)
         ++lastSerial_;
     auto client = std::make_unique<SocketRecord>(listening.id, listening.type, listening.flags.load(),
-                                                 listening.options, lastSerial_, GetLimits().maxFrameBytes);
+                                                 listening.options, lastSerial_, limits.maxFrameBytes);
     client->descriptor = descriptor;
     client->localAddress = listening.localAddress;
     client->accepted = true;
     client->connected = true;
     client->peer = peer;
+    client->acceptedAtMs = Core::GetTime();
+    client->lastInputMs = client->acceptedAtMs;
     NetworkEvent accepted = MakeEvent(kConnectionAccepted, listening.id, client->serial, peer);
     clients_.push_back(std::move(client));
+    UpdateReserveLocked();
     Post(accepted, thread);
 }
 
@@ -261,27 +334,65 @@ void Kel_Session::CompleteConnect(PAL::Thread* thread, SocketRecord& record)
 
 void Kel_Session::ReadStream(PAL::Thread* thread, SocketRecord& record, const SocketAddress& peer)
 {
-    std::vector<FrameBuffer> frames;
     bool closed = false;
     {
         // A caller's Receive holding the lock has the socket this pass.
         std::unique_lock lock(record.receiveLock, std::try_to_lock);
         if (!lock)
             return;
-        const ssize_t count = SocketCalls::ReceiveBytes(record.descriptor, receiveBuffer_.data(), receiveBuffer_.size());
-        if (count < 0 && SocketCalls::IsWouldBlock(errno))
-            return;
-        // End of stream, an error, or a frame no stream can carry: the
-        // connection is over.
-        closed = count <= 0 || !record.assembler.Append(receiveBuffer_.data(), static_cast<std::size_t>(count), frames);
+        // What an earlier pass read but had no room for goes first.
+        if (!record.unread.empty()) {
+            const std::optional<std::size_t> used =
+                PostFrames(thread, record, peer, record.unread.data() + record.unreadStart,
+                           record.unread.size() - record.unreadStart);
+            closed = !used;
+            record.unreadStart += used.value_or(0);
+            if (closed || record.unreadStart == record.unread.size()) {
+                record.unread = {};
+                record.unreadStart = 0;
+            }
+        }
+        if (!closed && record.unread.empty() && dispatcher_.HasRoom()) {
+            const ssize_t count =
+                SocketCalls::ReceiveBytes(record.descriptor, receiveBuffer_.data(), receiveBuffer_.size());
+            // End of stream, an error, or a frame no stream can carry: the
+            // connection is over.
+            if (count >= 0 || !SocketCalls::IsWouldBlock(errno)) {
+                const std::optional<std::size_t> used =
+                    count > 0 ? PostFrames(thread, record, peer, receiveBuffer_.data(), static_cast<std::size_t>(count))
+                              : std::nullopt;
+                closed = !used;
+                if (used && *used < static_cast<std::size_t>(count))
+                    record.unread.assign(receiveBuffer_.begin() + static_cast<std::ptrdiff_t>(*used),
+                                         receiveBuffer_.begin() + count);
+                record.lastInputMs = Core::GetTime();
+            }
+        }
+        record.midFrame = record.assembler.HasPartialFrame();
     }
-    for (FrameBuffer& frame : frames) {
+    if (closed)
+        RequestClose(record);
+}
+
+std::optional<std::size_t> Kel_Session::PostFrames(PAL::Thread* thread, SocketRecord& record,
+                                                   const SocketAddress& peer, const std::uint8_t* bytes,
+                                                   std::size_t count)
+{
+    // The room is looked at for every frame: only this thread posts what
+    // peers send, so the room it sees can only grow meanwhile.
+    std::size_t used = 0;
+    while (used < count && dispatcher_.HasRoom()) {
+        FrameBuffer frame;
+        used += record.assembler.Cut(bytes + used, count - used, frame);
+        if (record.assembler.HasFailed())
+            return std::nullopt;
+        if (!frame)
+            continue;
         NetworkEvent event = MakeEvent(kMessageReceived, record.id, record.serial, peer);
         AttachMessage(event, frame.release());
         Post(event, thread);
     }
-    if (closed)
-        RequestClose(record);
+    return used;
 }
 
 void Kel_Session::ReadDatagrams(PAL::Thread* thread, SocketRecord& record)

@@ -10,16 +10,28 @@ struct SessionLimits
 {
     // Largest frame, header included, sent or received on a stream.
     std::int32_t maxFrameBytes = 1 << 20;
-    // Received messages waiting in the dispatcher queue: beyond either
-    // bound datagrams are dropped and streams are left unread.
+    // Events waiting in the dispatcher queue. Each event a peer causes is
+    // posted only while there is room, keeping room for the close event of
+    // every socket held: beyond it datagrams are dropped, streams are left
+    // unread and connections wait in the kernel's backlog. Only the results
+    // of jobs the owner queued itself (connects, queued sends) may go beyond.
     std::int32_t maxQueuedEvents = 4096;
     std::int64_t maxQueuedBytes = 16 << 20;
     // Bytes a socket may hold that the peer has not taken yet.
     std::int64_t maxOutputBytes = 4 << 20;
     // Connections one listening socket keeps at a time.
     std::int32_t maxAcceptedClients = 64;
-    // Longest wait of any blocking path (receive, connect, send, close).
+    // Longest wait of any blocking path (receive, connect, send, close), and
+    // longest a frame begun by a connection not yet admitted may go without
+    // a byte before the connection is closed.
     std::int32_t ioTimeoutMs = 5000;
+    // Longest an accepted connection may stay unadmitted (the owner has not
+    // called AdmitClient, as a game does once the peer has joined) before it
+    // is closed, so that idle connections cannot hold every slot.
+    std::int32_t admitTimeoutMs = 5000;
+    // Unadmitted connections one source address may hold at once; further
+    // ones are refused.
+    std::int32_t maxUnadmittedPerAddress = 4;
 
     // Every bound positive, frames at least a header long.
     bool IsValid() const;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace Network {
 
@@ -70,6 +71,20 @@ public:
     bool connecting = false;
     bool connected = false;
     SocketAddress peer;
+    // An accepted client its owner has let in (Kel_Session::AdmitClient):
+    // no longer subject to the admission and stalled-frame time-outs.
+    bool admitted = false;
+
+    // Network thread only. When an accepted client came, and when its stream
+    // last gave bytes (Core::GetTime).
+    double acceptedAtMs = 0.0;
+    double lastInputMs = 0.0;
+    // A frame has begun and not yet ended.
+    bool midFrame = false;
+    // Bytes read that the event queue had no room for; cut into frames
+    // before the socket is read again.
+    std::vector<std::uint8_t> unread;
+    std::size_t unreadStart = 0;
 
 private:
     // The uses in the low bits and the removed mark in the top one, so that

@@ -4,6 +4,7 @@
 #include "framework/KelNet.h"
 
 #include "core/Clock.h"
+#include "core/SmartPointer.h"
 #include "network/Kel_Session.h"
 #include "tests/framework/LoopbackPorts.h"
 #include "tests/framework/RawPeers.h"
@@ -112,6 +113,32 @@ TEST_F(KelNetClientTest, SessionMessagesComeOnlyOverTheServerConnection)
     ASSERT_TRUE(Run([&] { return !network.IsNetworkGame(); }));
     EXPECT_EQ(kinds.back(), kNetSessionLost);
     EXPECT_EQ(network.GetLocalPlayer(), nullptr);
+}
+
+// A client asks for no more groups than the server would keep, and its
+// groups end with the session.
+TEST_F(KelNetClientTest, GroupsStopAtTheLimitAndEndWithTheSession)
+{
+    RawServer server(7);
+    ASSERT_TRUE(network.Join("me", server.Address(), ""));
+    EXPECT_FALSE(network.SetMaxGroupsPerPlayer(-1));
+    ASSERT_TRUE(network.SetMaxGroupsPerPlayer(1));
+    const Core::SmartPointer<KelGroup> first(new KelGroup("first"));
+    const Core::SmartPointer<KelGroup> second(new KelGroup("second"));
+    first->AddPlayer(network.GetLocalPlayer());
+    second->AddPlayer(network.GetLocalPlayer());
+    EXPECT_TRUE(network.CreateGroup(first.Get()));
+    EXPECT_FALSE(network.CreateGroup(second.Get()));
+    EXPECT_EQ(network.FindGroup(first->GetID()), first.Get());
+    ASSERT_TRUE(KelTest::WaitUntil([&] { return server.Count(Messages::kCreateGroup) == 1; }));
+
+    // The host comes and goes, which ends the session.
+    Messages::PlayerRecord host{1, true, server.Address(), "host"};
+    for (const std::int32_t message : {Messages::kPlayerJoined, Messages::kPlayerLeft})
+        ASSERT_TRUE(server.Send(kListening, message, Messages::BuildPlayerRecord(host), server.Client()));
+    ASSERT_TRUE(Run([&] { return !network.IsNetworkGame(); }));
+    EXPECT_EQ(first->GetReferenceCount(), 1) << "only this test holds the group";
+    EXPECT_EQ(server.Count(Messages::kCreateGroup), 1);
 }
 
 } // namespace

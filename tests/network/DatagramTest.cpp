@@ -137,13 +137,15 @@ TEST(DatagramTest, AFloodLeavesNoMoreThanTheEventLimitQueued)
     const Bytes frame = MakeFrame(1, MakePayload(1, 16));
     for (int i = 0; i < 10000; ++i)
         peer.SendTo(address, frame);
-    ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 100; }));
+    // The queue keeps room for the socket's close event.
+    ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 99; }));
     for (int i = 0; i < 1000; ++i)
         peer.SendTo(address, frame);
-    EXPECT_LE(server.Queued(), 100);
+    EXPECT_LE(server.Queued(), 99);
+    EXPECT_LE(server.session->GetQueueHighWater(), 100);
     int processed = 0;
     server.session->ProcessEvents(1000, 0, &processed, nullptr);
-    EXPECT_GE(processed, 100);
+    EXPECT_GE(processed, 99);
 }
 
 } // namespace

@@ -25,10 +25,10 @@ sockaddr_in ToSystem(const Network::SocketAddress& address)
     return system;
 }
 
-int OpenBound(int type, int port = 0)
+int OpenBound(int type, int port = 0, const char* host = "127.0.0.1")
 {
     const int descriptor = socket(AF_INET, type | SOCK_CLOEXEC, 0);
-    const sockaddr_in local = ToSystem(Loopback(port));
+    const sockaddr_in local = ToSystem(Network::SocketAddress(host, port));
     if (descriptor >= 0 && bind(descriptor, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) != 0) {
         close(descriptor);
         return -1;
@@ -94,7 +94,17 @@ Network::SocketAddress RawSocket::GetAddress() const
     sockaddr_in system{};
     socklen_t length = sizeof(system);
     getsockname(descriptor_, reinterpret_cast<sockaddr*>(&system), &length);
-    return Loopback(ntohs(system.sin_port));
+    char host[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &system.sin_addr, host, sizeof(host));
+    return Network::SocketAddress(host, ntohs(system.sin_port));
+}
+
+void RawSocket::Abort()
+{
+    const linger reset{1, 0};
+    if (descriptor_ >= 0)
+        setsockopt(descriptor_, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+    Close();
 }
 
 void RawSocket::Close()
@@ -104,13 +114,23 @@ void RawSocket::Close()
     descriptor_ = -1;
 }
 
-RawStream RawStream::Connect(const Network::SocketAddress& server, int receiveBuffer)
+RawStream RawStream::Connect(const Network::SocketAddress& server, int receiveBuffer, const char* local)
 {
-    RawStream stream(OpenBound(SOCK_STREAM));
+    RawStream stream(OpenBound(SOCK_STREAM, 0, local));
     if (receiveBuffer > 0)
         setsockopt(stream.descriptor_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     const sockaddr_in peer = ToSystem(server);
     if (!stream.IsOpen() || connect(stream.descriptor_, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) != 0)
+        stream.Close();
+    return stream;
+}
+
+RawStream RawStream::StartConnect(const Network::SocketAddress& server)
+{
+    RawStream stream(OpenBound(SOCK_STREAM | SOCK_NONBLOCK));
+    const sockaddr_in peer = ToSystem(server);
+    if (stream.IsOpen() && connect(stream.descriptor_, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) != 0
+        && errno != EINPROGRESS)
         stream.Close();
     return stream;
 }

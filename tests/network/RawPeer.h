@@ -34,6 +34,8 @@ public:
     // The bound address on 127.0.0.1.
     Network::SocketAddress GetAddress() const;
     void Close();
+    // Closes with a reset: the flood tests leave no port waiting behind.
+    void Abort();
 
 protected:
     int descriptor_ = -1;
@@ -43,8 +45,13 @@ class RawStream : public RawSocket
 {
 public:
     using RawSocket::RawSocket;
-    // Connects to server within a bounded time; check IsOpen.
-    static RawStream Connect(const Network::SocketAddress& server, int receiveBuffer = 0);
+    // Connects to server within a bounded time, from local (any loopback
+    // address); check IsOpen.
+    static RawStream Connect(const Network::SocketAddress& server, int receiveBuffer = 0,
+                             const char* local = "127.0.0.1");
+    // Starts a connection without waiting for it: the attempts of a flood,
+    // which a full backlog leaves unanswered.
+    static RawStream StartConnect(const Network::SocketAddress& server);
 
     bool Write(const Bytes& bytes);
     // Up to capacity bytes, waiting at most timeoutMs: the count, 0 at end of

@@ -21,9 +21,10 @@ TEST(SlowPeerTest, StreamFramesBeyondTheLimitWaitInTheKernel)
     constexpr int kFrames = 200;
     for (int i = 0; i < kFrames; ++i)
         ASSERT_TRUE(raw.Write(MakeFrame(i, MakePayload(i, 100))));
-    ASSERT_TRUE(WaitUntil([&] { return server.Queued() >= 10; }));
-    // One read may overshoot the limit; the stream is then left alone.
-    EXPECT_LT(server.Queued(), kFrames);
+    // Room is kept for the close events of the listening socket and the
+    // client.
+    ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 8; }));
+    EXPECT_EQ(server.session->GetQueueHighWater(), 8);
     ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kMessageReceived) == kFrames; }));
     const std::vector<SeenEvent> frames = server.log.OfKind(Network::kMessageReceived);
     for (int i = 0; i < kFrames; ++i)

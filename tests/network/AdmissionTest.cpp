@@ -1,0 +1,127 @@
+// Connections that never become players cannot hold a listening socket's
+// slots: they are closed when not admitted in time or when a frame they began
+// stalls, and only a few per address are held; admitted ones stay.
+#include "core/Clock.h"
+#include "network/Kel_Session.h"
+#include "tests/network/SessionHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace KelTest;
+using Network::SocketAddress;
+
+constexpr int kServer = Network::kListeningSocketId;
+
+bool AwaitClients(SessionHarness& server, int count)
+{
+    return server.Pump([&] { return server.session->GetClientCount(kServer) == count; });
+}
+
+// Nothing to read and no end of stream: the server has not closed it.
+bool StillOpen(RawStream& stream)
+{
+    std::uint8_t byte = 0;
+    return stream.Read(&byte, 1, 0) < 0;
+}
+
+// Pumps the server for a while: several of the short time-outs set here.
+void PumpFor(SessionHarness& server, double ms)
+{
+    const double start = Core::GetTime();
+    server.Pump([&] { return Core::GetTime() - start >= ms; }, ms + kWaitLimitMs);
+}
+
+// Opens server listening on loopback with these time-outs; its address.
+SocketAddress ListenWithTimeOuts(SessionHarness& server, int admitTimeoutMs, int ioTimeoutMs)
+{
+    if (!server.Open())
+        return SocketAddress();
+    server.SetLimits([=](Network::SessionLimits& limits) {
+        limits.admitTimeoutMs = admitTimeoutMs;
+        limits.ioTimeoutMs = ioTimeoutMs;
+    });
+    return server.ListenOnLoopback();
+}
+
+TEST(AdmissionTest, ConnectionsNotAdmittedInTimeAreClosedAndPlayersAreNot)
+{
+    SessionHarness server;
+    const SocketAddress address = ListenWithTimeOuts(server, 300, 300);
+    ASSERT_NE(address.GetPort(), 0);
+    RawStream idle = RawStream::Connect(address);
+    RawStream player = RawStream::Connect(address);
+    RawStream busyPlayer = RawStream::Connect(address);
+    ASSERT_TRUE(AwaitClients(server, 3));
+    ASSERT_TRUE(server.session->AdmitClient(kServer, player.GetAddress()));
+    ASSERT_TRUE(server.session->AdmitClient(kServer, busyPlayer.GetAddress()));
+    // A player in the middle of a frame is a player still.
+    ASSERT_TRUE(busyPlayer.Write(MakeHeader(1, 100)));
+
+    EXPECT_TRUE(idle.WaitForPeerClose(5000));
+    ASSERT_TRUE(AwaitClients(server, 2));
+    EXPECT_FALSE(server.session->AdmitClient(kServer, idle.GetAddress()));
+    PumpFor(server, 1000.0);
+    EXPECT_EQ(server.session->GetClientCount(kServer), 2);
+    EXPECT_TRUE(StillOpen(player));
+    EXPECT_TRUE(StillOpen(busyPlayer));
+    EXPECT_EQ(server.log.Count(Network::kClientClosed), 1);
+}
+
+TEST(AdmissionTest, AFrameThatStallsClosesAConnectionNotYetAdmitted)
+{
+    SessionHarness server;
+    const SocketAddress address = ListenWithTimeOuts(server, 60000, 300);
+    ASSERT_NE(address.GetPort(), 0);
+    RawStream stalled = RawStream::Connect(address);
+    RawStream trickling = RawStream::Connect(address);
+    RawStream silent = RawStream::Connect(address);
+    ASSERT_TRUE(AwaitClients(server, 3));
+    Bytes begun = MakeHeader(1, 100);
+    begun.resize(begun.size() + 10, 7);
+    ASSERT_TRUE(stalled.Write(begun));
+    // A byte every 50 ms is progress, for longer than the time-out.
+    const Bytes frame = MakeFrame(2, MakePayload(2, 16));
+    for (std::uint8_t byte : frame) {
+        ASSERT_TRUE(trickling.Write({byte}));
+        PumpFor(server, 50.0);
+    }
+    EXPECT_TRUE(stalled.WaitForPeerClose(5000));
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kMessageReceived) == 1; }));
+    EXPECT_EQ(server.log.OfKind(Network::kMessageReceived)[0].messageId, 2);
+    EXPECT_TRUE(StillOpen(trickling));
+    EXPECT_TRUE(StillOpen(silent));
+    EXPECT_EQ(server.session->GetClientCount(kServer), 2);
+}
+
+TEST(AdmissionTest, EachAddressHoldsOnlyAFewConnectionsNotYetAdmitted)
+{
+    SessionHarness server;
+    ASSERT_TRUE(server.Open());
+    server.SetLimits([](Network::SessionLimits& limits) { limits.maxUnadmittedPerAddress = 2; });
+    const SocketAddress address = server.ListenOnLoopback();
+    RawStream first = RawStream::Connect(address);
+    RawStream second = RawStream::Connect(address);
+    ASSERT_TRUE(AwaitClients(server, 2));
+
+    RawStream third = RawStream::Connect(address);
+    ASSERT_TRUE(third.IsOpen());
+    EXPECT_TRUE(third.WaitForPeerClose(5000));
+    RawStream elsewhere = RawStream::Connect(address, 0, "127.0.0.2");
+    ASSERT_TRUE(AwaitClients(server, 3));
+    // An admitted connection leaves room for another from its address.
+    ASSERT_TRUE(server.session->AdmitClient(kServer, first.GetAddress()));
+    RawStream fourth = RawStream::Connect(address);
+    ASSERT_TRUE(AwaitClients(server, 4));
+    EXPECT_TRUE(StillOpen(fourth));
+
+    EXPECT_EQ(server.session->GetRefusedConnections(), 1);
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 5; }));
+    const std::vector<SeenEvent> accepted = server.log.OfKind(Network::kConnectionAccepted);
+    ASSERT_EQ(accepted.size(), 5u);
+    EXPECT_EQ(accepted[2].flag, 1);
+    EXPECT_TRUE(accepted[2].address.Equals(third.GetAddress()));
+}
+
+} // namespace
