@@ -164,13 +164,15 @@ constexpr AddedGround kAddedGround[] = {
     {4,  {5160, -300}, 100},
     {4,  {5160, -500}, 100},
     // The quarter pipe left of the start, from its centre; the lip, the
-    // ledge before the window, the ramp to the first shaft and the bridge
-    // beyond it from above.
+    // ledge before the window, the ramp to the first shaft, the bridge
+    // beyond it and the valley before the fifth pad from above.
     {11, {-500, 94}, 241},
     {11, {0, 900}, 80},
     {11, {190, 560}, 60},
     {11, {795, 830}, 80},
     {11, {1240, 700}, 60},
+    {11, {2480, 380}, 80},
+    {11, {2690, 300}, 80},
 };
 // clang-format on
 
