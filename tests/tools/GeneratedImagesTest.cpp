@@ -3,6 +3,7 @@
 #include "game/generated/CollisionActors.h"
 #include "tools/resgen/CarDrawing.h"
 #include "tools/resgen/ImageRecipes.h"
+#include "tools/resgen/Images.h"
 
 #include <stb/stb_image.h>
 
@@ -236,6 +237,35 @@ TEST(GeneratedImages, PanoramaHalvesJoinAndTheCarKeepsItsColours)
     bool window = false;
     ForEachPixel(body, [&](int x, int y) { window = window || body.Is(x, y, Resgen::kCarWindow); });
     EXPECT_TRUE(window);
+}
+
+// Every segment an override file adds to a track is drawn on the track's map
+// where the map covers it: the track's colour just behind its middle.
+TEST(GeneratedImages, TheMapsShowTheGroundTheirTrackAdds)
+{
+    constexpr float kBehind = 7.0f;
+    const Canvas::Rgba track = Resgen::FindImageRecipe("CURVE_BLANK")->fill;
+    int shown = 0;
+    for (const char* map : {"HB_MAP1", "HB_MAP2"}) {
+        SCOPED_TRACE(map);
+        const Image image = Load(map);
+        const ActorRectangle& frame = Actor(map).rectangle;
+        for (const std::vector<ActorPoint>& chain : Resgen::AddedGroundOn(Actor(map), KEL_GROUNDGEN_OVERRIDES)) {
+            for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+                const float dx = chain[i + 1].x - chain[i].x;
+                const float dy = chain[i + 1].y - chain[i].y;
+                const float length = std::hypot(dx, dy);
+                // Behind the surface: against its left normal.
+                const float x = (chain[i].x + chain[i + 1].x) / 2.0f + dy / length * kBehind - frame.left;
+                const float y = frame.top - ((chain[i].y + chain[i + 1].y) / 2.0f - dx / length * kBehind);
+                if (x < 0.0f || y < 0.0f || x >= static_cast<float>(image.width) || y >= static_cast<float>(image.height))
+                    continue;
+                EXPECT_TRUE(image.Is(static_cast<int>(x), static_cast<int>(y), track)) << "at " << x << ", " << y;
+                ++shown;
+            }
+        }
+    }
+    EXPECT_GT(shown, 0);
 }
 
 } // namespace

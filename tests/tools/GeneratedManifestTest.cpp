@@ -66,7 +66,8 @@ int RunResgen(const std::string& output, const std::string& medalTimes, std::str
 {
     const std::string errorFile = output + ".errors";
     const std::string command = "'" + GeneratedFiles::InBin("resgen").string() + "' '" + output + "' '" + medalTimes +
-                                "' '" KEL_FONT_FACE_DIR "/DejaVuSans-Bold.ttf' 2>'" + errorFile + "'";
+                                "' '" KEL_FONT_FACE_DIR "/DejaVuSans-Bold.ttf' '" KEL_GROUNDGEN_OVERRIDES "' 2>'" +
+                                errorFile + "'";
     const int status = std::system(command.c_str());
     const std::vector<std::uint8_t> bytes = GeneratedFiles::Read(errorFile);
     errors.assign(bytes.begin(), bytes.end());

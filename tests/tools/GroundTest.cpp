@@ -53,11 +53,7 @@ constexpr TrackCase kTracks[] = {
 
 GroundGen::Overrides OverridesOf(std::uint32_t level)
 {
-    const std::string name = GroundGen::CollisionFileName(level, 1);
-    std::ifstream in(fs::path(KEL_GROUNDGEN_OVERRIDES) / name);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return GroundGen::ParseOverrides(text.str(), name);
+    return GroundGen::ReadOverrides(KEL_GROUNDGEN_OVERRIDES, level);
 }
 
 double Cross(Point a, Point b, Point c)
@@ -149,6 +145,66 @@ TEST(Ground, EveryTrackLiesInItsPartitionFacesOutAndCoversItsTopFaces)
             EXPECT_TRUE(std::ranges::any_of(ground, [&](const GroundSegment& entry) {
                 return DistanceToSegment(piece.topMiddle, entry.segment) < 0.01;
             })) << "top face of creation " << piece.creation << " is not ground";
+        }
+    }
+}
+
+// The ground the override files add, by a point on the side the car meets
+// it from: every added segment within reach of the point faces it.
+struct AddedGround
+{
+    std::uint32_t level;
+    Point carSide;
+    double reach;
+};
+
+// clang-format off
+constexpr AddedGround kAddedGround[] = {
+    // The floor before the pit: its top from above, its underside from below.
+    {4,  {5160, -300}, 100},
+    {4,  {5160, -500}, 100},
+    // The quarter pipe left of the start, from its centre; the lip, the
+    // ledge before the window, the ramp to the first shaft, the bridge
+    // beyond it and the valley before the fifth pad from above.
+    {11, {-500, 94}, 241},
+    {11, {0, 900}, 80},
+    {11, {190, 560}, 60},
+    {11, {795, 830}, 80},
+    {11, {1240, 700}, 60},
+    {11, {2480, 380}, 80},
+    {11, {2690, 300}, 80},
+};
+// clang-format on
+
+TEST(Ground, AddedSegmentsFaceTheCarAndAreWrittenInZGroupZeroWithUserIdZero)
+{
+    for (const TrackCase& track : kTracks) {
+        SCOPED_TRACE(Level(track.level).name);
+        const GroundGen::Overrides overrides = OverridesOf(track.level);
+        for (const Segment& s : overrides.added) {
+            const auto* side = std::ranges::find_if(kAddedGround, [&](const AddedGround& added) {
+                return added.level == track.level && DistanceToSegment(added.carSide, s) <= added.reach;
+            });
+            ASSERT_NE(side, std::end(kAddedGround)) << "no car side for the segment at " << s.a.x << "," << s.a.y;
+            EXPECT_GT(Facing(s, side->carSide), 0.0) << "faces away from the car at " << s.a.x << "," << s.a.y;
+        }
+        // The additions are the file's last records.
+        std::istringstream text(GroundGen::CollisionFileText(GroundGen::GroundOf(Level(track.level), overrides)));
+        std::string token;
+        std::size_t count = 0;
+        text >> token >> count;
+        std::vector<std::string> records(count);
+        for (std::string& record : records)
+            text >> record;
+        ASSERT_GE(records.size(), overrides.added.size());
+        for (std::size_t i = 0; i < overrides.added.size(); ++i) {
+            const std::string& record = records[records.size() - overrides.added.size() + i];
+            EXPECT_TRUE(record.ends_with(",0,0")) << record;
+            float ax = 0.0f;
+            float ay = 0.0f;
+            ASSERT_EQ(std::sscanf(record.c_str(), "%f,%f", &ax, &ay), 2) << record;
+            EXPECT_EQ(ax, static_cast<float>(overrides.added[i].a.x)) << record;
+            EXPECT_EQ(ay, static_cast<float>(overrides.added[i].a.y)) << record;
         }
     }
 }

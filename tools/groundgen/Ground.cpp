@@ -293,6 +293,18 @@ Overrides ParseOverrides(std::string_view text, const std::string& fileName)
     return overrides;
 }
 
+Overrides ReadOverrides(const std::filesystem::path& overridesDir, std::uint32_t level)
+{
+    const std::string name = CollisionFileName(level, 1);
+    std::ifstream in(overridesDir / name, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + (overridesDir / name).string());
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return ParseOverrides(content.str(), name);
+}
+
 std::vector<GroundSegment> GroundOf(const LevelDef& level, const Overrides& overrides)
 {
     const std::vector<Piece> pieces = PiecesOf(level);
@@ -354,13 +366,7 @@ void WriteCollisionFiles(const std::filesystem::path& outputDir, const std::file
             std::vector<GroundSegment> ground;
             // Only the play layer of a track has ground.
             if (layer == 1 && level != &kLevelSplash && level != &kLevelMenu && level != &kLevelEndgame) {
-                std::ifstream in(overridesDir / name, std::ios::binary);
-                if (!in) {
-                    throw std::runtime_error("cannot read " + (overridesDir / name).string());
-                }
-                std::ostringstream content;
-                content << in.rdbuf();
-                ground = GroundOf(*level, ParseOverrides(content.str(), name));
+                ground = GroundOf(*level, ReadOverrides(overridesDir, level->index));
             }
             std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
             out << CollisionFileText(ground);

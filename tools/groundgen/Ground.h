@@ -75,6 +75,10 @@ std::vector<Segment> LoopArcs(const LevelDef& level, std::string_view picture);
 // and the line it refuses.
 Overrides ParseOverrides(std::string_view text, const std::string& fileName);
 
+// The override file of a level's play layer in overridesDir; throws
+// std::runtime_error when it cannot be read or refuses a line.
+Overrides ReadOverrides(const std::filesystem::path& overridesDir, std::uint32_t level);
+
 // The ground of a level after clipping, skips and additions, in file order.
 std::vector<GroundSegment> GroundOf(const LevelDef& level, const Overrides& overrides);
 

@@ -2,6 +2,7 @@
 
 #include "tools/resgen/CarDrawing.h"
 #include "tools/resgen/ImageRecipes.h"
+#include "tools/groundgen/Ground.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,9 @@ struct Picture
     const CollisionActorDef& actor;
     const ImageRecipe& recipe;
     Canvas::TextFace& text;
+    // Chains of ground added to the tracks that show this picture as their
+    // map, in its frame; empty for other pictures.
+    std::span<const std::vector<ActorPoint>> ground = {};
 
     float Width() const { return static_cast<float>(raster.GetWidth()); }
     float Height() const { return static_cast<float>(raster.GetHeight()); }
@@ -228,9 +232,8 @@ void DrawTrackBar(const Picture& picture)
 
 // The band of width behind the chain: on the side its left normals face
 // away from. Corners are mitred, so the band has no gaps.
-std::vector<Point> CurveBand(const Picture& picture, float width)
+std::vector<Point> ChainBand(const Picture& picture, std::span<const ActorPoint> chain, float width)
 {
-    const std::span<const ActorPoint> chain = picture.actor.shape.chain;
     std::vector<ActorPoint> behind(chain.size());
     std::vector<ActorPoint> normals;
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
@@ -253,6 +256,13 @@ std::vector<Point> CurveBand(const Picture& picture, float width)
     return band;
 }
 
+// A track band behind the chain with a lighter edge along the chain itself.
+void DrawTrackChain(const Picture& picture, std::span<const ActorPoint> chain, Rgba fill, Rgba edge)
+{
+    picture.raster.FillPolygon(ChainBand(picture, chain, kCurveBand), fill);
+    picture.raster.FillPolygon(ChainBand(picture, chain, kCurveEdge), edge);
+}
+
 void DrawCurve(const Picture& picture)
 {
     if (picture.actor.shape.kind != ActorShapeKind::Chain) {
@@ -261,8 +271,17 @@ void DrawCurve(const Picture& picture)
         DrawCurve({picture.raster, kCollisionActors[static_cast<std::size_t>(slot)], picture.recipe, picture.text});
         return;
     }
-    picture.raster.FillPolygon(CurveBand(picture, kCurveBand), picture.recipe.fill);
-    picture.raster.FillPolygon(CurveBand(picture, kCurveEdge), picture.recipe.ink);
+    DrawTrackChain(picture, picture.actor.shape.chain, picture.recipe.fill, picture.recipe.ink);
+}
+
+// A map: the dunes, and the ground its track adds drawn like the track's
+// curves, so the player sees every surface the car can touch.
+void DrawMap(const Picture& picture, float panoramaX)
+{
+    DrawDunes(picture, panoramaX);
+    const ImageRecipe* track = FindImageRecipe("CURVE_BLANK");
+    for (const std::vector<ActorPoint>& chain : picture.ground)
+        DrawTrackChain(picture, chain, track->fill, track->ink);
 }
 
 void DrawFlag(const Picture& picture)
@@ -434,8 +453,8 @@ void Draw(const Picture& picture)
     switch (picture.recipe.category) {
     case ImageCategory::Sky: return DrawDunes(picture, 0.0f);
     case ImageCategory::SandTile: return DrawSandTile(picture);
-    case ImageCategory::PanoramaLeft: return DrawDunes(picture, 0.0f);
-    case ImageCategory::PanoramaRight: return DrawDunes(picture, w);
+    case ImageCategory::PanoramaLeft: return DrawMap(picture, 0.0f);
+    case ImageCategory::PanoramaRight: return DrawMap(picture, w);
     case ImageCategory::Frame: return DrawFrame(picture);
     case ImageCategory::PanelBoard: return DrawPanelBoard(picture);
     case ImageCategory::Button: return DrawBoard(picture, {0.25f, 3.0f, 0.08f, 0.2f, true});
@@ -470,22 +489,55 @@ void Draw(const Picture& picture)
 
 } // namespace
 
-Canvas::Raster DrawImage(const CollisionActorDef& actor, Canvas::TextFace& text)
+std::vector<std::vector<ActorPoint>> AddedGroundOn(const CollisionActorDef& actor,
+                                                   const std::filesystem::path& overridesDir)
+{
+    std::vector<std::vector<ActorPoint>> chains;
+    const ImageRecipe* recipe = FindImageRecipe(actor.image);
+    if (recipe == nullptr ||
+        (recipe->category != ImageCategory::PanoramaLeft && recipe->category != ImageCategory::PanoramaRight))
+        return chains;
+    for (const LevelDef* level : kLevels) {
+        for (const ObjectDef& row : level->objects) {
+            if (KindOf(row.cls) != ObjectKind::Sprite || std::string_view(row.resource) != actor.image)
+                continue;
+            if (row.rot != 0.0f || row.sx != 1.0f || row.sy != 1.0f)
+                throw std::runtime_error(std::string("a map is drawn unturned and unscaled: ") + level->name + " " +
+                                         row.name);
+            // The picture's frame: the world less the sprite's position, plus its centre.
+            const auto local = [&row](GroundGen::Point p) {
+                return ActorPoint{static_cast<float>(p.x - row.x + row.cx), static_cast<float>(p.y - row.y + row.cy)};
+            };
+            for (const GroundGen::Segment& added : GroundGen::ReadOverrides(overridesDir, level->index).added) {
+                const ActorPoint a = local(added.a);
+                // A segment that starts where the last one ended goes on its chain.
+                if (chains.empty() || chains.back().back().x != a.x || chains.back().back().y != a.y)
+                    chains.push_back({a});
+                chains.back().push_back(local(added.b));
+            }
+        }
+    }
+    return chains;
+}
+
+Canvas::Raster DrawImage(const CollisionActorDef& actor, Canvas::TextFace& text,
+                         std::span<const std::vector<ActorPoint>> ground)
 {
     const ImageRecipe* recipe = FindImageRecipe(actor.image);
     if (recipe == nullptr)
         throw std::runtime_error(std::string("no drawing for the image ") + actor.image);
     const ActorRectangle& r = actor.rectangle;
     Raster raster(static_cast<int>(std::lround(r.right - r.left)), static_cast<int>(std::lround(r.top - r.bottom)));
-    Draw({raster, actor, *recipe, text});
+    Draw({raster, actor, *recipe, text, ground});
     return raster;
 }
 
-void WriteImages(const std::string& folder, const std::string& facePath)
+void WriteImages(const std::string& folder, const std::string& facePath, const std::filesystem::path& overridesDir)
 {
     Canvas::TextFace text(facePath);
     for (const CollisionActorDef& actor : kCollisionActors)
-        Canvas::WritePng(DrawImage(actor, text), folder + "/" + actor.image + ".png");
+        Canvas::WritePng(DrawImage(actor, text, AddedGroundOn(actor, overridesDir)),
+                         folder + "/" + actor.image + ".png");
 }
 
 } // namespace Resgen

@@ -9,13 +9,15 @@
 #include <iterator>
 #include <string>
 
-// resgen <output folder> <medal times> <face>: writes the game's generated
-// resources below the output folder (the executables' folder): the sprite
-// images, the sounds, the window icon and the medal-time file.
+// resgen <output folder> <medal times> <face> <ground overrides folder>:
+// writes the game's generated resources below the output folder (the
+// executables' folder): the sprite images, with the ground the override files
+// add drawn on the tracks' maps, the sounds, the window icon and the
+// medal-time file.
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: resgen <output folder> <medal times> <font face>\n";
+    if (argc != 5) {
+        std::cerr << "usage: resgen <output folder> <medal times> <font face> <ground overrides folder>\n";
         return 2;
     }
     const std::string output = argv[1];
@@ -29,7 +31,7 @@ int main(int argc, char** argv)
         const std::string medalFile = Resgen::MedalTimesFile(source, medalTimes);
 
         Canvas::WriteBytes(Resgen::EncodeGameIcon(), resources + "/GameIcon/GameIcon.ico");
-        Resgen::WriteImages(resources + "/Animations", argv[3]);
+        Resgen::WriteImages(resources + "/Animations", argv[3], argv[4]);
         Resgen::WriteSounds(resources);
         Canvas::WriteBytes({reinterpret_cast<const std::uint8_t*>(medalFile.data()), medalFile.size()},
                            output + "/Saves/level.txt");

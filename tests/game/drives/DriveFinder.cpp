@@ -15,6 +15,9 @@
 // measures: bodyX, bodyY, raceTime, checkPoints, objectX <name>, objectY
 // <name>, bodyXFrom <name> (the body's x less the object's), finished; then >=
 // or <=, the value, and the frame limit.
+//
+// With KEL_SCREENSHOT set to a file name, the frame the game shows one
+// update after the drive stops is written there as a PNG.
 #include "framework/GameObject.h"
 #include "game/CheckPointClass.h"
 #include "game/generated/CollisionActors.h"
@@ -271,6 +274,11 @@ int Run(int argc, char** argv)
                     outcome.gold ? "yes" : "no");
     else
         std::printf("FAILED: %s (after %d frames)\n", outcome.failure.c_str(), outcome.frames);
+    if (const char* shot = std::getenv("KEL_SCREENSHOT")) {
+        constexpr int kWindowWidth = 800;
+        constexpr int kWindowHeight = 600;
+        RendererTest::WritePng(shot, kWindowWidth, kWindowHeight, runner.Fixture().Harness().StepAndReadFrame());
+    }
     // Where the drive left the moving bodies.
     const LevelDef& level = *kLevels[track + 1];
     const std::vector<Kelvane::GameObject*>& objects = runner.Factory().GetCreatedObjects();
@@ -293,7 +301,7 @@ int Run(int argc, char** argv)
     std::printf("};\n");
 
     if (argc > 3) {
-        const std::vector<GroundGen::GroundSegment> ground = GroundGen::GroundOf(level, {});
+        const std::vector<GroundGen::GroundSegment> ground = GroundGen::GroundOf(level, GroundGen::ReadOverrides(KEL_GROUNDGEN_OVERRIDES, level.index));
         double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
         const auto grow = [&](double x, double y) {
             left = std::min(left, x - 100);
