@@ -175,8 +175,11 @@ TEST_F(LevelBuilder, AMissingCollisionFileIsNamedOnceAndTheLevelStillBuilds)
     Harness().Step(1);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLevel(*Game().GetCurrentLevel()).objects, 8);
-    EXPECT_EQ(errors, "The static collision file \"" + KelTest::GameHarness::StaticCollisionPath(0, 1) +
-                          "\" could not be read.\n");
+    // The content's pictures and sounds are not written: they say so too.
+    const std::string line =
+        "The static collision file \"" + KelTest::GameHarness::StaticCollisionPath(0, 1) + "\" could not be read.\n";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("static collision"), errors.rfind("static collision")) << errors;
 }
 
 TEST_F(LevelBuilder, RebuildingAndLeavingKeepOnlyTheNewLevelsObjects)
