@@ -1,9 +1,11 @@
 // The game's whole frame on a track-sized level, through the headless game
 // harness: the level skeleton, 150 sprites of 64 x 64 (30 of them boxes with
 // bodies, the rest decoration), 200 static segments read from the layer's
-// collision file, one 800 x 600 viewport. Reports the median pass and the
-// time a restart of the level takes from the request to the end of its pass,
-// and the C++ allocations (operator new, every layer) of a warm pass.
+// collision file, one 800 x 600 viewport. Each pass ends with glFinish, so
+// the software rasteriser's work is counted in the pass that asked for it.
+// Reports the median, 95th and 99th percentile and mean pass, the time a
+// restart of the level takes from the request to the end of its pass, and
+// the C++ allocations (operator new, every layer) of a warm pass.
 #include "bench/AllocationCounter.h"
 #include "bench/FrameTimes.h"
 #include "framework/Game.h"
@@ -11,6 +13,8 @@
 #include "tests/support/GameSkeleton.h"
 
 #include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
 
 #include <string>
 #include <vector>
@@ -78,16 +82,24 @@ void GameFrame(benchmark::State& state)
         harness.Step(1 + kWarmPasses);
         FrameTiming::FrameTimes frames;
         const long allocations = KelBench::GetAllocationCount();
-        for (int i = 0; i < kTimedPasses; ++i)
-            frames.Time([&] { harness.Step(1); });
+        for (int i = 0; i < kTimedPasses; ++i) {
+            frames.Time([&] {
+                harness.Step(1);
+                glFinish();
+            });
+        }
         state.counters["allocations_per_pass"] =
             static_cast<double>(KelBench::GetAllocationCount() - allocations) / kTimedPasses;
         FrameTiming::FrameTimes restart;
         restart.Time([&] {
             harness.Game().RestartLevel();
             harness.Step(1);
+            glFinish();
         });
         state.counters["median_frame_ms"] = frames.Median();
+        state.counters["p95_frame_ms"] = frames.Percentile(95.0);
+        state.counters["p99_frame_ms"] = frames.Percentile(99.0);
+        state.counters["mean_frame_ms"] = frames.Mean();
         state.counters["restart_ms"] = restart.Median();
     }
 }

@@ -1,10 +1,15 @@
-// The game's own start through the game fixture: the time from the creator
-// to the end of the first frame, and the median time of a restart of the
-// first race level from the request to the end of the next frame.
+// The game's own start through the game fixture, with the generated art: the
+// time from the creator to the end of the first drawn splash frame (the
+// second pass: the first builds the level), glFinish included, and the
+// process's CPU time from its exec to that point; then the median time of a
+// restart of the first race level from the request to the end of the next
+// frame.
 #include "bench/FrameTimes.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
 
 #include <memory>
 
@@ -28,9 +33,12 @@ void GameStart(benchmark::State& state)
         std::unique_ptr<KelTest::DunehopGame> game;
         start.Time([&] {
             game = std::make_unique<KelTest::DunehopGame>();
-            game->Harness().Step(1);
+            game->Harness().UseGeneratedGame();
+            game->Harness().Step(2);
+            glFinish();
         });
         state.counters["first_frame_ms"] = start.Median();
+        state.counters["cpu_since_exec_ms"] = FrameTiming::ProcessCpuMilliseconds();
         game.reset();
 
         game = std::make_unique<KelTest::DunehopGame>(new MyLevelFactory(), kRaceLevel);

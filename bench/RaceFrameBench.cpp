@@ -1,24 +1,27 @@
-// The race on the test track through the game's own application: after the
-// countdown the car drives right for 600 frames at 1/60 s. Reports the
-// median of the frame's update part (input, level, objects, physics and
-// collision: everything before the scene graph is drawn) and of the whole
-// frame.
+// The shipped game's race on tracks 1, 7 and 10, with the generated art:
+// after the countdown the car drives right for 600 frames at 1/60 s. Each
+// frame ends with glFinish, so the software rasteriser's work is counted in
+// the frame that asked for it and not in whichever later frame it flushes.
+// Reports the median, 95th and 99th percentile and mean of the drawn frame,
+// the median of its submission alone (the game's update and draw calls,
+// before the finish) and the process's peak resident memory.
+// KEL_RACE_FRAMES sets another count of timed frames (3600 for a minute).
 #include "bench/FrameTimes.h"
-#include "game/DunehopClass.h"
-#include "game/RegisterAllClasses.h"
 #include "platform/EngineKeyTable.h"
-#include "tests/support/GameHarness.h"
-#include "tests/support/RaceTestContent.h"
+#include "tests/support/DunehopFixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kTestTrack = 2;
 constexpr double kFrameMilliseconds = 1000.0 / 60.0;
 // Three seconds of countdown, and a little more.
 constexpr int kCountdownFrames = 190;
@@ -30,53 +33,55 @@ constexpr int kTimedFrames = 600;
 constexpr int kTimedFrames = 3;
 #endif
 
-// The game, noting when the physics and collision of its frame are done: the
-// scene graph is drawn after.
-class TimedGame : public DunehopClass
+int TimedFrames()
 {
-public:
-    using DunehopClass::DunehopClass;
+    const char* frames = std::getenv("KEL_RACE_FRAMES");
+    const int count = frames ? std::atoi(frames) : 0;
+    return count > 0 ? count : kTimedFrames;
+}
 
-    void OnPostPhysics(float dt) override
-    {
-        DunehopClass::OnPostPhysics(dt);
-        updated_ = Clock::now();
-    }
-    Clock::time_point GetUpdated() const { return updated_; }
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
-private:
-    Clock::time_point updated_;
-};
-
-void RaceFrame(benchmark::State& state)
+void RaceFrame(benchmark::State& state, unsigned track)
 {
     KelTest::PrepareHeadlessGames();
-    RegisterAllClasses();
     for (auto _ : state) {
-        const Core::SmartPointer<MyLevelFactory> factory = new MyLevelFactory();
-        factory->SetContentBuilder(kTestTrack, KelTest::BuildRaceContent);
-        TimedGame* game = nullptr;
-        KelTest::GameHarness harness([&](const Engine::ApplicationParameters& parameters) {
-            game = new TimedGame(factory.Get(), parameters, kTestTrack);
-            return Core::SmartPointer<Kelvane::Game>(game);
-        });
-        KelTest::WriteRaceFiles(harness, kTestTrack);
-        game->SetFixedFrameTime(kFrameMilliseconds);
-        harness.Step(kCountdownFrames);
+        // Track n is level n + 1.
+        KelTest::DunehopGame game(new MyLevelFactory(), track + 1);
+        KelTest::GameHarness& harness = game.Harness();
+        harness.UseGeneratedGame();
+        harness.Step(1);
+        game.Game().SetFixedFrameTime(kFrameMilliseconds);
+        harness.StepWithoutDrawing(kCountdownFrames);
         harness.Hold(Input::EngineKey::kRight);
 
-        FrameTiming::FrameTimes updates;
+        FrameTiming::FrameTimes submissions;
         FrameTiming::FrameTimes frames;
-        for (int i = 0; i < kTimedFrames; ++i) {
+        const int count = TimedFrames();
+        for (int i = 0; i < count; ++i) {
             const Clock::time_point start = Clock::now();
-            frames.Time([&] { harness.Step(1); });
-            updates.Add(std::chrono::duration<double, std::milli>(game->GetUpdated() - start).count());
+            frames.Time([&] {
+                harness.Step(1);
+                submissions.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                glFinish();
+            });
         }
-        state.counters["median_update_ms"] = updates.Median();
+        state.counters["median_submit_ms"] = submissions.Median();
         state.counters["median_frame_ms"] = frames.Median();
+        state.counters["p95_frame_ms"] = frames.Percentile(95.0);
+        state.counters["p99_frame_ms"] = frames.Percentile(99.0);
+        state.counters["mean_frame_ms"] = frames.Mean();
+        state.counters["peak_rss_mb"] = PeakResidentMegabytes();
     }
 }
 
-BENCHMARK(RaceFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RaceFrame, Track1, 1u)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RaceFrame, Track7, 7u)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RaceFrame, Track10, 10u)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

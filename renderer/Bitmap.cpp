@@ -193,4 +193,76 @@ Bitmap ResizeBitmap(const Bitmap& source, int width, int height)
     return result;
 }
 
+namespace {
+
+// A source pixel's share of one target pixel along one side.
+struct Tap
+{
+    int index = 0;
+    float weight = 0.0f;
+};
+
+// For each of the target's count pixels along a side of sourceCount: the
+// source pixels it covers and the share of each, summing to 1.
+std::vector<std::vector<Tap>> BoxTaps(int sourceCount, int count)
+{
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(count));
+    const double scale = static_cast<double>(sourceCount) / count;
+    for (int i = 0; i < count; ++i) {
+        const double begin = i * scale;
+        const double end = (i + 1) * scale;
+        for (auto s = static_cast<int>(begin); s < sourceCount && s < end; ++s) {
+            const double covered = std::min<double>(end, s + 1) - std::max<double>(begin, s);
+            if (covered > 0.0)
+                taps[static_cast<std::size_t>(i)].push_back({s, static_cast<float>(covered / scale)});
+        }
+    }
+    return taps;
+}
+
+std::uint8_t RoundedChannel(float value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+}
+
+} // namespace
+
+Bitmap ShrinkBitmap(const Bitmap& source, int width, int height)
+{
+    Bitmap result;
+    result.width = width;
+    result.height = height;
+    result.rgba.resize(static_cast<std::size_t>(width) * height * kChannels);
+    const std::vector<std::vector<Tap>> columns = BoxTaps(source.width, width);
+    const std::vector<std::vector<Tap>> rows = BoxTaps(source.height, height);
+    std::uint8_t* out = result.rgba.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, out += kChannels) {
+            // Colours weighted by alpha, so a transparent pixel's colour does
+            // not bleed into its opaque neighbours; plain colours as well, for
+            // a block with no alpha at all.
+            float weighted[3] = {};
+            float plain[3] = {};
+            float alpha = 0.0f;
+            for (const Tap& row : rows[static_cast<std::size_t>(y)]) {
+                const std::uint8_t* line = source.rgba.data() + static_cast<std::size_t>(row.index) * source.width * kChannels;
+                for (const Tap& column : columns[static_cast<std::size_t>(x)]) {
+                    const std::uint8_t* pixel = line + static_cast<std::size_t>(column.index) * kChannels;
+                    const float weight = row.weight * column.weight;
+                    const float alphaWeight = weight * pixel[kAlphaChannel];
+                    for (int c = 0; c < 3; ++c) {
+                        weighted[c] += alphaWeight * pixel[c];
+                        plain[c] += weight * pixel[c];
+                    }
+                    alpha += alphaWeight;
+                }
+            }
+            for (int c = 0; c < 3; ++c)
+                out[c] = RoundedChannel(alpha > 0.0f ? weighted[c] / alpha : plain[c]);
+            out[kAlphaChannel] = RoundedChannel(alpha);
+        }
+    }
+    return result;
+}
+
 } // namespace Renderer

@@ -1,0 +1,217 @@
+// The shipped game's screens against pictures of them kept with the tests:
+// work on the drawing (fewer state changes, less blending, cheaper mip
+// levels) must leave what a player sees as it was. Each screen is taken at a
+// fixed count of 1/60 s updates after its level is built, so the frames do
+// not depend on the machine's speed.
+//
+// A reference is the frame reduced to a quarter of its pixels (the mean of
+// each 2 x 2 block) to keep the files small; a screen matches when every
+// channel of every reduced pixel is within kTolerance of the reference,
+// allowing kOutliers pixels beyond it (a sprite's edge that rounds the other
+// way). With KEL_WRITE_REFERENCES set the pictures are written into the
+// source tree instead (after a deliberate change to what the game shows);
+// with KEL_SCREENSHOT_DIR set a screen that differs is written there with a
+// picture of where it differs.
+#include "game/LevelScreenClass.h"
+#include "game/MenuClass.h"
+#include "platform/EngineKeyTable.h"
+#include "renderer/Bitmap.h"
+#include "tests/support/DunehopFixture.h"
+#include "tests/support/ImageFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Input::EngineKey::kEnter;
+using Input::EngineKey::kEscape;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kReduction = 2;
+constexpr int kReducedWidth = kWidth / kReduction;
+constexpr int kReducedHeight = kHeight / kReduction;
+// Largest difference of a channel that counts as rounding.
+constexpr int kTolerance = 6;
+// Reduced pixels allowed beyond kTolerance: 0.1 % of the picture.
+constexpr int kOutliers = kReducedWidth * kReducedHeight / 1000;
+
+constexpr double kUpdateMilliseconds = 1000.0 / 60.0;
+constexpr int kSecond = 60;
+// Bound of every wait for a screen's state.
+constexpr int kMaximumSteps = 30 * kSecond;
+
+constexpr unsigned kSplash = 0;
+// Track n is level n + 1.
+constexpr unsigned kTrackOffset = 1;
+
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// ReadFrameRGBA's rows, top to bottom, each 2 x 2 block averaged (rounded).
+Picture Reduce(const std::vector<std::uint8_t>& frame)
+{
+    Picture reduced{kReducedWidth, kReducedHeight, {}};
+    reduced.rgba.resize(static_cast<std::size_t>(kReducedWidth) * kReducedHeight * 4);
+    const auto at = [&frame](int x, int y, int c) {
+        return static_cast<int>(frame[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4 +
+                                      static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < kReducedHeight; ++y) {
+        for (int x = 0; x < kReducedWidth; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                reduced.rgba[(static_cast<std::size_t>(y) * kReducedWidth + static_cast<std::size_t>(x)) * 4 +
+                             static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    // Alpha is what the window's buffer holds, which nobody sees.
+    for (std::size_t i = 3; i < reduced.rgba.size(); i += 4)
+        reduced.rgba[i] = 255;
+    return reduced;
+}
+
+fs::path ReferenceFile(const std::string& name)
+{
+    return fs::path(KEL_REFERENCE_SCREENS) / (name + ".png");
+}
+
+class ReferenceScreens : public KelTest::DunehopTest
+{
+protected:
+    // The shipped game at level index, its level built by a first pass and
+    // every later pass one update of 1/60 s.
+    void Start(unsigned index)
+    {
+        StartAtLevel(index);
+        Harness().UseGeneratedGame();
+        Harness().Step();
+        Game().SetFixedFrameTime(kUpdateMilliseconds);
+    }
+
+    // Updates without drawing until done holds; false when it never does.
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        for (int steps = 0; steps < kMaximumSteps; ++steps) {
+            if (done())
+                return true;
+            Harness().StepWithoutDrawing();
+        }
+        return done();
+    }
+
+    template <class Level>
+    static Level* Current()
+    {
+        return dynamic_cast<Level*>(Kelvane::Game::GetInstance()->GetCurrentLevel());
+    }
+
+    static bool MenuIn(const std::string& state)
+    {
+        const MenuClass* menu = Current<MenuClass>();
+        return menu && menu->GetMachine().GetCurrentStateName() == state;
+    }
+
+    // The next update's frame against the reference of that name.
+    void ExpectReference(const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        const Picture shot = Reduce(Harness().StepAndReadFrame());
+        if (std::getenv("KEL_WRITE_REFERENCES")) {
+            RendererTest::WritePng(ReferenceFile(name).string(), shot.width, shot.height, shot.rgba);
+            return;
+        }
+        const std::optional<Renderer::Bitmap> reference = Renderer::LoadBitmap(ReferenceFile(name).string());
+        ASSERT_TRUE(reference.has_value()) << "no reference " << ReferenceFile(name);
+        ASSERT_EQ(reference->width, shot.width);
+        ASSERT_EQ(reference->height, shot.height);
+        int outliers = 0;
+        int largest = 0;
+        std::vector<std::uint8_t> where(shot.rgba.size(), 0);
+        for (std::size_t pixel = 0; pixel < shot.rgba.size(); pixel += 4) {
+            int difference = 0;
+            for (std::size_t c = 0; c < 3; ++c)
+                difference = std::max(difference, std::abs(shot.rgba[pixel + c] - reference->rgba[pixel + c]));
+            largest = std::max(largest, difference);
+            if (difference > kTolerance) {
+                ++outliers;
+                where[pixel] = 255;
+            }
+            where[pixel + 3] = 255;
+        }
+        EXPECT_LE(outliers, kOutliers) << "largest difference " << largest;
+        const char* folder = std::getenv("KEL_SCREENSHOT_DIR");
+        if (folder && outliers > kOutliers) {
+            fs::create_directories(folder);
+            RendererTest::WritePng((fs::path(folder) / (name + ".png")).string(), shot.width, shot.height,
+                                   shot.rgba);
+            RendererTest::WritePng((fs::path(folder) / (name + "-difference.png")).string(), shot.width,
+                                   shot.height, where);
+        }
+    }
+};
+
+TEST_F(ReferenceScreens, SplashMenuAndLevelSelection)
+{
+    Start(kSplash);
+    // One second in.
+    Harness().StepWithoutDrawing(kSecond - 1);
+    ExpectReference("splash");
+
+    Game().GoToLevel("menu");
+    ASSERT_TRUE(StepUntil([] { return MenuIn("MENU_SELECT"); }));
+    // The highlight fades in on the first entry.
+    Harness().StepWithoutDrawing(kSecond / 2);
+    ExpectReference("menu");
+
+    // The first entry opens the level selection.
+    Harness().Tap(kEnter);
+    ASSERT_TRUE(StepUntil([] { return MenuIn("LEVEL_SELECTION"); }));
+    Harness().StepWithoutDrawing(kSecond / 2);
+    ExpectReference("level-selection");
+}
+
+class ReferenceTracks : public ReferenceScreens, public testing::WithParamInterface<unsigned>
+{
+};
+
+// A track at its start, when the countdown is over.
+TEST_P(ReferenceTracks, RaceAtTheStart)
+{
+    const unsigned track = GetParam();
+    Start(track + kTrackOffset);
+    LevelScreenClass* race = CurrentRaceLevel();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(StepUntil([race] { return race->IsStarted(); }));
+    ExpectReference("track" + std::to_string(track));
+
+    if (track != 1)
+        return;
+    Harness().Tap(kEscape);
+    ASSERT_TRUE(StepUntil([race] { return race->GetPausePanel().GetMachine().GetCurrentStateName() == "SELECTION"; }));
+    ExpectReference("track1-pause");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, ReferenceTracks, testing::Values(1u, 7u, 10u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return "Track" + std::to_string(info.param);
+                         });
+
+} // namespace
