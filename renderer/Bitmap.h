@@ -36,11 +36,4 @@ std::optional<Bitmap> LoadBitmap(const std::string& file);
 // edges clamped.
 Bitmap ResizeBitmap(const Bitmap& source, int width, int height);
 
-// The picture shrunk to width x height (each at most the source's and at
-// least 1) by a box filter: every pixel is the area-weighted mean of the
-// source pixels it covers, colours weighted by alpha. Halving a side takes
-// two source pixels to one; an odd side spreads three over one. At a cost
-// near a copy, for the mip levels of a picture, each from the one above.
-Bitmap ShrinkBitmap(const Bitmap& source, int width, int height);
-
 } // namespace Renderer

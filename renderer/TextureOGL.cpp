@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace Renderer {
@@ -103,22 +102,14 @@ void TextureOGL::UploadImageLevels(const Bitmap& source, bool mipmaps, bool npot
     nameLive_ = true;
     glBindTexture(GL_TEXTURE_2D, name_);
     const std::vector<LevelSize> levels = GetTextureLevelSizes(width_, height_, npot, maxSize, mipmaps);
-    // Level 0 is the source unless its size had to change. Every later level
-    // is shrunk from the one above by a box filter, at about the cost of a
-    // copy: resampling each level from the source made a level change take
-    // seconds.
-    const Bitmap* above = &source;
-    Bitmap made;
     for (std::size_t i = 0; i < levels.size(); ++i) {
+        // Every level is resampled from the source, never from the level
+        // before; one of the source's own size is the source.
         const LevelSize& size = levels[i];
-        if (size.width != above->width || size.height != above->height) {
-            Bitmap level = i == 0 ? ResizeBitmap(source, size.width, size.height)
-                                  : ShrinkBitmap(*above, size.width, size.height);
-            made = std::move(level);
-            above = &made;
-        }
-        const Core::SmartPointer<Surface> surface = Surface::FromBitmap(*above);
-        UploadLevel(static_cast<int>(i), size.width, size.height, surface->GetPixels().data());
+        const bool sourceSize = size.width == source.width && size.height == source.height;
+        const Bitmap resized = sourceSize ? Bitmap{} : ResizeBitmap(source, size.width, size.height);
+        const Core::SmartPointer<Surface> level = Surface::FromBitmap(sourceSize ? source : resized);
+        UploadLevel(static_cast<int>(i), size.width, size.height, level->GetPixels().data());
     }
 }
 

@@ -10,13 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <cstring>
 #include <vector>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -81,27 +79,6 @@ TEST_F(Textures, MipmapsGoDownToOnePixel)
     EXPECT_NEAR(texel[1], 100, 2);
     EXPECT_EQ(texel[3], 255);
 }
-
-// Each level is the box-filtered level above: every pixel the mean of the
-// pixels it covers, colours weighted by alpha, so a transparent pixel's
-// colour does not reach its opaque neighbours.
-TEST(ShrinkBitmap, AveragesTheCoveredPixelsWeightedByAlpha)
-{
-    // One row: opaque red, opaque blue, transparent green, transparent black.
-    const Renderer::Bitmap source{4, 1, {255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 0, 0, 0, 0, 0}};
-    const Renderer::Bitmap halved = Renderer::ShrinkBitmap(source, 2, 1);
-    EXPECT_EQ(halved.rgba, (std::vector<std::uint8_t>{128, 0, 128, 255, 0, 128, 0, 0}));
-    // Red and blue over a quarter of alpha 255 each: half opaque purple.
-    const Renderer::Bitmap single = Renderer::ShrinkBitmap(source, 1, 1);
-    EXPECT_EQ(single.rgba, (std::vector<std::uint8_t>{128, 0, 128, 128}));
-    // An odd side spreads its three pixels over one: a third each.
-    const Renderer::Bitmap odd{3, 1, {30, 0, 0, 255, 60, 0, 0, 255, 90, 0, 0, 255}};
-    EXPECT_EQ(Renderer::ShrinkBitmap(odd, 1, 1).rgba, (std::vector<std::uint8_t>{60, 0, 0, 255}));
-    // Five columns to two: 2.5 each, the middle one shared.
-    const Renderer::Bitmap five{5, 1, {0, 0, 0, 255, 0, 0, 0, 255, 100, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255}};
-    EXPECT_EQ(Renderer::ShrinkBitmap(five, 2, 1).rgba, (std::vector<std::uint8_t>{20, 0, 0, 255, 180, 0, 0, 255}));
-}
-
 
 TEST_F(Textures, SharedByNameUntilTheLastHolderGoes)
 {
