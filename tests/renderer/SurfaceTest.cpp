@@ -150,18 +150,22 @@ TEST_F(SurfaceFile, PalettedBmpNamingAnEntryTheDecoderSkipsIsRefusedAndSaysWhich
         {"Windows 8-bit, palette offset inside the header", BadOffset(RendererTest::BmpFile(40, 1, 1, 8, {}, {{0}})),
          false},
     };
+    // A file of its own per case: a picture refused for the same reason
+    // again is not named again.
+    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        folder_.WriteFile("p.bmp", c.bytes);
+        const std::string name = "p" + std::to_string(number++) + ".bmp";
+        folder_.WriteFile(name, c.bytes);
         testing::internal::CaptureStderr();
-        const std::optional<Renderer::Bitmap> bitmap = Renderer::LoadBitmap(PathOf("p.bmp"));
+        const std::optional<Renderer::Bitmap> bitmap = Renderer::LoadBitmap(PathOf(name));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(bitmap.has_value(), c.loads);
         if (c.loads) {
             EXPECT_EQ(Bytes(bitmap->rgba.begin(), bitmap->rgba.begin() + 4), (Bytes{3, 2, 1, 255}));
             EXPECT_EQ(said, "");
         } else {
-            EXPECT_NE(said.find(PathOf("p.bmp")), std::string::npos) << said;
+            EXPECT_NE(said.find(PathOf(name)), std::string::npos) << said;
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         }
     }
