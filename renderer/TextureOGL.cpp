@@ -1,6 +1,7 @@
 #include "renderer/TextureOGL.h"
 
 #include "renderer/Bitmap.h"
+#include "renderer/MipLevels.h"
 #include "renderer/OGLRenderer.h"
 #include "renderer/PowerOfTwo.h"
 #include "renderer/Surface.h"
@@ -38,6 +39,13 @@ private:
 void UploadLevel(int level, int width, int height, const void* pixels)
 {
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+// A level as a surface: rows bottom-up, transparent pixels bled.
+void UploadBitmap(int level, const Bitmap& bitmap)
+{
+    const Core::SmartPointer<Surface> surface = Surface::FromBitmap(bitmap);
+    UploadLevel(level, bitmap.width, bitmap.height, surface->GetPixels().data());
 }
 
 } // namespace
@@ -102,15 +110,22 @@ void TextureOGL::UploadImageLevels(const Bitmap& source, bool mipmaps, bool npot
     nameLive_ = true;
     glBindTexture(GL_TEXTURE_2D, name_);
     const std::vector<LevelSize> levels = GetTextureLevelSizes(width_, height_, npot, maxSize, mipmaps);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        // Every level is resampled from the source, never from the level
-        // before; one of the source's own size is the source.
-        const LevelSize& size = levels[i];
-        const bool sourceSize = size.width == source.width && size.height == source.height;
-        const Bitmap resized = sourceSize ? Bitmap{} : ResizeBitmap(source, size.width, size.height);
-        const Core::SmartPointer<Surface> level = Surface::FromBitmap(sourceSize ? source : resized);
-        UploadLevel(static_cast<int>(i), size.width, size.height, level->GetPixels().data());
-    }
+    // The chain's last level, which sampling implies anyway, said before the
+    // first upload: a software driver then allocates the storage of every
+    // level once, instead of level 0 alone first and the whole chain again
+    // with a copy when level 1 comes.
+    if (levels.size() > 1)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
+    // Level 0 is the source, resampled only when its size must change (which
+    // may enlarge a side). No later level is larger than the source on either
+    // side; each is made from the source, not from the level above.
+    const LevelSize& top = levels.front();
+    const bool sourceSize = top.width == source.width && top.height == source.height;
+    const Bitmap resized = sourceSize ? Bitmap{} : ResizeBitmap(source, top.width, top.height);
+    UploadBitmap(0, sourceSize ? source : resized);
+    const std::vector<Bitmap> smaller = MakeMipLevels(source, std::vector<LevelSize>(levels.begin() + 1, levels.end()));
+    for (std::size_t i = 0; i < smaller.size(); ++i)
+        UploadBitmap(static_cast<int>(i) + 1, smaller[i]);
 }
 
 void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool npot, int maxSize)
