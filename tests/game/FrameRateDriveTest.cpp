@@ -102,12 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Tracks, DriveAtFrameRate,
 // by update at 60: the same run, and the same ghost file.
 TEST(FrameRateDrive, TheSameKeysForEachUpdateGiveTheSameGhostAt25And60)
 {
-    Drives::DriveRunner atTwentyFive(1, {1000.0 / 25.0});
-    const Drives::Outcome drive = atTwentyFive.Run(Drives::kTrack1Steps);
+    // One game at a time: each run's game goes before the next is built.
+    Drives::Outcome drive;
+    std::string ghost;
+    {
+        Drives::DriveRunner atTwentyFive(1, {1000.0 / 25.0});
+        drive = atTwentyFive.Run(Drives::kTrack1Steps);
+        ghost = GhostFile(atTwentyFive, 1);
+    }
     ASSERT_EQ(drive.failure, "");
     ASSERT_TRUE(drive.gold);
     // Frames of two and three updates.
     EXPECT_LT(drive.frames * 2, static_cast<int>(drive.updateKeys.size()));
+    EXPECT_GT(ghost.size(), 4u);
 
     Drives::DriveRunner atSixty(1);
     const Drives::Outcome replayed = atSixty.Play(drive.updateKeys, 1);
@@ -115,8 +122,6 @@ TEST(FrameRateDrive, TheSameKeysForEachUpdateGiveTheSameGhostAt25And60)
     EXPECT_EQ(replayed.frames, static_cast<int>(drive.updateKeys.size()));
     EXPECT_EQ(replayed.finishTime, drive.finishTime);
     EXPECT_EQ(replayed.pose, drive.pose);
-    const std::string ghost = GhostFile(atTwentyFive, 1);
-    EXPECT_GT(ghost.size(), 4u);
     EXPECT_EQ(GhostFile(atSixty, 1), ghost);
 }
 
