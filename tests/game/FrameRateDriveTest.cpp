@@ -150,21 +150,29 @@ std::vector<Keys> GroupedKeys()
     return keys;
 }
 
-TEST(FrameRateDrive, UpdatesGroupedIntoFramesOfOneToFourEndInTheSamePose)
+// Frames of two, three and four updates each against frames of one, a CTest
+// entry each.
+class GroupedUpdates : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(GroupedUpdates, EndInThePoseOfOneUpdateAFrame)
 {
     const std::vector<Keys> keys = GroupedKeys();
-    Drives::Pose poses[4];
-    for (int updatesPerFrame = 1; updatesPerFrame <= 4; ++updatesPerFrame) {
+    Drives::Pose poses[2];
+    const int groupings[] = {1, GetParam()};
+    for (int i = 0; i < 2; ++i) {
         Drives::DriveRunner runner(1);
-        const Drives::Outcome outcome = runner.Play(keys, updatesPerFrame);
-        ASSERT_EQ(outcome.failure, "") << updatesPerFrame;
-        ASSERT_EQ(outcome.updateKeys, keys) << updatesPerFrame;
-        poses[updatesPerFrame - 1] = outcome.pose;
+        const Drives::Outcome outcome = runner.Play(keys, groupings[i]);
+        ASSERT_EQ(outcome.failure, "") << groupings[i];
+        ASSERT_EQ(outcome.updateKeys, keys) << groupings[i];
+        poses[i] = outcome.pose;
     }
     // The keys drove the car well away from its start at x 0.
     EXPECT_GT(std::bit_cast<float>(poses[0].x), 500.0f);
-    for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(poses[i], poses[0]) << "frames of " << i + 1 << " updates";
+    EXPECT_EQ(poses[1], poses[0]);
 }
+
+INSTANTIATE_TEST_SUITE_P(FramesOf, GroupedUpdates, ::testing::Values(2, 3, 4));
 
 } // namespace
