@@ -8,6 +8,7 @@
 #include "framework/Level.h"
 #include "framework/LevelFactory.h"
 #include "framework/ReplayTape.h"
+#include "framework/UpdateClock.h"
 #include "physics/PhysicsEngine.h"
 
 #include <cstdint>
@@ -51,18 +52,30 @@ public:
     void PushToScript(lua_State* state) override;
     static const Core::Script::BindingTable& GetScriptTable();
 
-    // One pass of the main loop: the first pass builds and starts the
-    // starting level and simulates nothing; every later pass runs the frame
-    // with the previous pass's duration.
+    // One pass of the main loop, one drawn frame: the first pass builds and
+    // starts the starting level and simulates nothing; every later pass runs
+    // the updates of 1/60 s that the previous pass's duration holds, with
+    // what earlier passes left over (UpdateClock), then draws the state
+    // after the last of them. Input is read once a pass and held for all its
+    // updates.
     void Update() override;
     // After the main loop: the HUD, the level, the collision assets, the
     // factory, the engines and the managed objects go, in that order.
     void Shutdown() override;
 
-    // Test seam: while above 0, each pass simulates this many milliseconds in
-    // place of the measured duration. The game itself never sets it.
+    // Test seam: while above 0 (and no pass duration is set), each pass runs
+    // exactly one update of this many milliseconds in place of the updates of
+    // the measured duration. The game itself never sets it.
     void SetFixedFrameTime(double milliseconds) { fixedFrameTime_ = milliseconds; }
     double GetFixedFrameTime() const { return fixedFrameTime_; }
+    // Test seam: while above 0, each pass is taken to have lasted this many
+    // milliseconds in place of the measured duration, and runs the updates
+    // that holds as the game runs them. It wins over the fixed frame time.
+    // The game itself never sets it.
+    void SetPassDuration(double milliseconds) { passDuration_ = milliseconds; }
+    double GetPassDuration() const { return passDuration_; }
+    // The updates the last pass ran.
+    int GetPassUpdates() const { return passUpdates_; }
     // Test seam: while set, a frame simulates as usual and draws nothing (no
     // clear, viewport or HUD). The game itself never sets it.
     void SetSkipDrawing(bool skip) { skipDrawing_ = skip; }
@@ -167,8 +180,9 @@ public:
     // The saved games of the "Saves" folder: every plain file but the two
     // files of a replay.
     void GetSavedGames(std::vector<std::string>& names) const;
-    // Engine replays: the player's input recorded frame by frame from a
-    // saved state, and played back from that state. The names are reduced as
+    // Engine replays: the player's input recorded update by update from a
+    // saved state, and played back from that state one recorded update per
+    // update, so that a replay plays the same at any frame rate. The names are reduced as
     // saved games' names are; each step is carried out at the next frame.
     // Recording saves "<name>_gameSaved" and, once stopped, writes the frames
     // to "<name>_replayData". Playback saves the current state as
@@ -204,10 +218,18 @@ public:
     void ReleaseCollisionAssets();
 
 protected:
-    // The frame: pending actions, a level change, input, HUD, the level's
-    // passes, physics and collision with their hooks, network, transforms
-    // and drawing, in that order.
-    void UpdateFrame(float dt);
+    // One drawn frame: that many updates of dt seconds, then the drawing.
+    void RunFrame(int updates, float dt);
+    // One update: pending actions, a level change, input (read in the
+    // frame's first update, held in the others), the HUD (in the first
+    // update, with the frame's simulated time), replay playback and
+    // recording, the level's passes, physics and collision with their hooks,
+    // network, transforms and the scene, in that order. False when no level
+    // is left to run.
+    bool RunUpdate(float dt, bool firstOfFrame, float frameTime);
+    // The current level's viewports and the HUD, for a frame of that many
+    // simulated seconds.
+    void DrawFrame(float frameTime);
     // Carries out a requested level change.
     void ProcessLevelChange();
 
@@ -219,6 +241,9 @@ private:
     void ProcessFileActions();
     // Ignored during a network game and for a name that leaves no file.
     void RequestFileAction(std::int32_t action, std::string& path, const std::string& name);
+    // The keyboard and mouse read, or held as the frame's first update found
+    // them; the mouse stays as it is while a replay plays.
+    void UpdateInput(bool firstOfFrame);
     void PlayReplayFrame(float& dt);
     void RecordReplayFrame(float dt);
     // False when the file was not read, the game untouched, or the load
@@ -277,6 +302,9 @@ private:
     bool replaying_ = false;
     std::int32_t playbackPosition_ = 0;
     double fixedFrameTime_ = 0.0;
+    double passDuration_ = 0.0;
+    UpdateClock updateClock_;
+    int passUpdates_ = 0;
     bool skipDrawing_ = false;
 };
 

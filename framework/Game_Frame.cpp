@@ -7,6 +7,8 @@
 #include "framework/Level.h"
 #include "gui/HUD.h"
 #include "physics/Contact.h"
+#include "platform/Keyboard.h"
+#include "platform/Mouse.h"
 
 namespace Kelvane {
 
@@ -61,6 +63,7 @@ void AddContacts(Game& game, Physics2D::PhysicsEngine& physics, GameObject* obje
 
 void Game::Update()
 {
+    passUpdates_ = 0;
     if (!currentLevel_) {
         currentLevel_ = levelFactory_ ? levelFactory_->CreateLevel(static_cast<int>(currentLevelIndex_)) : nullptr;
         if (!currentLevel_)
@@ -68,18 +71,48 @@ void Game::Update()
         OnFirstLevel();
         currentLevel_->OnStart();
         frameStamp_ = Core::GetTime();
+    } else if (passDuration_ <= 0.0 && fixedFrameTime_ > 0.0) {
+        RunFrame(1, static_cast<float>(fixedFrameTime_ / 1000.0));
     } else {
-        const double duration = fixedFrameTime_ > 0.0 ? fixedFrameTime_ : frameDuration_;
-        const auto dt = static_cast<float>(duration / 1000.0);
-        if (dt != 0.0f)
-            UpdateFrame(dt);
+        const double duration = passDuration_ > 0.0 ? passDuration_ : frameDuration_;
+        RunFrame(updateClock_.TakeUpdates(duration), UpdateClock::kUpdateTime);
     }
     const double now = Core::GetTime();
     frameDuration_ = now - frameStamp_;
     frameStamp_ = now;
 }
 
-void Game::UpdateFrame(float dt)
+void Game::RunFrame(int updates, float dt)
+{
+    const float frameTime = static_cast<float>(updates) * dt;
+    for (int i = 0; i < updates; ++i) {
+        if (!RunUpdate(dt, i == 0, frameTime))
+            return;
+        ++passUpdates_;
+    }
+    // The HUD queues what it draws as it updates: a frame too short for an
+    // update still shows it.
+    if (updates == 0)
+        hud_->Update(0.0f);
+    DrawFrame(frameTime);
+}
+
+void Game::UpdateInput(bool firstOfFrame)
+{
+    Input::Mouse* mouse = GetMouse();
+    Input::Keyboard* keyboard = GetKeyboard();
+    if (firstOfFrame) {
+        if (!replaying_)
+            mouse->Update();
+        keyboard->Update();
+        return;
+    }
+    if (!replaying_)
+        mouse->RepeatUpdate();
+    keyboard->RepeatUpdate();
+}
+
+bool Game::RunUpdate(float dt, bool firstOfFrame, float frameTime)
 {
     ProcessReplayWrite();
     ProcessReplayRead();
@@ -88,14 +121,15 @@ void Game::UpdateFrame(float dt)
     ProcessLevelChange();
     Level* level = currentLevel_.Get();
     if (!level)
-        return;
+        return false;
 
-    if (!replaying_)
-        GetMouse()->Update();
-    GetKeyboard()->Update();
+    UpdateInput(firstOfFrame);
     if (replaying_)
         PlayReplayFrame(dt);
-    hud_->Update(dt);
+    // Once a drawn frame, where its input is new: the HUD draws what it
+    // queues here.
+    if (firstOfFrame)
+        hud_->Update(frameTime);
     RecordReplayFrame(dt);
     OnPreUpdate(dt);
 
@@ -114,11 +148,17 @@ void Game::UpdateFrame(float dt)
 
     level->UpdateTransforms();
     sceneGraph_->UpdateScene(dt);
-    if (skipDrawing_)
+    return true;
+}
+
+void Game::DrawFrame(float frameTime)
+{
+    Level* level = currentLevel_.Get();
+    if (skipDrawing_ || !level)
         return;
     if (level->GetClearBackBuffer())
         sceneGraph_->ClearScreen(level->GetClearColor());
-    level->RenderViewports(dt);
+    level->RenderViewports(frameTime);
     hud_->Draw();
 }
 

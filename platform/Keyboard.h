@@ -23,6 +23,11 @@ class Keyboard : public Core::Object
 public:
     // Reads this frame's key states.
     virtual void Update() = 0;
+    // Another update of the same drawn frame, without reading input: the
+    // keys as the frame's Update read them, so a key that went down or up
+    // triggers or reports its release in the frame's first update only, and
+    // a wait for released keys counts updates whatever the frame rate.
+    virtual void RepeatUpdate() = 0;
     virtual bool IsPressed(int key) const = 0;
     virtual bool IsTriggered(int key) const = 0;
     // Answers as IsTriggered.

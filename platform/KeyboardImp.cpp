@@ -64,14 +64,26 @@ void KeyboardImp::Update()
 {
     if (remote_)
         return;
-    KeyState state;
-    GetInputSource().GetKeyState(state);
+    GetInputSource().GetKeyState(polled_);
     // A key tapped since the last update is held for this one; its generic
     // Shift, Ctrl or Alt with it.
     const KeyState pressed = presses_.TakePresses();
-    for (std::size_t code = 0; code < state.size(); ++code)
-        state[code] |= pressed[code];
-    AddGenericModifiers(state);
+    for (std::size_t code = 0; code < polled_.size(); ++code)
+        polled_[code] |= pressed[code];
+    AddGenericModifiers(polled_);
+    ApplyPolledState(pressed);
+}
+
+void KeyboardImp::RepeatUpdate()
+{
+    // The frame's presses counted at its first update.
+    if (!remote_)
+        ApplyPolledState(KeyState{});
+}
+
+void KeyboardImp::ApplyPolledState(const KeyState& pressed)
+{
+    const KeyState& state = polled_;
     if (waitingForRelease_) {
         ++waitCounter_;
         const bool anyDown = std::any_of(state.begin(), state.begin() + kPolledCodes,

@@ -2,6 +2,7 @@
 
 #include "platform/Keyboard.h"
 #include "platform/PressWatch.h"
+#include "platform/VirtualKeys.h"
 
 #include <array>
 
@@ -21,6 +22,7 @@ public:
     static const Core::Script::BindingTable& GetScriptTable();
 
     void Update() override;
+    void RepeatUpdate() override;
     bool IsPressed(int key) const override;
     bool IsTriggered(int key) const override;
     bool IsDown(int key) const override;
@@ -44,9 +46,16 @@ private:
     // The lowest engine index from 6 on whose record has the flag set.
     bool FindFirst(std::uint8_t KeyRecord::*flag, int* key) const;
     void ClearRecords();
+    // One update from the last state read: the wait for released keys, then
+    // every key's record; pressed holds the keys that went down since the
+    // read before.
+    void ApplyPolledState(const KeyState& pressed);
 
     // Indexed by virtual-key code.
     std::array<KeyRecord, 256> records_{};
+    // The key states the last Update read, which the updates repeated in
+    // the same drawn frame take again.
+    KeyState polled_{};
     bool remote_;
     // Every key held or just released at the last update, with its record.
     std::vector<std::uint8_t> listedKeys_;

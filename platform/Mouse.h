@@ -39,6 +39,11 @@ public:
 
     // Reads this frame's position and buttons.
     virtual void Update() = 0;
+    // Another update of the same drawn frame, without reading input: the
+    // position and buttons as the frame's Update read them, so a move, a
+    // press or a release shows in the frame's first update only, and a wait
+    // for a still cursor counts updates whatever the frame rate.
+    virtual void RepeatUpdate() = 0;
     // Moves the cursor to a client point and takes it as the position at
     // once; nothing without a window.
     virtual void SetPosition(int x, int y) = 0;

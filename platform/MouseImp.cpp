@@ -67,30 +67,42 @@ void MouseImp::Update()
     InputSource& source = GetInputSource();
     // A button clicked since the last update is held for this one.
     const KeyState pressed = presses_.TakePresses();
-    std::array<bool, kMouseButtonCount> wentDown{};
-    std::array<bool, kMouseButtonCount> held{};
+    ButtonStates wentDown{};
     for (int button = 0; button < kMouseButtonCount; ++button) {
         wentDown[button] = (pressed[kMouseButtonKeys[button]] & kKeyDownBit) != 0;
-        held[button] = source.IsMouseButtonDown(button) || wentDown[button];
+        polledButtons_[button] = source.IsMouseButtonDown(button) || wentDown[button];
     }
+    polledCursor_ = source.GetCursorPosition();
+    ApplyPolledState(wentDown);
+}
+
+void MouseImp::RepeatUpdate()
+{
+    // The frame's clicks counted at its first update.
+    if (!remote_)
+        ApplyPolledState(ButtonStates{});
+}
+
+void MouseImp::ApplyPolledState(const ButtonStates& wentDown)
+{
     if (waitingForStillness_) {
-        cursor_ = source.GetCursorPosition();
+        cursor_ = polledCursor_;
         if (cursor_ != previous_) {
             previous_ = cursor_;
             return;
         }
-        if (std::find(held.begin(), held.end(), true) != held.end())
+        if (std::find(polledButtons_.begin(), polledButtons_.end(), true) != polledButtons_.end())
             return;
         waitingForStillness_ = false;
     }
     listedButtons_.clear();
     listedRecords_.clear();
-    cursor_ = source.GetCursorPosition();
+    cursor_ = polledCursor_;
     moved_ = cursor_ != previous_;
     previous_ = cursor_;
     for (int button = 0; button < kMouseButtonCount; ++button) {
         KeyRecord& record = buttons_[button];
-        if (record.Update(held[button], wentDown[button])) {
+        if (record.Update(polledButtons_[button], wentDown[button])) {
             listedButtons_.push_back(static_cast<std::uint8_t>(button));
             listedRecords_.push_back(record);
         }

@@ -23,6 +23,7 @@ public:
     static const Core::Script::BindingTable& GetScriptTable();
 
     void Update() override;
+    void RepeatUpdate() override;
     void SetPosition(int x, int y) override;
     Math::Vector2D GetPosition() const override;
     void GetPosition(int* x, int* y) const override;
@@ -50,6 +51,11 @@ private:
     // The record of a button index, or null for an index other than 0 to 2.
     const KeyRecord* RecordOf(int button) const;
     void ClearButtons();
+    using ButtonStates = std::array<bool, kMouseButtonCount>;
+    // One update from the last state read: the wait for a still cursor, then
+    // the position and every button's record; wentDown holds the buttons
+    // clicked since the read before.
+    void ApplyPolledState(const ButtonStates& wentDown);
 
     // Built before sending on a local mouse, as received on a remote one.
     std::array<std::uint8_t, kMouseNetworkRecordSize> networkRecord_{};
@@ -63,6 +69,10 @@ private:
     bool moved_ = false;
     // Screen coordinates, read at the last update.
     PAL::ScreenPoint cursor_;
+    // What the last Update read, which the updates repeated in the same
+    // drawn frame take again.
+    PAL::ScreenPoint polledCursor_;
+    ButtonStates polledButtons_{};
     // The buttons held or just released at the last update, with their records.
     std::vector<std::uint8_t> listedButtons_;
     std::vector<KeyRecord> listedRecords_;

@@ -1,5 +1,6 @@
-// The game's pass as the main loop runs it: the first pass, the frame time,
-// the order of one frame, the quit request and the shut-down.
+// The game's pass as the main loop runs it: the first pass, the updates of a
+// pass's time and its input, the order of one update, the quit request and
+// the shut-down.
 #include "collision/CollisionActor.h"
 #include "core/Clock.h"
 #include "framework/Camera.h"
@@ -8,6 +9,9 @@
 #include "framework/Level.h"
 #include "framework/Sprite.h"
 #include "gui/HUD.h"
+#include "platform/EngineKeyTable.h"
+#include "platform/Keyboard.h"
+#include "platform/Mouse.h"
 #include "sound/SoundEngine.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/GameFixture.h"
@@ -94,19 +98,86 @@ TEST_F(GameFrame, FactoryGivingNoLevelLeavesTheGameWithoutOne)
     EXPECT_EQ(Game().GetCurrentLevel(), nullptr);
 }
 
-TEST_F(GameFrame, EachPassSimulatesThePreviousPassesDuration)
+TEST_F(GameFrame, EachPassRunsTheUpdatesOfThePreviousPassesDuration)
 {
     BuildGame(0, LoggingFactory(1));
     LogHooks();
     Game().SetFixedFrameTime(0.0);
-    Harness().Step(1);
-    WaitFor(20.0);
     Harness().Step(2);
-    ASSERT_EQ(dts.size(), 2u);
-    // The second pass runs with what was left of the first after the level
-    // started; the wait lands in the third.
-    EXPECT_GT(dts[0], 0.0f);
-    EXPECT_GE(dts[1], 0.02f);
+    WaitFor(40.0);
+    // The wait counts into the third pass's duration, which the fourth runs.
+    Harness().Step(1);
+    const std::size_t before = dts.size();
+    Harness().Step(1);
+    EXPECT_GE(Game().GetPassUpdates(), 2);
+    EXPECT_EQ(dts.size() - before, static_cast<std::size_t>(Game().GetPassUpdates()));
+    EXPECT_EQ(dts, std::vector<float>(dts.size(), Kelvane::UpdateClock::kUpdateTime));
+}
+
+TEST_F(GameFrame, PassesRunTheWholeUpdatesTheirTimeHoldsAtMostFour)
+{
+    BuildGame(0, LoggingFactory(1));
+    LogHooks();
+    Harness().Step(1);
+    Game().SetPassDuration(40.0);
+    std::vector<int> updates;
+    for (int pass = 0; pass < 5; ++pass) {
+        Harness().Step(1);
+        updates.push_back(Game().GetPassUpdates());
+    }
+    EXPECT_EQ(updates, (std::vector<int>{2, 2, 3, 2, 3}));
+    EXPECT_EQ(dts, std::vector<float>(12, Kelvane::UpdateClock::kUpdateTime));
+    Game().SetPassDuration(100.0);
+    Harness().Step(1);
+    EXPECT_EQ(Game().GetPassUpdates(), 4);
+}
+
+// The keyboard and the mouse are read in a pass's first update and held for
+// the others: a press triggers once, in the first update, and so does a
+// release.
+TEST_F(GameFrame, InputIsReadOnceAPassAndHeldForItsUpdates)
+{
+    BuildGame(0, LoggingFactory(1));
+    std::vector<std::string> seen;
+    Game().onPreUpdate = [&](float) {
+        const Input::Keyboard& keyboard = *Game().GetKeyboard();
+        const Input::Mouse& mouse = *Game().GetMouse();
+        const auto flags = [](bool held, bool triggered, bool up) {
+            return std::string(held ? "H" : "-") + (triggered ? "T" : "-") + (up ? "U" : "-");
+        };
+        seen.push_back(flags(keyboard.IsPressed(Input::EngineKey::kLeft), keyboard.IsTriggered(Input::EngineKey::kLeft),
+                             keyboard.IsUp(Input::EngineKey::kLeft)) +
+                       " " + flags(mouse.IsPressed(0), mouse.IsTriggered(0), mouse.IsUp(0)));
+    };
+    // The mouse waits for one update with the cursor still.
+    Harness().Step(3);
+    Game().SetPassDuration(4000.0 / 60.0);
+    seen.clear();
+    Harness().Hold(Input::EngineKey::kLeft);
+    Harness().Press(KelTest::MouseButton::kLeft);
+    Harness().Step(1);
+    Harness().Release(Input::EngineKey::kLeft);
+    Harness().Release(KelTest::MouseButton::kLeft);
+    Harness().Step(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"HT- HT-", "H-- H--", "H-- H--", "H-- H--", "--U --U", "--- ---",
+                                              "--- ---", "--- ---"}));
+}
+
+// A pass too short for an update simulates nothing but still draws.
+TEST_F(GameFrame, APassWithoutAnUpdateStillDraws)
+{
+    BuildGame(0, LoggingFactory(1));
+    LogHooks();
+    Harness().Step(2);
+    Kelvane::Level& level = *Game().GetCurrentLevel();
+    level.SetClearBackBuffer(true);
+    level.SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+    Game().SetPassDuration(5.0);
+    dts.clear();
+    const KelTest::Rgb drawn = Harness().StepAndRead({{400, 300}}).front();
+    EXPECT_EQ(Game().GetPassUpdates(), 0);
+    EXPECT_TRUE(dts.empty());
+    EXPECT_EQ(drawn.b, 255) << drawn;
 }
 
 TEST_F(GameFrame, LevelChangeKeepsItsOwnTimeOutOfTheNextFrame)
@@ -122,14 +193,18 @@ TEST_F(GameFrame, LevelChangeKeepsItsOwnTimeOutOfTheNextFrame)
     };
     Harness().Step(2);
     Game().GoToNextLevel();
+    // The changing pass runs one update, whatever the pass before took.
+    Game().SetPassDuration(1000.0 / 60.0);
     const double start = Core::GetTime();
     Harness().Step(1);
     const double changePass = Core::GetTime() - start;
+    Game().SetPassDuration(0.0);
     Harness().Step(1);
     ASSERT_EQ(Game().GetCurrentLevelIndex(), 1u);
-    // The next frame's time is what the changing pass took after the build,
-    // however busy the machine.
-    EXPECT_LE(dts.back() * 1000.0, changePass - kBuildTime);
+    // The next pass runs the updates of what the changing pass took after the
+    // build, with less than one carried from before, however busy the
+    // machine.
+    EXPECT_LT(Game().GetPassUpdates() * 1000.0 / 60.0, changePass - kBuildTime + 1000.0 / 60.0);
 }
 
 TEST_F(GameFrame, FixedFrameTimeIsEveryPassesTime)

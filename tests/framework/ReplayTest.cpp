@@ -24,6 +24,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -467,5 +468,81 @@ TEST_F(CarReplays, AReplayFedNoInputEndsElsewhere)
     const auto played = Run(kDriveFrames);
     EXPECT_NE(played.back(), recorded.back());
 }
+
+// Each update steers the body by the keys: Right held pushes it along x, a
+// press of Left kicks it back once. The body's position after every update
+// that a recording or a playback ran is kept.
+class ReplaysAtFrameRates : public Replays,
+                            public ::testing::WithParamInterface<std::pair<double, double>>
+{
+protected:
+    ReplaysAtFrameRates()
+    {
+        auto& game = static_cast<KelTest::TestGame&>(Game());
+        game.onPreUpdate = [this](float) {
+            std::vector<Kelvane::GameObject*> objects;
+            Game().GetCurrentLevel()->GetGameObjects("body", objects);
+            Math::Vector2D velocity;
+            objects.front()->GetVelocity(velocity);
+            const Input::Keyboard& keyboard = *Game().GetKeyboard();
+            if (keyboard.IsPressed(Input::EngineKey::kRight))
+                velocity.x += 5.0f;
+            if (keyboard.IsTriggered(Input::EngineKey::kLeft))
+                velocity.x -= 40.0f;
+            objects.front()->SetVelocity(velocity);
+            if (Game().IsReplaying() && played_ < 0)
+                played_ = 0;
+        };
+        game.onPostPhysics = [this](float) {
+            if (played_ >= 0 && played_ < static_cast<int>(recorded_.size())) {
+                ++played_;
+                playback_.push_back(BodyBits());
+            } else if (Game().IsRecording()) {
+                recorded_.push_back(BodyBits());
+            }
+        };
+    }
+
+    std::vector<std::uint64_t> recorded_;
+    std::vector<std::uint64_t> playback_;
+    // The updates played so far, from the first that a playback fed; -1
+    // before it.
+    int played_ = -1;
+};
+
+TEST_P(ReplaysAtFrameRates, PlaybackRepeatsEveryRecordedUpdateWhateverEitherFrameRate)
+{
+    const auto [recordingFrame, playbackFrame] = GetParam();
+    Game().SetPassDuration(recordingFrame);
+    Game().ReplayRecordingStart("r");
+    // Keys change from one drawn frame to the next, as a player's do.
+    for (int pass = 0; pass < 24; ++pass) {
+        if (pass == 2)
+            harness_.Hold(Input::EngineKey::kRight);
+        if (pass == 11)
+            harness_.Release(Input::EngineKey::kRight);
+        if (pass == 14 || pass == 19)
+            harness_.Tap(Input::EngineKey::kLeft);
+        harness_.Step(1);
+    }
+    Game().ReplayRecordingStop();
+    harness_.Step(1);
+    ASSERT_FALSE(recorded_.empty());
+    // The keys moved the body along x.
+    EXPECT_NE(std::bit_cast<float>(static_cast<std::uint32_t>(recorded_.back() >> 32)), 0.0f);
+
+    Game().SetPassDuration(playbackFrame);
+    Game().ReplayStart("r");
+    for (int pass = 0; pass < 200 && playback_.size() < recorded_.size(); ++pass)
+        harness_.Step(1);
+    EXPECT_EQ(playback_, recorded_);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordedAndPlayed, ReplaysAtFrameRates,
+                         ::testing::Values(std::pair{40.0, 1000.0 / 60.0}, std::pair{1000.0 / 60.0, 40.0}),
+                         [](const ::testing::TestParamInfo<std::pair<double, double>>& info) {
+                             return info.param.first == 40.0 ? std::string("RecordedAt25PlayedAt60")
+                                                             : std::string("RecordedAt60PlayedAt25");
+                         });
 
 } // namespace

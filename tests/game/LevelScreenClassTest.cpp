@@ -11,6 +11,7 @@
 #include "platform/EngineKeyTable.h"
 #include "tests/game/RaceLevelTest.h"
 #include "tests/support/ScreenTestContent.h"
+#include "tests/support/GameSkeleton.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,33 @@ TEST_F(RaceLevelTest, AfterTheFinishEnterAndEscapeDoNothing)
     EXPECT_EQ(&Race(), race);
     EXPECT_FALSE(Race().IsPaused());
     EXPECT_EQ(TextOf("collectedCheckPointText"), "0");
+}
+
+// At ten drawn frames a second each frame runs four updates of 1/60 s and
+// drops the rest: the race clock, and the HUD's, count what the physics
+// simulated, as a box falling freely far above the track shows.
+TEST_F(RaceLevelTest, AtTenFramesASecondTheRaceClockCountsTheSimulatedTime)
+{
+    // The gravity the test content gives a falling box.
+    constexpr float kGravity = 9.8f;
+    constexpr int kPasses = 10;
+    StartTrack([](Kelvane::Layer& layer) {
+        KelTest::AddFallingBox(layer, "faller", "faller.png", {3000.0f, 5000.0f}, 8.0f);
+    });
+    StepToStart();
+    Game().SetPassDuration(100.0);
+    const auto fallSpeed = [] {
+        Math::Vector2D velocity;
+        Part("faller").GetVelocity(velocity);
+        return -velocity.y;
+    };
+    const float time = Race().GetTime();
+    const float speed = fallSpeed();
+    Harness().Step(kPasses);
+    const float raced = Race().GetTime() - time;
+    EXPECT_NEAR(raced, (fallSpeed() - speed) / kGravity * 1000.0f, 1.0f);
+    EXPECT_NEAR(raced, kPasses * 4 * 1000.0f / 60.0f, 0.1f);
+    EXPECT_EQ(TextOf("timingText"), FormatTiming(static_cast<int>(Race().GetTime())));
 }
 
 } // namespace

@@ -138,6 +138,41 @@ TEST_F(KeyboardTest, FramesFollowTheEdgeRules)
     }
 }
 
+// Another update of the same drawn frame takes the keys as the last update
+// found them, whatever the source holds meanwhile: the edges last one update.
+TEST_F(KeyboardTest, RepeatedUpdateHoldsTheKeysAsTheLastUpdateFoundThem)
+{
+    Core::SmartPointer<Input::Keyboard> keyboard = ReadyKeyboard();
+    std::vector<std::uint8_t> keys;
+    std::vector<KeyRecord> records;
+    source_.SetEngineKey(kLeftKey, true);
+    keyboard->Update();
+    source_.SetEngineKey(kLeftKey, false);
+    keyboard->RepeatUpdate();
+    EXPECT_TRUE(keyboard->IsPressed(kLeftKey));
+    EXPECT_FALSE(keyboard->IsTriggered(kLeftKey));
+    ASSERT_TRUE(keyboard->GetReplayLists(&keys, &records));
+    EXPECT_EQ(records, (std::vector<KeyRecord>{{1, 0, 1, 0, 0}}));
+    keyboard->Update();
+    EXPECT_TRUE(keyboard->IsUp(kLeftKey));
+    keyboard->RepeatUpdate();
+    EXPECT_FALSE(keyboard->IsUp(kLeftKey));
+    EXPECT_FALSE(keyboard->GetReplayLists(&keys, &records));
+
+    // A wait for released keys counts the repeated updates as updates, so it
+    // lasts as long at any frame rate.
+    source_.SetEngineKey(kLeftKey, true);
+    keyboard->Update();
+    keyboard->Reset();
+    for (int frame = 1; frame <= 60; ++frame) {
+        keyboard->Update();
+        keyboard->RepeatUpdate();
+        ASSERT_FALSE(keyboard->IsPressed(kLeftKey)) << "frame " << frame;
+    }
+    keyboard->Update();
+    EXPECT_TRUE(keyboard->IsTriggered(kLeftKey));
+}
+
 TEST_F(KeyboardTest, NewKeyboardWaitsForEveryKeyToBeUp)
 {
     source_.SetEngineKey(kLeftKey, true);

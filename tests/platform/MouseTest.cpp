@@ -205,6 +205,31 @@ TEST_F(MouseTest, ButtonsFollowTheEdgeRulesAndOnlyThree)
     EXPECT_FALSE(mouse->IsUp(1));
 }
 
+// Another update of the same drawn frame keeps the position and buttons the
+// last update found: a move, a press or a release shows once.
+TEST_F(MouseTest, RepeatedUpdateHoldsWhatTheLastUpdateFound)
+{
+    Core::SmartPointer<Input::Mouse> mouse = ReadyMouse();
+    source_.SetButton(0, true);
+    source_.SetCursor(520, 310);
+    mouse->Update();
+    ASSERT_TRUE(mouse->IsMoved());
+    const std::pair<int, int> position = PositionOf(*mouse);
+    source_.SetButton(0, false);
+    source_.SetCursor(600, 400);
+    mouse->RepeatUpdate();
+    EXPECT_FALSE(mouse->IsMoved());
+    EXPECT_EQ(PositionOf(*mouse), position);
+    EXPECT_TRUE(mouse->IsPressed(0));
+    EXPECT_FALSE(mouse->IsTriggered(0));
+    mouse->Update();
+    EXPECT_TRUE(mouse->IsMoved());
+    EXPECT_TRUE(mouse->IsUp(0));
+    mouse->RepeatUpdate();
+    EXPECT_FALSE(mouse->IsMoved());
+    EXPECT_FALSE(mouse->IsUp(0));
+}
+
 TEST_F(MouseTest, ShowingDrivesTheCursorToTheRequestedState)
 {
     Core::SmartPointer<Input::Mouse> mouse = ReadyMouse();

@@ -3,8 +3,13 @@
 // the track and the course into a picture, and prints the steps as the C++
 // table the drive test includes.
 //
-//   drivefinder <track 1-10> <steps.txt> [picture.png] [print every n frames]
-//               [left,bottom,right,top of the picture in world units]
+//   drivefinder [--frames=ms,ms,...] <track 1-10> <steps.txt> [picture.png]
+//               [print every n frames] [left,bottom,right,top of the picture
+//               in world units]
+//
+// --frames gives the drawn frames' durations in milliseconds, taken in turn
+// (by default the game's 1/60 s), to try a drive at the frame rates of a
+// slower machine.
 //
 // One step a line, '#' starts a comment:
 //   right bodyX >= 1200 240
@@ -246,11 +251,29 @@ void DrawObjects(Picture& picture, const LevelDef& level, const std::vector<Kelv
     }
 }
 
+// The durations of "--frames=a,b,..." in milliseconds.
+std::vector<double> ReadFrameTimes(const std::string& option)
+{
+    std::vector<double> times;
+    std::istringstream in(option.substr(option.find('=') + 1));
+    for (std::string time; std::getline(in, time, ',');)
+        times.push_back(std::stod(time));
+    if (times.empty() || std::any_of(times.begin(), times.end(), [](double time) { return !(time > 0.0); }))
+        throw std::runtime_error("--frames takes positive milliseconds");
+    return times;
+}
+
 int Run(int argc, char** argv)
 {
+    std::vector<double> frameTimes = {Drives::kGameFrameTime};
+    if (argc > 1 && std::string(argv[1]).starts_with("--frames=")) {
+        frameTimes = ReadFrameTimes(argv[1]);
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::cerr << "usage: drivefinder <track 1-10> <steps.txt> [picture.png] [print every n frames] "
-                     "[left,bottom,right,top]\n";
+        std::cerr << "usage: drivefinder [--frames=ms,...] <track 1-10> <steps.txt> [picture.png] "
+                     "[print every n frames] [left,bottom,right,top]\n";
         return 2;
     }
     const unsigned track = static_cast<unsigned>(std::stoul(argv[1]));
@@ -261,7 +284,7 @@ int Run(int argc, char** argv)
     const int every = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
 
     std::vector<Drives::Sample> course;
-    Drives::DriveRunner runner(track);
+    Drives::DriveRunner runner(track, frameTimes);
     const Drives::Outcome outcome = runner.Run(steps, [&](const Drives::Sample& sample) {
         course.push_back(sample);
         if (sample.frame % every == 0)

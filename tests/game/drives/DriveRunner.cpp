@@ -10,16 +10,17 @@
 #include "physics/RigidBody.h"
 #include "platform/EngineKeyTable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <sstream>
+#include <utility>
 
 namespace Drives {
 
 namespace {
 
-// The game's locked rate.
-constexpr double kFrameTime = 1000.0 / 60.0;
 // The first track's level index.
 constexpr unsigned kFirstTrackLevel = 2;
 // The race's number for a gold medal.
@@ -115,8 +116,9 @@ std::string Describe(const Condition& condition)
     return measure + (condition.compare == Compare::kAtLeast ? " >= " : " <= ") + FormatNumber(condition.value);
 }
 
-DriveRunner::DriveRunner(unsigned track)
+DriveRunner::DriveRunner(unsigned track, std::vector<double> frameTimes)
     : track_(track)
+    , frameTimes_(std::move(frameTimes))
     , factory_(new CountingFactory())
     , game_(std::make_unique<KelTest::DunehopGame>(factory_.Get(), track + kFirstTrackLevel - 1))
 {
@@ -137,6 +139,28 @@ void DriveRunner::HoldKeys(Keys keys)
     set(Input::EngineKey::kDown, keys == Keys::kDown);
 }
 
+bool DriveRunner::Start(Outcome& outcome)
+{
+    factory_->builds = 0;
+    HoldKeys(Keys::kNone);
+    // The first pass builds the level.
+    game_->Harness().StepWithoutDrawing(1);
+    if (CurrentRaceLevel())
+        return true;
+    outcome.failure = "track " + std::to_string(track_) + ": no race level";
+    return false;
+}
+
+void DriveRunner::StepFrame(Keys keys, double milliseconds, Outcome& outcome)
+{
+    Kelvane::Game& game = game_->Game();
+    game.SetPassDuration(milliseconds);
+    HoldKeys(keys);
+    game_->Harness().StepWithoutDrawing(1);
+    ++outcome.frames;
+    outcome.updateKeys.insert(outcome.updateKeys.end(), static_cast<std::size_t>(game.GetPassUpdates()), keys);
+}
+
 std::string DriveRunner::Check() const
 {
     if (factory_->builds != 1)
@@ -150,18 +174,11 @@ std::string DriveRunner::Check() const
 
 Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
 {
-    KelTest::GameHarness& harness = game_->Harness();
-    factory_->builds = 0;
     Outcome outcome;
-    HoldKeys(Keys::kNone);
-    // The first pass builds the level.
-    harness.StepWithoutDrawing(1);
-    game_->Game().SetFixedFrameTime(kFrameTime);
-    const LevelScreenClass* race = CurrentRaceLevel();
-    if (!race) {
-        outcome.failure = "track " + std::to_string(track_) + ": no race level";
+    if (!Start(outcome))
         return outcome;
-    }
+    const LevelScreenClass* race = CurrentRaceLevel();
+    std::size_t nextFrameTime = 0;
     bool ghostSeen = false;
     const auto fail = [&](std::size_t index, const std::string& failure) {
         const Step& step = steps[index];
@@ -207,9 +224,8 @@ Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
                 fail(repeat, "not met within " + std::to_string(repeatFrames) + " frames");
                 break;
             }
-            HoldKeys(step.keys);
-            harness.StepWithoutDrawing(1);
-            ++outcome.frames;
+            StepFrame(step.keys, frameTimes_[nextFrameTime], outcome);
+            nextFrameTime = (nextFrameTime + 1) % frameTimes_.size();
             ++repeatFrames;
             if (const std::string failure = Check(); !failure.empty()) {
                 fail(i, failure);
@@ -260,13 +276,40 @@ Outcome DriveRunner::Run(std::span<const Step> steps, const Observer& observe)
                           std::to_string(race->GetCollectedCheckPoints()) + " of " +
                           std::to_string(race->GetTotalCheckPoints()) + " checkpoints";
     }
+    TakeResult(outcome);
+    return outcome;
+}
+
+Outcome DriveRunner::Play(std::span<const Keys> updateKeys, int updatesPerFrame)
+{
+    Outcome outcome;
+    if (!Start(outcome))
+        return outcome;
+    const auto perFrame = static_cast<std::size_t>(updatesPerFrame);
+    for (std::size_t update = 0; update < updateKeys.size() && outcome.failure.empty(); update += perFrame) {
+        const std::span<const Keys> frame = updateKeys.subspan(update, std::min(perFrame, updateKeys.size() - update));
+        if (std::adjacent_find(frame.begin(), frame.end(), std::not_equal_to<>()) != frame.end()) {
+            outcome.failure = "the keys change inside the drawn frame from update " + std::to_string(update);
+            break;
+        }
+        StepFrame(frame.front(), kGameFrameTime * updatesPerFrame, outcome);
+        outcome.failure = Check();
+    }
+    HoldKeys(Keys::kNone);
+    if (outcome.failure.empty())
+        TakeResult(outcome);
+    return outcome;
+}
+
+void DriveRunner::TakeResult(Outcome& outcome)
+{
+    const LevelScreenClass* race = CurrentRaceLevel();
     outcome.finishTime = static_cast<std::int32_t>(race->GetTime());
     outcome.gold = race->GetMedal() == kGoldMedal && !race->IsFailed();
     const auto* body = FindObjectByName<Kelvane::Sprite>(kCarBody);
     outcome.pose = {std::bit_cast<std::uint32_t>(body->GetPositionX()),
                     std::bit_cast<std::uint32_t>(body->GetPositionY()),
                     std::bit_cast<std::uint32_t>(body->GetRotationAngle())};
-    return outcome;
 }
 
 } // namespace Drives

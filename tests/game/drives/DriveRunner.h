@@ -10,11 +10,15 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 // Runs scripted drives on the real game headless: a track of the game's own
 // levels with the generated resources, ground and medal file, stepped without
-// drawing at the game's locked rate.
+// drawing, by default at the game's locked rate.
 namespace Drives {
+
+// Drawn-frame durations in milliseconds.
+inline constexpr double kGameFrameTime = 1000.0 / 60.0;
 
 // The body's pose bit for bit.
 struct Pose
@@ -50,6 +54,8 @@ struct Outcome
     // Where the ghost stood once the countdown was over.
     float ghostX = 0.0f;
     float ghostY = 0.0f;
+    // The keys held in each update of the run, in order.
+    std::vector<Keys> updateKeys;
 };
 
 // The track's level factory, counting the levels it builds: a second build is
@@ -70,12 +76,20 @@ class DriveRunner
 {
 public:
     // The game, in a folder holding the generated resources and only the
-    // generated medal file under Saves/, about to build track (1 to 10).
-    explicit DriveRunner(unsigned track);
+    // generated medal file under Saves/, about to build track (1 to 10). Its
+    // drawn frames last frameTimes in turn (milliseconds), each running the
+    // updates of 1/60 s that its time holds as the game runs them.
+    explicit DriveRunner(unsigned track, std::vector<double> frameTimes = {kGameFrameTime});
 
     using Observer = std::function<void(const Sample&)>;
-    // Drives the steps from the level's build; observe sees every frame.
+    // Drives the steps from the level's build, looking at the game and
+    // changing keys once a drawn frame as a player does; observe sees every
+    // frame.
     Outcome Run(std::span<const Step> steps, const Observer& observe = {});
+    // Holds the keys given for each update from the level's build, in drawn
+    // frames of updatesPerFrame updates each; the keys of one frame must be
+    // the same. Runs until the keys run out; no finish is asked for.
+    Outcome Play(std::span<const Keys> updateKeys, int updatesPerFrame);
     // A new game in the same folder, so the saves of the last run stay: the
     // next Run is a second attempt.
     void Rebuild();
@@ -85,10 +99,19 @@ public:
 
 private:
     void HoldKeys(Keys keys);
+    // The first pass, which builds the level; false, with the failure, when
+    // it builds no race level.
+    bool Start(Outcome& outcome);
+    // One drawn frame of that many milliseconds with the keys held, which
+    // the outcome notes for each of its updates.
+    void StepFrame(Keys keys, double milliseconds, Outcome& outcome);
     // Empty, or what went wrong in the last frame.
     std::string Check() const;
+    // The finishing time, medal and pose of the race as it stands.
+    static void TakeResult(Outcome& outcome);
 
     unsigned track_;
+    std::vector<double> frameTimes_;
     Core::SmartPointer<CountingFactory> factory_;
     std::unique_ptr<KelTest::DunehopGame> game_;
 };
