@@ -176,6 +176,9 @@ constexpr AddedGround kAddedGround[] = {
     {11, {2690, 300}, 80},
     // The lower channel's floor, lowered at its crest, from above.
     {11, {2340, -200}, 250},
+    // The slope under the slot from above, the kicker from its centre.
+    {11, {1470, 250}, 110},
+    {11, {1205, 218}, 181},
 };
 // clang-format on
 
