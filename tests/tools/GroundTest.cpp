@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -173,6 +174,11 @@ constexpr AddedGround kAddedGround[] = {
     {11, {1240, 700}, 60},
     {11, {2480, 380}, 80},
     {11, {2690, 300}, 80},
+    // The lower channel's floor, lowered at its crest, from above.
+    {11, {2340, -200}, 250},
+    // The slope under the slot from above, the kicker from its centre.
+    {11, {1470, 250}, 110},
+    {11, {1205, 218}, 181},
 };
 // clang-format on
 
@@ -237,6 +243,56 @@ TEST(Ground, BelowEveryWheelTheFirstUpwardFaceIsWithinTheFallDepth)
             EXPECT_LT(-highest, track.fallDepth) << "wheel at x " << row.x;
         }
         EXPECT_EQ(wheels, 2);
+    }
+}
+
+// The tenth track's ball carries the car along the lower channel from where
+// it starts to the pit below the flag, under the checkpoints hanging over the
+// channel. It meets checkpoints as solid, so wherever it rests on the
+// channel's floor it must stay clear of their boxes.
+TEST(Ground, TheBallRollsUnderTheCheckpointsOverTheLowerChannel)
+{
+    const LevelDef& level = Level(11);
+    const std::vector<GroundSegment> ground = GroundGen::GroundOf(level, OverridesOf(11));
+    const auto actor = [](const char* image) {
+        return kCollisionActors[static_cast<std::size_t>(SlotOfImage(image))].shape;
+    };
+    const double radius = actor("bigBall").radius;
+    const ActorRectangle box = actor("CAPTUREPOINT").box;
+    // The channel's floor: the upward faces below its checkpoints.
+    constexpr double kFloorBelow = -350.0;
+    constexpr double kPitRim = 544.0;
+    const auto ball =
+        std::ranges::find_if(level.objects, [](const ObjectDef& row) { return row.name == std::string_view("ball"); });
+    ASSERT_NE(ball, level.objects.end());
+    std::vector<Point> floor;
+    for (const GroundSegment& entry : ground) {
+        const Segment& s = entry.segment;
+        if (s.b.x <= s.a.x || std::max(s.a.y, s.b.y) > kFloorBelow)
+            continue;
+        const int steps = static_cast<int>(std::hypot(s.b.x - s.a.x, s.b.y - s.a.y)) + 1;
+        for (int i = 0; i <= steps; ++i)
+            floor.push_back({s.a.x + (s.b.x - s.a.x) * i / steps, s.a.y + (s.b.y - s.a.y) * i / steps});
+    }
+    std::vector<const ObjectDef*> checkPoints;
+    for (const ObjectDef& row : level.objects) {
+        if (row.cls == ObjectClass::CheckPoint)
+            checkPoints.push_back(&row);
+    }
+    ASSERT_EQ(checkPoints.size(), 20u);
+    for (double x = kPitRim; x <= ball->x; x += 2.0) {
+        // Where the ball rests at x: the highest centre a floor point allows.
+        double y = -1e9;
+        for (const Point p : floor) {
+            if (std::abs(p.x - x) < radius)
+                y = std::max(y, p.y + std::sqrt(radius * radius - (p.x - x) * (p.x - x)));
+        }
+        for (const ObjectDef* row : checkPoints) {
+            const double dx = std::max({row->x + box.left - x, 0.0, x - row->x - box.right});
+            const double dy = std::max({row->y + box.bottom - y, 0.0, y - row->y - box.top});
+            EXPECT_GT(std::hypot(dx, dy), radius + 1.0)
+                << "checkpoint (" << row->x << ", " << row->y << "), ball at x " << x;
+        }
     }
 }
 

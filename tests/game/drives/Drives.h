@@ -10,6 +10,7 @@
 #include "tests/game/drives/Track7.h"
 #include "tests/game/drives/Track8.h"
 #include "tests/game/drives/Track9.h"
+#include "tests/game/drives/Track10.h"
 
 namespace Drives {
 
@@ -24,6 +25,7 @@ inline constexpr Drive kDrives[] = {
     {7, kTrack7Steps},
     {8, kTrack8Steps},
     {9, kTrack9Steps},
+    {10, kTrack10Steps},
 };
 
 } // namespace Drives
