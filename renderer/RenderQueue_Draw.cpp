@@ -182,14 +182,25 @@ void RenderQueue::DrawBackgrounds()
     renderer_->SetViewMatrix(savedView);
 }
 
+// Neighbours that draw with the same effect and texture share its capture,
+// application and restoring.
 void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
 {
     const Math::Matrix4x4 savedView = renderer_->GetViewMatrix();
-    for (const SortKey& key : keys_) {
-        const RenderItem& item = items[key.index];
+    const auto sameStates = [&](std::size_t a, std::size_t b) {
+        if (b >= keys_.size())
+            return false;
+        const RenderItem& first = items[keys_[a].index];
+        const RenderItem& second = items[keys_[b].index];
+        // A particle's effect takes the item's own factors.
+        return !first.particle && !second.particle && first.texture.Get() == second.texture.Get() &&
+               GetDrawingEffect(first) == GetDrawingEffect(second);
+    };
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const RenderItem& item = items[keys_[i].index];
         if (item.screenSpace)
             renderer_->SetViewMatrix(Math::Matrix4x4::Identity());
-        DrawItem(item);
+        DrawItem(item, i > 0 && sameStates(i - 1, i), sameStates(i, i + 1));
         if (item.screenSpace)
             renderer_->SetViewMatrix(savedView);
     }
@@ -201,19 +212,23 @@ Effect* RenderQueue::GetDrawingEffect(const RenderItem& item) const
         return lineEffect_.Get();
     if (item.primitiveType == PrimitiveType::Points)
         return pointEffect_.Get();
+    if (item.spriteQuad && item.effect.Get() == spriteEffect_.Get() && item.texture && item.texture->IsOpaque() &&
+        item.color.a >= 1.0f)
+        return opaqueSpriteEffect_.Get();
     return item.effect.Get();
 }
 
-// Each item captures, applies and restores on its own; sorting only makes
-// neighbours alike.
-void RenderQueue::DrawItem(const RenderItem& item)
+void RenderQueue::DrawItem(const RenderItem& item, bool withPrevious, bool withNext)
 {
     if ((item.spriteQuad || item.particle) && item.effect)
         item.effect->SetTexture(1, item.texture.Get());
     Effect* effect = GetDrawingEffect(item);
+    if (effect == opaqueSpriteEffect_.Get())
+        effect->SetTexture(1, item.texture.Get());
     const EffectParts parts = PartsOf(effect);
     renderer_->SetPrimitiveType(item.primitiveType);
-    renderer_->SetTexture(0, effect ? effect->GetTexture(1) : nullptr);
+    if (!withPrevious)
+        renderer_->SetTexture(0, effect ? effect->GetTexture(1) : nullptr);
     if (item.particle && effect) {
         // A sprite quad or a line or point primitive draws with an effect
         // that has no factors to take.
@@ -226,7 +241,7 @@ void RenderQueue::DrawItem(const RenderItem& item)
     // An item without an effect (or with an empty one) is drawn with the
     // states the renderer has.
     const bool withStates = parts.technique && parts.pass;
-    if (withStates) {
+    if (withStates && !withPrevious) {
         parts.technique->CaptureDefaultStates();
         parts.pass->Apply();
     }
@@ -234,6 +249,8 @@ void RenderQueue::DrawItem(const RenderItem& item)
         DrawMesh(item);
     else
         DrawVertexArray(item);
+    if (withNext)
+        return;
     if (withStates)
         parts.technique->RestoreDefaultStates();
     renderer_->SetTexture(0, nullptr);

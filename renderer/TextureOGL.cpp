@@ -40,6 +40,17 @@ void UploadLevel(int level, int width, int height, const void* pixels)
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
+// Whether every pixel of RGBA bytes has alpha 255.
+bool AllOpaque(const std::vector<std::uint8_t>& rgba)
+{
+    constexpr std::size_t kAlpha = 3;
+    for (std::size_t i = kAlpha; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TextureOGL::TextureOGL(const std::string& file, bool mipmaps)
@@ -97,6 +108,7 @@ void TextureOGL::UploadImageLevels(const Bitmap& source, bool mipmaps, bool npot
     format_ = 0;
     width_ = source.width;
     height_ = source.height;
+    opaque_ = AllOpaque(source.rgba);
     const UnpackAlignmentOne alignment;
     glGenTextures(1, &name_);
     nameLive_ = true;
@@ -118,6 +130,7 @@ void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool npot, 
     format_ = 0;
     width_ = surface.GetWidth();
     height_ = surface.GetHeight();
+    opaque_ = AllOpaque(surface.GetPixels());
     const std::uint8_t* pixels = surface.GetPixels().data();
     const UnpackAlignmentOne alignment;
     glGenTextures(1, &name_);

@@ -381,6 +381,66 @@ TEST_F(RenderQueueTest, ParticleFactorsGoOnlyToTheParticleEffect)
     EXPECT_EQ(renderer_->GetStates().alphaBlending.SourceFactor, BlendFactor::SrcAlpha);
 }
 
+// A picture every pixel of which is opaque.
+class OpaqueTexture : public RendererTest::FakeTexture
+{
+public:
+    bool IsOpaque() const override { return true; }
+};
+
+// A sprite of a wholly opaque picture at full opacity covers what lies below
+// without blending, and without the alpha test; any other sprite blends.
+TEST_F(RenderQueueTest, OnlyOpaqueSpritesAtFullOpacityDrawWithoutBlending)
+{
+    const Core::SmartPointer<ITexture> opaque(new OpaqueTexture());
+    const Core::SmartPointer<ITexture> translucent(new RendererTest::FakeTexture());
+    struct Row
+    {
+        ITexture* texture;
+        float opacity;
+        bool blended;
+    };
+    for (const Row& row : {Row{opaque.Get(), 1.0f, false}, Row{opaque.Get(), 0.5f, true},
+                           Row{translucent.Get(), 1.0f, true}, Row{nullptr, 1.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "opaque " << (row.texture && row.texture->IsOpaque()) << ", opacity "
+                                        << row.opacity);
+        RenderItem sprite = SpriteItem(1, false);
+        sprite.texture = row.texture;
+        sprite.color.a = row.opacity;
+        queue_->Add(sprite);
+        Frame();
+        ASSERT_EQ(renderer_->GetDraws().size(), 1u);
+        const RecordingRenderer::DrawRecord& draw = renderer_->GetDraws()[0];
+        EXPECT_EQ(draw.states.alphaBlending.Enabled, row.blended);
+        EXPECT_EQ(draw.states.alphaTesting.Enabled, row.blended);
+        EXPECT_EQ(draw.texture0, row.texture);
+        // The renderer's own states came back.
+        EXPECT_FALSE(renderer_->GetStates().alphaBlending.Enabled);
+    }
+}
+
+// Neighbours in the drawing order with one effect and one texture share the
+// capture, application and restoring of the states; each still draws with
+// them.
+TEST_F(RenderQueueTest, NeighboursOfOneEffectAndTextureShareTheirStates)
+{
+    const Core::SmartPointer<ITexture> first(new RendererTest::FakeTexture());
+    const Core::SmartPointer<ITexture> second(new RendererTest::FakeTexture());
+    for (int id = 1; id <= 4; ++id) {
+        RenderItem sprite = SpriteItem(id, false);
+        sprite.worldMatrix.m[14] = static_cast<float>(id);
+        sprite.texture = id <= 3 ? first : second;
+        queue_->Add(sprite);
+    }
+    Frame();
+    ASSERT_EQ(DrawnIds(), (std::vector<int>{1, 2, 3, 4}));
+    for (const RecordingRenderer::DrawRecord& draw : renderer_->GetDraws())
+        EXPECT_TRUE(draw.states.alphaBlending.Enabled);
+    // Applied and restored once for the first three, once for the fourth.
+    EXPECT_EQ(renderer_->CountCalls("SetAlphaBlendingState"), 4u);
+    EXPECT_FALSE(renderer_->GetStates().alphaBlending.Enabled);
+}
+
 TEST_F(RenderQueueTest, TheLastQueueBuiltIsCurrentUntilItGoes)
 {
     EXPECT_EQ(RenderQueue::GetInstance(), &*queue_);
