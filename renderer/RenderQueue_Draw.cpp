@@ -3,8 +3,11 @@
 #include "renderer/RenderQueue.h"
 
 #include "math/Trigonometry.h"
+#include "renderer/AlphaTestingState.h"
 #include "renderer/IRenderer.h"
+#include "renderer/LightingState.h"
 #include "renderer/ScissorState.h"
+#include "renderer/TexturingState.h"
 #include "renderer/ViewportPassSource.h"
 
 #include <algorithm>
@@ -47,6 +50,57 @@ std::uint64_t GroupKey(const T* object)
 float SortableDepth(float depth)
 {
     return std::isnan(depth) ? std::numeric_limits<float>::infinity() : depth;
+}
+
+// Whether the pass drops every fragment of a colour whose alpha is 0: it
+// draws unlit, textures with unit 0 alone, multiplying the colour's alpha by
+// the texel's or leaving it, and its alpha test drops alpha 0.
+bool DropsTransparentColour(const Pass& pass)
+{
+    bool unlit = false;
+    bool keepsZeroAlpha = false;
+    bool dropsZeroAlpha = false;
+    for (unsigned i = 0; i < pass.GetStateCount(); ++i) {
+        const State& state = *pass.GetState(static_cast<int>(i));
+        switch (state.GetKind()) {
+        case StateKind::Lighting:
+            unlit = !static_cast<const LightingState&>(state).Enabled;
+            break;
+        case StateKind::TextureUnit0: {
+            const auto& unit = static_cast<const TexturingState&>(state);
+            keepsZeroAlpha = !unit.Enabled || unit.Mode == TextureMode::Modulate;
+            break;
+        }
+        case StateKind::TextureUnit1:
+        case StateKind::TextureUnit2:
+        case StateKind::TextureUnit3:
+        case StateKind::TextureUnit4:
+        case StateKind::TextureUnit5:
+        case StateKind::TextureUnit6:
+        case StateKind::TextureUnit7:
+            return false;
+        case StateKind::AlphaTesting: {
+            const auto& test = static_cast<const AlphaTestingState&>(state);
+            dropsZeroAlpha = test.Enabled && test.Reference == 0.0f &&
+                             (test.Function == CompareFunction::NotEqual || test.Function == CompareFunction::Greater);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return unlit && keepsZeroAlpha && dropsZeroAlpha;
+}
+
+// A mesh item of colour alpha 0 whose every fragment its drawing effect drops
+// leaves no pixel; it is not drawn. Particles are drawn all the same: their
+// effect takes each item's factors.
+bool LeavesNoPixel(const RenderItem& item, const Effect* drawingEffect)
+{
+    if (item.color.a != 0.0f || item.particle || !item.mesh || !item.mesh->colors.empty())
+        return false;
+    const EffectParts parts = PartsOf(drawingEffect);
+    return parts.pass && DropsTransparentColour(*parts.pass);
 }
 
 // What covering the whole window replaced.
@@ -98,6 +152,8 @@ void RenderQueue::SortOpaque()
     keys_.clear();
     for (std::size_t i = 0; i < opaque_.size(); ++i) {
         const RenderItem& item = opaque_[i];
+        if (LeavesNoPixel(item, GetDrawingEffect(item)))
+            continue;
         // Unsigned, so the default range -1 comes last.
         keys_.push_back({0.0f, GroupKey(item.effect.Get()), GroupKey(item.mesh.Get()),
                          static_cast<std::uint32_t>(item.meshRangeIndex), static_cast<std::uint32_t>(i)});
@@ -110,6 +166,8 @@ void RenderQueue::SortByDepth(std::vector<RenderItem>& items)
     keys_.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         items[i].depth = items[i].worldMatrix.m[14];
+        if (LeavesNoPixel(items[i], GetDrawingEffect(items[i])))
+            continue;
         keys_.push_back({SortableDepth(items[i].depth), 0, 0, 0, static_cast<std::uint32_t>(i)});
     }
     std::sort(keys_.begin(), keys_.end());

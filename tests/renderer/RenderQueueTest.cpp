@@ -441,6 +441,52 @@ TEST_F(RenderQueueTest, NeighboursOfOneEffectAndTextureShareTheirStates)
     EXPECT_FALSE(renderer_->GetStates().alphaBlending.Enabled);
 }
 
+// An item of opacity 0 whose effect's alpha test drops every such fragment
+// would leave no pixel and is not drawn; anything its effect could still
+// show is.
+TEST_F(RenderQueueTest, ItemsThatCouldLeaveNoPixelAreNotDrawn)
+{
+    const Core::SmartPointer<Effect> replacing = CreateOpaqueTexturedEffect();
+    const Core::SmartPointer<Engine::Mesh> coloured(new Engine::Mesh(*mesh_));
+    coloured->colors.assign(3, {1, 1, 1, 1});
+    struct Row
+    {
+        std::string name;
+        RenderItem item;
+        bool drawn;
+    };
+    RenderItem translucentSprite = SpriteItem(1, false);
+    translucentSprite.color.a = 0.01f;
+    RenderItem hiddenSprite = SpriteItem(1, false);
+    hiddenSprite.color.a = 0.0f;
+    RenderItem hiddenHudSprite = SpriteItem(1, true);
+    hiddenHudSprite.color.a = 0.0f;
+    RenderItem hiddenText = MeshItem(1, 0, opaqueEffect_.Get());
+    hiddenText.color.a = 0.0f;
+    // The texel's alpha replaces the colour's.
+    RenderItem replaced = MeshItem(1, 0, replacing.Get());
+    replaced.color.a = 0.0f;
+    // The vertices' colours count, not the item's.
+    RenderItem vertexColours = MeshItem(1, 0, opaqueEffect_.Get());
+    vertexColours.mesh = coloured;
+    vertexColours.color.a = 0.0f;
+    RenderItem particle = MeshItem(1, 0, opaqueEffect_.Get());
+    particle.particle = true;
+    particle.color.a = 0.0f;
+    const std::vector<Row> rows = {
+        {"translucent sprite", translucentSprite, true},  {"hidden sprite", hiddenSprite, false},
+        {"hidden HUD sprite", hiddenHudSprite, false},    {"hidden text", hiddenText, false},
+        {"texel alpha replaces", replaced, true},         {"vertex colours", vertexColours, true},
+        {"particle", particle, true},
+    };
+    for (Row row : rows) {
+        SCOPED_TRACE(row.name);
+        queue_->Add(row.item);
+        Frame();
+        EXPECT_EQ(renderer_->GetDraws().size(), row.drawn ? 1u : 0u);
+    }
+}
+
 TEST_F(RenderQueueTest, TheLastQueueBuiltIsCurrentUntilItGoes)
 {
     EXPECT_EQ(RenderQueue::GetInstance(), &*queue_);
