@@ -487,6 +487,70 @@ TEST_F(RenderQueueTest, ItemsThatCouldLeaveNoPixelAreNotDrawn)
     }
 }
 
+// An opaque sprite writes every pixel it covers, so a sprite drawn before it
+// is drawn only around it, through the scissor; a cover that blends, is
+// turned, is too small or comes first changes nothing.
+TEST_F(RenderQueueTest, SpritesUnderAnOpaqueSpriteAreDrawnOnlyAroundIt)
+{
+    // Clip space is the world: a quad of size 2 fills the 200 x 200 viewport.
+    renderer_->SetViewport({0, 0, 200, 200, 0.0f, 1.0f});
+    const Core::SmartPointer<ITexture> below(new RendererTest::FakeTexture());
+    const Core::SmartPointer<ITexture> opaque(new OpaqueTexture());
+    const Core::SmartPointer<ITexture> translucent(new RendererTest::FakeTexture());
+    // The middle of the viewport, pixels 50 to 150.
+    const Math::Matrix4x4 middle = Math::Matrix4x4::Translation(0.0f, 0.0f, 0.5f);
+    struct Row
+    {
+        std::string name;
+        ITexture* cover;
+        Math::Matrix4x4 coverWorld;
+        bool split;
+    };
+    const std::vector<Row> rows = {
+        {"opaque", opaque.Get(), middle, true},
+        {"blending", translucent.Get(), middle, false},
+        {"turned", opaque.Get(), middle * Math::Matrix4x4::RotationZ(10.0f), false},
+        {"small", opaque.Get(), middle * Math::Matrix4x4::Scale(0.5f, 0.5f, 1.0f), false},
+        {"drawn first", opaque.Get(), Math::Matrix4x4::Translation(0.0f, 0.0f, -0.5f), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RenderItem under = SpriteItem(1, false);
+        under.worldMatrix = Math::Matrix4x4::Scale(2.0f, 2.0f, 1.0f);
+        under.texture = below;
+        RenderItem cover = SpriteItem(2, false);
+        cover.worldMatrix = row.coverWorld;
+        cover.texture = row.cover;
+        queue_->Add(under);
+        queue_->Add(cover);
+        Frame();
+        std::vector<ScissorState> belowScissors;
+        for (const RecordingRenderer::DrawRecord& draw : renderer_->GetDraws()) {
+            if (draw.texture0 == below.Get())
+                belowScissors.push_back(draw.states.scissor);
+            else
+                EXPECT_FALSE(draw.states.scissor.Enabled);
+        }
+        ASSERT_EQ(belowScissors.size(), row.split ? 4u : 1u);
+        if (row.split) {
+            // Together the bands cover the viewport but the cover's inside.
+            long long area = 0;
+            for (const ScissorState& band : belowScissors) {
+                EXPECT_TRUE(band.Enabled);
+                area += static_cast<long long>(band.Width) * band.Height;
+                const bool clearOfTheMiddle = band.X + band.Width <= 60 || band.X >= 140 ||
+                                              band.Y + band.Height <= 60 || band.Y >= 140;
+                EXPECT_TRUE(clearOfTheMiddle) << band.X << ", " << band.Y << ", " << band.Width << ", " << band.Height;
+            }
+            EXPECT_GT(area, 200 * 200 - 100 * 100);
+            EXPECT_LT(area, 200 * 200 - 90 * 90);
+        } else {
+            EXPECT_FALSE(belowScissors[0].Enabled);
+        }
+        EXPECT_FALSE(renderer_->GetStates().scissor.Enabled);
+    }
+}
+
 TEST_F(RenderQueueTest, TheLastQueueBuiltIsCurrentUntilItGoes)
 {
     EXPECT_EQ(RenderQueue::GetInstance(), &*queue_);
