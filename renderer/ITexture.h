@@ -25,6 +25,10 @@ public:
     virtual void Unload() = 0;
     virtual bool HasMipmaps() const = 0;
     virtual const std::string& GetFileName() const = 0;
+    // Whether every pixel of the picture is fully opaque: drawn with an
+    // opacity of 1 it covers what lies below without blending. False when
+    // unknown.
+    virtual bool IsOpaque() const { return false; }
 };
 
 } // namespace Renderer

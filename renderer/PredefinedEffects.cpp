@@ -28,6 +28,10 @@ enum class Ingredient
     Depth,
     // Blending on: source alpha, one minus source alpha.
     Blend,
+    // Blending off.
+    NoBlend,
+    // Alpha test off.
+    NoAlphaTest,
     // Alpha test on, NotEqual 0: fully transparent texels are discarded.
     AlphaTest,
     // Lighting off.
@@ -61,6 +65,13 @@ const EffectRow kSprite = {{I::White, I::Unit0, I::Depth, I::Blend, I::AlphaTest
                            TextureMode::Modulate,
                            TextureFilter::Linear,
                            TextureWrap::ClampToEdge};
+// A sprite whose picture is wholly opaque, drawn with an opacity of 1: the
+// same pixels as the sprite row gives, without reading what lies below.
+const EffectRow kOpaqueSprite = {{I::White, I::Unit0, I::Depth, I::NoBlend, I::NoAlphaTest, I::NoLight, I::NoCull},
+                                 false,
+                                 TextureMode::Modulate,
+                                 TextureFilter::Linear,
+                                 TextureWrap::ClampToEdge};
 const EffectRow kParticle = {{I::White, I::Unit0, I::Depth, I::Blend, I::AlphaTest, I::NoLight, I::NoCull}, true};
 const EffectRow kLineOrPoint = {{I::White, I::NoLight, I::Depth, I::Blend, I::AlphaTest}, false};
 
@@ -91,6 +102,16 @@ State* MakeState(Ingredient ingredient, const EffectRow& row)
         blend->SourceFactor = BlendFactor::SrcAlpha;
         blend->DestinationFactor = BlendFactor::OneMinusSrcAlpha;
         return blend;
+    }
+    case I::NoBlend: {
+        auto* blend = new AlphaBlendingState();
+        blend->Enabled = false;
+        return blend;
+    }
+    case I::NoAlphaTest: {
+        auto* test = new AlphaTestingState();
+        test->Enabled = false;
+        return test;
     }
     case I::AlphaTest: {
         auto* test = new AlphaTestingState();
@@ -162,6 +183,11 @@ Core::SmartPointer<Effect> CreateOpaqueTexturedEffect()
 Core::SmartPointer<Effect> CreateSpriteEffect()
 {
     return Build<Effect>(kSprite);
+}
+
+Core::SmartPointer<Effect> CreateOpaqueSpriteEffect()
+{
+    return Build<Effect>(kOpaqueSprite);
 }
 
 Core::SmartPointer<ParticleEffect> CreateParticleEffect()

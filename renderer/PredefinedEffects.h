@@ -25,6 +25,10 @@ Core::SmartPointer<Effect> CreateOpaqueTexturedEffect();
 // not written, blended, alpha 0 discarded, unlit, both faces; transparent.
 // Sprite quads.
 Core::SmartPointer<Effect> CreateSpriteEffect();
+// As the sprite effect, but with blending and the alpha test off; opaque.
+// Sprite quads of a wholly opaque picture drawn at an opacity of 1, which
+// come out the same without reading the pixels below.
+Core::SmartPointer<Effect> CreateOpaqueSpriteEffect();
 // As the sprite effect but repeating, its blending state linked as the
 // effect's Blending; transparent. Particles.
 Core::SmartPointer<ParticleEffect> CreateParticleEffect();

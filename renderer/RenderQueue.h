@@ -29,7 +29,7 @@ class IRenderer;
 class RenderQueue
 {
 public:
-    // Makes the queue's five effects and its unit quad, and makes it the
+    // Makes the queue's six effects and its unit quad, and makes it the
     // current queue.
     RenderQueue();
     // Leaves no current queue behind when it is the current one.
@@ -84,7 +84,9 @@ private:
     void DrawBackgrounds();
     // The items of the list in the order of keys_.
     void DrawItems(const std::vector<RenderItem>& items);
-    void DrawItem(const RenderItem& item);
+    // withPrevious: the item before drew with the same effect and texture
+    // and left its states applied; withNext: the item after will.
+    void DrawItem(const RenderItem& item, bool withPrevious, bool withNext);
     void DrawMesh(const RenderItem& item);
     void DrawVertexArray(const RenderItem& item);
     void DrawHud();
@@ -121,6 +123,7 @@ private:
     Core::SmartPointer<Effect> lineEffect_;
     Core::SmartPointer<Effect> pointEffect_;
     Core::SmartPointer<Effect> spriteEffect_;
+    Core::SmartPointer<Effect> opaqueSpriteEffect_;
     Core::SmartPointer<Effect> backgroundEffect_;
     Core::SmartPointer<ParticleEffect> particleEffect_;
     Core::SmartPointer<Engine::Mesh> unitQuad_;

@@ -48,6 +48,17 @@ void UploadBitmap(int level, const Bitmap& bitmap)
     UploadLevel(level, bitmap.width, bitmap.height, surface->GetPixels().data());
 }
 
+// Whether every pixel of RGBA bytes has alpha 255.
+bool AllOpaque(const std::vector<std::uint8_t>& rgba)
+{
+    constexpr std::size_t kAlpha = 3;
+    for (std::size_t i = kAlpha; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TextureOGL::TextureOGL(const std::string& file, bool mipmaps)
@@ -105,6 +116,7 @@ void TextureOGL::UploadImageLevels(const Bitmap& source, bool mipmaps, bool npot
     format_ = 0;
     width_ = source.width;
     height_ = source.height;
+    opaque_ = AllOpaque(source.rgba);
     const UnpackAlignmentOne alignment;
     glGenTextures(1, &name_);
     nameLive_ = true;
@@ -133,6 +145,7 @@ void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool npot, 
     format_ = 0;
     width_ = surface.GetWidth();
     height_ = surface.GetHeight();
+    opaque_ = AllOpaque(surface.GetPixels());
     const std::uint8_t* pixels = surface.GetPixels().data();
     const UnpackAlignmentOne alignment;
     glGenTextures(1, &name_);

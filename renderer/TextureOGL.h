@@ -34,6 +34,7 @@ public:
     void Unload() override;
     bool HasMipmaps() const override { return hasMipmaps_; }
     const std::string& GetFileName() const override { return fileName_; }
+    bool IsOpaque() const override { return opaque_; }
 
     // Uploads the file under a new OpenGL name. Never fails: a file that is
     // no decodable picture becomes a raw surface or the test pattern.
@@ -54,6 +55,8 @@ private:
     std::string fileName_;
     bool mipmapsRequested_ = false;
     bool hasMipmaps_ = false;
+    // Every pixel of the loaded picture has alpha 255.
+    bool opaque_ = false;
     // Whether name_ still names a texture (not unloaded).
     bool nameLive_ = false;
     // The registry the texture is listed in; cleared when the registry goes.

@@ -16,7 +16,7 @@
 #include "game/MenuClass.h"
 #include "platform/EngineKeyTable.h"
 #include "renderer/Bitmap.h"
-#include "tests/support/DunehopFixture.h"
+#include "tests/game/GeneratedGameTest.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,34 +92,20 @@ fs::path ReferenceFile(const std::string& name)
     return fs::path(KEL_REFERENCE_SCREENS) / (name + ".png");
 }
 
-class ReferenceScreens : public KelTest::DunehopTest
+class ReferenceScreens : public KelTest::GeneratedGameTest
 {
 protected:
+    ReferenceScreens()
+        : GeneratedGameTest(kMaximumSteps)
+    {
+    }
+
     // The shipped game at level index, its level built by a first pass and
     // every later pass one update of 1/60 s.
     void Start(unsigned index)
     {
-        StartAtLevel(index);
-        Harness().UseGeneratedGame();
-        Harness().Step();
+        GeneratedGameTest::Start(index);
         Game().SetFixedFrameTime(kUpdateMilliseconds);
-    }
-
-    // Updates without drawing until done holds; false when it never does.
-    bool StepUntil(const std::function<bool()>& done)
-    {
-        for (int steps = 0; steps < kMaximumSteps; ++steps) {
-            if (done())
-                return true;
-            Harness().StepWithoutDrawing();
-        }
-        return done();
-    }
-
-    template <class Level>
-    static Level* Current()
-    {
-        return dynamic_cast<Level*>(Kelvane::Game::GetInstance()->GetCurrentLevel());
     }
 
     static bool MenuIn(const std::string& state)

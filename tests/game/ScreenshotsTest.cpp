@@ -8,7 +8,7 @@
 #include "game/generated/CollisionActors.h"
 #include "platform/EngineKeyTable.h"
 #include "renderer/Bitmap.h"
-#include "tests/support/DunehopFixture.h"
+#include "tests/game/GeneratedGameTest.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -79,32 +78,12 @@ const CollisionActorDef& Actor(std::string_view image)
     throw std::invalid_argument("no actor " + std::string(image));
 }
 
-class Screenshots : public KelTest::DunehopTest
+class Screenshots : public KelTest::GeneratedGameTest
 {
 protected:
-    // The game at level index with the generated art, its level built.
-    void Start(unsigned index)
+    Screenshots()
+        : GeneratedGameTest(kMaximumSteps)
     {
-        StartAtLevel(index);
-        Harness().UseGeneratedGame();
-        Harness().Step();
-    }
-
-    // Steps without drawing until done holds; false when it never does.
-    bool StepUntil(const std::function<bool()>& done)
-    {
-        for (int steps = 0; steps < kMaximumSteps; ++steps) {
-            if (done())
-                return true;
-            Harness().StepWithoutDrawing();
-        }
-        return done();
-    }
-
-    template <class Level>
-    static Level* Current()
-    {
-        return dynamic_cast<Level*>(Kelvane::Game::GetInstance()->GetCurrentLevel());
     }
 
     // The next frame as seen, written as name.png when shots are asked for.

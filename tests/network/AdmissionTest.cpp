@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace KelTest;
@@ -33,23 +35,34 @@ void PumpFor(SessionHarness& server, double ms)
     server.Pump([&] { return Core::GetTime() - start >= ms; }, ms + kWaitLimitMs);
 }
 
-// Opens server listening on loopback with these time-outs; its address.
-SocketAddress ListenWithTimeOuts(SessionHarness& server, int admitTimeoutMs, int ioTimeoutMs)
+// A server to connect to, listening on loopback at address.
+class AdmissionTest : public ::testing::Test
 {
-    if (!server.Open())
-        return SocketAddress();
-    server.SetLimits([=](Network::SessionLimits& limits) {
-        limits.admitTimeoutMs = admitTimeoutMs;
-        limits.ioTimeoutMs = ioTimeoutMs;
-    });
-    return server.ListenOnLoopback();
-}
+protected:
+    // Opens the server with its limits as change leaves them and listens.
+    void Listen(const std::function<void(Network::SessionLimits&)>& change)
+    {
+        ASSERT_TRUE(server.Open());
+        server.SetLimits(change);
+        address = server.ListenOnLoopback();
+        ASSERT_NE(address.GetPort(), 0);
+    }
 
-TEST(AdmissionTest, ConnectionsNotAdmittedInTimeAreClosedAndPlayersAreNot)
-{
+    void ListenWithTimeOuts(int admitTimeoutMs, int ioTimeoutMs)
+    {
+        Listen([=](Network::SessionLimits& limits) {
+            limits.admitTimeoutMs = admitTimeoutMs;
+            limits.ioTimeoutMs = ioTimeoutMs;
+        });
+    }
+
     SessionHarness server;
-    const SocketAddress address = ListenWithTimeOuts(server, 300, 300);
-    ASSERT_NE(address.GetPort(), 0);
+    SocketAddress address;
+};
+
+TEST_F(AdmissionTest, ConnectionsNotAdmittedInTimeAreClosedAndPlayersAreNot)
+{
+    ASSERT_NO_FATAL_FAILURE(ListenWithTimeOuts(300, 300));
     RawStream idle = RawStream::Connect(address);
     RawStream player = RawStream::Connect(address);
     RawStream busyPlayer = RawStream::Connect(address);
@@ -69,11 +82,9 @@ TEST(AdmissionTest, ConnectionsNotAdmittedInTimeAreClosedAndPlayersAreNot)
     EXPECT_EQ(server.log.Count(Network::kClientClosed), 1);
 }
 
-TEST(AdmissionTest, AFrameThatStallsClosesAConnectionNotYetAdmitted)
+TEST_F(AdmissionTest, AFrameThatStallsClosesAConnectionNotYetAdmitted)
 {
-    SessionHarness server;
-    const SocketAddress address = ListenWithTimeOuts(server, 60000, 300);
-    ASSERT_NE(address.GetPort(), 0);
+    ASSERT_NO_FATAL_FAILURE(ListenWithTimeOuts(60000, 300));
     RawStream stalled = RawStream::Connect(address);
     RawStream trickling = RawStream::Connect(address);
     RawStream silent = RawStream::Connect(address);
@@ -95,12 +106,9 @@ TEST(AdmissionTest, AFrameThatStallsClosesAConnectionNotYetAdmitted)
     EXPECT_EQ(server.session->GetClientCount(kServer), 2);
 }
 
-TEST(AdmissionTest, EachAddressHoldsOnlyAFewConnectionsNotYetAdmitted)
+TEST_F(AdmissionTest, EachAddressHoldsOnlyAFewConnectionsNotYetAdmitted)
 {
-    SessionHarness server;
-    ASSERT_TRUE(server.Open());
-    server.SetLimits([](Network::SessionLimits& limits) { limits.maxUnadmittedPerAddress = 2; });
-    const SocketAddress address = server.ListenOnLoopback();
+    ASSERT_NO_FATAL_FAILURE(Listen([](Network::SessionLimits& limits) { limits.maxUnadmittedPerAddress = 2; }));
     RawStream first = RawStream::Connect(address);
     RawStream second = RawStream::Connect(address);
     ASSERT_TRUE(AwaitClients(server, 2));

@@ -381,6 +381,176 @@ TEST_F(RenderQueueTest, ParticleFactorsGoOnlyToTheParticleEffect)
     EXPECT_EQ(renderer_->GetStates().alphaBlending.SourceFactor, BlendFactor::SrcAlpha);
 }
 
+// A picture every pixel of which is opaque.
+class OpaqueTexture : public RendererTest::FakeTexture
+{
+public:
+    bool IsOpaque() const override { return true; }
+};
+
+// A sprite of a wholly opaque picture at full opacity covers what lies below
+// without blending, and without the alpha test; any other sprite blends.
+TEST_F(RenderQueueTest, OnlyOpaqueSpritesAtFullOpacityDrawWithoutBlending)
+{
+    const Core::SmartPointer<ITexture> opaque(new OpaqueTexture());
+    const Core::SmartPointer<ITexture> translucent(new RendererTest::FakeTexture());
+    struct Row
+    {
+        ITexture* texture;
+        float opacity;
+        bool blended;
+    };
+    for (const Row& row : {Row{opaque.Get(), 1.0f, false}, Row{opaque.Get(), 0.5f, true},
+                           Row{translucent.Get(), 1.0f, true}, Row{nullptr, 1.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "opaque " << (row.texture && row.texture->IsOpaque()) << ", opacity "
+                                        << row.opacity);
+        RenderItem sprite = SpriteItem(1, false);
+        sprite.texture = row.texture;
+        sprite.color.a = row.opacity;
+        queue_->Add(sprite);
+        Frame();
+        ASSERT_EQ(renderer_->GetDraws().size(), 1u);
+        const RecordingRenderer::DrawRecord& draw = renderer_->GetDraws()[0];
+        EXPECT_EQ(draw.states.alphaBlending.Enabled, row.blended);
+        EXPECT_EQ(draw.states.alphaTesting.Enabled, row.blended);
+        EXPECT_EQ(draw.texture0, row.texture);
+        // The renderer's own states came back.
+        EXPECT_FALSE(renderer_->GetStates().alphaBlending.Enabled);
+    }
+}
+
+// Neighbours in the drawing order with one effect and one texture share the
+// capture, application and restoring of the states; each still draws with
+// them.
+TEST_F(RenderQueueTest, NeighboursOfOneEffectAndTextureShareTheirStates)
+{
+    const Core::SmartPointer<ITexture> first(new RendererTest::FakeTexture());
+    const Core::SmartPointer<ITexture> second(new RendererTest::FakeTexture());
+    for (int id = 1; id <= 4; ++id) {
+        RenderItem sprite = SpriteItem(id, false);
+        sprite.worldMatrix.m[14] = static_cast<float>(id);
+        sprite.texture = id <= 3 ? first : second;
+        queue_->Add(sprite);
+    }
+    Frame();
+    ASSERT_EQ(DrawnIds(), (std::vector<int>{1, 2, 3, 4}));
+    for (const RecordingRenderer::DrawRecord& draw : renderer_->GetDraws())
+        EXPECT_TRUE(draw.states.alphaBlending.Enabled);
+    // Applied and restored once for the first three, once for the fourth.
+    EXPECT_EQ(renderer_->CountCalls("SetAlphaBlendingState"), 4u);
+    EXPECT_FALSE(renderer_->GetStates().alphaBlending.Enabled);
+}
+
+// An item of opacity 0 whose effect's alpha test drops every such fragment
+// would leave no pixel and is not drawn; anything its effect could still
+// show is.
+TEST_F(RenderQueueTest, ItemsThatCouldLeaveNoPixelAreNotDrawn)
+{
+    const Core::SmartPointer<Effect> replacing = CreateOpaqueTexturedEffect();
+    const Core::SmartPointer<Engine::Mesh> coloured(new Engine::Mesh(*mesh_));
+    coloured->colors.assign(3, {1, 1, 1, 1});
+    struct Row
+    {
+        std::string name;
+        RenderItem item;
+        bool drawn;
+    };
+    RenderItem translucentSprite = SpriteItem(1, false);
+    translucentSprite.color.a = 0.01f;
+    RenderItem hiddenSprite = SpriteItem(1, false);
+    hiddenSprite.color.a = 0.0f;
+    RenderItem hiddenHudSprite = SpriteItem(1, true);
+    hiddenHudSprite.color.a = 0.0f;
+    RenderItem hiddenText = MeshItem(1, 0, opaqueEffect_.Get());
+    hiddenText.color.a = 0.0f;
+    // The texel's alpha replaces the colour's.
+    RenderItem replaced = MeshItem(1, 0, replacing.Get());
+    replaced.color.a = 0.0f;
+    // The vertices' colours count, not the item's.
+    RenderItem vertexColours = MeshItem(1, 0, opaqueEffect_.Get());
+    vertexColours.mesh = coloured;
+    vertexColours.color.a = 0.0f;
+    RenderItem particle = MeshItem(1, 0, opaqueEffect_.Get());
+    particle.particle = true;
+    particle.color.a = 0.0f;
+    const std::vector<Row> rows = {
+        {"translucent sprite", translucentSprite, true},  {"hidden sprite", hiddenSprite, false},
+        {"hidden HUD sprite", hiddenHudSprite, false},    {"hidden text", hiddenText, false},
+        {"texel alpha replaces", replaced, true},         {"vertex colours", vertexColours, true},
+        {"particle", particle, true},
+    };
+    for (Row row : rows) {
+        SCOPED_TRACE(row.name);
+        queue_->Add(row.item);
+        Frame();
+        EXPECT_EQ(renderer_->GetDraws().size(), row.drawn ? 1u : 0u);
+    }
+}
+
+// An opaque sprite writes every pixel it covers, so a sprite drawn before it
+// is drawn only around it, through the scissor; a cover that blends, is
+// turned, is too small or comes first changes nothing.
+TEST_F(RenderQueueTest, SpritesUnderAnOpaqueSpriteAreDrawnOnlyAroundIt)
+{
+    // Clip space is the world: a quad of size 2 fills the 200 x 200 viewport.
+    renderer_->SetViewport({0, 0, 200, 200, 0.0f, 1.0f});
+    const Core::SmartPointer<ITexture> below(new RendererTest::FakeTexture());
+    const Core::SmartPointer<ITexture> opaque(new OpaqueTexture());
+    const Core::SmartPointer<ITexture> translucent(new RendererTest::FakeTexture());
+    // The middle of the viewport, pixels 50 to 150.
+    const Math::Matrix4x4 middle = Math::Matrix4x4::Translation(0.0f, 0.0f, 0.5f);
+    struct Row
+    {
+        std::string name;
+        ITexture* cover;
+        Math::Matrix4x4 coverWorld;
+        bool split;
+    };
+    const std::vector<Row> rows = {
+        {"opaque", opaque.Get(), middle, true},
+        {"blending", translucent.Get(), middle, false},
+        {"turned", opaque.Get(), middle * Math::Matrix4x4::RotationZ(10.0f), false},
+        {"small", opaque.Get(), middle * Math::Matrix4x4::Scale(0.5f, 0.5f, 1.0f), false},
+        {"drawn first", opaque.Get(), Math::Matrix4x4::Translation(0.0f, 0.0f, -0.5f), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RenderItem under = SpriteItem(1, false);
+        under.worldMatrix = Math::Matrix4x4::Scale(2.0f, 2.0f, 1.0f);
+        under.texture = below;
+        RenderItem cover = SpriteItem(2, false);
+        cover.worldMatrix = row.coverWorld;
+        cover.texture = row.cover;
+        queue_->Add(under);
+        queue_->Add(cover);
+        Frame();
+        std::vector<ScissorState> belowScissors;
+        for (const RecordingRenderer::DrawRecord& draw : renderer_->GetDraws()) {
+            if (draw.texture0 == below.Get())
+                belowScissors.push_back(draw.states.scissor);
+            else
+                EXPECT_FALSE(draw.states.scissor.Enabled);
+        }
+        ASSERT_EQ(belowScissors.size(), row.split ? 4u : 1u);
+        if (row.split) {
+            // Together the bands cover the viewport but the cover's inside.
+            long long area = 0;
+            for (const ScissorState& band : belowScissors) {
+                EXPECT_TRUE(band.Enabled);
+                area += static_cast<long long>(band.Width) * band.Height;
+                const bool clearOfTheMiddle = band.X + band.Width <= 60 || band.X >= 140 ||
+                                              band.Y + band.Height <= 60 || band.Y >= 140;
+                EXPECT_TRUE(clearOfTheMiddle) << band.X << ", " << band.Y << ", " << band.Width << ", " << band.Height;
+            }
+            EXPECT_GT(area, 200 * 200 - 100 * 100);
+            EXPECT_LT(area, 200 * 200 - 90 * 90);
+        } else {
+            EXPECT_FALSE(belowScissors[0].Enabled);
+        }
+        EXPECT_FALSE(renderer_->GetStates().scissor.Enabled);
+    }
+}
+
 TEST_F(RenderQueueTest, TheLastQueueBuiltIsCurrentUntilItGoes)
 {
     EXPECT_EQ(RenderQueue::GetInstance(), &*queue_);

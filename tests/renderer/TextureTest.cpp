@@ -80,6 +80,19 @@ TEST_F(Textures, MipmapsGoDownToOnePixel)
     EXPECT_EQ(texel[3], 255);
 }
 
+// Whether every pixel is opaque is known from the picture; the test pattern
+// is.
+TEST_F(Textures, OpacityComesFromThePicture)
+{
+    RendererTest::WriteSolidPng(PathOf("solid.png"), 4, 4, 1, 2, 3);
+    std::vector<std::uint8_t> rgba(4 * 4 * 4, 255);
+    rgba[7] = 254;
+    RendererTest::WritePng(PathOf("edge.png"), 4, 4, rgba);
+    EXPECT_TRUE(Get(PathOf("solid.png"), true)->IsOpaque());
+    EXPECT_FALSE(Get(PathOf("edge.png"), true)->IsOpaque());
+    EXPECT_TRUE(Get(PathOf("missing.png"))->IsOpaque());
+}
+
 TEST_F(Textures, SharedByNameUntilTheLastHolderGoes)
 {
     RendererTest::WriteSolidPng(PathOf("a.png"), 16, 8, 1, 2, 3);
