@@ -48,6 +48,11 @@ void DunehopClass::SwitchFullScreen()
     GetWindow()->Minimize();
 }
 
+DunehopClass* GetGame()
+{
+    return static_cast<DunehopClass*>(Kelvane::Game::GetInstance());
+}
+
 bool DunehopClass::QueryCollision(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
                                   float& friction)
 {

@@ -7,7 +7,6 @@
 #include "framework/Level.h"
 #include "framework/Viewport.h"
 #include "game/CollisionActorBuilder.h"
-#include "game/CreateGame.h"
 #include "game/DunehopClass.h"
 #include "game/LevelSkeletons.h"
 #include "game/generated/JukeBoxTrack.h"
