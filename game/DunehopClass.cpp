@@ -1,6 +1,5 @@
 #include "game/DunehopClass.h"
 
-#include "game/ContactFilters.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
@@ -51,10 +50,4 @@ void DunehopClass::SwitchFullScreen()
 DunehopClass* GetGame()
 {
     return static_cast<DunehopClass*>(Kelvane::Game::GetInstance());
-}
-
-bool DunehopClass::QueryCollision(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
-                                  float& friction)
-{
-    return QueryLevelCollision(GetCurrentLevelIndex(), a, b, restitution, friction);
 }

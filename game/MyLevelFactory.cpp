@@ -7,6 +7,7 @@
 #include "framework/Level.h"
 #include "framework/Viewport.h"
 #include "game/CollisionActorBuilder.h"
+#include "game/ContactFilters.h"
 #include "game/DunehopClass.h"
 #include "game/LevelSkeletons.h"
 #include "game/generated/JukeBoxTrack.h"
@@ -16,6 +17,8 @@
 #include <ctime>
 #include <string>
 #include <vector>
+
+static_assert(kContactFilterSlots == MyLevelFactory::kLevelsCount, "one filter slot per level");
 
 MyLevelFactory::MyLevelFactory()
 {
