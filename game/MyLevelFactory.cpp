@@ -9,7 +9,6 @@
 #include "game/CollisionActorBuilder.h"
 #include "game/ContactFilters.h"
 #include "game/DunehopClass.h"
-#include "game/LevelSkeletons.h"
 #include "game/generated/JukeBoxTrack.h"
 
 #include <array>
@@ -22,10 +21,10 @@ static_assert(kContactFilterSlots == MyLevelFactory::kLevelsCount, "one filter s
 
 MyLevelFactory::MyLevelFactory()
 {
-    for (unsigned index = 0; index < contentBuilders_.size(); ++index) {
-        contentBuilders_[index] = kLevelSkeletons[index].buildContent;
+    // Every level's content comes from its rows of the level tables.
+    contentBuilders_.fill([](MyLevelFactory& factory, unsigned index) { factory.BuildLevelObjects(index); });
+    for (unsigned index = 0; index < levelCreators_.size(); ++index)
         levelCreators_[index] = kLevelSkeletons[index].createLevel;
-    }
 }
 
 Kelvane::Level* MyLevelFactory::CreateLevel(int index)
