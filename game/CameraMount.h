@@ -6,6 +6,9 @@ namespace Kelvane {
 class GameObject;
 }
 
+class MountedSpriteClass;
+class MountedTextClass;
+
 // Where the main camera keeps a camera-mounted sprite or text: its offset
 // from the camera's centre and its scales, both at zoom factor 1.
 struct CameraMount
@@ -52,4 +55,16 @@ public:
 
 protected:
     CameraMount mount_;
+};
+
+// The camera that carries the mounted sprites and texts: each registers with
+// it as it starts, and it places them every frame.
+class IMountCarrier
+{
+public:
+    virtual void AddMountedSprite(MountedSpriteClass* sprite) = 0;
+    virtual void AddMountedText(MountedTextClass* text) = 0;
+
+protected:
+    ~IMountCarrier() = default;
 };

@@ -2,9 +2,6 @@
 
 #include "game/ContactFilter.h"
 #include "game/DunehopClass.h"
-#include "game/MyLevelFactory.h"
-
-static_assert(kContactFilterSlots == MyLevelFactory::kLevelsCount, "one filter slot per level");
 
 bool DunehopClass::QueryCollisionLevel1(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
                                         float& friction)
@@ -90,4 +87,10 @@ bool QueryLevelCollision(unsigned levelIndex, Kelvane::GameObject* a, Kelvane::G
     if (levelIndex >= table.size() || !table[levelIndex])
         return true;
     return table[levelIndex](a, b, restitution, friction);
+}
+
+bool DunehopClass::QueryCollision(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
+                                  float& friction)
+{
+    return QueryLevelCollision(GetCurrentLevelIndex(), a, b, restitution, friction);
 }

@@ -15,8 +15,3 @@ Core::SmartPointer<Engine::Application> CreateGame(const char*)
     parameters.verticalSync = true;
     return Core::SmartPointer<Engine::Application>(new DunehopClass(new MyLevelFactory(), parameters, 0));
 }
-
-DunehopClass* GetGame()
-{
-    return static_cast<DunehopClass*>(Kelvane::Game::GetInstance());
-}

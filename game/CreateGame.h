@@ -3,12 +3,7 @@
 #include "core/SmartPointer.h"
 #include "engine/Application.h"
 
-class DunehopClass;
-
 // The game's creator for the engine's run function: the game with its level
 // factory, started at level 0. The command line is ignored. The reference
 // returned is the only one.
 Core::SmartPointer<Engine::Application> CreateGame(const char* commandLine);
-
-// The running game, or null; takes no reference.
-DunehopClass* GetGame();

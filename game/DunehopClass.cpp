@@ -1,6 +1,5 @@
 #include "game/DunehopClass.h"
 
-#include "game/ContactFilters.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
@@ -48,8 +47,7 @@ void DunehopClass::SwitchFullScreen()
     GetWindow()->Minimize();
 }
 
-bool DunehopClass::QueryCollision(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
-                                  float& friction)
+DunehopClass* GetGame()
 {
-    return QueryLevelCollision(GetCurrentLevelIndex(), a, b, restitution, friction);
+    return static_cast<DunehopClass*>(Kelvane::Game::GetInstance());
 }

@@ -55,3 +55,6 @@ private:
     bool soundOn_ = true;
     bool fullscreen_ = false;
 };
+
+// The running game, or null; takes no reference.
+DunehopClass* GetGame();

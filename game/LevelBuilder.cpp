@@ -9,7 +9,6 @@
 #include "framework/SpriteAnimation.h"
 #include "framework/Text.h"
 #include "game/CheckPointClass.h"
-#include "game/CreateGame.h"
 #include "game/DunehopClass.h"
 #include "game/ElevatorClass.h"
 #include "game/ElevatorTriggerClass.h"

@@ -22,12 +22,6 @@ Kelvane::Camera* MakeCamera(float fieldOfView)
     return new CameraClass(fieldOfView);
 }
 
-// Every level's content comes from its rows of the level tables.
-void BuildLevelObjects(MyLevelFactory& factory, unsigned index)
-{
-    factory.BuildLevelObjects(index);
-}
-
 constexpr Math::Color kRaceBlue{0.125490f, 0.325490f, 0.572549f, 1.0f};
 constexpr Math::Color kScreenGrey{0.250980f, 0.250980f, 0.250980f, 1.0f};
 
@@ -47,25 +41,24 @@ constexpr auto kEndGame = MakeLevel<EndGameClass>;
 constexpr auto kScreenCamera = MakeCamera<Kelvane::Camera>;
 // The race levels' camera follows the car, zooms and carries the on-screen pieces.
 constexpr auto kRaceCamera = MakeCamera<MainCameraClass>;
-constexpr auto kContent = BuildLevelObjects;
 
 } // namespace
 
 // clang-format off
-const std::array<LevelSkeleton, MyLevelFactory::kLevelsCount> kLevelSkeletons = {{
-    // name      level   layer1 z  layer1 origin        width  height  camera         clear colour  jukebox content
-    {"splash",  kSplash, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false,  kContent},
-    {"menu",    kMenu,  0.1f,     {-579.0f, -1283.0f},  1320,  1583,   kScreenCamera, kScreenGrey,  false,  kContent},
-    {"level1",  kTrack1, 0.0f,     {-400.0f, -10037.0f}, 7517,  11773,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level2",  kTrack2, 0.0f,     {-2072.0f, -10037.0f}, 2910, 10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level3",  kTrack3, 0.0f,     {-400.0f, -10099.0f}, 9661,  10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level4",  kTrack4, 0.0f,     {-2280.0f, -10099.0f}, 2925, 10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level5",  kTrack5, 0.0f,     {-1055.0f, -9202.0f}, 3850,  10881,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level6",  kTrack6, 0.0f,     {-400.0f, -9482.0f},  3953,  10943,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level7",  kTrack7, 0.0f,     {-3893.0f, -9526.0f}, 4426,  10999,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level8",  kTrack8, 0.0f,     {-400.0f, -10037.0f}, 8039,  11261,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level9",  kTrack9, 0.0f,     {-400.0f, -10037.0f}, 7310,  11189,  kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"level10", kTrack10, 0.0f,     {-3541.0f, -10037.0f}, 10288, 11189, kRaceCamera,   kRaceBlue,    true,   kContent},
-    {"endgame", kEndGame, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false,  kContent},
+const std::array<LevelSkeleton, kLevelSkeletonsCount> kLevelSkeletons = {{
+    // name      level   layer1 z  layer1 origin        width  height  camera         clear colour  jukebox
+    {"splash",  kSplash, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false},
+    {"menu",    kMenu,  0.1f,     {-579.0f, -1283.0f},  1320,  1583,   kScreenCamera, kScreenGrey,  false},
+    {"level1",  kTrack1, 0.0f,     {-400.0f, -10037.0f}, 7517,  11773,  kRaceCamera,   kRaceBlue,    true},
+    {"level2",  kTrack2, 0.0f,     {-2072.0f, -10037.0f}, 2910, 10999,  kRaceCamera,   kRaceBlue,    true},
+    {"level3",  kTrack3, 0.0f,     {-400.0f, -10099.0f}, 9661,  10999,  kRaceCamera,   kRaceBlue,    true},
+    {"level4",  kTrack4, 0.0f,     {-2280.0f, -10099.0f}, 2925, 10999,  kRaceCamera,   kRaceBlue,    true},
+    {"level5",  kTrack5, 0.0f,     {-1055.0f, -9202.0f}, 3850,  10881,  kRaceCamera,   kRaceBlue,    true},
+    {"level6",  kTrack6, 0.0f,     {-400.0f, -9482.0f},  3953,  10943,  kRaceCamera,   kRaceBlue,    true},
+    {"level7",  kTrack7, 0.0f,     {-3893.0f, -9526.0f}, 4426,  10999,  kRaceCamera,   kRaceBlue,    true},
+    {"level8",  kTrack8, 0.0f,     {-400.0f, -10037.0f}, 8039,  11261,  kRaceCamera,   kRaceBlue,    true},
+    {"level9",  kTrack9, 0.0f,     {-400.0f, -10037.0f}, 7310,  11189,  kRaceCamera,   kRaceBlue,    true},
+    {"level10", kTrack10, 0.0f,     {-3541.0f, -10037.0f}, 10288, 11189, kRaceCamera,   kRaceBlue,    true},
+    {"endgame", kEndGame, 0.0f,     {-400.0f, -300.0f},   800,   600,    kScreenCamera, kScreenGrey,  false},
 }};
 // clang-format on

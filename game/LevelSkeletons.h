@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/MyLevelFactory.h"
 #include "math/Color.h"
 #include "math/Vector2D.h"
 
@@ -24,11 +23,11 @@ struct LevelSkeleton
     Kelvane::Camera* (*createCamera)(float fieldOfView);
     Math::Color clearColor;
     bool jukeBox;
-    void (*buildContent)(MyLevelFactory& factory, unsigned index);
 };
 
 // By level index.
-extern const std::array<LevelSkeleton, MyLevelFactory::kLevelsCount> kLevelSkeletons;
+inline constexpr unsigned kLevelSkeletonsCount = 13;
+extern const std::array<LevelSkeleton, kLevelSkeletonsCount> kLevelSkeletons;
 
 // What every level shares.
 inline constexpr float kCameraFieldOfView = 45.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Camera.h"
+#include "game/CameraMount.h"
 #include "math/Vector2D.h"
 
 #include <vector>
@@ -10,14 +11,11 @@ class Layer;
 class Sprite;
 }
 
-class MountedSpriteClass;
-class MountedTextClass;
-
 // The race levels' camera "camera0": it follows the car body 50 units below
 // the view's centre, zooms through the z-order of the level's layer 2 (the
 // distance to the track plane), travels on request, and each frame places the
 // camera-mounted sprites and texts in front of itself.
-class MainCameraClass : public Kelvane::Camera
+class MainCameraClass : public Kelvane::Camera, public IMountCarrier
 {
     KEL_CLASS(MainCameraClass, "MainCameraClass")
 
@@ -55,8 +53,8 @@ class MainCameraClass : public Kelvane::Camera
 
     // Placed every frame in the order added; never removed, since they end
     // with the camera's level.
-    void AddMountedSprite(MountedSpriteClass* sprite) { mountedSprites_.push_back(sprite); }
-    void AddMountedText(MountedTextClass* text) { mountedTexts_.push_back(text); }
+    void AddMountedSprite(MountedSpriteClass* sprite) override { mountedSprites_.push_back(sprite); }
+    void AddMountedText(MountedTextClass* text) override { mountedTexts_.push_back(text); }
     const std::vector<MountedSpriteClass*>& GetMountedSprites() const { return mountedSprites_; }
     const std::vector<MountedTextClass*>& GetMountedTexts() const { return mountedTexts_; }
 

@@ -4,7 +4,6 @@
 #include "framework/Game.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/CreateGame.h"
 #include "game/DunehopClass.h"
 #include "game/GameUtilities.h"
 #include "game/NamedSounds.h"

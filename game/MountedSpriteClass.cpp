@@ -1,11 +1,10 @@
 #include "game/MountedSpriteClass.h"
 
 #include "game/GameUtilities.h"
-#include "game/MainCameraClass.h"
 
 void MountedSpriteClass::OnStart()
 {
     mount_.Capture(*this);
-    if (MainCameraClass* camera = FindObjectByName<MainCameraClass>("camera0"))
+    if (IMountCarrier* camera = FindObjectByName<IMountCarrier>("camera0"))
         camera->AddMountedSprite(this);
 }

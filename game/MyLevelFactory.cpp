@@ -7,9 +7,8 @@
 #include "framework/Level.h"
 #include "framework/Viewport.h"
 #include "game/CollisionActorBuilder.h"
-#include "game/CreateGame.h"
+#include "game/ContactFilters.h"
 #include "game/DunehopClass.h"
-#include "game/LevelSkeletons.h"
 #include "game/generated/JukeBoxTrack.h"
 
 #include <array>
@@ -18,12 +17,14 @@
 #include <string>
 #include <vector>
 
+static_assert(kContactFilterSlots == MyLevelFactory::kLevelsCount, "one filter slot per level");
+
 MyLevelFactory::MyLevelFactory()
 {
-    for (unsigned index = 0; index < contentBuilders_.size(); ++index) {
-        contentBuilders_[index] = kLevelSkeletons[index].buildContent;
+    // Every level's content comes from its rows of the level tables.
+    contentBuilders_.fill([](MyLevelFactory& factory, unsigned index) { factory.BuildLevelObjects(index); });
+    for (unsigned index = 0; index < levelCreators_.size(); ++index)
         levelCreators_[index] = kLevelSkeletons[index].createLevel;
-    }
 }
 
 Kelvane::Level* MyLevelFactory::CreateLevel(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/LevelFactory.h"
+#include "game/LevelSkeletons.h"
 #include "game/generated/CollisionActors.h"
 
 #include <array>
@@ -31,7 +32,7 @@ struct ObjectDef;
 class MyLevelFactory : public Kelvane::LevelFactory
 {
 public:
-    static constexpr int kLevelsCount = 13;
+    static constexpr int kLevelsCount = kLevelSkeletonsCount;
     static constexpr unsigned kCollisionActorsCount = kCollisionActorCount;
     using ContentBuilder = std::function<void(MyLevelFactory& factory, unsigned index)>;
 

@@ -1,7 +1,6 @@
 // The pause panel's options page: the full-screen and sound switches.
 #include "game/TrackPauseClass.h"
 
-#include "game/CreateGame.h"
 #include "game/DunehopClass.h"
 #include "game/GameUtilities.h"
 #include "game/MountedSpriteClass.h"

@@ -1,4 +1,3 @@
-#include "game/CreateGame.h"
 #include "game/DunehopClass.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"

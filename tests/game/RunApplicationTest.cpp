@@ -3,6 +3,7 @@
 #include "framework/Camera.h"
 #include "framework/GameObject.h"
 #include "game/CreateGame.h"
+#include "game/DunehopClass.h"
 #include "game/RegisterAllClasses.h"
 #include "game/RunGame.h"
 #include "platform/EngineKeyTable.h"
