@@ -1,5 +1,8 @@
 # Layer, fuzz-target and benchmark helpers. A layer is one folder built into
-# one static library, plus its GoogleTest binary under tests/<layer>/.
+# one static library, plus its GoogleTest binary under tests/<layer>/. A layer
+# may sit in a sub-folder of another (game/race): its tests join those of the
+# folder above it, and the folder above, when it keeps no sources of its own,
+# is an interface library over the layers inside it.
 
 # Bottom to top: a layer may only depend on layers before it.
 set(KEL_LAYER_ORDER core math platform renderer engine sound collision physics
@@ -26,8 +29,9 @@ set(KEL_TEST_PRECOMPILED_HEADERS ${KEL_PRECOMPILED_HEADERS} <cstring> <filesyste
     <gtest/gtest.h>)
 
 function(kel_library_name layer out)
-  if(layer STREQUAL "game")
-    set(${out} dunehop_game PARENT_SCOPE)
+  if(layer MATCHES "^game(/|$)")
+    string(REPLACE "/" "_" lib "dunehop_${layer}")
+    set(${out} ${lib} PARENT_SCOPE)
   else()
     set(${out} kel_${layer} PARENT_SCOPE)
   endif()
@@ -66,6 +70,7 @@ function(kel_add_layer name)
     message(FATAL_ERROR "kel_add_layer: '${name}' is not a layer (${KEL_LAYER_ORDER})")
   endif()
   set(libs "")
+  set(closure "")
   foreach(dep IN LISTS ARG_DEPENDS)
     list(FIND KEL_LAYER_ORDER ${dep} dep_index)
     if(dep_index EQUAL -1 OR NOT dep_index LESS own_index)
@@ -74,32 +79,59 @@ function(kel_add_layer name)
     endif()
     kel_library_name(${dep} dep_lib)
     list(APPEND libs ${dep_lib})
+    get_property(dep_closure GLOBAL PROPERTY KEL_LAYER_CLOSURE_${dep})
+    list(APPEND closure ${dep} ${dep_closure})
   endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set_property(GLOBAL PROPERTY KEL_LAYER_CLOSURE_${name} ${closure})
+
+  # The layers in sub-folders of this one keep their own files.
+  set(inner_layers "")
+  foreach(layer IN LISTS KEL_LAYER_ORDER)
+    if(layer MATCHES "^${name}/")
+      list(APPEND inner_layers ${layer})
+    endif()
+  endforeach()
+  kel_check_layer_includes(${name} "${closure}" "${inner_layers}")
 
   kel_library_name(${name} lib)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
-  foreach(excluded IN LISTS ARG_EXCLUDE)
+  foreach(excluded IN LISTS ARG_EXCLUDE inner_layers)
+    string(REGEX REPLACE "^${name}/" "" excluded "${excluded}")
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${name}/${excluded}(/|$)")
   endforeach()
-  add_library(${lib} STATIC ${sources})
-  target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
-  # SDL's flags define _REENTRANT, which the C library's headers test, so
-  # the layers over platform reuse its headers and the others core's.
-  if(ARG_OPTIMISED OR KEL_SANITIZE)
-    target_compile_options(${lib} PRIVATE $<$<CONFIG:Debug>:-O1>)
-  endif()
-  if(name STREQUAL "core" OR name STREQUAL "platform" OR name STREQUAL "math")
-    target_precompile_headers(${lib} PRIVATE ${KEL_PRECOMPILED_HEADERS})
-  elseif(ARG_OPTIMISED)
-    target_precompile_headers(${lib} REUSE_FROM kel_math)
-  elseif("platform" IN_LIST ARG_DEPENDS)
-    target_precompile_headers(${lib} REUSE_FROM kel_platform)
+  if(sources)
+    add_library(${lib} STATIC ${sources})
+    target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR})
+    # SDL's flags define _REENTRANT, which the C library's headers test, so
+    # the layers over platform reuse its headers and the others core's.
+    if(ARG_OPTIMISED OR KEL_SANITIZE)
+      target_compile_options(${lib} PRIVATE $<$<CONFIG:Debug>:-O1>)
+    endif()
+    if(name STREQUAL "core" OR name STREQUAL "platform" OR name STREQUAL "math")
+      target_precompile_headers(${lib} PRIVATE ${KEL_PRECOMPILED_HEADERS})
+    elseif(ARG_OPTIMISED)
+      target_precompile_headers(${lib} REUSE_FROM kel_math)
+    elseif("platform" IN_LIST closure)
+      target_precompile_headers(${lib} REUSE_FROM kel_platform)
+    else()
+      target_precompile_headers(${lib} REUSE_FROM kel_core)
+    endif()
+    target_link_libraries(${lib} PUBLIC ${libs})
   else()
-    target_precompile_headers(${lib} REUSE_FROM kel_core)
+    add_library(${lib} INTERFACE)
+    target_link_libraries(${lib} INTERFACE ${libs})
   endif()
-  target_link_libraries(${lib} PUBLIC ${libs})
 
+  # The tests of the layers in sub-folders build into this layer's binary.
+  if(name MATCHES "/")
+    return()
+  endif()
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
+  foreach(layer IN LISTS inner_layers)
+    file(GLOB inner_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
+    list(APPEND test_sources ${inner_sources})
+  endforeach()
   if(test_sources)
     set(test_target ${name}_tests)
     set(test_libs ${lib})
@@ -120,6 +152,38 @@ function(kel_add_layer name)
         "${environment};MESA_EXTENSION_MAX_YEAR=1997")
     endif()
   endif()
+endfunction()
+
+# kel_check_layer_includes(<layer> <layers below it that it depends on> <layers inside its folder>)
+# Stops the configure at the first file of the layer's folder (outside the
+# layers inside it) that includes a header of a layer other than itself and
+# those it depends on: the build's rule that each layer uses only those below.
+function(kel_check_layer_includes name allowed inner_layers)
+  file(GLOB_RECURSE files ${CMAKE_SOURCE_DIR}/${name}/*.h ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  foreach(layer IN LISTS inner_layers)
+    list(FILTER files EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${layer}/")
+  endforeach()
+  # Longest first, so game/race/Wheel.h belongs to game/race, not game.
+  set(layers ${KEL_LAYER_ORDER})
+  list(SORT layers COMPARE STRING ORDER DESCENDING)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      foreach(layer IN LISTS layers)
+        string(FIND "${header}" "${layer}/" at)
+        if(at EQUAL 0)
+          if(NOT layer STREQUAL name AND NOT layer IN_LIST allowed)
+            file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${file})
+            string(REPLACE ";" ", " allowed_text "${allowed}")
+            message(FATAL_ERROR "${where} includes \"${header}\" of layer '${layer}', but layer '${name}' "
+                                "uses only itself and the layers below it that it depends on: ${allowed_text}")
+          endif()
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
 endfunction()
 
 # kel_add_test_binary(<target> LABEL <label> SOURCES <files>... LIBS <libraries>...
