@@ -4,7 +4,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
-#include "game/DunehopClass.h"
+#include "game/common/DunehopClass.h"
 
 #include <benchmark/benchmark.h>
 

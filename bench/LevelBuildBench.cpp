@@ -5,8 +5,8 @@
 // median change to the screen from the splash, the request to the end of the
 // next pass, once its pictures are in the registry.
 #include "bench/FrameTimes.h"
-#include "game/LevelSkeletons.h"
-#include "game/MyLevelFactory.h"
+#include "game/app/LevelSkeletons.h"
+#include "game/app/MyLevelFactory.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <benchmark/benchmark.h>

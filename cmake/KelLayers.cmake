@@ -6,7 +6,8 @@
 
 # Bottom to top: a layer may only depend on layers before it.
 set(KEL_LAYER_ORDER core math platform renderer engine sound collision physics
-    script gui network framework game)
+    script gui network framework game/data game/common game/screens game/race
+    game/app game)
 
 # Environment every test entry gets. LeakSanitizer keeps no records of the
 # dynamic TLS blocks: under load its exit-time check read a stale record of

@@ -1,8 +1,8 @@
-#include "game/CreateGame.h"
+#include "game/app/CreateGame.h"
 
 #include "engine/ApplicationParameters.h"
-#include "game/DunehopClass.h"
-#include "game/MyLevelFactory.h"
+#include "game/app/MyLevelFactory.h"
+#include "game/common/DunehopClass.h"
 
 Core::SmartPointer<Engine::Application> CreateGame(const char*)
 {

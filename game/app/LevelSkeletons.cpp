@@ -1,12 +1,12 @@
-#include "game/LevelSkeletons.h"
+#include "game/app/LevelSkeletons.h"
 
 #include "framework/Camera.h"
 #include "framework/Level.h"
-#include "game/EndGameClass.h"
-#include "game/MainCameraClass.h"
-#include "game/MenuClass.h"
-#include "game/SplashScreenClass.h"
-#include "game/TrackLevels.h"
+#include "game/race/MainCameraClass.h"
+#include "game/race/TrackLevels.h"
+#include "game/screens/EndGameClass.h"
+#include "game/screens/MenuClass.h"
+#include "game/screens/SplashScreenClass.h"
 
 namespace {
 

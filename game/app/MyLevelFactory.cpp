@@ -1,4 +1,4 @@
-#include "game/MyLevelFactory.h"
+#include "game/app/MyLevelFactory.h"
 
 #include "framework/Camera.h"
 #include "framework/Game.h"
@@ -6,10 +6,10 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Viewport.h"
-#include "game/CollisionActorBuilder.h"
-#include "game/ContactFilters.h"
-#include "game/DunehopClass.h"
-#include "game/generated/JukeBoxTrack.h"
+#include "game/common/ContactFilters.h"
+#include "game/common/DunehopClass.h"
+#include "game/data/CollisionActorBuilder.h"
+#include "game/data/generated/JukeBoxTrack.h"
 
 #include <array>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/LevelFactory.h"
-#include "game/LevelSkeletons.h"
-#include "game/generated/CollisionActors.h"
+#include "game/app/LevelSkeletons.h"
+#include "game/data/generated/CollisionActors.h"
 
 #include <array>
 #include <functional>

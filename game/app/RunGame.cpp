@@ -1,6 +1,6 @@
-#include "game/RunGame.h"
+#include "game/app/RunGame.h"
 
-#include "game/RegisterAllClasses.h"
+#include "game/app/RegisterAllClasses.h"
 
 #include <exception>
 #include <string>

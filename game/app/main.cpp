@@ -1,5 +1,5 @@
-#include "game/CreateGame.h"
-#include "game/RunGame.h"
+#include "game/app/CreateGame.h"
+#include "game/app/RunGame.h"
 
 #include <iostream>
 

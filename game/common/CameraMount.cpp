@@ -1,4 +1,4 @@
-#include "game/CameraMount.h"
+#include "game/common/CameraMount.h"
 
 #include "framework/GameObject.h"
 

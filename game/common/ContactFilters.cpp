@@ -1,7 +1,7 @@
-#include "game/ContactFilters.h"
+#include "game/common/ContactFilters.h"
 
-#include "game/ContactFilter.h"
-#include "game/DunehopClass.h"
+#include "game/common/DunehopClass.h"
+#include "game/data/ContactFilter.h"
 
 bool DunehopClass::QueryCollisionLevel1(Kelvane::GameObject* a, Kelvane::GameObject* b, float& restitution,
                                         float& friction)

@@ -1,4 +1,4 @@
-#include "game/DunehopClass.h"
+#include "game/common/DunehopClass.h"
 
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"

@@ -1,4 +1,4 @@
-#include "game/GameInput.h"
+#include "game/common/GameInput.h"
 
 #include "framework/Game.h"
 #include "gui/HUD.h"

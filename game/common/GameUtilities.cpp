@@ -1,4 +1,4 @@
-#include "game/GameUtilities.h"
+#include "game/common/GameUtilities.h"
 
 #include "core/String.h"
 #include "framework/Game.h"

@@ -1,6 +1,6 @@
-#include "game/MountedSpriteClass.h"
+#include "game/common/MountedSpriteClass.h"
 
-#include "game/GameUtilities.h"
+#include "game/common/GameUtilities.h"
 
 void MountedSpriteClass::OnStart()
 {

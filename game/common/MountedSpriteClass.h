@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Sprite.h"
-#include "game/CameraMount.h"
+#include "game/common/CameraMount.h"
 
 // A sprite of the race's on-screen display or panels, kept by the main camera
 // "camera0" at a fixed place in front of it (the position the level content

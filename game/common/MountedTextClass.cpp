@@ -1,6 +1,6 @@
-#include "game/MountedTextClass.h"
+#include "game/common/MountedTextClass.h"
 
-#include "game/GameUtilities.h"
+#include "game/common/GameUtilities.h"
 
 void MountedTextClass::OnStart()
 {

@@ -1,7 +1,7 @@
-#include "game/NamedSounds.h"
+#include "game/common/NamedSounds.h"
 
 #include "framework/Sound.h"
-#include "game/GameUtilities.h"
+#include "game/common/GameUtilities.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/SaveFiles.h"
+#include "game/common/SaveFiles.h"
 
 #include "core/DiskFile.h"
 #include "core/NativePath.h"

@@ -1,4 +1,4 @@
-#include "game/CollisionActorBuilder.h"
+#include "game/data/CollisionActorBuilder.h"
 
 #include "collision/CollisionActor.h"
 #include "collision/CollisionAnimation.h"

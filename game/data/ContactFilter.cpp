@@ -1,4 +1,4 @@
-#include "game/ContactFilter.h"
+#include "game/data/ContactFilter.h"
 
 #include "framework/Game.h"
 #include "framework/GameObject.h"

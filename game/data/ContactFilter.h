@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/generated/ContactFilterTable.h"
+#include "game/data/generated/ContactFilterTable.h"
 
 namespace Kelvane {
 class GameObject;

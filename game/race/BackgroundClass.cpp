@@ -1,8 +1,8 @@
-#include "game/BackgroundClass.h"
+#include "game/race/BackgroundClass.h"
 
 #include "framework/Sprite.h"
-#include "game/GameUtilities.h"
-#include "game/MainCameraClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/race/MainCameraClass.h"
 
 BackgroundClass::BackgroundClass(const BackgroundClass& other)
     : Object(other)

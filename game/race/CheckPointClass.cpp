@@ -1,9 +1,9 @@
-#include "game/CheckPointClass.h"
+#include "game/race/CheckPointClass.h"
 
-#include "game/RaceObjects.h"
-#include "game/GameUtilities.h"
-#include "game/LevelScreenClass.h"
-#include "game/NamedSounds.h"
+#include "game/race/RaceObjects.h"
+#include "game/common/GameUtilities.h"
+#include "game/race/LevelScreenClass.h"
+#include "game/common/NamedSounds.h"
 
 void CheckPointClass::OnStart()
 {

@@ -1,6 +1,6 @@
-#include "game/ElevatorClass.h"
+#include "game/race/ElevatorClass.h"
 
-#include "game/LevelScreenClass.h"
+#include "game/race/LevelScreenClass.h"
 
 #include <algorithm>
 #include <cmath>

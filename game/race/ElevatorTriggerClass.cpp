@@ -1,8 +1,8 @@
-#include "game/ElevatorTriggerClass.h"
+#include "game/race/ElevatorTriggerClass.h"
 
-#include "game/RaceObjects.h"
-#include "game/ElevatorClass.h"
-#include "game/GameUtilities.h"
+#include "game/race/RaceObjects.h"
+#include "game/race/ElevatorClass.h"
+#include "game/common/GameUtilities.h"
 
 void ElevatorTriggerClass::OnStart()
 {

@@ -1,7 +1,7 @@
-#include "game/EndPointClass.h"
+#include "game/race/EndPointClass.h"
 
-#include "game/RaceObjects.h"
-#include "game/LevelScreenClass.h"
+#include "game/race/RaceObjects.h"
+#include "game/race/LevelScreenClass.h"
 
 void EndPointClass::OnStart()
 {

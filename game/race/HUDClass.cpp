@@ -1,11 +1,11 @@
-#include "game/HUDClass.h"
+#include "game/race/HUDClass.h"
 
 #include "core/String.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/GameUtilities.h"
-#include "game/MountedSpriteClass.h"
-#include "game/StateMachineTable.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/MountedSpriteClass.h"
+#include "game/common/StateMachineTable.h"
 
 #include <array>
 

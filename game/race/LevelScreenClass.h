@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/Level.h"
-#include "game/BackgroundClass.h"
-#include "game/HUDClass.h"
-#include "game/PlaybackClass.h"
-#include "game/TrackClearClass.h"
-#include "game/TrackFailClass.h"
-#include "game/TrackPauseClass.h"
+#include "game/race/BackgroundClass.h"
+#include "game/race/HUDClass.h"
+#include "game/race/PlaybackClass.h"
+#include "game/screens/TrackClearClass.h"
+#include "game/screens/TrackFailClass.h"
+#include "game/screens/TrackPauseClass.h"
 #include "math/Vector2D.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "game/MainCameraClass.h"
+#include "game/race/MainCameraClass.h"
 
 #include "framework/Game.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Sprite.h"
-#include "game/GameUtilities.h"
-#include "game/MountedSpriteClass.h"
-#include "game/MountedTextClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/MountedSpriteClass.h"
+#include "game/common/MountedTextClass.h"
 
 namespace {
 

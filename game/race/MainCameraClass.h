@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Camera.h"
-#include "game/CameraMount.h"
+#include "game/common/CameraMount.h"
 #include "math/Vector2D.h"
 
 #include <vector>

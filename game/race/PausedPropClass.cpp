@@ -1,7 +1,7 @@
-#include "game/PausedPropClass.h"
+#include "game/race/PausedPropClass.h"
 
-#include "game/RaceObjects.h"
-#include "game/LevelScreenClass.h"
+#include "game/race/RaceObjects.h"
+#include "game/race/LevelScreenClass.h"
 
 void PausedPropClass::OnStart()
 {

@@ -1,12 +1,12 @@
-#include "game/PlaybackClass.h"
+#include "game/race/PlaybackClass.h"
 
 #include "core/DiskFile.h"
 #include "core/MemoryFile.h"
 #include "core/String.h"
 #include "framework/Game.h"
 #include "framework/Sprite.h"
-#include "game/GameUtilities.h"
-#include "game/SaveFiles.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/SaveFiles.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/RaceObjects.h"
+#include "game/race/RaceObjects.h"
 
 #include "framework/GameObject.h"
 #include "physics/GravityForce.h"

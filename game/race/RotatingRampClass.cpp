@@ -1,6 +1,6 @@
-#include "game/RotatingRampClass.h"
+#include "game/race/RotatingRampClass.h"
 
-#include "game/LevelScreenClass.h"
+#include "game/race/LevelScreenClass.h"
 
 void RotatingRampClass::OnStart()
 {

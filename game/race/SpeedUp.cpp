@@ -1,8 +1,8 @@
-#include "game/SpeedUp.h"
+#include "game/race/SpeedUp.h"
 
-#include "game/RaceObjects.h"
-#include "game/GameUtilities.h"
-#include "game/NamedSounds.h"
+#include "game/race/RaceObjects.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/NamedSounds.h"
 #include "math/Trigonometry.h"
 
 void SpeedUp::OnStart()

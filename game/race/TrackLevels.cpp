@@ -1,10 +1,10 @@
-#include "game/TrackLevels.h"
+#include "game/race/TrackLevels.h"
 
-#include "game/ElevatorClass.h"
-#include "game/GameUtilities.h"
-#include "game/MainCameraClass.h"
-#include "game/SpeedUp.h"
-#include "game/ZoomClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/race/ElevatorClass.h"
+#include "game/race/MainCameraClass.h"
+#include "game/race/SpeedUp.h"
+#include "game/race/ZoomClass.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/LevelScreenClass.h"
+#include "game/race/LevelScreenClass.h"
 
 class ElevatorClass;
 class ZoomClass;

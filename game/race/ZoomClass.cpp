@@ -1,7 +1,7 @@
-#include "game/ZoomClass.h"
+#include "game/race/ZoomClass.h"
 
-#include "game/RaceObjects.h"
-#include "game/GameUtilities.h"
+#include "game/race/RaceObjects.h"
+#include "game/common/GameUtilities.h"
 
 void ZoomClass::SetMoveTarget(bool move, float x, float y)
 {

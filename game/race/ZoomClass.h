@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Sprite.h"
-#include "game/MainCameraClass.h"
+#include "game/race/MainCameraClass.h"
 #include "math/Vector2D.h"
 
 // A trigger that, while the car body's rectangle overlaps it, eases the main

@@ -1,12 +1,12 @@
-#include "game/EndGameClass.h"
+#include "game/screens/EndGameClass.h"
 
 #include "core/String.h"
 #include "framework/Game.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/GameInput.h"
-#include "game/GameUtilities.h"
-#include "game/StateMachineTable.h"
+#include "game/common/GameInput.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/StateMachineTable.h"
 #include "platform/EngineKeyTable.h"
 
 #include <algorithm>

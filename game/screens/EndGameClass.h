@@ -3,7 +3,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Level.h"
 #include "framework/StateMachine.h"
-#include "game/SaveFiles.h"
+#include "game/common/SaveFiles.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
-#include "game/LevelButtonClass.h"
+#include "game/screens/LevelButtonClass.h"
 
-#include "game/GameUtilities.h"
-#include "game/StateMachineTable.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/StateMachineTable.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include "core/SmartPointer.h"
 #include "framework/Level.h"
 #include "framework/StateMachine.h"
-#include "game/GameInput.h"
-#include "game/SaveFiles.h"
+#include "game/common/GameInput.h"
+#include "game/common/SaveFiles.h"
 
 #include <array>
 #include <optional>

@@ -1,16 +1,16 @@
 // The menu's machine: its tables, the fly states' moves, the opening, the
 // main menu, the level selection and the drive to a level.
-#include "game/MenuClass.h"
+#include "game/screens/MenuClass.h"
 
 #include "core/String.h"
 #include "framework/Game.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/GameUtilities.h"
-#include "game/LevelButtonClass.h"
-#include "game/NamedSounds.h"
-#include "game/SelectorClass.h"
-#include "game/StateMachineTable.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/NamedSounds.h"
+#include "game/common/StateMachineTable.h"
+#include "game/screens/LevelButtonClass.h"
+#include "game/screens/SelectorClass.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Mouse.h"
 

@@ -1,13 +1,13 @@
 // The menu's side pages: the options, the quit box and the credits.
-#include "game/MenuClass.h"
+#include "game/screens/MenuClass.h"
 
 #include "framework/Game.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/DunehopClass.h"
-#include "game/GameUtilities.h"
-#include "game/NamedSounds.h"
-#include "game/SelectorClass.h"
+#include "game/common/DunehopClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/NamedSounds.h"
+#include "game/screens/SelectorClass.h"
 #include "platform/EngineKeyTable.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "core/File.h"
 #include "core/SmartPointer.h"
 #include "framework/StateMachine.h"
-#include "game/PanelMenu.h"
+#include "game/screens/PanelMenu.h"
 
 #include <cstddef>
 #include <utility>

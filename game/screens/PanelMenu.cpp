@@ -1,10 +1,10 @@
-#include "game/PanelMenu.h"
+#include "game/screens/PanelMenu.h"
 
-#include "game/GameInput.h"
-#include "game/GameUtilities.h"
-#include "game/MountedSpriteClass.h"
-#include "game/MountedTextClass.h"
-#include "game/NamedSounds.h"
+#include "game/common/GameInput.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/MountedSpriteClass.h"
+#include "game/common/MountedTextClass.h"
+#include "game/common/NamedSounds.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Mouse.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/GameInput.h"
-#include "game/GameUtilities.h"
+#include "game/common/GameInput.h"
+#include "game/common/GameUtilities.h"
 #include "math/Vector2D.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "game/SelectorClass.h"
+#include "game/screens/SelectorClass.h"
 
-#include "game/GameUtilities.h"
+#include "game/common/GameUtilities.h"
 
 SelectorClass::SelectorClass(const SelectorClass& other)
     : LevelButtonClass(other)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/LevelButtonClass.h"
+#include "game/screens/LevelButtonClass.h"
 #include "math/Vector2D.h"
 
 // The main menu's highlights ("selector" on the level grid, "menuSelector"

@@ -1,11 +1,11 @@
-#include "game/SplashScreenClass.h"
+#include "game/screens/SplashScreenClass.h"
 
 #include "framework/Game.h"
 #include "framework/Sprite.h"
-#include "game/GameInput.h"
-#include "game/GameUtilities.h"
-#include "game/NamedSounds.h"
-#include "game/StateMachineTable.h"
+#include "game/common/GameInput.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/NamedSounds.h"
+#include "game/common/StateMachineTable.h"
 #include "platform/EngineKeyTable.h"
 
 #include <array>

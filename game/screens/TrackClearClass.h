@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/MenuPanel.h"
+#include "game/screens/MenuPanel.h"
 
 class MountedSpriteClass;
 class MountedTextClass;

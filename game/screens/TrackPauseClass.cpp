@@ -1,11 +1,11 @@
-#include "game/TrackPauseClass.h"
+#include "game/screens/TrackPauseClass.h"
 
 #include "framework/Game.h"
-#include "game/GameUtilities.h"
-#include "game/MountedSpriteClass.h"
-#include "game/MountedTextClass.h"
-#include "game/NamedSounds.h"
-#include "game/StateMachineTable.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/MountedSpriteClass.h"
+#include "game/common/MountedTextClass.h"
+#include "game/common/NamedSounds.h"
+#include "game/common/StateMachineTable.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
 

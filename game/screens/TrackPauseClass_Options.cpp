@@ -1,10 +1,10 @@
 // The pause panel's options page: the full-screen and sound switches.
-#include "game/TrackPauseClass.h"
+#include "game/screens/TrackPauseClass.h"
 
-#include "game/DunehopClass.h"
-#include "game/GameUtilities.h"
-#include "game/MountedSpriteClass.h"
-#include "game/NamedSounds.h"
+#include "game/common/DunehopClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/MountedSpriteClass.h"
+#include "game/common/NamedSounds.h"
 
 #include <array>
 

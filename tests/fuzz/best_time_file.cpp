@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the best-time and medal-time files, then rewrites
 // one track's record: the rewrite must always hold the ten records in track
 // order and read back, after its CR LF round trip, with the times it holds.
-#include "game/SaveFiles.h"
+#include "game/common/SaveFiles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // may come back, never more than the count and the limit allow, and what was
 // read writes back to a file that reads the same.
 #include "core/MemoryFile.h"
-#include "game/PlaybackClass.h"
+#include "game/race/PlaybackClass.h"
 
 #include <climits>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "tests/support/DunehopFixture.h"
 
-#include "game/CreateGame.h"
-#include "game/RegisterAllClasses.h"
+#include "game/app/CreateGame.h"
+#include "game/app/RegisterAllClasses.h"
 #include "tests/support/SoundFixtures.h"
 
 #include <string>

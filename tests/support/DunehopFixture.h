@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/SmartPointer.h"
-#include "game/DunehopClass.h"
-#include "game/MyLevelFactory.h"
+#include "game/app/MyLevelFactory.h"
+#include "game/common/DunehopClass.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/SpriteAnimation.h"
-#include "game/MyLevelFactory.h"
+#include "game/app/MyLevelFactory.h"
 #include "math/Vector2D.h"
 #include "tests/support/DunehopFixture.h"
 #include "tests/support/GameSkeleton.h"

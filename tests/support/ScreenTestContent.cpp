@@ -5,8 +5,8 @@
 #include "framework/Layer.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/LevelButtonClass.h"
-#include "game/SelectorClass.h"
+#include "game/screens/LevelButtonClass.h"
+#include "game/screens/SelectorClass.h"
 #include "tests/support/RaceTestContent.h"
 
 #include <utility>

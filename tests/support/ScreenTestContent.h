@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/MyLevelFactory.h"
+#include "game/app/MyLevelFactory.h"
 #include "math/Vector2D.h"
 #include "tests/support/DunehopFixture.h"
 

@@ -1,6 +1,6 @@
 #include "tests/tools/GeneratedFiles.h"
 
-#include "game/generated/CollisionActors.h"
+#include "game/data/generated/CollisionActors.h"
 #include "tools/resgen/CarDrawing.h"
 #include "tools/resgen/ImageRecipes.h"
 #include "tools/resgen/Images.h"

@@ -1,8 +1,8 @@
 #include "tests/tools/GeneratedFiles.h"
 
-#include "game/generated/CollisionActors.h"
-#include "game/generated/JukeBoxTrack.h"
-#include "game/generated/LevelData.h"
+#include "game/data/generated/CollisionActors.h"
+#include "game/data/generated/JukeBoxTrack.h"
+#include "game/data/generated/LevelData.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The generated ground of the ten tracks: where its segments lie and face,
 // what the cars start on, what the moving bodies sweep through, and the
 // override files that are the only hand-made part.
-#include "game/generated/CollisionActors.h"
+#include "game/data/generated/CollisionActors.h"
 #include "tools/groundgen/Ground.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/tools/GeneratedFiles.h"
 
-#include "game/SaveFiles.h"
+#include "game/common/SaveFiles.h"
 #include "tools/resgen/MedalTimes.h"
 
 #include <gtest/gtest.h>

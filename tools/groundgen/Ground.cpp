@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/generated/CollisionActors.h"
+#include "game/data/generated/CollisionActors.h"
 
 namespace GroundGen
 {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/generated/LevelData.h"
+#include "game/data/generated/LevelData.h"
 
 // The static ground and walls of a track: every "LINE" and "SHORT_LINE" piece
 // as a solid slab, joints between pieces clipped away, plus the arc of the

@@ -8,7 +8,7 @@
 #include "framework/Sound.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/MyLevelFactory.h"
+#include "game/app/MyLevelFactory.h"
 #include "physics/JointNail.h"
 #include "physics/JointSlider.h"
 #include "physics/PhysicsEngine.h"

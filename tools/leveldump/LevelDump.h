@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/MyLevelFactory.h"
+#include "game/app/MyLevelFactory.h"
 
 #include <ostream>
 #include <vector>

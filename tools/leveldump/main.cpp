@@ -5,9 +5,9 @@
 #include "core/SmartPointer.h"
 #include "engine/ApplicationParameters.h"
 #include "framework/Level.h"
-#include "game/DunehopClass.h"
-#include "game/MyLevelFactory.h"
-#include "game/RegisterAllClasses.h"
+#include "game/app/MyLevelFactory.h"
+#include "game/app/RegisterAllClasses.h"
+#include "game/common/DunehopClass.h"
 #include "tools/leveldump/LevelDump.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/generated/CollisionActors.h"
+#include "game/data/generated/CollisionActors.h"
 #include "tools/canvas/Raster.h"
 #include "tools/canvas/TextFace.h"
 

@@ -1,7 +1,7 @@
 #include "tools/resgen/Sounds.h"
 
-#include "game/generated/JukeBoxTrack.h"
-#include "game/generated/LevelData.h"
+#include "game/data/generated/JukeBoxTrack.h"
+#include "game/data/generated/LevelData.h"
 #include "tools/canvas/Raster.h"
 #include "tools/soundfiles/SoundFiles.h"
 

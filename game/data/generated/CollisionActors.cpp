@@ -1,4 +1,4 @@
-#include "game/generated/CollisionActors.h"
+#include "game/data/generated/CollisionActors.h"
 
 #include <algorithm>
 

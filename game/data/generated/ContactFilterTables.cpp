@@ -1,4 +1,4 @@
-#include "game/generated/ContactFilterTable.h"
+#include "game/data/generated/ContactFilterTable.h"
 
 // The rule lists of the race tracks' contact filters, each in its filter's
 // order.

@@ -1,4 +1,4 @@
-#include "game/generated/LevelData.h"
+#include "game/data/generated/LevelData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/generated/LevelData.h"
+#include "game/data/generated/LevelData.h"
 
 const std::array<const LevelDef*, kLevelCount> kLevels = {
     &kLevelSplash, &kLevelMenu, &kLevel1, &kLevel2, &kLevel3,  &kLevel4,       &kLevel5,

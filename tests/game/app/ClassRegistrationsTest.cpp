@@ -1,7 +1,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Object.h"
 #include "core/SmartPointer.h"
-#include "game/RegisterAllClasses.h"
+#include "game/app/RegisterAllClasses.h"
 
 #include <gtest/gtest.h>
 

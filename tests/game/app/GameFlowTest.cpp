@@ -1,12 +1,12 @@
 // The screens and a race played one after another, as a player meets them.
 #include "framework/Sprite.h"
-#include "game/CheckPointClass.h"
-#include "game/EndPointClass.h"
-#include "game/LevelScreenClass.h"
-#include "game/MenuClass.h"
-#include "game/TrackLevels.h"
+#include "game/race/CheckPointClass.h"
+#include "game/race/EndPointClass.h"
+#include "game/race/LevelScreenClass.h"
+#include "game/race/TrackLevels.h"
+#include "game/screens/MenuClass.h"
 #include "platform/EngineKeyTable.h"
-#include "tests/game/ScreenFixture.h"
+#include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/RaceTestContent.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Viewport.h"
-#include "game/MainCameraClass.h"
+#include "game/race/MainCameraClass.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <gtest/gtest.h>

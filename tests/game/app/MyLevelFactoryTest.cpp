@@ -4,7 +4,7 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Viewport.h"
-#include "game/MyLevelFactory.h"
+#include "game/app/MyLevelFactory.h"
 #include "sound/SoundEngine.h"
 #include "tests/support/DunehopFixture.h"
 

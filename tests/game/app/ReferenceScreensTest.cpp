@@ -12,11 +12,11 @@
 // source tree instead (after a deliberate change to what the game shows);
 // with KEL_SCREENSHOT_DIR set a screen that differs is written there with a
 // picture of where it differs.
-#include "game/LevelScreenClass.h"
-#include "game/MenuClass.h"
+#include "game/race/LevelScreenClass.h"
+#include "game/screens/MenuClass.h"
 #include "platform/EngineKeyTable.h"
 #include "renderer/Bitmap.h"
-#include "tests/game/GeneratedGameTest.h"
+#include "tests/game/app/GeneratedGameTest.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>

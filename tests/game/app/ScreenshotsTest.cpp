@@ -2,13 +2,13 @@
 // ground, each screen read back from the frame buffer before the swap. With
 // KEL_SCREENSHOT_DIR set, every shot is also written there as a PNG to look
 // at; without it nothing is written.
-#include "game/EndGameClass.h"
-#include "game/LevelScreenClass.h"
-#include "game/MenuClass.h"
-#include "game/generated/CollisionActors.h"
+#include "game/data/generated/CollisionActors.h"
+#include "game/race/LevelScreenClass.h"
+#include "game/screens/EndGameClass.h"
+#include "game/screens/MenuClass.h"
 #include "platform/EngineKeyTable.h"
 #include "renderer/Bitmap.h"
-#include "tests/game/GeneratedGameTest.h"
+#include "tests/game/app/GeneratedGameTest.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>

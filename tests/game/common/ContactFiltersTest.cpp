@@ -1,7 +1,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
-#include "game/ContactFilters.h"
+#include "game/common/ContactFilters.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <gtest/gtest.h>

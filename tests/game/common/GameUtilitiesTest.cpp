@@ -2,8 +2,8 @@
 #include "framework/Layer.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/GameUtilities.h"
-#include "game/MountedSpriteClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/MountedSpriteClass.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "framework/Sound.h"
-#include "game/GameUtilities.h"
-#include "game/NamedSounds.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/NamedSounds.h"
 #include "tests/support/RaceTestContent.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/SaveFiles.h"
+#include "game/common/SaveFiles.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <gtest/gtest.h>

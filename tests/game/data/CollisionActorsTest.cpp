@@ -2,9 +2,9 @@
 #include "collision/CollisionAnimation.h"
 #include "collision/CollisionFrame.h"
 #include "collision/DynamicObject.h"
-#include "game/CollisionActorBuilder.h"
-#include "game/MyLevelFactory.h"
-#include "game/generated/CollisionActors.h"
+#include "game/app/MyLevelFactory.h"
+#include "game/data/CollisionActorBuilder.h"
+#include "game/data/generated/CollisionActors.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "core/SmartPointer.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
-#include "game/DunehopClass.h"
-#include "game/generated/ContactFilterTable.h"
-#include "tests/game/ContactFilterTableChecks.h"
+#include "game/common/DunehopClass.h"
+#include "game/data/generated/ContactFilterTable.h"
+#include "tests/game/data/ContactFilterTableChecks.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/game/ContactFilterTableChecks.h"
+#include "tests/game/data/ContactFilterTableChecks.h"
 
 #include <algorithm>
 #include <utility>

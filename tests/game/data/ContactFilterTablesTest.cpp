@@ -1,5 +1,5 @@
-#include "game/generated/ContactFilterTable.h"
-#include "tests/game/ContactFilterTableChecks.h"
+#include "game/data/generated/ContactFilterTable.h"
+#include "tests/game/data/ContactFilterTableChecks.h"
 
 #include <gtest/gtest.h>
 

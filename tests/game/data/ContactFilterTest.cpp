@@ -1,7 +1,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Game.h"
 #include "framework/GameObject.h"
-#include "game/ContactFilter.h"
+#include "game/data/ContactFilter.h"
 
 #include <gtest/gtest.h>
 

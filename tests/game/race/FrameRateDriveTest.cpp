@@ -3,8 +3,8 @@
 // keys once a drawn frame as a player does, finish with gold close to their
 // time at 60 frames a second; the same keys for each update give the same
 // run, and the same ghost, however the updates fall into drawn frames.
-#include "tests/game/drives/DriveRunner.h"
-#include "tests/game/drives/Drives.h"
+#include "tests/game/race/drives/DriveRunner.h"
+#include "tests/game/race/drives/Drives.h"
 
 #include <gtest/gtest.h>
 

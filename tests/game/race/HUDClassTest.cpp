@@ -1,9 +1,9 @@
 #include "core/MemoryFile.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
-#include "game/GameUtilities.h"
-#include "game/HUDClass.h"
-#include "game/MountedSpriteClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/MountedSpriteClass.h"
+#include "game/race/HUDClass.h"
 #include "tests/support/RaceTestContent.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "framework/Sprite.h"
-#include "game/GameUtilities.h"
-#include "game/PlaybackClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/race/PlaybackClass.h"
 #include "tests/support/RaceTestContent.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/game/RaceLevelTest.h"
+#include "tests/game/race/RaceLevelTest.h"
 
 #include "framework/Game.h"
 #include "tests/support/GameHarness.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Layer.h"
-#include "game/LevelScreenClass.h"
+#include "game/race/LevelScreenClass.h"
 #include "tests/support/RaceTestContent.h"
 
 #include <functional>

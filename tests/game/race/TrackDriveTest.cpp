@@ -1,8 +1,8 @@
 // Each track driven from its start to its finish on the real game, with the
 // generated ground, resources and medal file, by its scripted drive: every
 // checkpoint collected, no restart, gold, and the same run the second time.
-#include "tests/game/drives/DriveRunner.h"
-#include "tests/game/drives/Drives.h"
+#include "tests/game/race/drives/DriveRunner.h"
+#include "tests/game/race/drives/Drives.h"
 
 #include <gtest/gtest.h>
 

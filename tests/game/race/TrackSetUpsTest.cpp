@@ -1,11 +1,11 @@
 #include "framework/Layer.h"
-#include "game/ElevatorClass.h"
-#include "game/GameUtilities.h"
-#include "game/LevelScreenClass.h"
-#include "game/SpeedUp.h"
-#include "game/TrackLevels.h"
-#include "game/ZoomClass.h"
-#include "tests/game/RaceLevelTest.h"
+#include "game/common/GameUtilities.h"
+#include "game/race/ElevatorClass.h"
+#include "game/race/LevelScreenClass.h"
+#include "game/race/SpeedUp.h"
+#include "game/race/TrackLevels.h"
+#include "game/race/ZoomClass.h"
+#include "tests/game/race/RaceLevelTest.h"
 
 #include <gtest/gtest.h>
 

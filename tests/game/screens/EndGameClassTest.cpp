@@ -1,6 +1,6 @@
-#include "game/EndGameClass.h"
+#include "game/screens/EndGameClass.h"
 #include "platform/EngineKeyTable.h"
-#include "tests/game/ScreenFixture.h"
+#include "tests/game/screens/ScreenFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "game/LevelButtonClass.h"
-#include "game/SelectorClass.h"
-#include "tests/game/ScreenFixture.h"
+#include "game/screens/LevelButtonClass.h"
+#include "game/screens/SelectorClass.h"
+#include "tests/game/screens/ScreenFixture.h"
 
 #include <cmath>
 

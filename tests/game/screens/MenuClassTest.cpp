@@ -1,11 +1,11 @@
 #include "framework/Sound.h"
-#include "game/DunehopClass.h"
-#include "game/LevelButtonClass.h"
-#include "game/MenuClass.h"
-#include "game/SelectorClass.h"
+#include "game/common/DunehopClass.h"
+#include "game/screens/LevelButtonClass.h"
+#include "game/screens/MenuClass.h"
+#include "game/screens/SelectorClass.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
-#include "tests/game/ScreenFixture.h"
+#include "tests/game/screens/ScreenFixture.h"
 
 #include <cmath>
 #include <functional>

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "framework/Game.h"
-#include "game/GameUtilities.h"
-#include "game/MountedSpriteClass.h"
-#include "game/MountedTextClass.h"
-#include "game/MyLevelFactory.h"
-#include "game/NamedSounds.h"
+#include "game/app/MyLevelFactory.h"
+#include "game/common/GameUtilities.h"
+#include "game/common/MountedSpriteClass.h"
+#include "game/common/MountedTextClass.h"
+#include "game/common/NamedSounds.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
-#include "tests/game/SoundRecordingTest.h"
+#include "tests/game/screens/SoundRecordingTest.h"
 #include "tests/support/RaceTestContent.h"
 
 #include <gtest/gtest.h>

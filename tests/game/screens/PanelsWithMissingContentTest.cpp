@@ -1,8 +1,8 @@
 #include "framework/Layer.h"
-#include "game/TrackClearClass.h"
-#include "game/TrackFailClass.h"
-#include "game/TrackPauseClass.h"
-#include "tests/game/PanelFixture.h"
+#include "game/screens/TrackClearClass.h"
+#include "game/screens/TrackFailClass.h"
+#include "game/screens/TrackPauseClass.h"
+#include "tests/game/screens/PanelFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/Game.h"
-#include "game/NamedSounds.h"
+#include "game/common/NamedSounds.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
-#include "game/GameUtilities.h"
-#include "game/SplashScreenClass.h"
+#include "game/common/GameUtilities.h"
+#include "game/screens/SplashScreenClass.h"
 #include "platform/EngineKeyTable.h"
-#include "tests/game/ScreenFixture.h"
+#include "tests/game/screens/ScreenFixture.h"
 
 #include <cmath>
 #include <functional>

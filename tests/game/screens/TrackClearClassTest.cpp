@@ -1,6 +1,6 @@
 #include "core/MemoryFile.h"
-#include "game/TrackClearClass.h"
-#include "tests/game/PanelFixture.h"
+#include "game/screens/TrackClearClass.h"
+#include "tests/game/screens/PanelFixture.h"
 
 #include <array>
 #include <gtest/gtest.h>

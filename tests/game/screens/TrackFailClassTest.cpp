@@ -1,6 +1,6 @@
 #include "framework/JukeBox.h"
-#include "game/TrackFailClass.h"
-#include "tests/game/PanelFixture.h"
+#include "game/screens/TrackFailClass.h"
+#include "tests/game/screens/PanelFixture.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "framework/Sound.h"
-#include "game/TrackPauseClass.h"
-#include "tests/game/PanelFixture.h"
+#include "game/screens/TrackPauseClass.h"
+#include "tests/game/screens/PanelFixture.h"
 
 #include <array>
 #include <cstdlib>

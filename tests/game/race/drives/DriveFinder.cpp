@@ -24,10 +24,10 @@
 // With KEL_SCREENSHOT set to a file name, the frame the game shows one
 // update after the drive stops is written there as a PNG.
 #include "framework/GameObject.h"
-#include "game/CheckPointClass.h"
-#include "game/generated/CollisionActors.h"
-#include "game/generated/LevelData.h"
-#include "tests/game/drives/DriveRunner.h"
+#include "game/data/generated/CollisionActors.h"
+#include "game/data/generated/LevelData.h"
+#include "game/race/CheckPointClass.h"
+#include "tests/game/race/drives/DriveRunner.h"
 #include "tests/support/ImageFixtures.h"
 #include "tools/groundgen/Ground.h"
 

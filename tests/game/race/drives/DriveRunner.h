@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/MyLevelFactory.h"
-#include "tests/game/drives/Drive.h"
+#include "game/app/MyLevelFactory.h"
+#include "tests/game/race/drives/Drive.h"
 #include "tests/support/DunehopFixture.h"
 
 #include <cstddef>

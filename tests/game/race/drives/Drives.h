@@ -1,16 +1,16 @@
 #pragma once
 
-#include "tests/game/drives/Drive.h"
-#include "tests/game/drives/Track1.h"
-#include "tests/game/drives/Track2.h"
-#include "tests/game/drives/Track3.h"
-#include "tests/game/drives/Track4.h"
-#include "tests/game/drives/Track5.h"
-#include "tests/game/drives/Track6.h"
-#include "tests/game/drives/Track7.h"
-#include "tests/game/drives/Track8.h"
-#include "tests/game/drives/Track9.h"
-#include "tests/game/drives/Track10.h"
+#include "tests/game/race/drives/Drive.h"
+#include "tests/game/race/drives/Track1.h"
+#include "tests/game/race/drives/Track2.h"
+#include "tests/game/race/drives/Track3.h"
+#include "tests/game/race/drives/Track4.h"
+#include "tests/game/race/drives/Track5.h"
+#include "tests/game/race/drives/Track6.h"
+#include "tests/game/race/drives/Track7.h"
+#include "tests/game/race/drives/Track8.h"
+#include "tests/game/race/drives/Track9.h"
+#include "tests/game/race/drives/Track10.h"
 
 namespace Drives {
 

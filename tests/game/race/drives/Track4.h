@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/game/drives/Drive.h"
+#include "tests/game/race/drives/Drive.h"
 
 namespace Drives {
 
