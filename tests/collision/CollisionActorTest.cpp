@@ -11,13 +11,7 @@ namespace {
 
 using namespace Collision2D;
 
-void ExpectRect(const KelRect& r, float top, float left, float right, float bottom)
-{
-    EXPECT_EQ(r.top, top);
-    EXPECT_EQ(r.left, left);
-    EXPECT_EQ(r.right, right);
-    EXPECT_EQ(r.bottom, bottom);
-}
+using KelTest::ExpectRect;
 
 void ExpectSegment(const Math::LineSegment2D* s, Math::Vector2D a, Math::Vector2D b)
 {

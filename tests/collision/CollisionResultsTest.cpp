@@ -2,6 +2,7 @@
 #include "collision/ContactRecording.h"
 #include "collision/DynamicObject.h"
 #include "tests/collision/CollisionTestSupport.h"
+#include "tests/support/ByteEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -179,11 +180,7 @@ TEST(CollisionResults, WriteReadWriteIsByteIdentical)
     EXPECT_EQ(original.geometries[0].circles[0].userId, 12u);
 }
 
-// Overwrites the int32 at offset.
-void Patch(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof(value));
-}
+using KelTest::PutInt32;
 
 struct DamageCase
 {
@@ -205,17 +202,17 @@ TEST(CollisionResults, DamagedStreamsFailCleanly)
     constexpr std::size_t kSegmentCount = kSegmentBuffer + 4;
     constexpr std::size_t kFirstPoints = kSegmentCount + 4 + 20 + 4 * 24;
     const DamageCase cases[] = {
-        {"count equal to the buffer size", [](auto& b) { Patch(b, kRectangleCount, 5); }},
-        {"negative count", [](auto& b) { Patch(b, kGeometryCount, -1); }},
-        {"negative buffer size", [](auto& b) { Patch(b, kGeometryBuffer, -5); }},
-        {"buffer size beyond the limit", [](auto& b) { Patch(b, kGeometryBuffer, 65537); }},
-        {"inner count equal to the buffer size", [](auto& b) { Patch(b, kSegmentCount, 5); }},
+        {"count equal to the buffer size", [](auto& b) { PutInt32(b, kRectangleCount, 5); }},
+        {"negative count", [](auto& b) { PutInt32(b, kGeometryCount, -1); }},
+        {"negative buffer size", [](auto& b) { PutInt32(b, kGeometryBuffer, -5); }},
+        {"buffer size beyond the limit", [](auto& b) { PutInt32(b, kGeometryBuffer, 65537); }},
+        {"inner count equal to the buffer size", [](auto& b) { PutInt32(b, kSegmentCount, 5); }},
         {"count beyond the remaining bytes", [](auto& b) {
-             Patch(b, kSegmentBuffer, 60000);
-             Patch(b, kSegmentCount, 50000);
+             PutInt32(b, kSegmentBuffer, 60000);
+             PutInt32(b, kSegmentCount, 50000);
          }},
-        {"contact points beyond four", [](auto& b) { Patch(b, kFirstPoints, 5); }},
-        {"zero growth step", [](auto& b) { Patch(b, b.size() - 8, 0); }},
+        {"contact points beyond four", [](auto& b) { PutInt32(b, kFirstPoints, 5); }},
+        {"zero growth step", [](auto& b) { PutInt32(b, b.size() - 8, 0); }},
         {"truncated", [](auto& b) { b.resize(b.size() - 3); }},
         {"empty", [](auto& b) { b.clear(); }},
     };
@@ -256,7 +253,7 @@ TEST(CollisionResults, EveryPrefixAndDamagedInnerRecordsFail)
     for (auto [offset, value] : tileDamage) {
         SCOPED_TRACE(offset);
         auto bytes = tileBytes;
-        Patch(bytes, offset, value);
+        PutInt32(bytes, offset, value);
         Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
         TMAP_C read;
         EXPECT_FALSE(read.Read(file));

@@ -4,6 +4,7 @@
 #include "tests/collision/CollisionTestSupport.h"
 #include "tests/collision/PopulatedEngine.h"
 #include "tests/collision/TileMapTestSupport.h"
+#include "tests/support/ByteEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +45,8 @@ bool ReadInto(CollisionEngine& engine, const Bytes& bytes)
     return ReadInto(engine, bytes, bytes.size());
 }
 
-void Patch(Bytes& bytes, std::size_t offset, std::int32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof(value));
-}
-
-void PatchFloat(Bytes& bytes, std::size_t offset, float value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof(value));
-}
+using KelTest::PutFloat;
+using KelTest::PutInt32;
 
 // A float no stream of these tests holds otherwise.
 constexpr float kMarker = 1234.5f;
@@ -65,7 +59,7 @@ void ReplaceFloat(Bytes& bytes, float from, float to)
     const auto found = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
     ASSERT_NE(found, bytes.end());
     ASSERT_EQ(std::search(found + 1, bytes.end(), std::begin(pattern), std::end(pattern)), bytes.end());
-    PatchFloat(bytes, static_cast<std::size_t>(found - bytes.begin()), to);
+    PutFloat(bytes, static_cast<std::size_t>(found - bytes.begin()), to);
 }
 
 // The engine-wide values a read may change.
@@ -315,34 +309,34 @@ TEST_F(CollisionStreams, DamagedStreamsChangeNothing)
     };
     const Damage cases[] = {
         // Engine.
-        {"negative layer count", nullptr, [](Bytes& b) { Patch(b, 0, -1); }},
-        {"layer count above 256", nullptr, [](Bytes& b) { Patch(b, 0, 257); }},
-        {"layer count beyond the bytes", nullptr, [](Bytes& b) { Patch(b, 0, 200); }},
+        {"negative layer count", nullptr, [](Bytes& b) { PutInt32(b, 0, -1); }},
+        {"layer count above 256", nullptr, [](Bytes& b) { PutInt32(b, 0, 257); }},
+        {"layer count beyond the bytes", nullptr, [](Bytes& b) { PutInt32(b, 0, 200); }},
         {"layer number not its position", [](CollisionEngine& e) {
              e.Reset();
              layerSerialCounter = 3;
              e.AddLayer();
          }, nullptr},
         // Free lists.
-        {"free count above next - 1", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kFreeCount, 3); }},
-        {"free position 0", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kFirstFree, 0); }},
-        {"free position at next", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kFirstFree, 4); }},
-        {"free position twice", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kSecondFree, 2); }},
+        {"free count above next - 1", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kFreeCount, 3); }},
+        {"free position 0", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kFirstFree, 0); }},
+        {"free position at next", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kFirstFree, 4); }},
+        {"free position twice", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kSecondFree, 2); }},
         // Tables.
-        {"next 0", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingNext, 0); }},
-        {"next at the capacity", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingNext, 25); }},
-        {"capacity above 65536", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingCapacity, 65537); }},
+        {"next 0", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kMovingNext, 0); }},
+        {"next at the capacity", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kMovingNext, 25); }},
+        {"capacity above 65536", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kMovingCapacity, 65537); }},
         // Refused before anything is sized from them.
         {"next near 2^31 below a larger capacity", nullptr, [](Bytes& b) {
-             Patch(b, SmallEngine::kMovingCapacity, std::numeric_limits<std::int32_t>::max());
-             Patch(b, SmallEngine::kMovingNext, std::numeric_limits<std::int32_t>::max() - 16);
+             PutInt32(b, SmallEngine::kMovingCapacity, std::numeric_limits<std::int32_t>::max());
+             PutInt32(b, SmallEngine::kMovingNext, std::numeric_limits<std::int32_t>::max() - 16);
          }},
         {"next near 2^31 above a capacity within the limit", nullptr,
-         [](Bytes& b) { Patch(b, SmallEngine::kMovingNext, std::numeric_limits<std::int32_t>::max() - 16); }},
+         [](Bytes& b) { PutInt32(b, SmallEngine::kMovingNext, std::numeric_limits<std::int32_t>::max() - 16); }},
         // Moving object.
         {"moving kind", moving([](DynamicObject& o) { o.kind = 2; }), nullptr},
-        {"sub-step bound 1", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingRecord + 12, 1); }},
-        {"sub-step bound 10001", nullptr, [](Bytes& b) { Patch(b, SmallEngine::kMovingRecord + 12, 10001); }},
+        {"sub-step bound 1", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kMovingRecord + 12, 1); }},
+        {"sub-step bound 10001", nullptr, [](Bytes& b) { PutInt32(b, SmallEngine::kMovingRecord + 12, 10001); }},
         {"index not its position", moving([](DynamicObject& o) { o.index = 2; }), nullptr},
         {"partner count at the capacity", moving([](DynamicObject& o) { o.pairCount = 5; }), nullptr},
         {"result count at the buffer size",
@@ -382,11 +376,11 @@ TEST_F(CollisionStreams, DamagedStreamsChangeNothing)
          [nan](Bytes& b) { ReplaceFloat(b, kMarker, nan); }},
         // Grid.
         {"no rows and no columns", nullptr, [](Bytes& b) {
-             Patch(b, SmallEngine::GridHeader(b) + 16, 0);
-             Patch(b, SmallEngine::GridHeader(b) + 20, 0);
+             PutInt32(b, SmallEngine::GridHeader(b) + 16, 0);
+             PutInt32(b, SmallEngine::GridHeader(b) + 20, 0);
          }},
         {"cell size 0", [](CollisionEngine& e) { e.GetLayer(0)->SetPartition({}, 100, 100, 2, 2, 0); }, nullptr},
-        {"cell size NaN", nullptr, [nan](Bytes& b) { PatchFloat(b, SmallEngine::GridHeader(b) + 24, nan); }},
+        {"cell size NaN", nullptr, [nan](Bytes& b) { PutFloat(b, SmallEngine::GridHeader(b) + 24, nan); }},
     };
 
     // The engine a damaged stream is read into. Its record carries the
@@ -452,7 +446,7 @@ TEST_F(CollisionStreams, TileMapRecordChecks)
     for (auto [offset, value] : damage) {
         SCOPED_TRACE(offset);
         Bytes bytes = good;
-        Patch(bytes, offset, value);
+        PutInt32(bytes, offset, value);
         Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
         TileMap read;
         const std::int32_t counter = tileMapSerialCounter;
@@ -523,15 +517,15 @@ TEST_F(CollisionStreams, StoredCapacitiesTakeMemoryOnlyAsEntriesArrive)
     ASSERT_EQ(ReadAt(plain.bytes, frameLengths), 4);
 
     Bytes bytes = plain.bytes;
-    Patch(bytes, SmallEngine::kMovingCapacity, kMaximumStoredTableCapacity);
+    PutInt32(bytes, SmallEngine::kMovingCapacity, kMaximumStoredTableCapacity);
     for (std::size_t list = 0; list < 3; ++list)
-        Patch(bytes, frameLengths + 4 * list, kMaximumStoredListLength);
-    Patch(bytes, partnerCapacity, kMaximumStoredListLength);
+        PutInt32(bytes, frameLengths + 4 * list, kMaximumStoredListLength);
+    PutInt32(bytes, partnerCapacity, kMaximumStoredListLength);
     // Each cell: three lists (capacity, count, the ids), then four borders.
     std::size_t at = SmallEngine::GridHeader(bytes) + 28;
     for (std::size_t cell = 0; cell < SmallEngine::kCells; ++cell) {
         for (int list = 0; list < 3; ++list) {
-            Patch(bytes, at, kMaximumStoredCellList);
+            PutInt32(bytes, at, kMaximumStoredCellList);
             at += 8 + 4 * static_cast<std::size_t>(ReadAt(bytes, at + 4));
         }
         at += 64;

@@ -6,6 +6,7 @@
 #include "collision/CollisionLayer.h"
 #include "collision/DynamicObject.h"
 #include "collision/EngineSettings.h"
+#include "collision/KelRect.h"
 #include "collision/StaticCollisionCircle.h"
 #include "collision/StaticCollisionLineSegment.h"
 #include "core/MemoryFile.h"
@@ -175,6 +176,15 @@ std::vector<std::uint8_t> BytesOf(Writer write)
     write(file);
     const auto& buffer = file.GetBuffer();
     return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
+}
+
+inline void ExpectRect(const Collision2D::KelRect& r, float top, float left, float right, float bottom,
+                       float tolerance = 0.0f)
+{
+    EXPECT_NEAR(r.top, top, tolerance);
+    EXPECT_NEAR(r.left, left, tolerance);
+    EXPECT_NEAR(r.right, right, tolerance);
+    EXPECT_NEAR(r.bottom, bottom, tolerance);
 }
 
 } // namespace KelTest

@@ -9,14 +9,7 @@
 namespace {
 
 using Collision2D::KelRect;
-
-void ExpectRect(const KelRect& r, float top, float left, float right, float bottom, float tolerance = 0.0f)
-{
-    EXPECT_NEAR(r.top, top, tolerance);
-    EXPECT_NEAR(r.left, left, tolerance);
-    EXPECT_NEAR(r.right, right, tolerance);
-    EXPECT_NEAR(r.bottom, bottom, tolerance);
-}
+using KelTest::ExpectRect;
 
 struct IntersectionCase
 {

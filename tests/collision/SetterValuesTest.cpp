@@ -18,7 +18,7 @@ namespace {
 using namespace Collision2D;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kPrelude = R"lua(
+constexpr const char* kSetterPrelude = R"lua(
 function CreatePoint() return {className = "Point2D"} end
 function CreateVector() return {className = "Vector2D"} end
 function P(x, y) local p = CreatePoint(); p.X = x; p.Y = y; return p end
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(SetterValues, WhatEveryRowAcceptsRoundTrips)
 {
-    ASSERT_EQ(lua_.Run(kPrelude), "");
+    ASSERT_EQ(lua_.Run(kSetterPrelude), "");
     for (const char* row : kRows) {
         for (const char* value : kValues) {
             Build();

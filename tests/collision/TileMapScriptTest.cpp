@@ -12,7 +12,7 @@ namespace {
 
 using namespace Collision2D;
 
-constexpr const char* kPrelude = R"lua(
+constexpr const char* kTileMapPrelude = R"lua(
 function CreatePoint() return {className = "Point2D"} end
 function P(x, y) local p = CreatePoint(); p.X = x; p.Y = y; return p end
 )lua";
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         CollisionTest::SetUp();
-        ASSERT_EQ(lua.Run(kPrelude), "");
+        ASSERT_EQ(lua.Run(kTileMapPrelude), "");
     }
 
     void Script(const std::string& code) { EXPECT_EQ(lua.Run(code.c_str()), "") << code; }

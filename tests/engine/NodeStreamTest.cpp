@@ -36,7 +36,7 @@ std::unique_ptr<Core::MemoryFile> Reopened(const Core::MemoryFile& written)
     return std::make_unique<Core::MemoryFile>(buffer.GetData(), buffer.GetSize());
 }
 
-void ExpectMatrixEq(const Math::Matrix4x4& actual, const Math::Matrix4x4& expected)
+void ExpectSameMatrixBits(const Math::Matrix4x4& actual, const Math::Matrix4x4& expected)
 {
     EXPECT_EQ(std::memcmp(actual.m, expected.m, sizeof actual.m), 0);
 }
@@ -76,8 +76,8 @@ TEST_F(NodeStream, TreeComesBackWithNamesFlagsMatricesOrderAndParents)
     ASSERT_NE(readMiddle, nullptr);
     EXPECT_EQ(readMiddle->GetName(), "middle");
     EXPECT_EQ(readMiddle->GetParent(), read.Get());
-    ExpectMatrixEq(*readMiddle->GetTransformation(), *middle->GetTransformation());
-    ExpectMatrixEq(readMiddle->GetStoredWorldMatrix(), middle->GetStoredWorldMatrix());
+    ExpectSameMatrixBits(*readMiddle->GetTransformation(), *middle->GetTransformation());
+    ExpectSameMatrixBits(readMiddle->GetStoredWorldMatrix(), middle->GetStoredWorldMatrix());
     ASSERT_EQ(readMiddle->GetChildren().size(), 2u);
 
     const Node* readFirst = readMiddle->GetChildren()[0].Get();
@@ -95,7 +95,7 @@ TEST_F(NodeStream, TreeComesBackWithNamesFlagsMatricesOrderAndParents)
     EXPECT_FALSE(readSecond->IsHUDObject());
     EXPECT_FALSE(readSecond->GetDrawBoundingVolume());
     EXPECT_TRUE(readSecond->GetUpdateBoundingVolume());
-    ExpectMatrixEq(readFirst->GetStoredWorldMatrix(), first->GetStoredWorldMatrix());
+    ExpectSameMatrixBits(readFirst->GetStoredWorldMatrix(), first->GetStoredWorldMatrix());
 }
 
 TEST_F(NodeStream, NodeReadWithoutItsGroupHasNoParentOnceTheFileIsGone)
@@ -116,7 +116,7 @@ TEST_F(NodeStream, NodeReadWithoutItsGroupHasNoParentOnceTheFileIsGone)
     file.reset();
     EXPECT_EQ(read->GetParent(), nullptr);
     read->Update(0.0f);
-    ExpectMatrixEq(read->GetStoredWorldMatrix(), Math::Matrix4x4());
+    ExpectSameMatrixBits(read->GetStoredWorldMatrix(), Math::Matrix4x4());
 }
 
 TEST_F(NodeStream, ReadingIntoAGroupAppends)

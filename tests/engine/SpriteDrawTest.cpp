@@ -23,10 +23,10 @@ using Engine::Sprite;
 using Engine::SpriteAnimation;
 using KelTest::Rgb;
 
-const Rgb kRed{255, 0, 0};
-const Rgb kGreen{0, 255, 0};
-const Rgb kBlue{0, 0, 255};
-const Rgb kYellow{255, 255, 0};
+using KelTest::kRed;
+using KelTest::kGreen;
+using KelTest::kBlue;
+using KelTest::kYellow;
 
 // A 32 x 32 picture of 16-pixel cells. Rows of the grid count from the
 // bottom of the image: cell (0, 0) is its bottom-left quarter.

@@ -12,7 +12,7 @@ namespace {
 using Core::SmartPointer;
 using KelTest::Rgb;
 
-const Rgb kBlue{0, 0, 255};
+using KelTest::kBlue;
 
 // Every pixel of the window: inside the rectangle (x, y, side) the colour
 // inside, elsewhere blue.

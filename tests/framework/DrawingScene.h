@@ -19,10 +19,10 @@
 
 namespace FrameworkTesting {
 
-const KelTest::Rgb kRed{255, 0, 0};
-const KelTest::Rgb kGreen{0, 255, 0};
-const KelTest::Rgb kBlue{0, 0, 255};
-const KelTest::Rgb kYellow{255, 255, 0};
+using KelTest::kRed;
+using KelTest::kGreen;
+using KelTest::kBlue;
+using KelTest::kYellow;
 
 // The level skeleton's geometry: a 45-degree camera at (0, 0) in a layer at
 // 300 / tan 22.5 degrees sees an 800 x 600 window of the layer at z-order 0

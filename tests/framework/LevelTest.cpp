@@ -25,10 +25,10 @@ using KelTest::Rgb;
 using KelTest::Skeleton;
 using KelTest::TestLevelFactory;
 
-const Rgb kRed{255, 0, 0};
-const Rgb kGreen{0, 255, 0};
-const Rgb kBlue{0, 0, 255};
-const Rgb kYellow{255, 255, 0};
+using KelTest::kRed;
+using KelTest::kGreen;
+using KelTest::kBlue;
+using KelTest::kYellow;
 
 class Levels : public KelTest::GameTest
 {

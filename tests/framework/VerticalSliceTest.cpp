@@ -17,8 +17,8 @@ namespace {
 using KelTest::GameHarness;
 using KelTest::Rgb;
 
-const Rgb kRed{255, 0, 0};
-const Rgb kBlue{0, 0, 255};
+using KelTest::kRed;
+using KelTest::kBlue;
 
 // The ground's user id in the file.
 constexpr std::uint32_t kGroundId = 7;

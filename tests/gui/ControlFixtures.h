@@ -10,6 +10,15 @@
 
 namespace GuiTest {
 
+// Script constructors of the value classes the bindings take and give, and
+// P(x, y) for a point.
+inline constexpr const char* kScriptPrelude = R"lua(
+function CreatePoint() return {className = "Point2D", X = 0, Y = 0} end
+function CreateColor() return {className = "Color", R = 0, G = 0, B = 0, A = 0} end
+function CreateSize() return {className = "Size", Width = 0, Height = 0} end
+function P(x, y) local p = CreatePoint(); p.X = x; p.Y = y; return p end
+)lua";
+
 // Logs every event of the controls it listens to: the event's name, and
 // for mouse events the button.
 class Recorder

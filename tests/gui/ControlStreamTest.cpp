@@ -18,12 +18,6 @@ namespace {
 using Core::SmartPointer;
 using GUI::Control;
 
-std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file)
-{
-    const Core::ByteBuffer& buffer = file.GetBuffer();
-    return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
-}
-
 TEST_F(ControlTest, SaveClearLoadKeepsTheTrees)
 {
     const SmartPointer<GUI::Form> second = new GUI::Form();
@@ -43,7 +37,7 @@ TEST_F(ControlTest, SaveClearLoadKeepsTheTrees)
     ASSERT_EQ(hud_->GetHoveredControl(), child_.Get());
     Core::MemoryFile file;
     hud_->Save(file);
-    const std::vector<std::uint8_t> bytes = Bytes(file);
+    const std::vector<std::uint8_t> bytes = FileBytes(file);
     const Control* focusedBefore = hud_->GetFocusedControl();
     ASSERT_NE(focusedBefore, nullptr);
     const std::string focusedName = focusedBefore->GetName();
@@ -219,7 +213,7 @@ TEST_F(ControlTest, FormsOfWidgetsComeBackFromASave)
     const std::string before = Describe(*hud_);
     Core::MemoryFile file;
     hud_->Save(file);
-    const std::vector<std::uint8_t> bytes = Bytes(file);
+    const std::vector<std::uint8_t> bytes = FileBytes(file);
 
     // Every strict prefix fails and leaves the HUD cleared, with nothing it
     // read left alive.
@@ -312,7 +306,7 @@ public:
         file.WriteObject(nullptr);
         file.WriteFloat(10);
         file.WriteFloat(10);
-        return Bytes(file);
+        return FileBytes(file);
     }
 
 private:
@@ -483,7 +477,7 @@ TEST_F(ControlTest, CountsAndPrefixesFailTheLoad)
     Step();
     Core::MemoryFile file;
     hud_->Save(file);
-    std::vector<std::uint8_t> bytes = Bytes(file);
+    std::vector<std::uint8_t> bytes = FileBytes(file);
     const auto blank = HoldBlankTexture();
     for (std::size_t count = 0; count < bytes.size(); count += 7) {
         Core::MemoryFile in(bytes.data(), static_cast<int>(count));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MemoryFile.h"
 #include "engine/RenderingApplication.h"
 #include "gui/HUD.h"
 #include "renderer/RenderQueue.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,5 +57,12 @@ protected:
 
     std::unique_ptr<GUI::HUD> hud_;
 };
+
+// What a memory file holds.
+inline std::vector<std::uint8_t> FileBytes(const Core::MemoryFile& file)
+{
+    const Core::ByteBuffer& buffer = file.GetBuffer();
+    return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
+}
 
 } // namespace GuiTest

@@ -40,12 +40,6 @@ std::string SkinBytes(std::int32_t count, const std::vector<SkinFrame>& frames)
     return bytes;
 }
 
-std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file)
-{
-    const Core::ByteBuffer& buffer = file.GetBuffer();
-    return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
-}
-
 constexpr SkinFrame kExampleFrame{0, 0, 64, 32, 8, 56, 8, 24};
 
 struct CellPlace
@@ -186,7 +180,7 @@ TEST_F(GuiImageTest, WrittenAndReadBackItIsTheSameImage)
     image->Draw(GUI::NRectangle(1, 2, 300, 400));
     Core::MemoryFile file;
     file.WriteObject(image.Get());
-    const std::vector<std::uint8_t> bytes = Bytes(file);
+    const std::vector<std::uint8_t> bytes = FileBytes(file);
     Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
     const Core::SmartPointer<GuiImage> back(in.ReadObjectAs<GuiImage>());
     ASSERT_FALSE(in.HasFailed());
@@ -261,7 +255,7 @@ protected:
         const Core::SmartPointer<GuiImage> image(new GuiImage(ExampleSkin(), 200, 100));
         Core::MemoryFile file;
         image->Write(file);
-        bytes_ = Bytes(file);
+        bytes_ = FileBytes(file);
         nameLength_ = image->GetName().size();
     }
 

@@ -2,6 +2,7 @@
 #include "gui/HUD.h"
 #include "gui/ResourcePaths.h"
 #include "tests/gui/GuiEnvironment.h"
+#include "tests/support/ByteEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,7 @@
 namespace GuiTest {
 namespace {
 
-std::vector<std::uint8_t> Bytes(const Core::MemoryFile& file)
-{
-    const Core::ByteBuffer& buffer = file.GetBuffer();
-    return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
-}
-
-void PutFloat(std::vector<std::uint8_t>& bytes, std::size_t offset, float value)
-{
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    std::memcpy(&bytes[offset], &bits, 4);
-}
+using KelTest::PutFloat;
 
 // A stored string: its 32-bit length, then its bytes.
 std::vector<std::uint8_t> StoredString(const std::string& text)
@@ -46,7 +37,7 @@ protected:
     {
         Core::MemoryFile file;
         hud_->Save(file);
-        return Bytes(file);
+        return FileBytes(file);
     }
 
     // Loads the bytes into the HUD; whether the stream failed.
@@ -130,7 +121,7 @@ TEST_F(HudStreamTest, BrokenStreamsLeaveTheHudCleared)
     withControl.WriteObject(nullptr);
     const Core::SmartPointer<GUI::Cursor> stranger(new GUI::Cursor());
     withControl.WriteObject(stranger.Get());
-    const std::vector<std::uint8_t> control = Bytes(withControl);
+    const std::vector<std::uint8_t> control = FileBytes(withControl);
     EXPECT_TRUE(Load(control, control.size()));
     EXPECT_EQ(hud_->GetActiveForm(), nullptr);
 }
@@ -165,7 +156,7 @@ TEST_F(HudStreamTest, StoredNamesOnlyNameFilesInTheirFolders)
     graphics.SetFont(nullptr);
     Core::MemoryFile file;
     graphics.Save(file);
-    std::vector<std::uint8_t> bytes = Bytes(file);
+    std::vector<std::uint8_t> bytes = FileBytes(file);
     // The empty font name closes the drawing state.
     bytes.resize(bytes.size() - 4);
     const std::vector<std::uint8_t> name = StoredString("../../x");
@@ -194,7 +185,7 @@ TEST_F(HudStreamTest, CursorAndManagerRoundTrip)
     manager->SetCursor(cursor.Get());
     Core::MemoryFile file;
     file.WriteObject(manager.Get());
-    const std::vector<std::uint8_t> bytes = Bytes(file);
+    const std::vector<std::uint8_t> bytes = FileBytes(file);
 
     Core::MemoryFile in(bytes.data(), static_cast<int>(bytes.size()));
     const Core::SmartPointer<GUI::CursorManager> back(in.ReadObjectAs<GUI::CursorManager>());

@@ -17,12 +17,6 @@ namespace {
 
 using Core::SmartPointer;
 
-constexpr const char* kPrelude = R"(
-function CreatePoint() return {className = "Point2D", X = 0, Y = 0} end
-function CreateColor() return {className = "Color", R = 0, G = 0, B = 0, A = 0} end
-function CreateSize() return {className = "Size", Width = 0, Height = 0} end
-function P(x, y) local p = CreatePoint(); p.X = x; p.Y = y; return p end
-)";
 
 TEST(GuiScriptTables, AreSoundAndHaveTheirRowCounts)
 {
@@ -109,7 +103,7 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        ASSERT_EQ(lua_.Run(kPrelude), "");
+        ASSERT_EQ(lua_.Run(kScriptPrelude), "");
         Global("hud", *hud_);
         Global("form", *form_);
         Global("c", *child_);

@@ -25,12 +25,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kPrelude = R"lua(
-function CreatePoint() return {className = "Point2D", X = 0, Y = 0} end
-function CreateColor() return {className = "Color", R = 0, G = 0, B = 0, A = 0} end
-function CreateSize() return {className = "Size", Width = 0, Height = 0} end
-function P(x, y) local p = CreatePoint(); p.X = x; p.Y = y; return p end
-)lua";
 
 // The controls as the globals the rows use, found again by name in whatever
 // tree the HUD holds.
@@ -180,7 +174,7 @@ protected:
         radio_->SetName("radio");
         form_->AddControl(button_.Get());
         form_->AddControl(radio_.Get());
-        ASSERT_EQ(lua_.Run(kPrelude), "");
+        ASSERT_EQ(lua_.Run(kScriptPrelude), "");
         hud_->PushToScript(lua_.Get());
         lua_setglobal(lua_.Get(), "hud");
         ASSERT_EQ(lua_.Run(kBind), "");

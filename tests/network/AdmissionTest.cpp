@@ -14,11 +14,11 @@ namespace {
 using namespace KelTest;
 using Network::SocketAddress;
 
-constexpr int kServer = Network::kListeningSocketId;
+using Network::kListeningSocketId;
 
 bool AwaitClients(SessionHarness& server, int count)
 {
-    return server.Pump([&] { return server.session->GetClientCount(kServer) == count; });
+    return server.Pump([&] { return server.session->GetClientCount(kListeningSocketId) == count; });
 }
 
 // Nothing to read and no end of stream: the server has not closed it.
@@ -67,16 +67,16 @@ TEST_F(AdmissionTest, ConnectionsNotAdmittedInTimeAreClosedAndPlayersAreNot)
     RawStream player = RawStream::Connect(address);
     RawStream busyPlayer = RawStream::Connect(address);
     ASSERT_TRUE(AwaitClients(server, 3));
-    ASSERT_TRUE(server.session->AdmitClient(kServer, player.GetAddress()));
-    ASSERT_TRUE(server.session->AdmitClient(kServer, busyPlayer.GetAddress()));
+    ASSERT_TRUE(server.session->AdmitClient(kListeningSocketId, player.GetAddress()));
+    ASSERT_TRUE(server.session->AdmitClient(kListeningSocketId, busyPlayer.GetAddress()));
     // A player in the middle of a frame is a player still.
     ASSERT_TRUE(busyPlayer.Write(MakeHeader(1, 100)));
 
     EXPECT_TRUE(idle.WaitForPeerClose(5000));
     ASSERT_TRUE(AwaitClients(server, 2));
-    EXPECT_FALSE(server.session->AdmitClient(kServer, idle.GetAddress()));
+    EXPECT_FALSE(server.session->AdmitClient(kListeningSocketId, idle.GetAddress()));
     PumpFor(server, 1000.0);
-    EXPECT_EQ(server.session->GetClientCount(kServer), 2);
+    EXPECT_EQ(server.session->GetClientCount(kListeningSocketId), 2);
     EXPECT_TRUE(StillOpen(player));
     EXPECT_TRUE(StillOpen(busyPlayer));
     EXPECT_EQ(server.log.Count(Network::kClientClosed), 1);
@@ -103,7 +103,7 @@ TEST_F(AdmissionTest, AFrameThatStallsClosesAConnectionNotYetAdmitted)
     EXPECT_EQ(server.log.OfKind(Network::kMessageReceived)[0].messageId, 2);
     EXPECT_TRUE(StillOpen(trickling));
     EXPECT_TRUE(StillOpen(silent));
-    EXPECT_EQ(server.session->GetClientCount(kServer), 2);
+    EXPECT_EQ(server.session->GetClientCount(kListeningSocketId), 2);
 }
 
 TEST_F(AdmissionTest, EachAddressHoldsOnlyAFewConnectionsNotYetAdmitted)
@@ -119,7 +119,7 @@ TEST_F(AdmissionTest, EachAddressHoldsOnlyAFewConnectionsNotYetAdmitted)
     RawStream elsewhere = RawStream::Connect(address, 0, "127.0.0.2");
     ASSERT_TRUE(AwaitClients(server, 3));
     // An admitted connection leaves room for another from its address.
-    ASSERT_TRUE(server.session->AdmitClient(kServer, first.GetAddress()));
+    ASSERT_TRUE(server.session->AdmitClient(kListeningSocketId, first.GetAddress()));
     RawStream fourth = RawStream::Connect(address);
     ASSERT_TRUE(AwaitClients(server, 4));
     EXPECT_TRUE(StillOpen(fourth));

@@ -18,7 +18,7 @@ namespace {
 using namespace KelTest;
 using Network::SocketAddress;
 
-constexpr int kServer = Network::kListeningSocketId;
+using Network::kListeningSocketId;
 constexpr int kQueueLimit = 1000;
 
 // Resident memory of this process in KiB, from /proc.
@@ -51,7 +51,7 @@ public:
         limits.maxQueuedEvents = kQueueLimit;
         session.SetLimits(limits);
         session.Listen(Loopback(0), 64);
-        session.GetSocketAddress(kServer, address);
+        session.GetSocketAddress(kListeningSocketId, address);
     }
     ~CountingServer() { session.Close(); }
 
@@ -85,11 +85,11 @@ TEST(FloodTest, PeersFloodingFramesNeverOverfillTheQueue)
         peers.push_back(RawStream::Connect(server.address, 0, ("127.0.3." + std::to_string(i + 1)).c_str()));
         ASSERT_TRUE(peers.back().IsOpen());
     }
-    ASSERT_TRUE(WaitUntil([&] { return server.session.GetClientCount(kServer) == kPeers; }));
+    ASSERT_TRUE(WaitUntil([&] { return server.session.GetClientCount(kListeningSocketId) == kPeers; }));
     // Players, as far as the transport knows: no time-out of a connection
     // that has not joined applies to them.
     for (const RawStream& peer : peers)
-        ASSERT_TRUE(server.session.AdmitClient(kServer, peer.GetAddress()));
+        ASSERT_TRUE(server.session.AdmitClient(kListeningSocketId, peer.GetAddress()));
     const long residentBefore = ResidentKiB();
 
     // Empty frames: the most events for the bytes. The writer blocks while
@@ -107,13 +107,17 @@ TEST(FloodTest, PeersFloodingFramesNeverOverfillTheQueue)
         peers.front().Close();
         written = true;
     });
+    // The kernel may take the whole flood before the host reads any of it,
+    // and the first peer's leaving may be seen while the queue is full, so
+    // the wait also lasts until the host has taken more than a queue's worth.
     long residentPeak = residentBefore;
     const bool freed = WaitUntil(
         [&] {
             server.DrainALittle();
             EXPECT_LE(server.Queued(), kQueueLimit);
             residentPeak = std::max(residentPeak, ResidentKiB());
-            return written && server.session.GetClientCount(kServer) == kPeers - 1;
+            return written && server.session.GetClientCount(kListeningSocketId) == kPeers - 1 &&
+                   server.messages.load() > kQueueLimit;
         },
         60000.0);
     writer.join();
@@ -159,14 +163,14 @@ TEST(FloodTest, AConnectFloodLeavesAtMostTheLimitQueued)
     ASSERT_TRUE(WaitUntil(
         [&] {
             server.DrainALittle();
-            return server.Queued() == 0 && server.session.GetClientCount(kServer) == 0;
+            return server.Queued() == 0 && server.session.GetClientCount(kListeningSocketId) == 0;
         },
         30000.0));
     RawStream late = RawStream::Connect(server.address);
     ASSERT_TRUE(late.IsOpen());
     EXPECT_TRUE(WaitUntil([&] {
         server.DrainALittle();
-        return server.session.GetClientCount(kServer) == 1;
+        return server.session.GetClientCount(kListeningSocketId) == 1;
     }));
     EXPECT_LE(server.session.GetQueueHighWater(), kQueueLimit);
 }

@@ -9,7 +9,7 @@ namespace {
 using namespace KelTest;
 using Network::SocketAddress;
 
-constexpr int kServer = Network::kListeningSocketId;
+using Network::kListeningSocketId;
 
 TEST(SlowPeerTest, StreamFramesBeyondTheLimitWaitInTheKernel)
 {
@@ -64,7 +64,7 @@ TEST(SlowPeerTest, APeerThatNeverReadsIsClosedAtTheOutputLimit)
     // 4 MiB of queue plus what the kernel holds; a thousand frames are 64 MiB.
     for (; sends < 1000 && !refused; ++sends) {
         const double start = Core::GetTime();
-        refused = !server.session->Send(kServer, sends, payload.data(), static_cast<int>(payload.size()),
+        refused = !server.session->Send(kListeningSocketId, sends, payload.data(), static_cast<int>(payload.size()),
                                         raw.GetAddress(), nullptr);
         const double elapsed = Core::GetTime() - start;
         // A send that waited for the peer would take the I/O time-out; one
@@ -75,7 +75,7 @@ TEST(SlowPeerTest, APeerThatNeverReadsIsClosedAtTheOutputLimit)
     EXPECT_TRUE(refused);
     EXPECT_LE(slow, sends / 10);
     ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kClientClosed) == 1; }));
-    EXPECT_FALSE(server.session->Send(kServer, 0, payload.data(), 8, raw.GetAddress(), nullptr));
+    EXPECT_FALSE(server.session->Send(kListeningSocketId, 0, payload.data(), 8, raw.GetAddress(), nullptr));
 }
 
 TEST(SlowPeerTest, ASlowReaderGetsEveryByteInOrder)
@@ -87,7 +87,7 @@ TEST(SlowPeerTest, ASlowReaderGetsEveryByteInOrder)
     Bytes expected;
     for (int i = 0; i < 100; ++i) {
         const Bytes payload = MakePayload(i, 20000 + static_cast<std::size_t>(i));
-        ASSERT_TRUE(server.session->Send(kServer, i, payload.data(), static_cast<int>(payload.size()),
+        ASSERT_TRUE(server.session->Send(kListeningSocketId, i, payload.data(), static_cast<int>(payload.size()),
                                          raw.GetAddress(), nullptr));
         const Bytes frame = MakeFrame(i, payload);
         expected.insert(expected.end(), frame.begin(), frame.end());

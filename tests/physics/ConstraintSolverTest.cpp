@@ -12,7 +12,7 @@ using Physics2D::PhysicsEngine;
 using Physics2D::RigidBody;
 using Physics2D::RowViews;
 
-constexpr float kInfinity = std::numeric_limits<float>::max();
+using PhysicsTesting::kInfinity;
 
 struct TestRow
 {

@@ -14,7 +14,7 @@ using Physics2D::RigidBody;
 
 using BodyPointer = Core::SmartPointer<RigidBody>;
 
-BodyPointer MakeBody(float mass = 1.0f)
+BodyPointer MakeBodyOfMass(float mass = 1.0f)
 {
     return BodyPointer(new RigidBody(MassProperties(mass, 1.0f, {}), RigidBody::kEuler, nullptr, nullptr, nullptr));
 }
@@ -25,7 +25,7 @@ class ForceTest : public PhysicsTesting::PhysicsTest
 
 TEST_F(ForceTest, LimitedForceContributesThroughItsLastStepThenLeaves)
 {
-    auto body = MakeBody();
+    auto body = MakeBodyOfMass();
     auto* limited = new ConstantForce({}, {1.0f, 0.0f}, 0.05f, ConstantForce::kAtCenterOfMass);
     const std::int32_t slot = body->AddForce(limited);
     auto* lasting = new ConstantForce({}, {0.0f, 1.0f}, 0.0f, ConstantForce::kAtCenterOfMass);
@@ -43,7 +43,7 @@ TEST_F(ForceTest, LimitedForceContributesThroughItsLastStepThenLeaves)
 
 TEST_F(ForceTest, GravityIsMassTimesDirectionTimesMagnitudeThenScaled)
 {
-    auto body = MakeBody(3.0f);
+    auto body = MakeBodyOfMass(3.0f);
     auto* gravity = new Physics2D::GravityForce({0.0f, -2.0f}, 9.8f);
     body->AddForce(gravity);
     PhysicsEngine::SetScale(50.0f);
@@ -56,7 +56,7 @@ TEST_F(ForceTest, GravityIsMassTimesDirectionTimesMagnitudeThenScaled)
 
 TEST_F(ForceTest, DragOpposesBothVelocities)
 {
-    auto body = MakeBody();
+    auto body = MakeBodyOfMass();
     body->SetVelocity({10.0f, 0.0f});
     body->SetAngularVelocity(90.0f);
     auto* drag = new Physics2D::DragForce(0.5f, 0.1f);
@@ -68,7 +68,7 @@ TEST_F(ForceTest, DragOpposesBothVelocities)
 
 TEST_F(ForceTest, ConstantForceModesAndTheDefaultMode)
 {
-    auto body = MakeBody();
+    auto body = MakeBodyOfMass();
     body->SetPosition({1.0f, 1.0f});
     struct Case
     {
@@ -110,7 +110,7 @@ TEST_F(ForceTest, KindsAndRegistryForms)
     auto* gravity = static_cast<Physics2D::Force*>(
         Core::ClassRegistry::GetInstance().CreateObject("Physics2D::GravityForce"));
     Core::SmartPointer<Physics2D::Force> hold(gravity);
-    auto body = MakeBody(2.0f);
+    auto body = MakeBodyOfMass(2.0f);
     body->AddForce(gravity);
     gravity->Update(0.0f);
     EXPECT_FLOAT_EQ(gravity->GetEvaluatedForce().y, -19.6f);
@@ -121,7 +121,7 @@ TEST_F(ForceTest, KindsAndRegistryForms)
 
 TEST_F(ForceTest, CloneKeepsAgeAndLifetimeButNoBody)
 {
-    auto body = MakeBody();
+    auto body = MakeBodyOfMass();
     auto* force = new ConstantForce({2.0f, 0.0f}, {1.0f, 0.0f}, 5.0f, ConstantForce::kAtPoint);
     body->AddForce(force);
     body->SetOrientation(90.0f);
@@ -137,7 +137,7 @@ TEST_F(ForceTest, CloneKeepsAgeAndLifetimeButNoBody)
 
 TEST_F(ForceTest, SlotsAreReusedNewestFirst)
 {
-    auto body = MakeBody();
+    auto body = MakeBodyOfMass();
     const auto add = [&body] { return body->AddForce(new ConstantForce()); };
     EXPECT_EQ(add(), 0);
     EXPECT_EQ(add(), 1);

@@ -20,7 +20,7 @@ using Physics2D::MassProperties;
 using Physics2D::PhysicsEngine;
 using Physics2D::RigidBody;
 
-constexpr float kInfinity = std::numeric_limits<float>::max();
+using PhysicsTesting::kInfinity;
 
 // An engine with two unit bodies, and a solver whose arrays a joint's rows can
 // be built into and read back.

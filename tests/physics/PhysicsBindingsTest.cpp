@@ -18,7 +18,7 @@ using Physics2D::PhysicsEngine;
 using Physics2D::RigidBody;
 
 // The constructors as the script host's prelude defines them.
-constexpr const char* kPrelude = R"lua(
+constexpr const char* kBindingsPrelude = R"lua(
 function CreatePoint() return {className = "Point2D", X = 0, Y = 0} end
 function CreateVector() return {className = "Vector2D", X = 0, Y = 0} end
 function CreateMatrix() return {className = "Matrix"} end
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
-        ASSERT_EQ(lua_.Run(kPrelude), "");
+        ASSERT_EQ(lua_.Run(kBindingsPrelude), "");
         engine_ = new PhysicsEngine();
         for (const Vector2D& position : {Vector2D(0.0f, 0.0f), Vector2D(10.0f, 0.0f)}) {
             auto* body = new RigidBody(MassProperties(2.0f, 8.0f, {}), RigidBody::kEuler, nullptr, nullptr, nullptr);

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace PhysicsTesting {
+
+// The bound of a constraint row that has none.
+inline constexpr float kInfinity = std::numeric_limits<float>::max();
 
 // Puts the physics class-wide values (infinity, steps, scale, epsilon, static
 // body, solver mode flag, full turn) back after every test, so no test

@@ -19,7 +19,7 @@ using Physics2D::PhysicsEngine;
 using Physics2D::RigidBody;
 using PhysicsTesting::Bytes;
 
-constexpr const char* kPrelude = R"lua(
+constexpr const char* kSetterPrelude = R"lua(
 function P(x, y) return {className = "Point2D", X = x, Y = y} end
 function V(x, y) return {className = "Vector2D", X = x, Y = y} end
 )lua";
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(SetterValues, WhatEveryRowAcceptsStaysFiniteAndRoundTrips)
 {
-    ASSERT_EQ(lua_.Run(kPrelude), "");
+    ASSERT_EQ(lua_.Run(kSetterPrelude), "");
     const auto initial = PhysicsEngine::GetClassWideValues();
     for (const char* row : kRows) {
         for (const char* value : kValues) {

@@ -22,7 +22,7 @@ namespace {
 
 using Renderer::PrimitiveType;
 
-constexpr int kSide = KelTest::kGLWindowSide;
+using KelTest::kGLWindowSide;
 constexpr int kLineCount = 8;
 
 void ExpectMatrixNear(const float* actual, const Math::Matrix4x4& expected)
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        Renderer().SetProjectionMatrix(Math::Matrix4x4::Ortho2D(0.0f, kSide, 0.0f, kSide));
+        Renderer().SetProjectionMatrix(Math::Matrix4x4::Ortho2D(0.0f, kGLWindowSide, 0.0f, kGLWindowSide));
         Renderer().SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     }
 
@@ -67,7 +67,7 @@ protected:
         Device::SetUp();
         for (int i = 0; i < kLineCount; ++i) {
             const float y = static_cast<float>(LineRow(i)) + 0.5f;
-            vertices_.insert(vertices_.end(), {0.0f, y, 0.0f, static_cast<float>(kSide), y, 0.0f});
+            vertices_.insert(vertices_.end(), {0.0f, y, 0.0f, static_cast<float>(kGLWindowSide), y, 0.0f});
         }
         for (std::uint16_t i = 0; i < 2 * kLineCount; ++i)
             indices_.push_back(i);
@@ -83,7 +83,7 @@ protected:
     {
         std::vector<int> lit;
         for (int i = 0; i < kLineCount; ++i) {
-            if (KelTest::ReadPixelRGB(kSide / 2, LineRow(i)).r > 128)
+            if (KelTest::ReadPixelRGB(kGLWindowSide / 2, LineRow(i)).r > 128)
                 lit.push_back(i);
         }
         return lit;
@@ -97,7 +97,7 @@ TEST_F(LineList, DrawRangeDrawsItsIndicesOnly)
 {
     Renderer().DrawRange(6, 11);
     EXPECT_EQ(LitLines(), (std::vector<int>{3, 4, 5}));
-    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(kSide / 2, LineRow(3) + 4), (KelTest::Rgb{0, 0, 0}));
+    EXPECT_RGB_NEAR(KelTest::ReadPixelRGB(kGLWindowSide / 2, LineRow(3) + 4), (KelTest::Rgb{0, 0, 0}));
 }
 
 TEST_F(LineList, DrawCountsFromTheFirstElement)
@@ -404,15 +404,15 @@ TEST_F(Device, ReadPixelsPadsEachRowToFourBytes)
     // 63 pixels of 3 bytes: 189 bytes a row, padded to 192.
     const Renderer::RendererSettings saved = Renderer().GetSettings();
     Renderer::RendererSettings narrow = saved;
-    narrow.width = kSide - 1;
+    narrow.width = kGLWindowSide - 1;
     Renderer().SetSettings(narrow);
     constexpr std::size_t kRowBytes = 192;
-    std::vector<std::uint8_t> pixels(kRowBytes * kSide, 0xEE);
+    std::vector<std::uint8_t> pixels(kRowBytes * kGLWindowSide, 0xEE);
     void* buffer = pixels.data();
     Renderer().ReadPixels(&buffer);
     Renderer().SetSettings(saved);
-    for (std::size_t row = 0; row < kSide; ++row) {
-        for (std::size_t x = 0; x < kSide - 1; ++x) {
+    for (std::size_t row = 0; row < kGLWindowSide; ++row) {
+        for (std::size_t x = 0; x < kGLWindowSide - 1; ++x) {
             const std::uint8_t* pixel = &pixels[row * kRowBytes + x * 3];
             ASSERT_EQ(pixel[0], 0) << row << ", " << x;
             ASSERT_NEAR(pixel[1], 127, 1) << row << ", " << x;
@@ -454,15 +454,15 @@ TEST_F(Device, DrawRectFillsInTheCurrentColour)
 }
 
 // A texture of either dimension over an OpenGL name the test makes.
-class FakeTexture : public Renderer::ITexture
+class GLNamedTexture : public Renderer::ITexture
 {
 public:
-    explicit FakeTexture(std::int32_t dimension)
+    explicit GLNamedTexture(std::int32_t dimension)
         : dimension_(dimension)
     {
         glGenTextures(1, &name_);
     }
-    ~FakeTexture() override { glDeleteTextures(1, &name_); }
+    ~GLNamedTexture() override { glDeleteTextures(1, &name_); }
 
     std::int32_t GetWidth() const override { return 1; }
     std::int32_t GetHeight() const override { return 1; }
@@ -489,8 +489,8 @@ GLint Binding(GLenum which)
 
 TEST_F(Device, SetTextureBindsByDimensionOnItsUnit)
 {
-    Core::SmartPointer<FakeTexture> flat(new FakeTexture(1));
-    Core::SmartPointer<FakeTexture> line(new FakeTexture(2));
+    Core::SmartPointer<GLNamedTexture> flat(new GLNamedTexture(1));
+    Core::SmartPointer<GLNamedTexture> line(new GLNamedTexture(2));
     Renderer().SetTexture(0, flat.Get());
     EXPECT_EQ(Binding(GL_TEXTURE_BINDING_2D), static_cast<GLint>(flat->GetHandle()));
     Renderer().SetTexture(1, line.Get());
@@ -612,7 +612,7 @@ TEST_F(NoMultitextureDevice, EveryUnitFallsBackToUnitZero)
     ExpectMatrixNear(GLMatrix(GL_TEXTURE_MATRIX).m, matrix);
     ExpectMatrixNear(Renderer().GetTextureMatrix(1).m, matrix);
 
-    Core::SmartPointer<FakeTexture> texture(new FakeTexture(1));
+    Core::SmartPointer<GLNamedTexture> texture(new GLNamedTexture(1));
     Renderer().SetTexture(1, texture.Get());
     EXPECT_EQ(Binding(GL_TEXTURE_BINDING_2D), static_cast<GLint>(texture->GetHandle()));
     Renderer().SetTexture(1, nullptr);

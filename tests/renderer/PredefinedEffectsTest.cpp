@@ -213,8 +213,8 @@ TEST(PredefinedEffects, ParticleEffectLinksTheBlendingOfItsPass)
     EXPECT_EQ(effect->DestinationFactor, BlendFactor::OneMinusSrcAlpha);
 }
 
-constexpr int kSide = KelTest::kGLWindowSide;
-constexpr Rgb kBlue{0, 0, 255};
+using KelTest::kGLWindowSide;
+using KelTest::kBlue;
 
 // A quad over the whole window, drawn through an effect over blue.
 class EffectPixels : public KelTest::GLTest
@@ -224,7 +224,7 @@ protected:
     {
         GLTest::SetUp();
         SendNeutralStates(Renderer());
-        Renderer().SetProjectionMatrix(Math::Matrix4x4::Ortho2D(0.0f, kSide, 0.0f, kSide));
+        Renderer().SetProjectionMatrix(Math::Matrix4x4::Ortho2D(0.0f, kGLWindowSide, 0.0f, kGLWindowSide));
         Renderer().Clear({0.0f, 0.0f, 1.0f, 1.0f}, 1.0f, 0);
     }
 
@@ -238,7 +238,7 @@ protected:
     // The texture across the window from u = 0 to uEnd.
     void Draw(Effect& effect, ITexture* texture, const Math::Color& color, float uEnd = 1.0f)
     {
-        const float side = static_cast<float>(kSide);
+        const float side = static_cast<float>(kGLWindowSide);
         const std::vector<float> vertices = {0, 0, 0, side, 0, 0, side, side, 0, 0, side, 0};
         const std::vector<float> texCoords = {0, 0, uEnd, 0, uEnd, 1, 0, 1};
         Technique& technique = *effect.GetTechnique(0);
@@ -254,7 +254,7 @@ protected:
         Renderer().SetTexture(0, nullptr);
     }
 
-    static Rgb At(int x) { return KelTest::ReadPixelRGB(x, kSide / 2); }
+    static Rgb At(int x) { return KelTest::ReadPixelRGB(x, kGLWindowSide / 2); }
 
     KelTest::TemporaryFolder folder_;
 };
@@ -264,11 +264,11 @@ protected:
 TEST_F(EffectPixels, TexturedEffectTestsAndBlendsAlpha)
 {
     std::vector<std::uint8_t> rgba;
-    for (int x = 0; x < kSide; ++x) {
+    for (int x = 0; x < kGLWindowSide; ++x) {
         const std::uint8_t alpha = x < 21 ? 0 : (x < 42 ? 128 : 255);
         rgba.insert(rgba.end(), {255, 0, 0, alpha});
     }
-    const Core::SmartPointer<ITexture> texture = MakeTexture(folder_, "bands", kSide, 1, rgba);
+    const Core::SmartPointer<ITexture> texture = MakeTexture(folder_, "bands", kGLWindowSide, 1, rgba);
     Draw(*CreateTexturedEffect(), texture.Get(), {1.0f, 1.0f, 1.0f, 1.0f});
     EXPECT_RGB_NEAR(At(10), kBlue);
     EXPECT_RGB_NEAR(At(31), (Rgb{128, 0, 127}));

@@ -14,10 +14,10 @@ namespace {
 using namespace Renderer;
 using KelTest::Rgb;
 
-constexpr int kSide = KelTest::kGLWindowSide;
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kWhite{255, 255, 255};
+using KelTest::kGLWindowSide;
+using KelTest::kBlue;
+using KelTest::kGreen;
+using KelTest::kWhite;
 
 // Window pixels as world units, over blue with the depth buffer clear.
 class RenderQueueDrawing : public KelTest::GLTest
@@ -28,7 +28,7 @@ protected:
         GLTest::SetUp();
         RendererTest::SendNeutralStates(Renderer());
         queue_.SetRenderer(&Renderer());
-        Renderer().SetProjectionMatrix(Math::Matrix4x4::Ortho2D(0.0f, kSide, 0.0f, kSide));
+        Renderer().SetProjectionMatrix(Math::Matrix4x4::Ortho2D(0.0f, kGLWindowSide, 0.0f, kGLWindowSide));
         Renderer().Clear({0.0f, 0.0f, 1.0f, 1.0f}, 1.0f, 0);
     }
 

@@ -45,16 +45,11 @@ Bytes ReadAllChunks(SoundData& data)
     return all;
 }
 
-Bytes NextChunk(SoundData& data)
+Bytes ExpectNextChunk(SoundData& data)
 {
     std::uint32_t bytes = 0;
     EXPECT_EQ(data.ReadChunk(bytes), SoundData::Success);
     return Bytes(data.GetDecodeBuffer().begin(), data.GetDecodeBuffer().begin() + bytes);
-}
-
-Bytes Slice(const Bytes& bytes, std::size_t start, std::size_t count)
-{
-    return Bytes(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + count));
 }
 
 } // namespace
@@ -277,11 +272,11 @@ TEST_F(SoundDataTest, WavChunksRewindAndSeekFollowTheData)
     EXPECT_EQ(ReadAllChunks(data), samples);
 
     ASSERT_EQ(data.Rewind(), SoundData::Success);
-    EXPECT_EQ(NextChunk(data), Slice(samples, 0, 1000));
+    EXPECT_EQ(ExpectNextChunk(data), Slice(samples, 0, 1000));
     ASSERT_EQ(data.Seek(1236), SoundData::Success);
-    EXPECT_EQ(NextChunk(data), Slice(samples, 1236, 1000));
+    EXPECT_EQ(ExpectNextChunk(data), Slice(samples, 1236, 1000));
     ASSERT_EQ(data.Seek(3900), SoundData::Success);
-    EXPECT_EQ(NextChunk(data), Slice(samples, 3900, 104)); // never past the data chunk
+    EXPECT_EQ(ExpectNextChunk(data), Slice(samples, 3900, 104)); // never past the data chunk
 
     SoundData whole;
     ASSERT_EQ(whole.DecodeWhole(file), SoundData::Success);
@@ -314,7 +309,7 @@ TEST_F(SoundDataTest, MonoOggDecodesToTheEncodedSine)
     ASSERT_TRUE(streamed.SetChunkSize(4410));
     EXPECT_EQ(ReadAllChunks(streamed), AsBytes(whole.GetDecodeBuffer()));
     ASSERT_EQ(streamed.Rewind(), SoundData::Success);
-    EXPECT_EQ(NextChunk(streamed), Slice(AsBytes(whole.GetDecodeBuffer()), 0, 4410));
+    EXPECT_EQ(ExpectNextChunk(streamed), Slice(AsBytes(whole.GetDecodeBuffer()), 0, 4410));
 }
 
 TEST_F(SoundDataTest, SixChannelOggComesOutInOpenALOrder)

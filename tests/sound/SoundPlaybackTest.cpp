@@ -33,11 +33,6 @@ Bytes NextChunk(SoundData& data)
     return Bytes(data.GetDecodeBuffer().begin(), data.GetDecodeBuffer().begin() + bytes);
 }
 
-Bytes Slice(const Bytes& bytes, std::size_t start, std::size_t count)
-{
-    return Bytes(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + count));
-}
-
 } // namespace
 
 class PlaybackTest : public EngineTest {

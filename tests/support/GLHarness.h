@@ -45,6 +45,13 @@ struct Rgb
 
 std::ostream& operator<<(std::ostream& out, const Rgb& rgb);
 
+// The colours the drawing tests fill with and look for.
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kGreen{0, 255, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kWhite{255, 255, 255};
+
 // One pixel of the back buffer (window coordinates, origin bottom left). Read
 // before Present: after a swap the back buffer's content is undefined.
 Rgb ReadPixelRGB(int x, int y);

@@ -118,6 +118,9 @@ Kelvane::Sprite* AddElevatorBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite,
 // The test pattern's animation, for a sprite of any class.
 Kelvane::SpriteAnimationList TestAnimations(const std::string& image);
 
+// The update time the race's object tests step with.
+inline constexpr float kDt = 1.0f / 64.0f;
+
 // A game started at race level index with that content (the race content by
 // default) and its files; the level is built by the first step.
 class RaceTest : public DunehopTest

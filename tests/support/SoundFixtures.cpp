@@ -19,6 +19,11 @@ Bytes Pattern(std::size_t count)
     return bytes;
 }
 
+Bytes Slice(const Bytes& bytes, std::size_t start, std::size_t count)
+{
+    return Bytes(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + count));
+}
+
 std::vector<float> Sine(std::size_t frames, double rate, double frequency, double amplitude)
 {
     std::vector<float> samples(frames);

@@ -29,6 +29,9 @@ using SoundFiles::WavFile;
 // count bytes of a pattern that does not repeat within 251 bytes.
 Bytes Pattern(std::size_t count);
 
+// count bytes of bytes from start.
+Bytes Slice(const Bytes& bytes, std::size_t start, std::size_t count);
+
 // frames of a sine, one channel.
 std::vector<float> Sine(std::size_t frames, double rate, double frequency, double amplitude);
 

@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/GeneratedFiles.h"
 
 #include <stb/stb_image.h>
 
@@ -47,14 +48,6 @@ void PrintTo(const FontRow& font, std::ostream* out)
 
 constexpr int kPad = 2;
 constexpr std::size_t kRecordSize = 34;
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string BuiltFontPath(const FontRow& font)
 {
@@ -120,7 +113,7 @@ class GeneratedFont : public ::testing::TestWithParam<FontRow>
 TEST_P(GeneratedFont, GlyphFileHoldsTheMetricsAndOneRecordPerCharacter)
 {
     const FontRow& font = GetParam();
-    const std::vector<std::uint8_t> file = ReadBytes(BuiltFontPath(font) + ".fbf");
+    const std::vector<std::uint8_t> file = GeneratedFiles::Read(BuiltFontPath(font) + ".fbf");
     ASSERT_EQ(file.size(), 3300u);
     EXPECT_EQ(Int32At(file, 0), 0);
     // Metrics: pixel size, baseline above the cell's bottom, ascender, cell,
@@ -149,7 +142,7 @@ TEST_P(GeneratedFont, GlyphFileHoldsTheMetricsAndOneRecordPerCharacter)
 TEST_P(GeneratedFont, PageHoldsEachGlyphInsideItsCellMargin)
 {
     const FontRow& font = GetParam();
-    const std::vector<std::uint8_t> file = ReadBytes(BuiltFontPath(font) + ".fbf");
+    const std::vector<std::uint8_t> file = GeneratedFiles::Read(BuiltFontPath(font) + ".fbf");
     const Page page = LoadPage(BuiltFontPath(font) + ".png");
     ASSERT_EQ(page.width, font.page);
     ASSERT_EQ(page.height, font.page);
@@ -204,9 +197,9 @@ TEST_P(GeneratedFont, GenerationIsDeterministic)
     FontGen::WriteFontFiles(FontGen::Rasterize(face, font.pixelSize), first.Path() + "/Fonts/f");
     FontGen::WriteFontFiles(FontGen::Rasterize(face, font.pixelSize), second.Path() + "/f");
     for (const char* extension : {".fbf", ".png"}) {
-        const std::vector<std::uint8_t> bytes = ReadBytes(first.Path() + "/Fonts/f" + extension);
-        EXPECT_EQ(bytes, ReadBytes(second.Path() + "/f" + extension)) << extension;
-        EXPECT_EQ(bytes, ReadBytes(BuiltFontPath(font) + extension)) << extension;
+        const std::vector<std::uint8_t> bytes = GeneratedFiles::Read(first.Path() + "/Fonts/f" + extension);
+        EXPECT_EQ(bytes, GeneratedFiles::Read(second.Path() + "/f" + extension)) << extension;
+        EXPECT_EQ(bytes, GeneratedFiles::Read(BuiltFontPath(font) + extension)) << extension;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/GeneratedFiles.h"
 
 #include <stb/stb_image.h>
 
@@ -19,14 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Built(const std::string& relative)
 {
@@ -48,7 +41,7 @@ struct Picture
     }
 };
 
-Picture Load(const std::string& path)
+Picture LoadPicture(const std::string& path)
 {
     Picture picture;
     picture.pixels.reset(stbi_load(path.c_str(), &picture.width, &picture.height, &picture.channels, 4));
@@ -65,7 +58,7 @@ std::string SkinFile(const GuiGen::Skin& skin, const char* extension)
 TEST(GuiGen, SkinFilesHoldTheCountAndTheFrameTable)
 {
     for (const GuiGen::Skin& skin : GuiGen::kSkins) {
-        const std::vector<std::uint8_t> bytes = ReadBytes(SkinFile(skin, ".gui"));
+        const std::vector<std::uint8_t> bytes = GeneratedFiles::Read(SkinFile(skin, ".gui"));
         ASSERT_EQ(bytes.size(), 4 + 32 * skin.frames.size()) << skin.name;
         std::uint32_t count = 0;
         for (int i = 3; i >= 0; --i)
@@ -82,7 +75,7 @@ TEST(GuiGen, SkinFilesHoldTheCountAndTheFrameTable)
             }
         }
     }
-    const std::vector<std::uint8_t> button = ReadBytes(Built("Skins/DefaultButtonSkin/DefaultButtonSkin.gui"));
+    const std::vector<std::uint8_t> button = GeneratedFiles::Read(Built("Skins/DefaultButtonSkin/DefaultButtonSkin.gui"));
     ASSERT_EQ(button.size(), 164u);
     const std::vector<std::uint8_t> head(button.begin(), button.begin() + 16);
     EXPECT_EQ(head, (std::vector<std::uint8_t>{5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x41}));
@@ -119,7 +112,7 @@ TEST(GuiGen, PicturesHaveTheirSizesAndSampledPixels)
         {"Cursors/Arrow.png", 32, 32, 31, 31, {0, 0, 0, 0}},
     };
     for (const auto& s : samples) {
-        const Picture picture = Load(Built(s.file));
+        const Picture picture = LoadPicture(Built(s.file));
         EXPECT_EQ(picture.width, s.width) << s.file;
         EXPECT_EQ(picture.height, s.height) << s.file;
         EXPECT_EQ(picture.channels, 4) << s.file;
@@ -140,8 +133,8 @@ TEST(GuiGen, TwoRunsWriteTheSameBytes)
         if (!entry.is_regular_file())
             continue;
         const std::filesystem::path relative = std::filesystem::relative(entry.path(), first.Path());
-        EXPECT_EQ(ReadBytes(entry.path().string()), ReadBytes(second.Path() + "/" + relative.string())) << relative;
-        EXPECT_EQ(ReadBytes(entry.path().string()), ReadBytes(Built(relative.string()))) << relative;
+        EXPECT_EQ(GeneratedFiles::Read(entry.path().string()), GeneratedFiles::Read(second.Path() + "/" + relative.string())) << relative;
+        EXPECT_EQ(GeneratedFiles::Read(entry.path().string()), GeneratedFiles::Read(Built(relative.string()))) << relative;
         ++files;
     }
     EXPECT_EQ(files, 11);

@@ -15,7 +15,7 @@ namespace {
 
 using KelTest::RaceTest;
 
-constexpr float kDt = 1.0f / 64.0f;
+using KelTest::kDt;
 
 class Countdown : public RaceTest
 {

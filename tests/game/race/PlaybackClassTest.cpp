@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 64.0f;
+using KelTest::kDt;
 constexpr float kInterval = 0.1f;
 const Math::Vector2D kHidden{0.0f, -10000.0f};
 

@@ -30,7 +30,7 @@ namespace {
 using KelTest::ForceCount;
 using KelTest::RaceLevelTest;
 
-constexpr float kDt = 1.0f / 64.0f;
+using KelTest::kDt;
 // Far from the car and the ground, where a prop meets nothing.
 constexpr Math::Vector2D kAside{3000.0f, 2000.0f};
 // A trigger whose edges cross the body's and both wheels' at the car's start

@@ -12,7 +12,7 @@ using Input::EngineKey::kDown;
 using Input::EngineKey::kEnter;
 using Input::EngineKey::kUp;
 
-constexpr std::array<const char*, 11> kObjects{"trackClear",  "goldMedal",        "silverMedal", "bronzeMedal",
+constexpr std::array<const char*, 11> kClearObjects{"trackClear",  "goldMedal",        "silverMedal", "bronzeMedal",
                                                "trackCleared", "newBestTiming",    "trackClearTiming",
                                                "selector",    "nextlevel",        "retry",       "mainMenu"};
 constexpr std::array<const char*, 3> kMedals{"goldMedal", "silverMedal", "bronzeMedal"};
@@ -23,7 +23,7 @@ protected:
     void Start(unsigned index = 2)
     {
         StartPanelRace(index);
-        for (const char* name : kObjects)
+        for (const char* name : kClearObjects)
             ASSERT_TRUE(Exists(name)) << name;
         panel_ = new TrackClearClass();
         panel_->Initialize();
@@ -43,7 +43,7 @@ protected:
 TEST_F(TrackClear, InitializeHidesEveryObject)
 {
     Start();
-    for (const char* name : kObjects)
+    for (const char* name : kClearObjects)
         EXPECT_EQ(Opacity(name), 0.0f) << name;
     EXPECT_EQ(panel_->GetMachine().GetCurrentStateName(), "IDLE");
     Frame(*panel_, 10);

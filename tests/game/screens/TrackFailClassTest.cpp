@@ -11,7 +11,7 @@ using Input::EngineKey::kDown;
 using Input::EngineKey::kEnter;
 using Input::EngineKey::kUp;
 
-constexpr std::array<const char*, 10> kObjects{"trackfail", "trackFailText", "trackClear", "trackClearTiming",
+constexpr std::array<const char*, 10> kFailObjects{"trackfail", "trackFailText", "trackClear", "trackClearTiming",
                                                "slowText",  "cpText",        "selector",   "retry",
                                                "mainMenu",  "nextlevel"};
 
@@ -48,7 +48,7 @@ TEST_F(TrackFail, ShowGivesTheReasonAndTheTimeStopsTheMusicAndPlaysTheFailure)
                  {false, 83456.7f, "slowText", "cpText", "01:23:45"}};
     for (const auto& c : cases) {
         Start();
-        for (const char* name : kObjects)
+        for (const char* name : kFailObjects)
             EXPECT_EQ(Opacity(name), 0.0f) << name;
         const Kelvane::JukeBox* music = Game().GetCurrentLevel()->GetJukeBox();
         ASSERT_NE(music, nullptr);
