@@ -164,11 +164,11 @@ constexpr AddedGround kAddedGround[] = {
     // The floor before the pit: its top from above, its underside from below.
     {4,  {5160, -300}, 100},
     {4,  {5160, -500}, 100},
-    // The quarter pipe left of the start, from its centre; the lip, the
-    // ledge before the window, the ramp to the first shaft, the bridge
-    // beyond it and the valley before the fifth pad from above.
+    // The quarter pipe left of the start, from its centre; the ramp before
+    // the wall, the ledge before the window, the ramp to the first shaft,
+    // the bridge beyond it and the valley before the fifth pad from above.
     {11, {-500, 94}, 241},
-    {11, {0, 900}, 80},
+    {11, {245, 900}, 120},
     {11, {190, 560}, 60},
     {11, {795, 830}, 80},
     {11, {1240, 700}, 60},
