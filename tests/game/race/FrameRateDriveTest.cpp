@@ -33,7 +33,7 @@ struct TimeAtSixty
     unsigned track;
     std::int32_t milliseconds;
 };
-constexpr TimeAtSixty kTimesAtSixty[] = {{1, 14866}, {3, 23916}, {8, 32499}};
+constexpr TimeAtSixty kTimesAtSixty[] = {{1, 14600}, {3, 23916}, {8, 32499}};
 // How far a drive at another frame rate may finish from its time at 60: a
 // key change can come one drawn frame later.
 constexpr std::int32_t kToleranceMs = 50;
@@ -98,14 +98,13 @@ std::string DriveName(const ::testing::TestParamInfo<std::tuple<unsigned, FrameR
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, DriveAtFrameRate,
-                         ::testing::Combine(::testing::Values(3u), ::testing::ValuesIn(kFrameRates)), DriveName);
-// The first track's brake before the wedge's lip and the eighth's wait for
-// the swinging ramp still turn on single updates: below 60 frames a second
-// their drives miss the flag or the ramp's swing, so they run only at the
-// rates they hold at so far.
+                         ::testing::Combine(::testing::Values(1u, 3u), ::testing::ValuesIn(kFrameRates)), DriveName);
+// The eighth track's throw off the swinging ramp reaches the end tower only
+// at its corner, a little below the top, and how the car catches there turns
+// on the single update in which it meets the ramp: at 25 frames a second the
+// drive finishes too early or late, so it runs only at the rates it holds at.
 INSTANTIATE_TEST_SUITE_P(TracksAtTheirRates, DriveAtFrameRate,
-                         ::testing::Values(std::tuple{1u, kFrameRates[0]}, std::tuple{8u, kFrameRates[0]},
-                                           std::tuple{8u, kFrameRates[1]}),
+                         ::testing::Values(std::tuple{8u, kFrameRates[0]}, std::tuple{8u, kFrameRates[1]}),
                          DriveName);
 
 // The first track's drive at 25 frames a second, its keys then given update

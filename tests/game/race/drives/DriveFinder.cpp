@@ -7,9 +7,10 @@
 //               [print every n frames] [left,bottom,right,top of the picture
 //               in world units]
 //
-// --frames gives the drawn frames' durations in milliseconds, taken in turn
-// (by default the game's 1/60 s), to try a drive at the frame rates of a
-// slower machine.
+// --frames gives the drawn frames' durations, taken in turn (by default the
+// game's 1/60 s), to try a drive at the frame rates of a slower machine: each
+// in milliseconds ("40") or as a fraction of a second ("1/25", the same 40
+// ms, as the tests name their rates). The tool prints the durations it took.
 //
 // One step a line, '#' starts a comment:
 //   right bodyX >= 1200 240
@@ -32,6 +33,7 @@
 #include "tools/groundgen/Ground.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +43,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -251,15 +255,32 @@ void DrawObjects(Picture& picture, const LevelDef& level, const std::vector<Kelv
     }
 }
 
-// The durations of "--frames=a,b,..." in milliseconds.
+// A positive number that is the whole of text, part of the --frames entry.
+double ReadPositive(std::string_view text, const std::string& entry)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || !(value > 0.0))
+        throw std::runtime_error("--frames: \"" + entry + "\" is neither milliseconds (\"40\") nor a fraction of a "
+                                 "second (\"1/25\")");
+    return value;
+}
+
+// The durations of "--frames=a,b,..." in milliseconds. A number with text
+// after it is refused: "1/25" read as a plain number would be 1 ms.
 std::vector<double> ReadFrameTimes(const std::string& option)
 {
     std::vector<double> times;
     std::istringstream in(option.substr(option.find('=') + 1));
-    for (std::string time; std::getline(in, time, ',');)
-        times.push_back(std::stod(time));
-    if (times.empty() || std::any_of(times.begin(), times.end(), [](double time) { return !(time > 0.0); }))
-        throw std::runtime_error("--frames takes positive milliseconds");
+    for (std::string entry; std::getline(in, entry, ',');) {
+        const std::size_t slash = entry.find('/');
+        times.push_back(slash == std::string::npos
+                            ? ReadPositive(entry, entry)
+                            : 1000.0 * ReadPositive(std::string_view(entry).substr(0, slash), entry) /
+                                  ReadPositive(std::string_view(entry).substr(slash + 1), entry));
+    }
+    if (times.empty())
+        throw std::runtime_error("--frames takes one duration or more");
     return times;
 }
 
@@ -272,7 +293,7 @@ int Run(int argc, char** argv)
         ++argv;
     }
     if (argc < 3) {
-        std::cerr << "usage: drivefinder [--frames=ms,...] <track 1-10> <steps.txt> [picture.png] "
+        std::cerr << "usage: drivefinder [--frames=ms or 1/n,...] <track 1-10> <steps.txt> [picture.png] "
                      "[print every n frames] [left,bottom,right,top]\n";
         return 2;
     }
@@ -282,6 +303,10 @@ int Run(int argc, char** argv)
     std::deque<std::string> names;
     const std::vector<Step> steps = ReadSteps(argv[2], names);
     const int every = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
+    std::printf("drawn frames of");
+    for (std::size_t i = 0; i < frameTimes.size(); ++i)
+        std::printf("%s %g ms", i > 0 ? "," : "", frameTimes[i]);
+    std::printf(frameTimes.size() > 1 ? " in turn\n" : "\n");
 
     std::vector<Drives::Sample> course;
     Drives::DriveRunner runner(track, frameTimes);

@@ -5,13 +5,14 @@
 namespace Drives {
 
 // Over the gap and the ramp through the checkpoint, the speed-up into the
-// half-pipe, out of it on the roof along the wedge, two frames of brake so
-// the jump off the wedge's lip ends on the flag.
+// half-pipe, out of it on the roof along the wedge and off its lip; the
+// brake held in the air stops the car's run to the left above the flag, and
+// it drops onto it. The drop does not hang on the update the brake begins
+// in: anywhere over a stretch of some 200 units it lands on the flag.
 inline constexpr Step kTrack1Steps[] = {
     {kRight, kBodyX >= 5800.0f, 1200},
-    {kNone, kBodyX <= 5400.0f, 300},
-    {kDown, kBodyX <= 5373.0f, 10},
-    {kNone, kFinished, 300},
+    {kNone, kBodyX <= 4735.0f, 300},
+    {kDown, kFinished, 300},
 };
 
 } // namespace Drives
