@@ -18,48 +18,6 @@ constexpr double kMaxShownShare = 0.5;
 
 constexpr std::size_t kAlpha = 3;
 
-// Whether a level has a texel of alpha above 0 in a rectangle, each answer
-// in constant time from a table of counts.
-class ShownTexels
-{
-public:
-    explicit ShownTexels(const Bitmap& level)
-        : width_(level.width)
-        , height_(level.height)
-        , sums_(static_cast<std::size_t>(width_ + 1) * (height_ + 1), 0)
-    {
-        const auto at = [this](int x, int y) { return static_cast<std::size_t>(y) * (width_ + 1) + x; };
-        for (int y = 0; y < height_; ++y) {
-            const std::uint8_t* row = level.rgba.data() + static_cast<std::size_t>(y) * width_ * 4;
-            for (int x = 0; x < width_; ++x) {
-                const std::uint32_t shown = row[static_cast<std::size_t>(x) * 4 + kAlpha] != 0 ? 1 : 0;
-                sums_[at(x + 1, y + 1)] = shown + sums_[at(x, y + 1)] + sums_[at(x + 1, y)] - sums_[at(x, y)];
-            }
-        }
-    }
-
-    int GetWidth() const { return width_; }
-    int GetHeight() const { return height_; }
-
-    // Texels [x0, x1] x [y0, y1], clamped to the level.
-    bool Any(int x0, int y0, int x1, int y1) const
-    {
-        x0 = std::max(x0, 0);
-        y0 = std::max(y0, 0);
-        x1 = std::min(x1, width_ - 1) + 1;
-        y1 = std::min(y1, height_ - 1) + 1;
-        if (x0 >= x1 || y0 >= y1)
-            return false;
-        const auto at = [this](int x, int y) { return sums_[static_cast<std::size_t>(y) * (width_ + 1) + x]; };
-        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) != 0;
-    }
-
-private:
-    int width_;
-    int height_;
-    std::vector<std::uint32_t> sums_;
-};
-
 int FloorDivide(long long numerator, long long denominator)
 {
     long long quotient = numerator / denominator;
@@ -84,6 +42,51 @@ TexelSpan TexelsRead(int begin, int end, int size, int levelSize)
     return {FloorDivide(2LL * begin * levelSize - size, twice) - 1,
             FloorDivide(2LL * end * levelSize - size, twice) + 2};
 }
+
+// For every texel row of a level, which cells' columns hold a texel of
+// alpha above 0 among those they read: a small table instead of a count per
+// texel.
+class ShownColumns
+{
+public:
+    ShownColumns(const Bitmap& level, int topWidth, int columns)
+        : columns_(columns)
+        , height_(level.height)
+        , shown_(static_cast<std::size_t>(level.height) * columns, 0)
+    {
+        std::vector<TexelSpan> spans;
+        for (int x = 0; x < columns; ++x) {
+            const TexelSpan span = TexelsRead(x * kCell, std::min((x + 1) * kCell, topWidth), topWidth, level.width);
+            spans.push_back({std::max(span.first, 0), std::min(span.last, level.width - 1)});
+        }
+        std::vector<std::uint32_t> before(static_cast<std::size_t>(level.width) + 1, 0);
+        for (int y = 0; y < level.height; ++y) {
+            const std::uint8_t* row = level.rgba.data() + static_cast<std::size_t>(y) * level.width * 4;
+            for (int x = 0; x < level.width; ++x)
+                before[x + 1] = before[x] + (row[static_cast<std::size_t>(x) * 4 + kAlpha] != 0 ? 1 : 0);
+            for (int x = 0; x < columns; ++x) {
+                const TexelSpan& span = spans[static_cast<std::size_t>(x)];
+                shown_[static_cast<std::size_t>(y) * columns + x] =
+                    span.first <= span.last && before[span.last + 1] != before[span.first] ? 1 : 0;
+            }
+        }
+    }
+
+    // Whether column's texels in rows [first, last], clamped, show.
+    bool Any(int column, TexelSpan rows) const
+    {
+        for (int y = std::max(rows.first, 0); y <= std::min(rows.last, height_ - 1); ++y) {
+            if (shown_[static_cast<std::size_t>(y) * columns_ + column])
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int columns_;
+    int height_;
+    std::vector<char> shown_;
+};
 
 // Runs of shown cells in a row: [first, end).
 struct Run
@@ -151,17 +154,15 @@ VisibleRegions VisibleRegions::Find(std::span<const Bitmap* const> levels)
     std::vector<char> shown(static_cast<std::size_t>(columns) * rows, 0);
     std::size_t shownCount = 0;
     for (const Bitmap* level : levels) {
-        const ShownTexels texels(*level);
+        const ShownColumns texels(*level, top.width, columns);
         for (int y = 0; y < rows; ++y) {
-            const TexelSpan down = TexelsRead(y * kCell, std::min((y + 1) * kCell, top.height), top.height,
-                                              texels.GetHeight());
+            const TexelSpan down =
+                TexelsRead(y * kCell, std::min((y + 1) * kCell, top.height), top.height, level->height);
             for (int x = 0; x < columns; ++x) {
                 char& cell = shown[static_cast<std::size_t>(y) * columns + x];
                 if (cell)
                     continue;
-                const TexelSpan across = TexelsRead(x * kCell, std::min((x + 1) * kCell, top.width), top.width,
-                                                    texels.GetWidth());
-                cell = texels.Any(across.first, down.first, across.last, down.last) ? 1 : 0;
+                cell = texels.Any(x, down) ? 1 : 0;
                 shownCount += static_cast<std::size_t>(cell);
             }
         }
