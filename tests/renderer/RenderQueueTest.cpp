@@ -663,8 +663,9 @@ TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
                 const bool reads = FrameTexture::Shown(texelX, texelY) || FrameTexture::Shown(texelX + 1, texelY) ||
                                    FrameTexture::Shown(texelX, texelY + 1) ||
                                    FrameTexture::Shown(texelX + 1, texelY + 1);
-                if (reads)
+                if (reads) {
                     ASSERT_EQ(inside, 1) << "shown texel left out at " << x << ", " << y;
+                }
             }
         }
         // Far less than the quad's pixels.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -63,8 +64,9 @@ TEST(VisibleRegions, HoldEveryShownTexelAndLeaveTheMiddleOut)
             const float t = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(frame.height);
             // Disjoint: no texel centre in two.
             EXPECT_LE(CountContaining(*rects, s, t), 1) << x << ", " << y;
-            if (Shown(frame, x, y))
+            if (Shown(frame, x, y)) {
                 ASSERT_EQ(CountContaining(*rects, s, t), 1) << x << ", " << y;
+            }
         }
     }
     EXPECT_EQ(CountContaining(*rects, 0.5f, 0.5f), 0);
@@ -109,7 +111,7 @@ TEST(VisibleRegions, NothingForPicturesMostlyShownOrScatteredOrEmpty)
             dotted.rgba[(static_cast<std::size_t>(y) * 256 + x) * 4 + 3] = 255;
     }
     const Bitmap empty;
-    for (const Bitmap* bitmap : {&mostlyShown, &dotted, &empty}) {
+    for (const Bitmap* bitmap : std::array<const Bitmap*, 3>{&mostlyShown, &dotted, &empty}) {
         const std::array<const Bitmap*, 1> levels = {bitmap};
         EXPECT_TRUE(VisibleRegions::Find(levels).IsEmpty()) << bitmap->width;
     }
