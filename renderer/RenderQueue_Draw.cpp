@@ -156,8 +156,8 @@ struct QuadPart
 };
 
 // Where a part of a sprite quad lies on the window under the matrix to clip
-// space: corners, its window points (each clamped a pixel beyond the
-// viewport); inner, the pixels it surely covers when it stands upright
+// space: xs and ys, its corners' window points (each clamped a pixel beyond
+// the viewport); inner, the pixels it surely covers when it stands upright
 // (empty when it is turned, or reaches outside the depth range); outer, the
 // pixels it may touch.
 struct QuadPixels
@@ -288,8 +288,8 @@ std::optional<PixelRects> Overlap(const PixelRects& first, const PixelRects& sec
 std::optional<PixelRects> ShownPixels(const RenderItem& item, const Effect* effect, const Math::Matrix4x4& toQuadClip,
                                       const ViewportRect& viewport, const PixelRect& area)
 {
-    // Sampling reads a level finer than this many texels a pixel suggests,
-    // for the rounding and approximations of the sampler's choice.
+    // The sampler may read a level up to this factor coarser than texels
+    // per pixel suggest: its level choice rounds and approximates.
     constexpr float kLevelMargin = 1.5f;
     const ITexture* texture = item.texture.Get();
     const VisibleRegions* regions = texture ? texture->GetVisibleRegions() : nullptr;
