@@ -54,15 +54,24 @@ bool MemoryPoolTable::AddChunk(Pool& pool)
     }
     chunk->next = pool.chunks;
     pool.chunks = chunk;
-    // Thread the items in address order so that fresh chunks hand out ascending blocks.
-    unsigned char* next = pool.freeList;
-    for (int i = kItemsPerChunk - 1; i >= 0; --i) {
-        unsigned char* item = chunk->items + pool.itemSize * i;
-        SetLink(item, next);
-        next = item;
-    }
-    pool.freeList = next;
+    pool.fresh = chunk->items;
+    pool.freshCount = kItemsPerChunk;
     return true;
+}
+
+unsigned char* MemoryPoolTable::TakeItem(Pool& pool)
+{
+    unsigned char* item = pool.freeList;
+    if (item) {
+        pool.freeList = Link(item);
+        return item;
+    }
+    if (pool.freshCount == 0)
+        return nullptr;
+    item = pool.fresh;
+    pool.fresh += pool.itemSize;
+    --pool.freshCount;
+    return item;
 }
 
 void* MemoryPoolTable::Allocate(std::size_t size)
@@ -72,10 +81,9 @@ void* MemoryPoolTable::Allocate(std::size_t size)
     Pool* pool = GetPool(size);
     if (!pool)
         return nullptr;
-    if (!pool->freeList && !AddChunk(*pool))
-        return nullptr;
-    unsigned char* item = pool->freeList;
-    pool->freeList = Link(item);
+    unsigned char* item = TakeItem(*pool);
+    if (!item && AddChunk(*pool))
+        item = TakeItem(*pool);
     return item;
 }
 
@@ -99,17 +107,21 @@ unsigned char* MemoryPoolTable::TakeBatch(std::size_t size, int count, int& take
 {
     taken = 0;
     Pool* pool = GetPool(size);
-    if (!pool || (!pool->freeList && !AddChunk(*pool)))
+    if (!pool)
         return nullptr;
-    unsigned char* head = pool->freeList;
+    unsigned char* head = TakeItem(*pool);
+    if (!head && AddChunk(*pool))
+        head = TakeItem(*pool);
+    if (!head)
+        return nullptr;
     unsigned char* tail = head;
     for (taken = 1; taken < count; ++taken) {
-        unsigned char* next = Link(tail);
+        unsigned char* next = TakeItem(*pool);
         if (!next)
             break;
+        SetLink(tail, next);
         tail = next;
     }
-    pool->freeList = Link(tail);
     SetLink(tail, nullptr);
     return head;
 }
@@ -137,7 +149,7 @@ int MemoryPoolTable::GetChunkCount(std::size_t size) const
 int MemoryPoolTable::GetFreeItemCount(std::size_t size) const
 {
     const Pool* pool = size < kMaxPooledSize ? pools_[size] : nullptr;
-    int count = 0;
+    int count = pool ? pool->freshCount : 0;
     for (const unsigned char* item = pool ? pool->freeList : nullptr; item; item = Link(item))
         ++count;
     return count;

@@ -65,11 +65,18 @@ private:
     {
         Chunk* chunks = nullptr;
         unsigned char* freeList = nullptr;
+        // The newest chunk's items never handed out, ascending from fresh:
+        // linked only as they are taken, so a chunk's memory is touched only
+        // as far as it is used.
+        unsigned char* fresh = nullptr;
+        int freshCount = 0;
         std::size_t itemSize = 0;
     };
 
     Pool* GetPool(std::size_t size);
     bool AddChunk(Pool& pool);
+    // A free item, from the free list before the fresh ones; null when none.
+    static unsigned char* TakeItem(Pool& pool);
 
     Pool* pools_[kMaxPooledSize] = {};
 };

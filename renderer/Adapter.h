@@ -2,6 +2,7 @@
 
 #include "core/Object.h"
 #include "core/SmartPointer.h"
+#include "platform/GLLibraryUser.h"
 #include "platform/SdlUser.h"
 #include "renderer/DisplayModes.h"
 #include "renderer/PixelFormatRequest.h"
@@ -73,6 +74,8 @@ public:
 private:
     // Keeps SDL's video started for the queries and the probe.
     PAL::SdlUser sdl_;
+    // Keeps the driver the probe loads for the program's window.
+    PAL::GLLibraryUser glLibrary_;
     bool fullScreen_ = false;
     bool multisample_ = false;
     DisplayModes displayModes_;

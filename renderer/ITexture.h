@@ -7,6 +7,8 @@
 
 namespace Renderer {
 
+class VisibleRegions;
+
 // A picture in video memory, made from a file.
 class ITexture : public Core::Object
 {
@@ -29,6 +31,9 @@ public:
     // opacity of 1 it covers what lies below without blending. False when
     // unknown.
     virtual bool IsOpaque() const { return false; }
+    // Where a mostly transparent picture can show, for drawings that drop
+    // what is fully transparent; null when unknown.
+    virtual const VisibleRegions* GetVisibleRegions() const { return nullptr; }
 };
 
 } // namespace Renderer

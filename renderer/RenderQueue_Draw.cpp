@@ -9,12 +9,15 @@
 #include "renderer/ScissorState.h"
 #include "renderer/TexturingState.h"
 #include "renderer/ViewportPassSource.h"
+#include "renderer/VisibleRegions.h"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace Renderer {
 
@@ -93,6 +96,22 @@ bool DropsTransparentColour(const Pass& pass)
     return unlit && keepsZeroAlpha && dropsZeroAlpha;
 }
 
+// Whether unit 0 of the pass samples a two-dimensional texture at the
+// mesh's own coordinates, clamped to the edge both ways: where a picture's
+// visible regions hold.
+bool SamplesClampedToEdge(const Pass& pass)
+{
+    for (unsigned i = 0; i < pass.GetStateCount(); ++i) {
+        const State& state = *pass.GetState(static_cast<int>(i));
+        if (state.GetKind() != StateKind::TextureUnit0)
+            continue;
+        const auto& unit = static_cast<const TexturingState&>(state);
+        return unit.Enabled && !unit.GenerateCoordinates && !unit.OneDimensional &&
+               unit.WrapS == TextureWrap::ClampToEdge && unit.WrapT == TextureWrap::ClampToEdge;
+    }
+    return false;
+}
+
 // A mesh item of colour alpha 0 whose every fragment its drawing effect drops
 // leaves no pixel; it is not drawn. Particles are drawn all the same: their
 // effect takes each item's factors.
@@ -126,29 +145,52 @@ PixelRect WholeViewport(const ViewportRect& viewport)
     return {viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height};
 }
 
-// Where a sprite quad lies on the window under the matrix to clip space:
-// inner, the pixels it surely covers when it stands upright (empty when it
-// is turned, or reaches outside the depth range); outer, the pixels it may
-// touch.
+// A rectangle of the sprite quad's own plane, which spans -1/2 to 1/2 both
+// ways.
+struct QuadPart
+{
+    float x0 = -0.5f;
+    float y0 = -0.5f;
+    float x1 = 0.5f;
+    float y1 = 0.5f;
+};
+
+// Where a part of a sprite quad lies on the window under the matrix to clip
+// space: xs and ys, its corners' window points (each clamped a pixel beyond
+// the viewport); inner, the pixels it surely covers when it stands upright
+// (empty when it is turned, or reaches outside the depth range); outer, the
+// pixels it may touch.
 struct QuadPixels
 {
+    std::array<float, 4> xs{};
+    std::array<float, 4> ys{};
+    bool upright = false;
     PixelRect inner;
     PixelRect outer;
 };
 
-QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewport)
+// Nothing known but that the quad stays within whole.
+QuadPixels UnknownQuadPixels(const PixelRect& whole)
+{
+    QuadPixels pixels;
+    pixels.outer = whole;
+    return pixels;
+}
+
+QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewport, const QuadPart& part = {})
 {
     // Less than a pixel's thousandth across: an edge that runs along an axis.
     constexpr float kUpright = 1e-3f;
-    constexpr float kCorners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    const float corners[4][2] = {{part.x0, part.y0}, {part.x1, part.y0}, {part.x1, part.y1}, {part.x0, part.y1}};
     const PixelRect whole = WholeViewport(viewport);
-    std::array<float, 4> xs{};
-    std::array<float, 4> ys{};
+    QuadPixels pixels;
+    std::array<float, 4>& xs = pixels.xs;
+    std::array<float, 4>& ys = pixels.ys;
     for (int i = 0; i < 4; ++i) {
-        const Math::Vector4D clip = Math::TransformVector4D(toClip, {kCorners[i][0], kCorners[i][1], 0.0f, 1.0f});
+        const Math::Vector4D clip = Math::TransformVector4D(toClip, {corners[i][0], corners[i][1], 0.0f, 1.0f});
         // Behind the eye or beyond the depth range: nothing is known.
         if (!(clip.w > 0.0f) || !(std::fabs(clip.z) < clip.w))
-            return {{}, whole};
+            return UnknownQuadPixels(whole);
         // Clamped a pixel beyond the viewport, so the integers below hold.
         xs[i] = std::clamp(static_cast<float>(viewport.x) + (clip.x / clip.w + 1.0f) * 0.5f * viewport.width,
                            static_cast<float>(whole.x0 - 1), static_cast<float>(whole.x1 + 1));
@@ -157,7 +199,6 @@ QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewp
     }
     const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
     const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
-    QuadPixels pixels;
     pixels.outer = PixelRect{static_cast<int>(std::floor(*minX)) - 1, static_cast<int>(std::floor(*minY)) - 1,
                              static_cast<int>(std::ceil(*maxX)) + 1, static_cast<int>(std::ceil(*maxY)) + 1}
                        .Within(whole);
@@ -166,6 +207,7 @@ QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewp
         if (std::fabs(xs[i] - xs[j]) > kUpright && std::fabs(ys[i] - ys[j]) > kUpright)
             return pixels;
     }
+    pixels.upright = true;
     // A pixel in from every edge: whatever rule decides the edge pixels,
     // these centres lie inside.
     pixels.inner = PixelRect{static_cast<int>(std::ceil(*minX)) + 1, static_cast<int>(std::ceil(*minY)) + 1,
@@ -174,26 +216,143 @@ QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewp
     return pixels;
 }
 
-// The parts of area outside hole: at most four bands, count of them used.
-struct Bands
+// A few disjoint rectangles of pixels, each drawn through the scissor; a
+// fixed few, so a frame allocates nothing.
+class PixelRects
 {
-    std::array<PixelRect, 4> rects;
-    std::size_t count = 0;
+public:
+    static constexpr std::size_t kCapacity = 32;
+
+    // False when full.
+    bool Add(const PixelRect& rect)
+    {
+        if (rect.IsEmpty())
+            return true;
+        if (count_ == rects_.size())
+            return false;
+        rects_[count_++] = rect;
+        return true;
+    }
+    std::size_t GetCount() const { return count_; }
+    const PixelRect& operator[](std::size_t i) const { return rects_[i]; }
+    long long GetArea() const
+    {
+        long long area = 0;
+        for (std::size_t i = 0; i < count_; ++i)
+            area += rects_[i].GetArea();
+        return area;
+    }
+
+private:
+    std::array<PixelRect, kCapacity> rects_{};
+    std::size_t count_ = 0;
 };
 
-Bands AreaAround(const PixelRect& area, const PixelRect& hole)
+// The parts of area outside hole: at most four bands.
+PixelRects AreaAround(const PixelRect& area, const PixelRect& hole)
 {
+    PixelRects bands;
     const PixelRect inside = hole.Within(area);
+    if (inside.IsEmpty()) {
+        bands.Add(area);
+        return bands;
+    }
     const PixelRect candidates[4] = {{area.x0, area.y0, area.x1, inside.y0},
                                      {area.x0, inside.y1, area.x1, area.y1},
                                      {area.x0, inside.y0, inside.x0, inside.y1},
                                      {inside.x1, inside.y0, area.x1, inside.y1}};
-    Bands bands;
-    for (const PixelRect& band : candidates) {
-        if (!band.IsEmpty())
-            bands.rects[bands.count++] = band;
-    }
+    for (const PixelRect& band : candidates)
+        bands.Add(band);
     return bands;
+}
+
+// The pixels both sets of disjoint rectangles hold; nothing when too many
+// rectangles.
+std::optional<PixelRects> Overlap(const PixelRects& first, const PixelRects& second)
+{
+    PixelRects both;
+    for (std::size_t a = 0; a < first.GetCount(); ++a) {
+        for (std::size_t b = 0; b < second.GetCount(); ++b) {
+            if (!both.Add(first[a].Within(second[b])))
+                return std::nullopt;
+        }
+    }
+    return both;
+}
+
+// Where in a sprite quad's pixels (area) its picture can show when its
+// drawing drops fully transparent fragments, as disjoint rectangles; nothing
+// when that is not known: the picture has no visible regions, the drawing
+// could show a transparent texel, or the quad is turned against the
+// picture or the screen.
+std::optional<PixelRects> ShownPixels(const RenderItem& item, const Effect* effect, const Math::Matrix4x4& toQuadClip,
+                                      const ViewportRect& viewport, const PixelRect& area)
+{
+    // The sampler may read a level up to this factor coarser than texels
+    // per pixel suggest: its level choice rounds and approximates.
+    constexpr float kLevelMargin = 1.5f;
+    const ITexture* texture = item.texture.Get();
+    const VisibleRegions* regions = texture ? texture->GetVisibleRegions() : nullptr;
+    const EffectParts parts = PartsOf(effect);
+    if (!regions || !parts.pass || !DropsTransparentColour(*parts.pass) || !SamplesClampedToEdge(*parts.pass))
+        return std::nullopt;
+    // Texture coordinates s = a u + b, t = c v + d of the quad's own u and v.
+    const float* m = item.textureMatrix.m;
+    if (m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f || m[15] != 1.0f || m[0] == 0.0f ||
+        m[5] == 0.0f)
+        return std::nullopt;
+    const QuadPixels quad = PixelsOfQuad(toQuadClip, viewport);
+    // Upright, the quad lies parallel to the screen: one level of detail over
+    // it, from texels per pixel along each axis.
+    const float pixelsAcross = quad.xs[1] - quad.xs[0];
+    const float pixelsUp = quad.ys[3] - quad.ys[0];
+    if (!quad.upright || std::fabs(pixelsAcross) < 1.0f || std::fabs(pixelsUp) < 1.0f)
+        return std::nullopt;
+    const float texelsPerPixel = kLevelMargin * std::max(std::fabs(m[0] * static_cast<float>(regions->GetWidth()) / pixelsAcross),
+                                                         std::fabs(m[5] * static_cast<float>(regions->GetHeight()) / pixelsUp));
+    std::size_t highestLevel = 0;
+    if (texture->HasMipmaps() && texelsPerPixel > 1.0f)
+        highestLevel = static_cast<std::size_t>(std::floor(std::log2(texelsPerPixel))) + 1;
+    const std::vector<TextureRect>* rects = regions->ForLevelsUpTo(highestLevel);
+    if (!rects)
+        return std::nullopt;
+
+    // An edge on the picture's border stands for all beyond it.
+    constexpr float kBeyond = 1e6f;
+    const auto quadSpan = [](float first, float last, float scale, float offset) {
+        first = first <= 0.0f ? -kBeyond : first;
+        last = last >= 1.0f ? kBeyond : last;
+        const float a = (first - offset) / scale - 0.5f;
+        const float b = (last - offset) / scale - 0.5f;
+        return std::pair{std::max(std::min(a, b), -0.5f), std::min(std::max(a, b), 0.5f)};
+    };
+    PixelRects shown;
+    for (const TextureRect& rect : *rects) {
+        const auto [x0, x1] = quadSpan(rect.s0, rect.s1, m[0], m[12]);
+        const auto [y0, y1] = quadSpan(rect.t0, rect.t1, m[5], m[13]);
+        if (x0 >= x1 || y0 >= y1)
+            continue;
+        // Padded a pixel each way, neighbouring parts overlap: each keeps
+        // only what the ones before it leave, so no pixel blends twice.
+        PixelRects pieces;
+        pieces.Add(PixelsOfQuad(toQuadClip, viewport, {x0, y0, x1, y1}).outer.Within(area));
+        for (std::size_t i = 0; i < shown.GetCount(); ++i) {
+            PixelRects left;
+            for (std::size_t j = 0; j < pieces.GetCount(); ++j) {
+                const PixelRects around = AreaAround(pieces[j], shown[i]);
+                for (std::size_t k = 0; k < around.GetCount(); ++k) {
+                    if (!left.Add(around[k]))
+                        return std::nullopt;
+                }
+            }
+            pieces = left;
+        }
+        for (std::size_t j = 0; j < pieces.GetCount(); ++j) {
+            if (!shown.Add(pieces[j]))
+                return std::nullopt;
+        }
+    }
+    return shown;
 }
 
 // The largest pixels that opaque sprites surely cover, with their places in
@@ -396,7 +555,7 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
     const Math::Matrix4x4 toClip = renderer_->GetProjectionMatrix() * savedView;
     const auto pixelsOf = [&](const RenderItem& item) {
         return item.spriteQuad && !item.screenSpace ? PixelsOfQuad(toClip * item.worldMatrix, viewport)
-                                                    : QuadPixels{{}, WholeViewport(viewport)};
+                                                    : UnknownQuadPixels(WholeViewport(viewport));
     };
     Covers covers;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
@@ -417,21 +576,28 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
         const bool withPrevious = i > 0 && sameStates(i - 1, i);
         const bool withNext = sameStates(i, i + 1);
         PixelRect area;
-        PixelRect hole;
+        PixelRects parts;
         if (item.spriteQuad && !item.particle) {
             area = pixelsOf(item).outer.Within(open);
-            hole = covers.LargestAfter(i, area);
+            const PixelRect hole = covers.LargestAfter(i, area);
+            if (hole.Within(area).GetArea() >= kWorthSplitting)
+                parts = AreaAround(area, hole);
+            else
+                parts.Add(area);
+            const std::optional<PixelRects> shown =
+                item.screenSpace ? std::nullopt
+                                 : ShownPixels(item, GetDrawingEffect(item), toClip * item.worldMatrix, viewport, area);
+            if (shown)
+                parts = Overlap(parts, *shown).value_or(parts);
         }
-        if (hole.Within(area).GetArea() < kWorthSplitting) {
+        if (area.GetArea() - parts.GetArea() < kWorthSplitting) {
             DrawItem(item, withPrevious, withNext);
         } else {
-            Bands bands = AreaAround(area, hole);
             // Wholly hidden: drawn into no pixel, so its states still come
             // and go in turn.
-            if (bands.count == 0)
-                bands.rects[bands.count++] = {};
-            for (std::size_t band = 0; band < bands.count; ++band) {
-                const PixelRect& rect = bands.rects[band];
+            const std::size_t count = std::max<std::size_t>(parts.GetCount(), 1);
+            for (std::size_t part = 0; part < count; ++part) {
+                const PixelRect rect = part < parts.GetCount() ? parts[part] : PixelRect{};
                 ScissorState scissor;
                 scissor.X = rect.x0;
                 scissor.Y = rect.y0;
@@ -439,7 +605,7 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
                 scissor.Height = std::max(0, rect.y1 - rect.y0);
                 scissor.Enabled = true;
                 renderer_->SetScissorState(scissor);
-                DrawItem(item, band == 0 ? withPrevious : true, band + 1 == bands.count ? withNext : true);
+                DrawItem(item, part == 0 ? withPrevious : true, part + 1 == count ? withNext : true);
             }
             renderer_->SetScissorState(saved);
         }

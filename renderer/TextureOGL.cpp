@@ -134,10 +134,15 @@ void TextureOGL::UploadImageLevels(const Bitmap& source, bool mipmaps, bool npot
     const LevelSize& top = levels.front();
     const bool sourceSize = top.width == source.width && top.height == source.height;
     const Bitmap resized = sourceSize ? Bitmap{} : ResizeBitmap(source, top.width, top.height);
-    UploadBitmap(0, sourceSize ? source : resized);
+    const Bitmap& first = sourceSize ? source : resized;
+    UploadBitmap(0, first);
     const std::vector<Bitmap> smaller = MakeMipLevels(source, std::vector<LevelSize>(levels.begin() + 1, levels.end()));
-    for (std::size_t i = 0; i < smaller.size(); ++i)
+    std::vector<const Bitmap*> uploaded = {&first};
+    for (std::size_t i = 0; i < smaller.size(); ++i) {
         UploadBitmap(static_cast<int>(i) + 1, smaller[i]);
+        uploaded.push_back(&smaller[i]);
+    }
+    visible_ = opaque_ ? VisibleRegions{} : VisibleRegions::Find(uploaded);
 }
 
 void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool npot, int maxSize)
@@ -146,6 +151,7 @@ void TextureOGL::UploadSurface(const Surface& surface, bool mipmaps, bool npot, 
     width_ = surface.GetWidth();
     height_ = surface.GetHeight();
     opaque_ = AllOpaque(surface.GetPixels());
+    visible_ = {};
     const std::uint8_t* pixels = surface.GetPixels().data();
     const UnpackAlignmentOne alignment;
     glGenTextures(1, &name_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "renderer/ITexture.h"
+#include "renderer/VisibleRegions.h"
 
 namespace Renderer {
 
@@ -35,6 +36,7 @@ public:
     bool HasMipmaps() const override { return hasMipmaps_; }
     const std::string& GetFileName() const override { return fileName_; }
     bool IsOpaque() const override { return opaque_; }
+    const VisibleRegions* GetVisibleRegions() const override { return visible_.IsEmpty() ? nullptr : &visible_; }
 
     // Uploads the file under a new OpenGL name. Never fails: a file that is
     // no decodable picture becomes a raw surface or the test pattern.
@@ -57,6 +59,8 @@ private:
     bool hasMipmaps_ = false;
     // Every pixel of the loaded picture has alpha 255.
     bool opaque_ = false;
+    // Where the loaded picture shows, when it is mostly transparent.
+    VisibleRegions visible_;
     // Whether name_ still names a texture (not unloaded).
     bool nameLive_ = false;
     // The registry the texture is listed in; cleared when the registry goes.

@@ -4,11 +4,14 @@
 #include "renderer/PredefinedEffects.h"
 #include "renderer/RenderQueue.h"
 #include "renderer/ViewportPassSource.h"
+#include "renderer/VisibleRegions.h"
 #include "tests/renderer/FakeTexture.h"
 #include "tests/support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -548,6 +551,125 @@ TEST_F(RenderQueueTest, SpritesUnderAnOpaqueSpriteAreDrawnOnlyAroundIt)
             EXPECT_FALSE(belowScissors[0].Enabled);
         }
         EXPECT_FALSE(renderer_->GetStates().scissor.Enabled);
+    }
+}
+
+// A 64 x 64 picture that shows only within 4 texels of its edges, one level.
+class FrameTexture : public RendererTest::FakeTexture
+{
+public:
+    static constexpr int kSide = 64;
+    static constexpr int kBorder = 4;
+
+    FrameTexture()
+    {
+        const Renderer::Bitmap* levels[] = {&picture_};
+        regions_ = VisibleRegions::Find(levels);
+    }
+    const VisibleRegions* GetVisibleRegions() const override { return &regions_; }
+
+    // Whether texel (x, y), counted from the bottom left as texture
+    // coordinates are, is shown; clamped to the edge.
+    static bool Shown(int x, int y)
+    {
+        x = std::clamp(x, 0, kSide - 1);
+        y = std::clamp(y, 0, kSide - 1);
+        return x < kBorder || y < kBorder || x >= kSide - kBorder || y >= kSide - kBorder;
+    }
+
+private:
+    static Renderer::Bitmap Picture()
+    {
+        Renderer::Bitmap bitmap{kSide, kSide, {}};
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x)
+                bitmap.rgba.insert(bitmap.rgba.end(), {255, 255, 255, static_cast<std::uint8_t>(Shown(x, y) ? 255 : 0)});
+        }
+        return bitmap;
+    }
+
+    Renderer::Bitmap picture_ = Picture();
+    VisibleRegions regions_;
+};
+
+// A sprite whose picture is mostly fully transparent is drawn, through the
+// scissor, only where a sample could read a shown texel, each pixel once;
+// a quad or texture turned against the screen is drawn whole.
+TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
+{
+    // Clip space is the world: a quad of size 2 fills the 200 x 200 viewport.
+    constexpr int kViewport = 200;
+    renderer_->SetViewport({0, 0, kViewport, kViewport, 0.0f, 1.0f});
+    const Core::SmartPointer<ITexture> frame(new FrameTexture());
+    struct Row
+    {
+        std::string name;
+        Math::Matrix4x4 world;
+        Math::Matrix4x4 texture;
+        bool split;
+    };
+    const Math::Matrix4x4 whole = Math::Matrix4x4::Scale(2.0f, 2.0f, 1.0f);
+    const std::vector<Row> rows = {
+        {"over the viewport", whole, Math::Matrix4x4::Identity(), true},
+        {"mirrored picture", whole, Math::Matrix4x4::Translation(1.0f, 0.0f, 0.0f) * Math::Matrix4x4::Scale(-1.0f, 1.0f, 1.0f), true},
+        {"magnified, partly outside", Math::Matrix4x4::Translation(0.3f, -0.2f, 0.0f) * Math::Matrix4x4::Scale(3.1f, 2.7f, 1.0f),
+         Math::Matrix4x4::Identity(), true},
+        {"a part of the picture", whole, Math::Matrix4x4::Scale(0.5f, 0.5f, 1.0f), true},
+        {"turned picture", whole, Math::Matrix4x4::RotationZ(10.0f), false},
+        {"turned quad", whole * Math::Matrix4x4::RotationZ(10.0f), Math::Matrix4x4::Identity(), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RenderItem sprite = SpriteItem(1, false);
+        sprite.worldMatrix = row.world;
+        sprite.textureMatrix = row.texture;
+        sprite.texture = frame;
+        queue_->Add(sprite);
+        Frame();
+        std::vector<ScissorState> scissors;
+        for (const RecordingRenderer::DrawRecord& draw : renderer_->GetDraws())
+            scissors.push_back(draw.states.scissor);
+        EXPECT_FALSE(renderer_->GetStates().scissor.Enabled);
+        ASSERT_FALSE(scissors.empty());
+        if (!row.split) {
+            ASSERT_EQ(scissors.size(), 1u);
+            EXPECT_FALSE(scissors[0].Enabled);
+            continue;
+        }
+        const Math::Matrix4x4 toQuad = Math::Matrix4x4::Inverse(row.world);
+        long long drawn = 0;
+        for (int y = 0; y < kViewport; ++y) {
+            for (int x = 0; x < kViewport; ++x) {
+                int inside = 0;
+                for (const ScissorState& scissor : scissors) {
+                    inside += scissor.Enabled && x >= scissor.X && x < scissor.X + scissor.Width && y >= scissor.Y &&
+                                      y < scissor.Y + scissor.Height
+                                  ? 1
+                                  : 0;
+                }
+                ASSERT_LE(inside, 1) << "drawn twice at " << x << ", " << y;
+                drawn += inside;
+                // The texel coordinates of the pixel's centre, and whether a
+                // bilinear sample there reads a shown texel.
+                const float clipX = (static_cast<float>(x) + 0.5f) / kViewport * 2.0f - 1.0f;
+                const float clipY = (static_cast<float>(y) + 0.5f) / kViewport * 2.0f - 1.0f;
+                const Math::Vector4D local = Math::TransformVector4D(toQuad, {clipX, clipY, 0.0f, 1.0f});
+                if (std::fabs(local.x) > 0.5f || std::fabs(local.y) > 0.5f)
+                    continue;
+                const Math::Vector4D st =
+                    Math::TransformVector4D(row.texture, {local.x + 0.5f, local.y + 0.5f, 0.0f, 1.0f});
+                const int texelX = static_cast<int>(std::floor(st.x * FrameTexture::kSide - 0.5f));
+                const int texelY = static_cast<int>(std::floor(st.y * FrameTexture::kSide - 0.5f));
+                const bool reads = FrameTexture::Shown(texelX, texelY) || FrameTexture::Shown(texelX + 1, texelY) ||
+                                   FrameTexture::Shown(texelX, texelY + 1) ||
+                                   FrameTexture::Shown(texelX + 1, texelY + 1);
+                if (reads) {
+                    ASSERT_EQ(inside, 1) << "shown texel left out at " << x << ", " << y;
+                }
+            }
+        }
+        // Far less than the quad's pixels.
+        EXPECT_LT(drawn, kViewport * kViewport / 2);
     }
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "renderer/Bitmap.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace Renderer {
+
+// A rectangle of texture coordinates; an edge on 0 or 1 stands for all that
+// lies beyond it, which clamping to the edge samples as the edge texel.
+struct TextureRect
+{
+    float s0 = 0.0f;
+    float t0 = 0.0f;
+    float s1 = 0.0f;
+    float t1 = 0.0f;
+};
+
+// Where a picture that is mostly fully transparent can show: for the levels
+// a sampler reads, a few disjoint rectangles of texture coordinates outside
+// which every nearest or bilinear sample of those levels, clamped to the
+// edge, has alpha 0. A drawing that drops fragments of alpha 0 leaves no
+// pixel outside them, so the rasteriser need not cover those parts at all.
+class VisibleRegions
+{
+public:
+    // Found from the levels as uploaded (rows top to bottom, level 0 first);
+    // empty when fewer than half of level 0's texels are fully transparent.
+    static VisibleRegions Find(std::span<const Bitmap* const> levels);
+
+    // Whether anything is known.
+    bool IsEmpty() const { return byHighestLevel_.empty(); }
+    // Level 0's size in texels.
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    // The rectangles for samplers that read levels 0 to highest; null when
+    // they would be too many or cover too much to be worth drawing apart.
+    const std::vector<TextureRect>* ForLevelsUpTo(std::size_t highest) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::vector<TextureRect>> byHighestLevel_;
+};
+
+} // namespace Renderer
