@@ -199,11 +199,11 @@ function(kel_add_test_binary target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} kel_test_main kel_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${target} REUSE_FROM kel_test_support)
-  # Test files build several to a unit: they share most of their headers and
+  # Test files build sixteen to a unit: they share most of their headers and
   # the code GoogleTest generates, which each unit compiles once. A file in a
   # unit is included, so GCC takes a fixture of a file's unnamed namespace
   # used as a base for one declared in a header.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

@@ -15,7 +15,7 @@ class DynamicObjectTest : public KelTest::CollisionTest
 {
 };
 
-void ExpectNear(const Math::Vector2D& actual, const Math::Vector2D& expected, float tolerance)
+void ExpectPointNear(const Math::Vector2D& actual, const Math::Vector2D& expected, float tolerance)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -57,15 +57,15 @@ TEST_F(DynamicObjectTest, InterpolatedTransforms)
     DynamicObject object;
     object.oldPosition = {0, 0};
     object.deltaPosition = {10, 0};
-    ExpectNear(object.GetTransformAt({0, 0}, 0.5f), {5, 0}, 0.0f);
+    ExpectPointNear(object.GetTransformAt({0, 0}, 0.5f), {5, 0}, 0.0f);
     object.oldPosition = {3, 4};
     object.deltaPosition = {0, 0};
     object.oldOrientation = 0;
     object.deltaOrientation = 90;
-    ExpectNear(object.GetTransformAt({1, 0}, 1.0f), {3, 5}, 1e-6f);
+    ExpectPointNear(object.GetTransformAt({1, 0}, 1.0f), {3, 5}, 1e-6f);
     object.deltaPosition = {2, 2};
-    ExpectNear(object.ApplyMotion({1, 0}, 0.5f), {1 + 0.70710678f, 1 + 0.70710678f}, 1e-6f);
-    ExpectNear(object.ApplyReverseMotion({1, 0}, 0.5f), {0.70710678f - 1, -0.70710678f - 1}, 1e-6f);
+    ExpectPointNear(object.ApplyMotion({1, 0}, 0.5f), {1 + 0.70710678f, 1 + 0.70710678f}, 1e-6f);
+    ExpectPointNear(object.ApplyReverseMotion({1, 0}, 0.5f), {0.70710678f - 1, -0.70710678f - 1}, 1e-6f);
 }
 
 TEST_F(DynamicObjectTest, WorkListsFollowTheLargestFrame)
@@ -168,8 +168,8 @@ TEST_F(DynamicObjectTest, PrepareFramePlacesTheChosenVariant)
     // The hot spot (1, 0) mirrors to (-1, 0), turns about center (1, 0) by 90
     // degrees to (1, -2) and moves by position (19, 0); unturned at the old
     // position (9, 0) it is at (8, 0).
-    ExpectNear(object.currentHotSpots[0], {20, -2}, 1e-5f);
-    ExpectNear(object.oldHotSpots[0], {8, 0}, 1e-5f);
+    ExpectPointNear(object.currentHotSpots[0], {20, -2}, 1e-5f);
+    ExpectPointNear(object.oldHotSpots[0], {8, 0}, 1e-5f);
     // Rectangles turn about the local origin.
     ExpectRectNear(object.currentBoundingRectangle, {2, 19 - 1, 19 + 1, -2}, 1e-5f);
     ExpectRectNear(object.sweptBoundingRectangle, {2, 7, 20, -2}, 1e-5f);

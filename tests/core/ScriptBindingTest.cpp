@@ -40,13 +40,13 @@ struct Rgba
 };
 
 // Counts its destructions, to see that a raising row unwinds its locals.
-struct Probe
+struct BoundProbe
 {
-    explicit Probe(int* destroyed)
+    explicit BoundProbe(int* destroyed)
         : destroyed_(destroyed)
     {
     }
-    ~Probe() { ++*destroyed_; }
+    ~BoundProbe() { ++*destroyed_; }
     int* destroyed_;
 };
 
@@ -64,7 +64,7 @@ public:
     }
     int CheckNumberHoldingProbe(lua_State* state)
     {
-        Probe probe(&probesDestroyed);
+        BoundProbe probe(&probesDestroyed);
         luaL_checknumber(state, 1);
         return 0;
     }

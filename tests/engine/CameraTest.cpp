@@ -14,7 +14,7 @@ namespace {
 
 using Core::SmartPointer;
 
-bool BitIdentical(const Math::Matrix4x4& a, const Math::Matrix4x4& b)
+bool SameMatrixBits(const Math::Matrix4x4& a, const Math::Matrix4x4& b)
 {
     return std::memcmp(a.m, b.m, sizeof a.m) == 0;
 }
@@ -44,13 +44,13 @@ TEST_F(CameraTest, ApplySetsProjectionAndViewAndRestoreGivesThemBack)
     renderer_->SetViewMatrix(view);
 
     camera_->Apply(*renderer_, 800, 600);
-    EXPECT_TRUE(BitIdentical(renderer_->GetProjectionMatrix(),
+    EXPECT_TRUE(SameMatrixBits(renderer_->GetProjectionMatrix(),
                              Math::Matrix4x4::Perspective(45.0f, 1.3333334f, 0.5f, 500.0f)));
-    EXPECT_TRUE(BitIdentical(renderer_->GetViewMatrix(), Math::Matrix4x4::Inverse(parent_->GetStoredWorldMatrix())));
+    EXPECT_TRUE(SameMatrixBits(renderer_->GetViewMatrix(), Math::Matrix4x4::Inverse(parent_->GetStoredWorldMatrix())));
 
     camera_->Restore(*renderer_);
-    EXPECT_TRUE(BitIdentical(renderer_->GetProjectionMatrix(), projection));
-    EXPECT_TRUE(BitIdentical(renderer_->GetViewMatrix(), view));
+    EXPECT_TRUE(SameMatrixBits(renderer_->GetProjectionMatrix(), projection));
+    EXPECT_TRUE(SameMatrixBits(renderer_->GetViewMatrix(), view));
 }
 
 TEST_F(CameraTest, FrustumForOtherSizesLeavesTheCamerasOwn)
@@ -73,7 +73,7 @@ TEST_F(CameraTest, EmptyViewportGivesFiniteMatrices)
     for (const auto& size : {std::pair{800, 0}, std::pair{0, 600}, std::pair{-5, -5}}) {
         camera_->Apply(*renderer_, size.first, size.second);
         const Math::Matrix4x4& projection = renderer_->GetProjectionMatrix();
-        EXPECT_TRUE(BitIdentical(projection, Math::Matrix4x4::Perspective(45.0f, 1.0f, 0.5f, 500.0f)));
+        EXPECT_TRUE(SameMatrixBits(projection, Math::Matrix4x4::Perspective(45.0f, 1.0f, 0.5f, 500.0f)));
         for (const Math::Plane& plane : camera_->GetFrustum().planes)
             EXPECT_TRUE(std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) && std::isfinite(plane.d));
         camera_->Restore(*renderer_);

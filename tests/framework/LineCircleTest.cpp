@@ -6,6 +6,7 @@
 #include "framework/Line.h"
 #include "framework/Sprite.h"
 #include "framework/Viewport.h"
+#include "tests/framework/StreamTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,7 @@ using Kelvane::Line;
 
 using LinesAndCircles = KelTest::GameTest;
 
-std::vector<std::uint8_t> Written(Core::Object* object)
-{
-    Core::MemoryFile file;
-    file.WriteObject(object);
-    const auto& buffer = file.GetBuffer();
-    return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
-}
+using FrameworkTesting::Written;
 
 // The floats that end a stream.
 std::vector<float> LastFloats(const std::vector<std::uint8_t>& bytes, std::size_t count)

@@ -32,7 +32,7 @@ using Kelvane::GameObject;
 using Kelvane::NetworkFile;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Written(GameObject& object, void (GameObject::*operation)(Core::File&))
+Bytes WrittenBy(GameObject& object, void (GameObject::*operation)(Core::File&))
 {
     NetworkFile file;
     file.Run(object, operation);
@@ -92,15 +92,15 @@ TEST_F(NetworkObjects, FullAndSyncStatesHaveTheirLayout)
 
     // Without an id the full state holds the byte 0 and no owner or number;
     // with the script flag clear the sync state ends after the two flags.
-    EXPECT_EQ(Written(*object, &GameObject::NetworkSave), Full(full).bytes);
-    EXPECT_EQ(Written(*object, &GameObject::NetworkSyncSend), Sync(sync).bytes);
+    EXPECT_EQ(WrittenBy(*object, &GameObject::NetworkSave), Full(full).bytes);
+    EXPECT_EQ(WrittenBy(*object, &GameObject::NetworkSyncSend), Sync(sync).bytes);
 
     object->SetNetworkId(new Kelvane::NetObjectID(7, 2, true));
     full.hasId = true;
     full.owner = 2;
     full.number = 7;
-    EXPECT_EQ(Written(*object, &GameObject::NetworkSave), Full(full).bytes);
-    EXPECT_EQ(Written(*object, &GameObject::NetworkSyncSend), Sync(sync).bytes);
+    EXPECT_EQ(WrittenBy(*object, &GameObject::NetworkSave), Full(full).bytes);
+    EXPECT_EQ(WrittenBy(*object, &GameObject::NetworkSyncSend), Sync(sync).bytes);
 }
 
 // A loaded copy keeps its engines' pose until the first sync snaps it there;
@@ -273,14 +273,14 @@ TEST_F(NetworkObjects, ScriptHooksCarryTheirOwnValues)
     EXPECT_EQ(text->GetText(), "text");
 
     full.name = "from the peer";
-    EXPECT_EQ(Written(*text, &GameObject::NetworkSave),
+    EXPECT_EQ(WrittenBy(*text, &GameObject::NetworkSave),
               Full(full).Int(1).Str("string").Str("text!").UStr("text").bytes);
     SyncState sync;
     sync.name = "from the peer";
     sync.scriptFlag = true;
     sync.scriptLoaded = true;
     sync.script = "hooks.lua";
-    EXPECT_EQ(Written(*text, &GameObject::NetworkSyncSend),
+    EXPECT_EQ(WrittenBy(*text, &GameObject::NetworkSyncSend),
               Sync(sync).Int(1).Str("tnum").Double(7.0).UStr("text").Byte(0).bytes);
     ASSERT_TRUE(ReadWhole(*text, &GameObject::NetworkSyncReceive,
                           Sync(sync).Int(1).Str("tnum").Double(3.0).UStr("text").Byte(0).bytes));
@@ -332,7 +332,7 @@ TEST_F(NetworkObjects, SpriteSyncCarriesTheFrameShownAndStopsTheReceiver)
     SyncState sync;
     sync.name = "s";
     const Bytes expected = Sync(sync).UStr("jump").Int(1).Int(2).Byte(1).Byte(0).Byte(1).bytes;
-    const Bytes sent = Written(*sender, &GameObject::NetworkSyncSend);
+    const Bytes sent = WrittenBy(*sender, &GameObject::NetworkSyncSend);
     EXPECT_EQ(sent, expected);
 
     const SmartPointer<Kelvane::Sprite> receiver = new Kelvane::Sprite({walk, jump});
@@ -347,7 +347,7 @@ TEST_F(NetworkObjects, SpriteSyncCarriesTheFrameShownAndStopsTheReceiver)
     // The full state is the game object's alone.
     FullState full;
     full.name = "s";
-    EXPECT_EQ(Written(*sender, &GameObject::NetworkSave), Full(full).bytes);
+    EXPECT_EQ(WrittenBy(*sender, &GameObject::NetworkSave), Full(full).bytes);
 }
 
 TEST_F(NetworkObjects, TextCarriesItsStringAndHudFlag)
@@ -359,8 +359,8 @@ TEST_F(NetworkObjects, TextCarriesItsStringAndHudFlag)
     full.name = "t";
     SyncState sync;
     sync.name = "t";
-    EXPECT_EQ(Written(*sender, &GameObject::NetworkSave), Full(full).UStr("hello").bytes);
-    EXPECT_EQ(Written(*sender, &GameObject::NetworkSyncSend), Sync(sync).UStr("hello").Byte(1).bytes);
+    EXPECT_EQ(WrittenBy(*sender, &GameObject::NetworkSave), Full(full).UStr("hello").bytes);
+    EXPECT_EQ(WrittenBy(*sender, &GameObject::NetworkSyncSend), Sync(sync).UStr("hello").Byte(1).bytes);
 
     const SmartPointer<Kelvane::Text> receiver = new Kelvane::Text("old", "");
     ASSERT_TRUE(ReadWhole(*receiver, &GameObject::NetworkLoad, Full(full).UStr("hello").bytes));
@@ -383,7 +383,7 @@ TEST_F(NetworkSounds, SoundSyncCarriesItsSettingsAndPlayState)
     ASSERT_TRUE(sender->Play(false));
     SyncState sync;
     sync.name = "snd";
-    const Bytes sent = Written(*sender, &GameObject::NetworkSyncSend);
+    const Bytes sent = WrittenBy(*sender, &GameObject::NetworkSyncSend);
     EXPECT_EQ(sent, Sync(sync).Float(0.5f).Float(2.0f).Float(10.0f).Byte(1).Byte(1).bytes);
 
     const SmartPointer<Kelvane::Sound> receiver = new Kelvane::Sound(file, 0, 1.0f, false, 0.0f, false);

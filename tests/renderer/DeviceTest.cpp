@@ -153,10 +153,10 @@ TEST_F(LineList, LineStripTakesOneVertexMoreThanItsLines)
 }
 
 // A buffer over client memory that counts its binds.
-class FakeBuffer : public Renderer::IBufferObject
+class CountingBuffer : public Renderer::IBufferObject
 {
 public:
-    FakeBuffer(const void* data, bool wide)
+    CountingBuffer(const void* data, bool wide)
         : data_(data)
         , wide_(wide)
     {
@@ -181,8 +181,8 @@ TEST_F(LineList, DrawIndexBufferStartsAtItsFirstIndex)
     EXPECT_EQ(LitLines(), std::vector<int>{}) << "no index buffer, nothing drawn";
 
     const std::vector<std::uint32_t> wide = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    Core::SmartPointer<FakeBuffer> narrowBuffer(new FakeBuffer(indices_.data(), false));
-    Core::SmartPointer<FakeBuffer> wideBuffer(new FakeBuffer(wide.data(), true));
+    Core::SmartPointer<CountingBuffer> narrowBuffer(new CountingBuffer(indices_.data(), false));
+    Core::SmartPointer<CountingBuffer> wideBuffer(new CountingBuffer(wide.data(), true));
     Renderer().SetIndexBuffer(narrowBuffer.Get());
     Renderer().DrawIndexBuffer(PrimitiveType::Lines, 6, 2);
     EXPECT_EQ(LitLines(), (std::vector<int>{3, 4}));
@@ -198,8 +198,8 @@ TEST_F(LineList, DrawIndexBufferStartsAtItsFirstIndex)
 
 TEST_F(Device, VertexBufferOfAStreamIsUnboundWhenReplaced)
 {
-    Core::SmartPointer<FakeBuffer> first(new FakeBuffer(nullptr, false));
-    Core::SmartPointer<FakeBuffer> second(new FakeBuffer(nullptr, false));
+    Core::SmartPointer<CountingBuffer> first(new CountingBuffer(nullptr, false));
+    Core::SmartPointer<CountingBuffer> second(new CountingBuffer(nullptr, false));
     Renderer().SetVertexBuffer(3, first.Get());
     Renderer().SetVertexBuffer(3, second.Get());
     Renderer().SetVertexBuffer(4, first.Get());

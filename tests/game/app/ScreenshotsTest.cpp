@@ -30,14 +30,14 @@ namespace fs = std::filesystem;
 using Input::EngineKey::kEnter;
 using Input::EngineKey::kEscape;
 
-constexpr unsigned kSplash = 0;
+constexpr unsigned kSplashLevel = 0;
 constexpr unsigned kTrack1 = 2;
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kShotWidth = 800;
+constexpr int kShotHeight = 600;
 // One second of updates at the harness's fixed frame time.
-constexpr int kSecond = 64;
+constexpr int kSecondOfSteps = 64;
 // Bound of every wait for a screen's state.
-constexpr int kMaximumSteps = 20 * kSecond;
+constexpr int kMaximumWaitSteps = 20 * kSecondOfSteps;
 
 fs::path BinaryFolder()
 {
@@ -45,7 +45,7 @@ fs::path BinaryFolder()
 }
 
 // A picture as ReadFrameRGBA gives it.
-struct Picture
+struct Shot
 {
     int width = 0;
     int height = 0;
@@ -60,7 +60,7 @@ struct Picture
     }
 };
 
-Picture GeneratedImage(std::string_view image)
+Shot GeneratedImage(std::string_view image)
 {
     const std::optional<Renderer::Bitmap> bitmap =
         Renderer::LoadBitmap((BinaryFolder() / "Resources" / "Animations" / (std::string(image) + ".png")).string());
@@ -82,14 +82,14 @@ class Screenshots : public KelTest::GeneratedGameTest
 {
 protected:
     Screenshots()
-        : GeneratedGameTest(kMaximumSteps)
+        : GeneratedGameTest(kMaximumWaitSteps)
     {
     }
 
     // The next frame as seen, written as name.png when shots are asked for.
-    Picture Shoot(const std::string& name)
+    Shot Shoot(const std::string& name)
     {
-        Picture shot{kWidth, kHeight, Harness().StepAndReadFrame()};
+        Shot shot{kShotWidth, kShotHeight, Harness().StepAndReadFrame()};
         if (const char* folder = std::getenv("KEL_SCREENSHOT_DIR")) {
             fs::create_directories(folder);
             RendererTest::WritePng((fs::path(folder) / (name + ".png")).string(), shot.width, shot.height, shot.rgba);
@@ -100,9 +100,9 @@ protected:
 
 TEST_F(Screenshots, SplashAtOneSecondThenTheMainMenu)
 {
-    Start(kSplash);
-    // The shot is the level's update kSecond, one second in.
-    Harness().StepWithoutDrawing(kSecond - 1);
+    Start(kSplashLevel);
+    // The shot is the level's update kSecondOfSteps, one second in.
+    Harness().StepWithoutDrawing(kSecondOfSteps - 1);
     Shoot("1-splash");
 
     ASSERT_TRUE(StepUntil([] {
@@ -110,7 +110,7 @@ TEST_F(Screenshots, SplashAtOneSecondThenTheMainMenu)
         return menu && menu->GetMachine().GetCurrentStateName() == "MENU_SELECT";
     }));
     // The highlight fades in on the first entry.
-    Harness().StepWithoutDrawing(kSecond / 2);
+    Harness().StepWithoutDrawing(kSecondOfSteps / 2);
     Shoot("2-main-menu");
 }
 
@@ -120,22 +120,22 @@ TEST_F(Screenshots, TrackOneShowsTheCarThroughTheFrameThenItsPanelsAndTheEndGame
     LevelScreenClass* race = CurrentRaceLevel();
     ASSERT_NE(race, nullptr);
     ASSERT_TRUE(StepUntil([race] { return race->IsStarted(); }));
-    const Picture track = Shoot("3-track1");
+    const Shot track = Shoot("3-track1");
 
     // The camera keeps the body 50 units below the view's centre: there the
     // frame must let the body's own colour through, at the point of the
     // picture that lies on the body's origin.
     const ActorRectangle body = Actor("BODY").rectangle;
-    const Picture bodyImage = GeneratedImage("BODY");
+    const Shot bodyImage = GeneratedImage("BODY");
     ASSERT_EQ(bodyImage.width, static_cast<int>(body.right - body.left));
     const KelTest::Rgb bodyColour = bodyImage.At(static_cast<int>(-body.left), static_cast<int>(body.top));
-    EXPECT_RGB_NEAR(track.At(kWidth / 2, kHeight / 2 + 50), bodyColour);
+    EXPECT_RGB_NEAR(track.At(kShotWidth / 2, kShotHeight / 2 + 50), bodyColour);
     // The frame covers the window's edges.
-    const Picture frame = GeneratedImage("FRAME");
-    ASSERT_EQ(frame.width, kWidth);
-    ASSERT_EQ(frame.height, kHeight);
-    for (const auto& [x, y] : {std::pair{4, kHeight / 2}, {kWidth - 5, kHeight / 2}, {kWidth / 2, 4},
-                               {kWidth / 2, kHeight - 5}}) {
+    const Shot frame = GeneratedImage("FRAME");
+    ASSERT_EQ(frame.width, kShotWidth);
+    ASSERT_EQ(frame.height, kShotHeight);
+    for (const auto& [x, y] : {std::pair{4, kShotHeight / 2}, {kShotWidth - 5, kShotHeight / 2}, {kShotWidth / 2, 4},
+                               {kShotWidth / 2, kShotHeight - 5}}) {
         SCOPED_TRACE(testing::Message() << "window pixel " << x << ", " << y);
         EXPECT_RGB_NEAR(track.At(x, y), frame.At(x, y));
     }
@@ -161,7 +161,7 @@ TEST_F(Screenshots, TrackOneShowsTheCarThroughTheFrameThenItsPanelsAndTheEndGame
         const EndGameClass* screen = Current<EndGameClass>();
         return screen && screen->GetMachine().GetCurrentStateName() == "SHOW_LEVEL";
     }));
-    Harness().StepWithoutDrawing(kSecond);
+    Harness().StepWithoutDrawing(kSecondOfSteps);
     Shoot("6-endgame");
 }
 

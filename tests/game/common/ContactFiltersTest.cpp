@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Answer
+struct FilterAnswer
 {
     bool result;
     float restitution;
@@ -20,7 +20,7 @@ struct Answer
     bool oneWay;
 };
 
-Answer Ask(unsigned levelIndex, Kelvane::GameObject* a, Kelvane::GameObject* b,
+FilterAnswer Ask(unsigned levelIndex, Kelvane::GameObject* a, Kelvane::GameObject* b,
            const LevelContactFilters& table = kContactFilters)
 {
     float restitution = 0.3f;
@@ -36,7 +36,7 @@ TEST(ContactFilters, UnnamedObjectsGetEveryContactUnchangedAtEveryIndex)
     const Core::SmartPointer<Kelvane::GameObject> b = new Kelvane::GameObject();
     for (const unsigned index : {0u, 1u, 2u, 5u, 10u, 11u, 12u, 13u, std::numeric_limits<unsigned>::max()}) {
         for (Kelvane::GameObject* other : {static_cast<Kelvane::GameObject*>(nullptr), b.Get()}) {
-            const Answer answer = Ask(index, a.Get(), other);
+            const FilterAnswer answer = Ask(index, a.Get(), other);
             EXPECT_TRUE(answer.result) << index;
             EXPECT_EQ(answer.restitution, 0.3f) << index;
             EXPECT_EQ(answer.friction, 0.5f) << index;
@@ -107,20 +107,20 @@ private:
 
 // "level1" is level index 2.
 constexpr unsigned kFirstTrackIndex = 2;
-constexpr float kRestitution = 0.3f;
-constexpr float kFriction = 0.5f;
+constexpr float kRowRestitution = 0.3f;
+constexpr float kRowFriction = 0.5f;
 
 struct TrackRow
 {
     unsigned track;
     const char* a;
     const char* b; // null: the static geometry
-    Answer answer;
+    FilterAnswer answer;
 };
 
 void ExpectAnswers(NamedObjects& named, const TrackRow& row)
 {
-    const Answer answer = Ask(row.track + kFirstTrackIndex - 1, named(row.a), row.b ? named(row.b) : nullptr);
+    const FilterAnswer answer = Ask(row.track + kFirstTrackIndex - 1, named(row.a), row.b ? named(row.b) : nullptr);
     const std::string label = "level" + std::to_string(row.track) + " " + row.a + "/" + (row.b ? row.b : "none");
     EXPECT_EQ(answer.result, row.answer.result) << label;
     EXPECT_EQ(answer.restitution, row.answer.restitution) << label;
@@ -131,24 +131,24 @@ void ExpectAnswers(NamedObjects& named, const TrackRow& row)
 TEST(ContactFilters, EachTrackAnswersByItsOwnRules)
 {
     NamedObjects named;
-    constexpr Answer kDropped = {false, kRestitution, kFriction, false};
-    constexpr Answer kUntouched = {true, kRestitution, kFriction, false};
-    constexpr Answer kObstacle = {true, kRestitution, kFriction, true};
+    constexpr FilterAnswer kDropped = {false, kRowRestitution, kRowFriction, false};
+    constexpr FilterAnswer kUntouched = {true, kRowRestitution, kRowFriction, false};
+    constexpr FilterAnswer kObstacle = {true, kRowRestitution, kRowFriction, true};
     const TrackRow rows[] = {
         {1, "wheelLeft", "checkPoint", kDropped},
         {1, "checkPoint", "wheelLeft", kDropped},
         {1, "endpoint", "body", kUntouched},
-        {1, "body", nullptr, {true, kRestitution, 1.0f, false}},
-        {1, "wheelRight", nullptr, {true, kRestitution, 5.0f, false}},
+        {1, "body", nullptr, {true, kRowRestitution, 1.0f, false}},
+        {1, "wheelRight", nullptr, {true, kRowRestitution, 5.0f, false}},
         {1, "ghost", nullptr, kUntouched},
         {2, "wheelRight", "elevator", {true, 0.0f, 5.0f, false}},
         {2, "elevator", "wheelLeft", {true, 0.0f, 5.0f, false}},
-        {2, "elevator", "body", {true, kRestitution, 5.0f, false}},
+        {2, "elevator", "body", {true, kRowRestitution, 5.0f, false}},
         {2, "elevator", "loop1", kDropped},
         {2, "loop1", "elevator", kObstacle},
-        {2, "elevator", nullptr, {false, kRestitution, kFriction, true}},
+        {2, "elevator", nullptr, {false, kRowRestitution, kRowFriction, true}},
         {3, "bigball", nullptr, {true, 0.0f, 10.0f, false}},
-        {3, "block4", "wheelRight", {true, kRestitution, 0.0f, false}},
+        {3, "block4", "wheelRight", {true, kRowRestitution, 0.0f, false}},
         {3, "bigball", "body", kDropped},
         {3, "body", "bigball", kObstacle},
         {4, "sprite15", "body", kDropped},
@@ -169,8 +169,8 @@ TEST(ContactFilters, EachTrackAnswersByItsOwnRules)
         {8, "endPoint", "wheelLeft", kDropped},
         {8, "wheelLeft", "elevator1", kUntouched},
         {8, "elevator1", "wheelRight", kUntouched},
-        {9, "elevator", "body", {true, kRestitution, 10.0f, false}},
-        {9, "elevator3", "body", {true, kRestitution, 0.0f, false}},
+        {9, "elevator", "body", {true, kRowRestitution, 10.0f, false}},
+        {9, "elevator3", "body", {true, kRowRestitution, 0.0f, false}},
         {9, "elevator8", "body", kUntouched},
         {9, "wheelRight", "elevator15", {true, 0.0f, 20.0f, false}},
         {9, "elevator11", "wheelLeft", kUntouched},
@@ -180,7 +180,7 @@ TEST(ContactFilters, EachTrackAnswersByItsOwnRules)
 
     for (unsigned track = 7; track <= 9; ++track) {
         ExpectAnswers(named, {track, "body", "wheelLeft", kUntouched});
-        ExpectAnswers(named, {track, "body", nullptr, {true, kRestitution, 1.0f, false}});
+        ExpectAnswers(named, {track, "body", nullptr, {true, kRowRestitution, 1.0f, false}});
         ExpectAnswers(named, {track, "checkPoint", nullptr, kUntouched});
     }
     for (unsigned track = 1; track <= 9; ++track) {
@@ -195,14 +195,14 @@ TEST(ContactFilters, LevelsWithoutARuleTableLetNamedObjectsThroughUnchanged)
     NamedObjects named;
     for (const unsigned index : {0u, 1u, 12u}) {
         for (const auto& [a, b] : {std::pair{"wheelLeft", "checkPoint"}, {"body", "endPoint"}}) {
-            const Answer answer = Ask(index, named(a), named(b));
+            const FilterAnswer answer = Ask(index, named(a), named(b));
             EXPECT_TRUE(answer.result && !answer.oneWay) << index << ' ' << a;
-            EXPECT_EQ(answer.friction, kFriction) << index << ' ' << a;
+            EXPECT_EQ(answer.friction, kRowFriction) << index << ' ' << a;
         }
-        const Answer answer = Ask(index, named("body"), nullptr);
+        const FilterAnswer answer = Ask(index, named("body"), nullptr);
         EXPECT_TRUE(answer.result) << index;
-        EXPECT_EQ(answer.friction, kFriction) << index;
-        EXPECT_EQ(answer.restitution, kRestitution) << index;
+        EXPECT_EQ(answer.friction, kRowFriction) << index;
+        EXPECT_EQ(answer.restitution, kRowRestitution) << index;
     }
 }
 
@@ -213,8 +213,8 @@ TEST_F(DunehopTest, TheGameAsksTheFilterOfItsCurrentLevel)
     NamedObjects named;
     StartAtLevel(kFirstTrackIndex + 7);
     ASSERT_EQ(Game().GetCurrentLevelIndex(), kFirstTrackIndex + 7);
-    float restitution = kRestitution;
-    float friction = kFriction;
+    float restitution = kRowRestitution;
+    float friction = kRowFriction;
     Kelvane::Game::SetOneWayCollision(false);
     EXPECT_TRUE(Game().QueryCollision(named("wheelRight"), named("endPoint"), restitution, friction));
     EXPECT_TRUE(Kelvane::Game::IsOneWayCollision());
