@@ -118,6 +118,15 @@ function(kel_add_layer name)
     else()
       target_precompile_headers(${lib} REUSE_FROM kel_core)
     endif()
+    # A layer's files build eight to a unit, which parses their shared
+    # headers once. Apart: the script binding files, each of which names its
+    # class and tables alike (Self, kMethods, kTable); and the root class's
+    # allocation operators, which GCC, seeing them inlined beside a new of an
+    # engine class, takes for a mismatched new and delete.
+    set_target_properties(${lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set(apart ${sources})
+    list(FILTER apart INCLUDE REGEX "(_bindings\\.cpp|/core/Base\\.cpp)$")
+    set_source_files_properties(${apart} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     target_link_libraries(${lib} PUBLIC ${libs})
   else()
     add_library(${lib} INTERFACE)

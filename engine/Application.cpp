@@ -6,19 +6,19 @@ namespace Engine {
 
 namespace {
 
-Application* current = nullptr;
+Application* currentApplication = nullptr;
 
 } // namespace
 
 Application::Application()
 {
-    current = this;
+    currentApplication = this;
 }
 
 Application::~Application()
 {
-    if (current == this)
-        current = nullptr;
+    if (currentApplication == this)
+        currentApplication = nullptr;
 }
 
 void Application::Exit()
@@ -28,7 +28,7 @@ void Application::Exit()
 
 Application* Application::GetInstance()
 {
-    return current;
+    return currentApplication;
 }
 
 } // namespace Engine

@@ -9,7 +9,7 @@ namespace Engine {
 
 namespace {
 
-RenderingApplication* current = nullptr;
+RenderingApplication* currentRenderingApplication = nullptr;
 
 // A locked frame sleeps while more than this remains of its period and
 // yields for the rest: sleeping holds no core, yielding ends the frame on
@@ -21,7 +21,7 @@ constexpr double kSleepMarginMilliseconds = 2.0;
 RenderingApplication::RenderingApplication(const ApplicationParameters& parameters)
     : window_(parameters.width, parameters.height)
 {
-    current = this;
+    currentRenderingApplication = this;
     FontCache::SetInstance(&fontCache_);
     upTime_.Start();
 
@@ -54,13 +54,13 @@ RenderingApplication::~RenderingApplication()
     fontCache_.Clear();
     if (FontCache::GetInstance() == &fontCache_)
         FontCache::SetInstance(nullptr);
-    if (current == this)
-        current = nullptr;
+    if (currentRenderingApplication == this)
+        currentRenderingApplication = nullptr;
 }
 
 RenderingApplication* RenderingApplication::GetInstance()
 {
-    return current;
+    return currentRenderingApplication;
 }
 
 void RenderingApplication::BeginFrame()

@@ -6,7 +6,7 @@ namespace Engine {
 
 namespace {
 
-SceneGraph* current = nullptr;
+SceneGraph* currentSceneGraph = nullptr;
 
 } // namespace
 
@@ -32,8 +32,8 @@ SceneGraph::SceneGraph(const SceneGraph& other)
 
 SceneGraph::~SceneGraph()
 {
-    if (current == this)
-        current = nullptr;
+    if (currentSceneGraph == this)
+        currentSceneGraph = nullptr;
     if (Renderer::GetViewportPassSource() == this)
         Renderer::SetViewportPassSource(nullptr);
 }
@@ -93,12 +93,12 @@ void SceneGraph::ClearScreen(const Math::Color& color)
 
 SceneGraph* SceneGraph::GetCurrent()
 {
-    return current;
+    return currentSceneGraph;
 }
 
 void SceneGraph::MakeCurrent()
 {
-    current = this;
+    currentSceneGraph = this;
     Renderer::SetViewportPassSource(this);
 }
 

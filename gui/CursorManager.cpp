@@ -7,14 +7,14 @@ namespace GUI {
 
 namespace {
 
-CursorManager* published = nullptr;
+CursorManager* publishedCursorManager = nullptr;
 
 } // namespace
 
 CursorManager::CursorManager()
 {
-    if (!published)
-        published = this;
+    if (!publishedCursorManager)
+        publishedCursorManager = this;
 }
 
 CursorManager::CursorManager(const CursorManager& other)
@@ -25,8 +25,8 @@ CursorManager::CursorManager(const CursorManager& other)
 
 CursorManager::~CursorManager()
 {
-    if (published == this)
-        published = nullptr;
+    if (publishedCursorManager == this)
+        publishedCursorManager = nullptr;
 }
 
 void CursorManager::Update(float dt)
@@ -49,12 +49,12 @@ void CursorManager::Read(Core::File& file)
 
 void CursorManager::Publish(CursorManager* manager)
 {
-    published = manager;
+    publishedCursorManager = manager;
 }
 
 CursorManager* GetCursorManager()
 {
-    return published;
+    return publishedCursorManager;
 }
 
 } // namespace GUI

@@ -21,7 +21,7 @@ namespace GUI {
 
 namespace {
 
-Graphics* published = nullptr;
+Graphics* publishedGraphics = nullptr;
 
 // The texture pair each corner takes, by flip: none, horizontal, vertical,
 // both.
@@ -72,8 +72,8 @@ Graphics::Graphics()
 
 Graphics::~Graphics()
 {
-    if (published == this)
-        published = nullptr;
+    if (publishedGraphics == this)
+        publishedGraphics = nullptr;
 }
 
 void Graphics::Reset()
@@ -310,12 +310,12 @@ void Graphics::SetMousePosition(const Math::Vector2D& position)
 
 void Graphics::Publish(Graphics* graphics)
 {
-    published = graphics;
+    publishedGraphics = graphics;
 }
 
 Graphics* GetGraphics()
 {
-    return published;
+    return publishedGraphics;
 }
 
 } // namespace GUI

@@ -106,6 +106,9 @@ public:
     // The SDL window; it changes when the window is recreated, so code
     // outside the platform layer and the renderer's context keeps the Window.
     SDL_Window* GetHandle() const { return window_; }
+    // The SDL window of a window that may be absent, or null. Read at each
+    // use: recreating the window replaces its SDL window.
+    static SDL_Window* HandleOf(const Window* window) { return window ? window->window_ : nullptr; }
     // SDL draws into the window itself; the same handle.
     SDL_Window* GetDeviceContext() const { return window_; }
 

@@ -11,8 +11,6 @@ namespace Renderer {
 
 namespace {
 
-constexpr int kChannels = 4;
-constexpr int kAlpha = 3;
 // The sums kept per pixel: red, green and blue times alpha, alpha, and red,
 // green and blue alone for an area wholly transparent. The running sums along
 // a row are whole numbers well below 2^53, which doubles hold exactly, so a

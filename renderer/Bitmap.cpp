@@ -23,9 +23,6 @@ namespace {
 
 constexpr std::array<const char*, 3> kImageEndings = {".PNG", ".BMP", ".JPG"};
 
-constexpr int kChannels = 4;
-constexpr int kAlphaChannel = 3;
-
 struct FileCloser
 {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -188,7 +185,7 @@ Bitmap ResizeBitmap(const Bitmap& source, int width, int height)
     result.height = height;
     result.rgba.resize(static_cast<std::size_t>(width) * height * kChannels);
     stbir_resize_uint8_generic(source.rgba.data(), source.width, source.height, 0, result.rgba.data(), width,
-                               height, 0, kChannels, kAlphaChannel, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+                               height, 0, kChannels, kAlpha, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
                                STBIR_COLORSPACE_LINEAR, nullptr);
     return result;
 }

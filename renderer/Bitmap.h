@@ -16,6 +16,10 @@ struct Bitmap
     std::vector<std::uint8_t> rgba;
 };
 
+// A pixel's bytes, and the index of its alpha among them.
+inline constexpr int kChannels = 4;
+inline constexpr int kAlpha = 3;
+
 // Largest side, and largest pixel count, of a picture taken from a file. A
 // few compressed bytes can claim a picture of any size; these keep a damaged
 // or hostile file from making us allocate what it claims.

@@ -13,8 +13,6 @@ namespace Renderer {
 
 namespace {
 
-constexpr int kChannels = 4;
-constexpr int kAlpha = 3;
 // Colours are weighted by alpha plus this, so that an area wholly
 // transparent keeps the mean of its own colours while a transparent pixel
 // beside an opaque one counts for nothing that shows.

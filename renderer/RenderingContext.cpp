@@ -19,11 +19,6 @@ constexpr const char* kFileTag = "Internal_RenderingContext";
 constexpr int kGlxScreen = 0x800C;
 constexpr int kEglExtensions = 0x3055;
 
-SDL_Window* HandleOf(PAL::Window* window)
-{
-    return window ? window->GetHandle() : nullptr;
-}
-
 template <typename Function>
 Function Lookup(const char* name)
 {
@@ -68,7 +63,7 @@ RenderingContext::RenderingContext(PAL::Window* window)
     : window_(window)
 {
     PAL::BeginWin32Call("SDL_GL_CreateContext", "Renderer::RenderingContext::RenderingContext", __LINE__, kFileTag);
-    context_ = SDL_GL_CreateContext(HandleOf(window_));
+    context_ = SDL_GL_CreateContext(PAL::Window::HandleOf(window_));
     PAL::CheckWin32Call(!context_);
 }
 
@@ -81,7 +76,7 @@ RenderingContext::~RenderingContext()
     if (IsCurrent()) {
         PAL::BeginWin32Call("SDL_GL_MakeCurrent", "Renderer::RenderingContext::~RenderingContext", __LINE__,
                             kFileTag);
-        PAL::CheckWin32Call(SDL_GL_MakeCurrent(HandleOf(window_), nullptr) != 0);
+        PAL::CheckWin32Call(SDL_GL_MakeCurrent(PAL::Window::HandleOf(window_), nullptr) != 0);
     }
     SDL_GL_DeleteContext(context_);
 }
@@ -90,14 +85,14 @@ bool RenderingContext::MakeCurrent(PAL::Window* other)
 {
     if (other) {
         PAL::BeginWin32Call("SDL_GL_MakeCurrent", "Renderer::RenderingContext::MakeCurrent", __LINE__, kFileTag);
-        const bool failed = SDL_GL_MakeCurrent(HandleOf(window_), nullptr) != 0;
+        const bool failed = SDL_GL_MakeCurrent(PAL::Window::HandleOf(window_), nullptr) != 0;
         PAL::CheckWin32Call(failed);
         if (failed)
             return false;
         window_ = other;
     }
     PAL::BeginWin32Call("SDL_GL_MakeCurrent", "Renderer::RenderingContext::MakeCurrent", __LINE__, kFileTag);
-    const bool failed = !context_ || SDL_GL_MakeCurrent(HandleOf(window_), context_) != 0;
+    const bool failed = !context_ || SDL_GL_MakeCurrent(PAL::Window::HandleOf(window_), context_) != 0;
     PAL::CheckWin32Call(failed);
     if (failed)
         return false;
@@ -108,7 +103,7 @@ bool RenderingContext::MakeCurrent(PAL::Window* other)
 
 void RenderingContext::SwapBuffers()
 {
-    if (SDL_Window* handle = HandleOf(window_))
+    if (SDL_Window* handle = PAL::Window::HandleOf(window_))
         SDL_GL_SwapWindow(handle);
 }
 

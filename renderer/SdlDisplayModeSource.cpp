@@ -26,12 +26,6 @@ std::optional<SDL_DisplayMode> ClosestMode(const DisplayMode& mode)
     return closest;
 }
 
-SDL_Window* HandleOf(PAL::Window* window)
-{
-    // Read at each switch: recreating the window replaces its SDL window.
-    return window ? window->GetHandle() : nullptr;
-}
-
 } // namespace
 
 std::vector<DisplayMode> SdlDisplayModeSource::ListModes()
@@ -69,7 +63,7 @@ bool SdlDisplayModeSource::TestMode(const DisplayMode& mode)
 
 bool SdlDisplayModeSource::EnterFullScreen(PAL::Window* window, const DisplayMode& mode)
 {
-    SDL_Window* handle = HandleOf(window);
+    SDL_Window* handle = PAL::Window::HandleOf(window);
     if (!handle)
         return false;
     const std::optional<SDL_DisplayMode> closest = ClosestMode(mode);
@@ -79,7 +73,7 @@ bool SdlDisplayModeSource::EnterFullScreen(PAL::Window* window, const DisplayMod
 
 bool SdlDisplayModeSource::LeaveFullScreen(PAL::Window* window)
 {
-    SDL_Window* handle = HandleOf(window);
+    SDL_Window* handle = PAL::Window::HandleOf(window);
     return handle && SDL_SetWindowFullscreen(handle, 0) == 0;
 }
 

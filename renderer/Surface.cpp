@@ -15,7 +15,6 @@ namespace Renderer {
 namespace {
 
 constexpr int kBytesPerPixel = 4;
-constexpr int kAlpha = 3;
 constexpr int kTestPatternSide = 256;
 constexpr long kRawHeaderBytes = 16;
 

@@ -16,8 +16,6 @@ constexpr std::size_t kMaxRects = 12;
 // Regions over more than this share of the cells save too little.
 constexpr double kMaxShownShare = 0.5;
 
-constexpr std::size_t kAlpha = 3;
-
 int FloorDivide(long long numerator, long long denominator)
 {
     long long quotient = numerator / denominator;

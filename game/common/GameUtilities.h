@@ -43,6 +43,10 @@ float EaseOutCubic(float t, float duration, float from, float to);
 // Not clamped either.
 float Lerp(float t, float duration, float from, float to);
 // Strictly inside the box of that centre and size: a point on an edge is out.
+// The menus' 800 x 600 view is centred on the world origin: an object at
+// (x, y) lies at (x + kViewHalfWidth, y + kViewHalfHeight) in window pixels.
+inline constexpr float kViewHalfWidth = 400.0f;
+inline constexpr float kViewHalfHeight = 300.0f;
 bool IsPointInBox(float x, float y, float centreX, float centreY, float width, float height);
 // "mm:ss:cc" (minutes not limited to two digits, the last millisecond digit
 // dropped); "--:--:--" for a negative time, which means none.

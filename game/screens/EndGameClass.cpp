@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr float kFadeSeconds = 1.0f;
+constexpr float kEndGameFadeSeconds = 1.0f;
 // The fade-in is two fades, one after the other; then each level shows this
 // long and fades out over one fade.
-constexpr float kFadeInSeconds = 2 * kFadeSeconds;
+constexpr float kFadeInSeconds = 2 * kEndGameFadeSeconds;
 constexpr float kShowLevelSeconds = 3.0f;
 // Out of view to the right, and the place of the medal shown.
 constexpr float kOffScreenX = 800.0f;
@@ -71,7 +71,7 @@ Core::SmartPointer<Kelvane::StateMachine<EndGameClass>> BuildEndgameSM(EndGameCl
         {"START", "FADE_IN", &Always<E>, 0.0f},
         {"FADE_IN", "SHOW_LEVEL", &E::IsTimeOver<kFadeInSeconds>, 0.0f},
         {"SHOW_LEVEL", "HIDE_LEVEL", &E::IsTimeOver<kShowLevelSeconds>, 0.0f},
-        {"HIDE_LEVEL", "SHOW_LEVEL", &E::IsTimeOver<kFadeSeconds>, 0.0f},
+        {"HIDE_LEVEL", "SHOW_LEVEL", &E::IsTimeOver<kEndGameFadeSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<E>(kStates, kTransitions, "START"));
     return BuildStateMachine<E>("endgameSM", kStates, kTransitions, "START", owner);
@@ -174,13 +174,13 @@ void EndGameClass::FadeInUpdate(EndGameClass& screen, float dt)
 {
     screen.timer_ += dt;
     const float t = screen.timer_;
-    if (t < kFadeSeconds) {
-        const float opacity = EaseOutCubic(t, kFadeSeconds, 0.0f, 1.0f);
+    if (t < kEndGameFadeSeconds) {
+        const float opacity = EaseOutCubic(t, kEndGameFadeSeconds, 0.0f, 1.0f);
         SetOpacityOf(screen.title_, opacity);
         SetOpacityOf(screen.congrats_, opacity);
-        SetPositionXOf(screen.mainMenu_, EaseOutCubic(t, kFadeSeconds, kOffScreenX, 0.0f));
+        SetPositionXOf(screen.mainMenu_, EaseOutCubic(t, kEndGameFadeSeconds, kOffScreenX, 0.0f));
     }
-    SetOpacityOf(screen.selector_, EaseOutCubic(t - kFadeSeconds, kFadeSeconds, 0.0f, 1.0f));
+    SetOpacityOf(screen.selector_, EaseOutCubic(t - kEndGameFadeSeconds, kEndGameFadeSeconds, 0.0f, 1.0f));
 }
 
 void EndGameClass::FadeInExit(EndGameClass& screen, float)
@@ -207,8 +207,8 @@ void EndGameClass::ShowLevelEnter(EndGameClass& screen, float)
 void EndGameClass::ShowLevelUpdate(EndGameClass& screen, float dt)
 {
     screen.timer_ += dt;
-    if (screen.timer_ < kFadeSeconds)
-        screen.SetTrackOpacity(EaseOutCubic(screen.timer_, kFadeSeconds, 0.0f, 1.0f));
+    if (screen.timer_ < kEndGameFadeSeconds)
+        screen.SetTrackOpacity(EaseOutCubic(screen.timer_, kEndGameFadeSeconds, 0.0f, 1.0f));
 }
 
 void EndGameClass::ShowLevelExit(EndGameClass& screen, float)
@@ -224,7 +224,7 @@ void EndGameClass::HideLevelEnter(EndGameClass& screen, float)
 void EndGameClass::HideLevelUpdate(EndGameClass& screen, float dt)
 {
     screen.timer_ += dt;
-    screen.SetTrackOpacity(EaseOutCubic(screen.timer_, kFadeSeconds, 1.0f, 0.0f));
+    screen.SetTrackOpacity(EaseOutCubic(screen.timer_, kEndGameFadeSeconds, 1.0f, 0.0f));
 }
 
 template <const float& seconds>

@@ -19,13 +19,8 @@
 
 namespace {
 
-// The menu's 800 x 600 view is centred on the world origin: an entry at
-// (x, y) lies at (x + 400, y + 300) in window pixels.
-constexpr float kViewHalfWidth = 400.0f;
-constexpr float kViewHalfHeight = 300.0f;
 constexpr float kEntryWidth = 250.0f;
 constexpr float kEntryHeight = 67.0f;
-constexpr float kHighlightFadeSeconds = 0.5f;
 // A record names its level after these five characters ("level").
 constexpr std::size_t kLevelNamePrefixLength = 5;
 constexpr std::size_t kRecordLines = 3;

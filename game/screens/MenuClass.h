@@ -40,6 +40,8 @@ class MenuClass : public Kelvane::Level
     // units above the bottom band and out over the 20 above the top one.
     static constexpr float kCreditsSeconds = 18.0f;
     static constexpr float kCreditsClimb = 1450.0f;
+    // A highlight fades in over this.
+    static constexpr float kHighlightFadeSeconds = 0.5f;
 
     MenuClass();
 

@@ -23,10 +23,9 @@ namespace {
 // Every fly and drive takes one second for its x moves.
 constexpr float kFlySeconds = 1.0f;
 // The opening fade-in and the fade-out before a level.
-constexpr float kFadeSeconds = 0.5f;
+constexpr float kScreenFadeSeconds = 0.5f;
 // The credits open with their logo: a second's fade-in, then a second shown.
 constexpr float kCreditsFlyInSeconds = 2.0f;
-constexpr float kHighlightFadeSeconds = 0.5f;
 // The rover stands at 0 between its drives; the wheels hang at its sides.
 constexpr float kRoverOffScreenRightX = 560.0f;
 constexpr float kRoverOffScreenLeftX = -560.0f;
@@ -43,8 +42,6 @@ constexpr float kGoBackBoxX = 400.0f;
 constexpr float kGoBackBoxY = 200.0f;
 constexpr float kGoBackBoxWidth = 250.0f;
 constexpr float kGoBackBoxHeight = 67.0f;
-constexpr float kViewHalfWidth = 400.0f;
-constexpr float kViewHalfHeight = 300.0f;
 // The go-back highlight: the level frame dims to a quarter while go-back is lit.
 constexpr float kDimmedSelectorOpacity = 0.25f;
 // Timer values of the go-back highlight's fades (see GoBackHighlight).
@@ -255,7 +252,7 @@ Core::SmartPointer<Kelvane::StateMachine<MenuClass>> BuildLevelSelectionSM(MenuC
         {"O_FLY_IN",        "OPTIONS",         &M::IsTimeOver<kFlySeconds>,     0.0f},
         {"LS_FLY_IN",       "LEVEL_SELECTION", &M::IsTimeOver<kFlySeconds>,     0.0f},
         {"DRIVE_OUT",       "FADE_OUT",        &M::IsTimeOver<kFlySeconds>,     0.0f},
-        {"FADE_OUT",        "GOTO_LEVEL",      &M::IsTimeOver<kFadeSeconds>,    0.0f},
+        {"FADE_OUT",        "GOTO_LEVEL",      &M::IsTimeOver<kScreenFadeSeconds>,    0.0f},
         {"LS_FLY_OUT",      "MENU_FLY_IN",     &M::IsTimeOver<kFlySeconds>,     0.0f},
         {"DRIVE_IN",        "MENU_FLY_IN",     &M::IsTimeAtLeast<kFlySeconds>,  0.0f},
         {"MENU_FLY_IN",     "MENU_SELECT",     &M::IsTimeAtLeast<kFlySeconds>,  0.0f},
@@ -275,7 +272,7 @@ Core::SmartPointer<Kelvane::StateMachine<MenuClass>> BuildLevelSelectionSM(MenuC
         {"C_FLY_IN",        "CREDITS",         &M::IsTimeAtLeast<kCreditsFlyInSeconds>, 0.0f},
         {"C_FLY_IN",        "MENU_FLY_IN",     &M::IsSkipPressed,               0.0f},
         {"CREDITS",         "MENU_FLY_IN",     &M::IsCreditsOver,               0.0f},
-        {"FADE_IN",         "DRIVE_IN",        &M::IsTimeAtLeast<kFadeSeconds>, 0.0f},
+        {"FADE_IN",         "DRIVE_IN",        &M::IsTimeAtLeast<kScreenFadeSeconds>, 0.0f},
     }};
     // clang-format on
     static_assert(IsCompleteMachine<M>(kStates, kTransitions, "FADE_IN"));

@@ -17,8 +17,8 @@ namespace {
 
 enum OptionsEntry
 {
-    kFullScreen = 0,
-    kAudio = 1,
+    kFullScreenEntry = 0,
+    kAudioEntry = 1,
 };
 constexpr int kOptionsMenuEntry = 1;
 constexpr int kQuitMenuEntry = 3;
@@ -77,8 +77,8 @@ void MenuClass::OptionsFlyInEnter(MenuClass& menu, float)
 void MenuClass::OptionsEnter(MenuClass& menu, float)
 {
     menu.timer_ = 0.0f;
-    menu.selection_ = kFullScreen;
-    menu.previousSelection_ = kFullScreen;
+    menu.selection_ = kFullScreenEntry;
+    menu.previousSelection_ = kFullScreenEntry;
     if (menu.menuSelector_ && menu.fullScreen_)
         menu.menuSelector_->SetPosition(menu.fullScreen_->GetPosition());
     SetGuiCursorVisible(true);
@@ -104,9 +104,9 @@ void MenuClass::OptionsUpdate(MenuClass& menu, float dt)
 void MenuClass::ConfirmOption()
 {
     DunehopClass* game = GetGame();
-    if (!game || (selection_ != kFullScreen && selection_ != kAudio))
+    if (!game || (selection_ != kFullScreenEntry && selection_ != kAudioEntry))
         return;
-    if (selection_ == kFullScreen) {
+    if (selection_ == kFullScreenEntry) {
         game->SwitchFullScreen();
         restorePending_ = true;
     } else {

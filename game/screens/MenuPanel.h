@@ -15,6 +15,8 @@ inline constexpr float kPanelDropHeight = 600.0f;
 // and dropped onto the resting place.
 inline constexpr float kPanelUpShift = 0.0f;
 inline constexpr float kPanelDownShift = -kPanelDropHeight;
+// A drop's length.
+inline constexpr float kPanelDropSeconds = 1.0f;
 // The selector's position y before a drop: the top row's, that far up.
 inline constexpr float kSelectorDropY = 676.0f;
 // The upper and lower buttons' mount offset y before a two-button drop.

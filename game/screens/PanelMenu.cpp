@@ -12,10 +12,7 @@
 
 namespace {
 
-// A button's hover box, centred on its offset from the middle of the
-// 800 x 600 view.
-constexpr float kViewHalfWidth = 400.0f;
-constexpr float kViewHalfHeight = 300.0f;
+// A button's hover box, centred on its offset from the middle of the view.
 constexpr float kButtonWidth = 250.0f;
 constexpr float kButtonHeight = 67.0f;
 

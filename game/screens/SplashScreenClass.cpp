@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kFadeSeconds = 1.0f;
+constexpr float kLogoFadeSeconds = 1.0f;
 // Each logo stays fully shown this long between its fades.
 constexpr float kLogoShownSeconds = 0.2f;
 constexpr int kLeftButton = 0;
@@ -48,12 +48,12 @@ Core::SmartPointer<Kelvane::StateMachine<SplashScreenClass>> BuildSplashScreenSM
     }};
     static constexpr std::array<TransitionRow<S>, 6> kTransitions{{
         // from                 to                   condition           hold
-        {"FADE_IN_HARBROOK", "HARBROOK", &S::IsTimeOver<kFadeSeconds>, 0.0f},
+        {"FADE_IN_HARBROOK", "HARBROOK", &S::IsTimeOver<kLogoFadeSeconds>, 0.0f},
         {"HARBROOK", "FADE_OUT_HARBROOK", &S::IsTimeOver<kLogoShownSeconds>, 0.0f},
-        {"FADE_OUT_HARBROOK", "FADE_IN_TEAM", &S::IsTimeOver<kFadeSeconds>, 0.0f},
-        {"FADE_IN_TEAM", "TEAM", &S::IsTimeOver<kFadeSeconds>, 0.0f},
+        {"FADE_OUT_HARBROOK", "FADE_IN_TEAM", &S::IsTimeOver<kLogoFadeSeconds>, 0.0f},
+        {"FADE_IN_TEAM", "TEAM", &S::IsTimeOver<kLogoFadeSeconds>, 0.0f},
         {"TEAM", "FADE_OUT_TEAM", &S::IsTimeOver<kLogoShownSeconds>, 0.0f},
-        {"FADE_OUT_TEAM", "MENU", &S::IsTimeOver<kFadeSeconds>, 0.0f},
+        {"FADE_OUT_TEAM", "MENU", &S::IsTimeOver<kLogoFadeSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<S>(kStates, kTransitions, "FADE_IN_HARBROOK"));
     return BuildStateMachine<S>("splashScreenSM", kStates, kTransitions, "FADE_IN_HARBROOK", owner);
@@ -135,7 +135,7 @@ template <bool teamLogo, bool fadeIn>
 void SplashScreenClass::Fade(SplashScreenClass& splash, float dt)
 {
     splash.timer_ += dt;
-    const float opacity = EaseOutCubic(splash.timer_, kFadeSeconds, fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f);
+    const float opacity = EaseOutCubic(splash.timer_, kLogoFadeSeconds, fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f);
     if (teamLogo) {
         SetOpacityOf(splash.teamLogo_, opacity);
     } else {

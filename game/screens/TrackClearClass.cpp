@@ -12,13 +12,10 @@
 
 namespace {
 
-// The drop's length.
-constexpr float kDropSeconds = 1.0f;
-
-enum Selection
+enum ClearedItem
 {
-    kNextLevel = 0,
-    kRetry = 1,
+    kClearedNextLevel = 0,
+    kClearedRetry = 1,
 };
 
 } // namespace
@@ -31,15 +28,15 @@ Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> BuildTrackClearedSM(T
         {"RESTART", &P::Restart, nullptr, nullptr, 0.0f},
         {"IDLE", nullptr, nullptr, nullptr, 0.0f},
         {"WAIT_FOR_INPUT", &P::EnterFirstItem, &P::UpdateInput, &P::LeaveInput, 0.0f},
-        {"SLIDE_DOWN", &P::EnterSlide, &P::Slide<kDropSeconds, kPanelUpShift, kPanelDownShift>, nullptr, 0.0f},
+        {"SLIDE_DOWN", &P::EnterSlide, &P::Slide<kPanelDropSeconds, kPanelUpShift, kPanelDownShift>, nullptr, 0.0f},
         {"NEXT_LEVEL", &P::NextLevel, nullptr, nullptr, 0.0f},
     }};
     static constexpr std::array<TransitionRow<P>, 4> kTransitions{{
         // from             to             condition                          hold
         {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
-        {"WAIT_FOR_INPUT", "RESTART", &P::ConfirmedWithSound<kRetry>, 0.0f},
-        {"WAIT_FOR_INPUT", "NEXT_LEVEL", &P::ConfirmedWithSound<kNextLevel>, 0.0f},
-        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerPast<kDropSeconds>, 0.0f},
+        {"WAIT_FOR_INPUT", "RESTART", &P::ConfirmedWithSound<kClearedRetry>, 0.0f},
+        {"WAIT_FOR_INPUT", "NEXT_LEVEL", &P::ConfirmedWithSound<kClearedNextLevel>, 0.0f},
+        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerPast<kPanelDropSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
     return BuildStateMachine<P>("trackClearedSM", kStates, kTransitions, "IDLE", owner);
@@ -70,7 +67,7 @@ void TrackClearClass::Initialize()
         object.SetOpacity(0.0f);
     menu_.SetItems({nextLevelButton_, retryButton_});
     menu_.SetSelector(selector_);
-    menu_.SetSelection(kNextLevel);
+    menu_.SetSelection(kClearedNextLevel);
     menu_.TakeCursorPosition();
 }
 

@@ -13,13 +13,10 @@
 
 namespace {
 
-// The drop's length.
-constexpr float kDropSeconds = 1.0f;
-
-enum Selection
+enum FailedItem
 {
-    kRetry = 0,
-    kMainMenu = 1,
+    kFailedRetry = 0,
+    kFailedMainMenu = 1,
 };
 
 } // namespace
@@ -32,14 +29,14 @@ Core::SmartPointer<Kelvane::StateMachine<TrackFailClass>> BuildTrackFailedSM(Tra
         {"RETRY", &P::Retry, nullptr, nullptr, 0.0f},
         {"GO_BACK", &P::GoBack, nullptr, nullptr, 0.0f},
         {"WAIT_FOR_INPUT", &P::EnterFirstItem, &P::UpdateInput, &P::LeaveInput, 0.0f},
-        {"SLIDE_DOWN", &P::EnterSlide, &P::Slide<kDropSeconds, kPanelUpShift, kPanelDownShift>, nullptr, 0.0f},
+        {"SLIDE_DOWN", &P::EnterSlide, &P::Slide<kPanelDropSeconds, kPanelUpShift, kPanelDownShift>, nullptr, 0.0f},
         {"IDLE", nullptr, nullptr, nullptr, 0.0f},
     }};
     static constexpr std::array<TransitionRow<P>, 4> kTransitions{{
         // from             to             condition                          hold
-        {"WAIT_FOR_INPUT", "GO_BACK", &P::ConfirmedWithSound<kMainMenu>, 0.0f},
-        {"WAIT_FOR_INPUT", "RETRY", &P::ConfirmedWithSound<kRetry>, 0.0f},
-        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerPast<kDropSeconds>, 0.0f},
+        {"WAIT_FOR_INPUT", "GO_BACK", &P::ConfirmedWithSound<kFailedMainMenu>, 0.0f},
+        {"WAIT_FOR_INPUT", "RETRY", &P::ConfirmedWithSound<kFailedRetry>, 0.0f},
+        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerPast<kPanelDropSeconds>, 0.0f},
         {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
     }};
     static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
@@ -70,7 +67,7 @@ void TrackFailClass::Initialize()
         object.SetOpacity(0.0f);
     menu_.SetItems({retryButton_, mainMenuButton_});
     menu_.SetSelector(selector_);
-    menu_.SetSelection(kRetry);
+    menu_.SetSelection(kFailedRetry);
     menu_.TakeCursorPosition();
 }
 
