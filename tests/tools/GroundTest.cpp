@@ -164,6 +164,10 @@ constexpr AddedGround kAddedGround[] = {
     // The floor before the pit: its top from above, its underside from below.
     {4,  {5160, -300}, 100},
     {4,  {5160, -500}, 100},
+    // The faces towards the swinging ramp of the wall before it and of the
+    // end tower, both laid below the course they close.
+    {9,  {6400, 0}, 30},
+    {9,  {7100, 0}, 30},
     // The quarter pipe left of the start, from its centre; the ramp before
     // the wall, the ledge before the window, the ramp to the first shaft,
     // the bridge beyond it and the valley before the fifth pad from above.

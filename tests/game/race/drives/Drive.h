@@ -32,6 +32,8 @@ enum class Measure {
     kCheckPoints,
     kObjectX,
     kObjectY,
+    // The named object's turn in degrees: where a swinging ramp stands.
+    kObjectAngle,
     // The body's x less the named object's: where the car sits on a ball it rides.
     kBodyXFrom,
     kFinished,
@@ -43,7 +45,7 @@ struct Condition
     Measure measure = Measure::kFinished;
     Compare compare = Compare::kAtLeast;
     float value = 0.0f;
-    // The named object of kObjectX, kObjectY and kBodyXFrom.
+    // The named object of kObjectX, kObjectY, kObjectAngle and kBodyXFrom.
     const char* object = nullptr;
 };
 
@@ -67,6 +69,10 @@ constexpr Quantity ObjectX(const char* name)
 constexpr Quantity ObjectY(const char* name)
 {
     return {Measure::kObjectY, name};
+}
+constexpr Quantity ObjectAngle(const char* name)
+{
+    return {Measure::kObjectAngle, name};
 }
 constexpr Quantity BodyXFrom(const char* name)
 {

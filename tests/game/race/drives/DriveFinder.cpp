@@ -19,8 +19,8 @@
 //   right finished 900
 // keys: none, left, right, down, or repeat and the count of steps it repeats;
 // measures: bodyX, bodyY, raceTime, checkPoints, objectX <name>, objectY
-// <name>, bodyXFrom <name> (the body's x less the object's), finished; then >=
-// or <=, the value, and the frame limit.
+// <name>, objectAngle <name> (degrees), bodyXFrom <name> (the body's x less
+// the object's), finished; then >= or <=, the value, and the frame limit.
 //
 // With KEL_SCREENSHOT set to a file name, the frame the game shows one
 // update after the drive stops is written there as a PNG.
@@ -89,13 +89,15 @@ std::vector<Step> ReadSteps(const std::string& path, std::deque<std::string>& na
             quantity = Drives::kRaceTime;
         else if (measure == "checkPoints")
             quantity = Drives::kCheckPoints;
-        else if (measure == "objectX" || measure == "objectY" || measure == "bodyXFrom") {
+        else if (measure == "objectX" || measure == "objectY" || measure == "objectAngle" ||
+                 measure == "bodyXFrom") {
             names.emplace_back();
             words >> names.back();
             const char* name = names.back().c_str();
-            quantity = measure == "objectX"   ? Drives::ObjectX(name)
-                       : measure == "objectY" ? Drives::ObjectY(name)
-                                              : Drives::BodyXFrom(name);
+            quantity = measure == "objectX"       ? Drives::ObjectX(name)
+                       : measure == "objectY"     ? Drives::ObjectY(name)
+                       : measure == "objectAngle" ? Drives::ObjectAngle(name)
+                                                  : Drives::BodyXFrom(name);
         } else if (measure != "finished")
             throw std::runtime_error("line " + std::to_string(number) + ": measure " + measure);
         if (measure == "finished") {
@@ -135,6 +137,8 @@ std::string TableCondition(const Drives::Condition& condition)
         return std::string("ObjectX(\"") + condition.object + "\")" + compare + value;
     case Drives::Measure::kObjectY:
         return std::string("ObjectY(\"") + condition.object + "\")" + compare + value;
+    case Drives::Measure::kObjectAngle:
+        return std::string("ObjectAngle(\"") + condition.object + "\")" + compare + value;
     case Drives::Measure::kBodyXFrom:
         return std::string("BodyXFrom(\"") + condition.object + "\")" + compare + value;
     case Drives::Measure::kFinished:

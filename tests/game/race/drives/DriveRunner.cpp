@@ -44,6 +44,8 @@ float Measured(const Condition& condition, const LevelScreenClass& race)
         return named ? named->GetPositionX() : NAN;
     case Measure::kObjectY:
         return named ? named->GetPositionY() : NAN;
+    case Measure::kObjectAngle:
+        return named ? named->GetRotationAngle() : NAN;
     case Measure::kBodyXFrom:
         return body && named ? body->GetPositionX() - named->GetPositionX() : NAN;
     case Measure::kFinished:
@@ -106,6 +108,9 @@ std::string Describe(const Condition& condition)
         break;
     case Measure::kObjectY:
         measure = std::string("objectY ") + condition.object;
+        break;
+    case Measure::kObjectAngle:
+        measure = std::string("objectAngle ") + condition.object;
         break;
     case Measure::kBodyXFrom:
         measure = std::string("bodyXFrom ") + condition.object;
