@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Renderer {
 
@@ -66,6 +67,13 @@ std::vector<Taps> MakeTaps(int span, int count)
         }
         for (float& weight : tap.weights)
             weight /= sum;
+        // A tap on the filter's edge weighs exactly 0: adding its products
+        // changes no sum, so it is left out.
+        while (tap.weights.size() > 1 && tap.weights.back() == 0.0f)
+            tap.weights.pop_back();
+        const auto zeros = std::find_if(tap.weights.begin(), tap.weights.end() - 1, [](float w) { return w != 0.0f; });
+        tap.first += static_cast<int>(zeros - tap.weights.begin());
+        tap.weights.erase(tap.weights.begin(), zeros);
     }
     return taps;
 }
@@ -75,6 +83,80 @@ std::uint8_t Round(float value)
     return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
 }
 
+// Four floats worked on at once: each lane is rounded as the same operation
+// on one float would be, so the results do not depend on the grouping.
+using Lanes = float __attribute__((vector_size(16)));
+using Words = std::int32_t __attribute__((vector_size(16)));
+constexpr int kLaneCount = 4;
+// Red, green, blue and weight: the planes a row is split into.
+constexpr int kPlanes = 4;
+
+// The rows of a picture as the sums down the columns read them: each split
+// into planes of red, green and blue, and of alpha plus the floor, four
+// pixels to a lane group, padded with zeros to whole groups. An output row
+// reads a few source rows and the next one most of the same, so the last
+// few converted rows are kept.
+class PlanarRows
+{
+public:
+    PlanarRows(const Bitmap& picture, std::size_t kept)
+        : picture_(picture)
+        , groups_((static_cast<std::size_t>(picture.width) + kLaneCount - 1) / kLaneCount)
+        , kept_(kept)
+        , planes_(kept * kPlanes * groups_, Lanes{})
+        , rows_(kept, -1)
+    {
+    }
+
+    std::size_t Groups() const { return groups_; }
+
+    // Row y's planes, one after another, Groups() each.
+    const Lanes* Row(int y)
+    {
+        const std::size_t slot = static_cast<std::size_t>(y) % kept_;
+        Lanes* planes = &planes_[slot * kPlanes * groups_];
+        if (rows_[slot] != y) {
+            Split(&picture_.rgba[static_cast<std::size_t>(y) * picture_.width * kChannels], planes);
+            rows_[slot] = y;
+        }
+        return planes;
+    }
+
+private:
+    // Four pixels at a time, the bytes of each as one little-endian word,
+    // red lowest; the last group padded with pixels of zeros.
+    void Split(const std::uint8_t* in, Lanes* planes) const
+    {
+        constexpr std::size_t kGroupBytes = kLaneCount * kChannels;
+        const std::size_t whole = static_cast<std::size_t>(picture_.width) / kLaneCount;
+        Words words{};
+        for (std::size_t g = 0; g < whole; ++g, in += kGroupBytes) {
+            std::memcpy(&words, in, kGroupBytes);
+            SplitGroup(words, planes + g);
+        }
+        if (whole < groups_) {
+            words = Words{};
+            std::memcpy(&words, in, static_cast<std::size_t>(picture_.width) % kLaneCount * kChannels);
+            SplitGroup(words, planes + whole);
+        }
+    }
+
+    void SplitGroup(const Words& words, Lanes* group) const
+    {
+        constexpr int kBits = 8;
+        for (int c = 0; c < kAlpha; ++c)
+            group[c * groups_] = __builtin_convertvector(words >> (c * kBits) & 0xff, Lanes);
+        group[kAlpha * groups_] = __builtin_convertvector(words >> (kAlpha * kBits) & 0xff, Lanes) + kAlphaFloor;
+    }
+
+    const Bitmap& picture_;
+    std::size_t groups_;
+    std::size_t kept_;
+    std::vector<Lanes> planes_;
+    // The row each slot holds, -1 for none yet.
+    std::vector<int> rows_;
+};
+
 // The picture filtered down to the size, a row at a time: the rows an output
 // row takes are summed down the columns first, then across.
 Bitmap Filter(const Bitmap& from, const LevelSize& size)
@@ -82,33 +164,43 @@ Bitmap Filter(const Bitmap& from, const LevelSize& size)
     assert(size.width <= from.width && size.height <= from.height);
     const std::vector<Taps> across = MakeTaps(from.width, size.width);
     const std::vector<Taps> down = MakeTaps(from.height, size.height);
+    std::size_t tallest = 1;
+    for (const Taps& rows : down)
+        tallest = std::max(tallest, rows.weights.size());
+    PlanarRows source(from, tallest);
+    const std::size_t groups = source.Groups();
     Bitmap result;
     result.width = size.width;
     result.height = size.height;
     result.rgba.resize(static_cast<std::size_t>(size.width) * size.height * kChannels);
-    // One row summed down: colours times weight, and the weight.
-    std::vector<float> column(static_cast<std::size_t>(from.width) * kChannels);
-    const std::size_t stride = static_cast<std::size_t>(from.width) * kChannels;
+    // One row summed down, in planes: colours times weight, and the weight;
+    // then the same sums a pixel to a lane group, for the sums across.
+    std::vector<Lanes> planes(kPlanes * groups);
+    std::vector<Lanes> column(static_cast<std::size_t>(from.width));
     std::uint8_t* out = result.rgba.data();
     for (const Taps& rows : down) {
-        std::fill(column.begin(), column.end(), 0.0f);
+        std::fill(planes.begin(), planes.end(), Lanes{});
         for (std::size_t r = 0; r < rows.weights.size(); ++r) {
             const float part = rows.weights[r];
-            const std::uint8_t* in = &from.rgba[(static_cast<std::size_t>(rows.first) + r) * stride];
-            for (std::size_t i = 0; i < stride; i += kChannels) {
-                const float weight = (static_cast<float>(in[i + kAlpha]) + kAlphaFloor) * part;
+            const Lanes* row = source.Row(rows.first + static_cast<int>(r));
+            for (std::size_t g = 0; g < groups; ++g) {
+                const Lanes weight = row[kAlpha * groups + g] * part;
                 for (int c = 0; c < kAlpha; ++c)
-                    column[i + c] += static_cast<float>(in[i + c]) * weight;
-                column[i + kAlpha] += weight;
+                    planes[c * groups + g] += row[c * groups + g] * weight;
+                planes[kAlpha * groups + g] += weight;
             }
         }
+        for (std::size_t x = 0; x < column.size(); ++x) {
+            const std::size_t group = x / kLaneCount;
+            const int lane = static_cast<int>(x % kLaneCount);
+            column[x] = Lanes{planes[group][lane], planes[groups + group][lane], planes[2 * groups + group][lane],
+                              planes[kAlpha * groups + group][lane]};
+        }
         for (const Taps& columns : across) {
-            std::array<float, kChannels> sum{};
-            for (std::size_t x = 0; x < columns.weights.size(); ++x) {
-                const float* pixel = &column[(static_cast<std::size_t>(columns.first) + x) * kChannels];
-                for (int c = 0; c < kChannels; ++c)
-                    sum[c] += pixel[c] * columns.weights[x];
-            }
+            Lanes sum{};
+            const Lanes* pixel = &column[static_cast<std::size_t>(columns.first)];
+            for (const float weight : columns.weights)
+                sum += *pixel++ * weight;
             const float weight = sum[kAlpha];
             for (int c = 0; c < kAlpha; ++c)
                 out[c] = weight > 0.0f ? Round(sum[c] / weight) : 0;

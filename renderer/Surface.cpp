@@ -90,21 +90,7 @@ void Surface::SetBitmap(const Bitmap& bitmap)
     width_ = bitmap.width;
     height_ = bitmap.height;
     pitch_ = kBytesPerPixel * bitmap.width;
-    pixels_.resize(static_cast<std::size_t>(width_) * height_ * kBytesPerPixel);
-    const int stride = pitch_;
-    std::uint8_t* out = pixels_.data();
-    for (int y = height_ - 1; y >= 0; --y) {
-        const std::uint8_t* row = bitmap.rgba.data() + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < width_; ++x, out += kBytesPerPixel) {
-            const std::uint8_t* pixel = row + x * kBytesPerPixel;
-            if (pixel[kAlpha] == 0) {
-                const std::array<std::uint8_t, 4> bled = BleedColor(bitmap.rgba.data(), width_, height_, stride, x, y);
-                std::copy(bled.begin(), bled.end(), out);
-            } else {
-                std::copy(pixel, pixel + kBytesPerPixel, out);
-            }
-        }
-    }
+    ToSurfacePixels(bitmap, pixels_);
 }
 
 void Surface::MakeTestPattern()
@@ -163,6 +149,68 @@ bool Surface::LoadRawFile(const std::string& file, std::string& failure)
     pitch_ = static_cast<std::int32_t>(ReadUInt32(header + 12));
     pixels_ = std::move(pixels);
     return true;
+}
+
+void ToSurfacePixels(const Bitmap& bitmap, std::vector<std::uint8_t>& pixels)
+{
+    const int width = bitmap.width;
+    const int height = bitmap.height;
+    const std::size_t stride = static_cast<std::size_t>(width) * kBytesPerPixel;
+    pixels.resize(stride * static_cast<std::size_t>(height));
+    const std::uint8_t* source = bitmap.rgba.data();
+    // Per column, whether the pixel of a row is not fully transparent, for
+    // the row above, the row and the row below, with a column of none at each
+    // side; and whether any of the three is. Most transparent pixels of a
+    // sprite have no such neighbour and keep their own colour, as the bleed
+    // would give them, without its look at each neighbour.
+    const std::size_t columns = static_cast<std::size_t>(width) + 2;
+    std::vector<std::uint8_t> above(columns, 0);
+    std::vector<std::uint8_t> here(columns, 0);
+    std::vector<std::uint8_t> below(columns, 0);
+    std::vector<std::uint8_t> near(columns, 0);
+    // Row y's flags (none above the top row), and the count of those set.
+    const auto readRow = [&](int y, std::vector<std::uint8_t>& shown) {
+        std::size_t count = 0;
+        if (y < 0) {
+            std::fill(shown.begin(), shown.end(), 0);
+            return count;
+        }
+        const std::uint8_t* alpha = source + static_cast<std::size_t>(y) * stride + kAlpha;
+        for (std::size_t x = 1; x + 1 < columns; ++x, alpha += kBytesPerPixel) {
+            shown[x] = *alpha != 0 ? 1 : 0;
+            count += shown[x];
+        }
+        return count;
+    };
+    std::size_t shownHere = readRow(height - 1, here);
+    std::size_t shownAbove = readRow(height - 2, above);
+    std::uint8_t* out = pixels.data();
+    for (int y = height - 1; y >= 0; --y, out += stride) {
+        const std::uint8_t* row = source + static_cast<std::size_t>(y) * stride;
+        if (shownHere == static_cast<std::size_t>(width)) {
+            std::copy(row, row + stride, out);
+        } else {
+            for (std::size_t x = 0; x < columns; ++x)
+                near[x] = above[x] | here[x] | below[x];
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * kBytesPerPixel;
+                std::uint8_t* to = out + static_cast<std::size_t>(x) * kBytesPerPixel;
+                const std::uint8_t* beside = &near[static_cast<std::size_t>(x)];
+                if (pixel[kAlpha] == 0 && (beside[0] | beside[1] | beside[2]) != 0) {
+                    const std::array<std::uint8_t, 4> bled =
+                        BleedColor(source, width, height, static_cast<int>(stride), x, y);
+                    std::copy(bled.begin(), bled.end(), to);
+                } else {
+                    std::copy(pixel, pixel + kBytesPerPixel, to);
+                }
+            }
+        }
+        // One row up: the row becomes the one below, the row above the row.
+        below.swap(here);
+        here.swap(above);
+        shownHere = shownAbove;
+        shownAbove = readRow(y - 2, above);
+    }
 }
 
 std::array<std::uint8_t, 4> BleedColor(const std::uint8_t* source, int width, int height, int stride, int x,

@@ -66,6 +66,11 @@ private:
     std::vector<std::uint8_t> pixels_;
 };
 
+// A decoded picture's pixels as a surface holds them: rows bottom-up, each
+// fully transparent pixel given its BleedColor. pixels is resized to fit,
+// so that one buffer serves several pictures.
+void ToSurfacePixels(const Bitmap& bitmap, std::vector<std::uint8_t>& pixels);
+
 // The colour a fully transparent pixel takes so that filtering at the edge of
 // a sprite pulls in its neighbours' colour instead of a dark fringe: the mean
 // red, green and blue (truncated) of the eight neighbours whose alpha is not

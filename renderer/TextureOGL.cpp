@@ -41,18 +41,18 @@ void UploadLevel(int level, int width, int height, const void* pixels)
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
-// A level as a surface: rows bottom-up, transparent pixels bled.
-void UploadBitmap(int level, const Bitmap& bitmap)
+// A level as a surface holds it: rows bottom-up, transparent pixels bled.
+// The levels of a texture share one buffer, sized by the first and largest.
+void UploadBitmap(int level, const Bitmap& bitmap, std::vector<std::uint8_t>& buffer)
 {
-    const Core::SmartPointer<Surface> surface = Surface::FromBitmap(bitmap);
-    UploadLevel(level, bitmap.width, bitmap.height, surface->GetPixels().data());
+    ToSurfacePixels(bitmap, buffer);
+    UploadLevel(level, bitmap.width, bitmap.height, buffer.data());
 }
 
 // Whether every pixel of RGBA bytes has alpha 255.
 bool AllOpaque(const std::vector<std::uint8_t>& rgba)
 {
-    constexpr std::size_t kAlpha = 3;
-    for (std::size_t i = kAlpha; i < rgba.size(); i += 4) {
+    for (std::size_t i = kAlpha; i < rgba.size(); i += kChannels) {
         if (rgba[i] != 255)
             return false;
     }
@@ -135,11 +135,12 @@ void TextureOGL::UploadImageLevels(const Bitmap& source, bool mipmaps, bool npot
     const bool sourceSize = top.width == source.width && top.height == source.height;
     const Bitmap resized = sourceSize ? Bitmap{} : ResizeBitmap(source, top.width, top.height);
     const Bitmap& first = sourceSize ? source : resized;
-    UploadBitmap(0, first);
+    std::vector<std::uint8_t> buffer;
+    UploadBitmap(0, first, buffer);
     const std::vector<Bitmap> smaller = MakeMipLevels(source, std::vector<LevelSize>(levels.begin() + 1, levels.end()));
     std::vector<const Bitmap*> uploaded = {&first};
     for (std::size_t i = 0; i < smaller.size(); ++i) {
-        UploadBitmap(static_cast<int>(i) + 1, smaller[i]);
+        UploadBitmap(static_cast<int>(i) + 1, smaller[i], buffer);
         uploaded.push_back(&smaller[i]);
     }
     visible_ = opaque_ ? VisibleRegions{} : VisibleRegions::Find(uploaded);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace {
@@ -72,6 +74,81 @@ TEST(AreaAverage, EverySizeIsMadeFromTheSource)
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].rgba, (Pixels{1, 0, 0, 255, 0, 0, 0, 255}));
     EXPECT_EQ(made[1].rgba, (Pixels{0, 0, 0, 255}));
+}
+
+// The mean of each area worked out pixel by pixel, every source pixel
+// weighted by the part of it the area covers: the long way round, against
+// which the sums taken along rows are checked.
+Pixels AreaMeans(const Renderer::Bitmap& source, const Renderer::LevelSize& size)
+{
+    const double across = static_cast<double>(source.width) / size.width;
+    const double down = static_cast<double>(source.height) / size.height;
+    const auto overlap = [](double from, double to, int pixel) {
+        return std::max(0.0, std::min(to, pixel + 1.0) - std::max(from, static_cast<double>(pixel)));
+    };
+    Pixels means;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            double weighted[3] = {};
+            double plain[3] = {};
+            double alpha = 0.0;
+            for (int sy = 0; sy < source.height; ++sy) {
+                for (int sx = 0; sx < source.width; ++sx) {
+                    const double part =
+                        overlap(x * across, (x + 1) * across, sx) * overlap(y * down, (y + 1) * down, sy);
+                    const std::uint8_t* pixel = &source.rgba[(static_cast<std::size_t>(sy) * source.width + sx) * 4];
+                    for (int c = 0; c < 3; ++c) {
+                        weighted[c] += part * pixel[c] * pixel[3];
+                        plain[c] += part * pixel[c];
+                    }
+                    alpha += part * pixel[3];
+                }
+            }
+            const double area = across * down;
+            const auto round = [](double value) { return static_cast<std::uint8_t>(value + 0.5); };
+            for (int c = 0; c < 3; ++c)
+                means.push_back(round(alpha > 0.0 ? weighted[c] / alpha : plain[c] / area));
+            means.push_back(round(alpha / area));
+        }
+    }
+    return means;
+}
+
+// Sides that divide evenly are summed in whole numbers, the others cut
+// pixels in parts; either way, and both at once, each pixel is its area's
+// mean. The cuts here fall on halves and quarters, which the long way round
+// also sums without rounding, so the bytes must agree exactly. Part of each
+// picture is wholly transparent, part half so, on odd and uneven sides.
+TEST(AreaAverage, WholeAndCutSidesGiveTheAreaMean)
+{
+    const struct
+    {
+        const char* what;
+        Renderer::LevelSize source;
+        Renderer::LevelSize size;
+    } cases[] = {
+        {"both sides whole", {12, 9}, {4, 3}},
+        {"columns whole, rows cut in halves", {15, 6}, {5, 4}},
+        {"columns cut in quarters, rows whole", {7, 10}, {4, 5}},
+        {"both sides cut", {5, 7}, {2, 4}},
+        {"one column and one row", {9, 9}, {1, 1}},
+    };
+    std::mt19937 random(56);
+    for (const auto& c : cases) {
+        Renderer::Bitmap source{c.source.width, c.source.height, {}};
+        for (int y = 0; y < source.height; ++y) {
+            for (int x = 0; x < source.width; ++x) {
+                for (int channel = 0; channel < 3; ++channel)
+                    source.rgba.push_back(static_cast<std::uint8_t>(random()));
+                const bool clear = x < source.width / 3;
+                const bool half = y % 2 == 1;
+                source.rgba.push_back(clear ? 0 : half ? static_cast<std::uint8_t>(random()) : 255);
+            }
+        }
+        const std::vector<Renderer::Bitmap> made = Renderer::AreaAverage(source, {c.size});
+        ASSERT_EQ(made.size(), 1u) << c.what;
+        EXPECT_EQ(made[0].rgba, AreaMeans(source, c.size)) << c.what;
+    }
 }
 
 } // namespace

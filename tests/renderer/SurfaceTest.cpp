@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,50 @@ TEST(Surface, BleedOfACornerCountsOnlyNeighboursInside)
     // 2 x 2, top left transparent; the other three are opaque.
     const Bytes source = {0, 0, 0, 0, 30, 0, 0, 255, 60, 0, 0, 1, 90, 3, 0, 255};
     EXPECT_EQ(Renderer::BleedColor(source.data(), 2, 2, 8, 0, 0), (std::array<std::uint8_t, 4>{60, 1, 0, 0}));
+}
+
+// The surface of a decoded picture is its rows bottom-up with every fully
+// transparent pixel bled, whether it lies beside a shown pixel (at the
+// picture's edges too) or far from any, in rows that are wholly opaque,
+// wholly transparent or mixed. The same buffer then takes a smaller picture.
+TEST(Surface, PixelsOfAPictureAreItsRowsBottomUpWithTransparentPixelsBled)
+{
+    Renderer::Bitmap picture{9, 7, {}};
+    std::mt19937 random(104);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                picture.rgba.push_back(static_cast<std::uint8_t>(random()));
+            const bool opaqueRow = y == 2;
+            const bool clearRow = y == 4 || y == 5;
+            const bool shown = opaqueRow || (!clearRow && random() % 4 == 0) || (x == 8 && y == 6);
+            picture.rgba.push_back(shown ? static_cast<std::uint8_t>(1 + random() % 255) : 0);
+        }
+    }
+    const auto expected = [](const Renderer::Bitmap& bitmap) {
+        Bytes pixels;
+        const int stride = bitmap.width * 4;
+        for (int y = bitmap.height - 1; y >= 0; --y) {
+            for (int x = 0; x < bitmap.width; ++x) {
+                const std::uint8_t* pixel = &bitmap.rgba[static_cast<std::size_t>(y) * stride + x * 4];
+                if (pixel[3] != 0) {
+                    pixels.insert(pixels.end(), pixel, pixel + 4);
+                    continue;
+                }
+                const auto bled = Renderer::BleedColor(bitmap.rgba.data(), bitmap.width, bitmap.height, stride, x, y);
+                pixels.insert(pixels.end(), bled.begin(), bled.end());
+            }
+        }
+        return pixels;
+    };
+    Bytes pixels;
+    Renderer::ToSurfacePixels(picture, pixels);
+    EXPECT_EQ(pixels, expected(picture));
+    EXPECT_EQ(Renderer::Surface::FromBitmap(picture)->GetPixels(), expected(picture));
+
+    const Renderer::Bitmap smaller{2, 1, {200, 0, 0, 255, 7, 7, 7, 0}};
+    Renderer::ToSurfacePixels(smaller, pixels);
+    EXPECT_EQ(pixels, (Bytes{200, 0, 0, 255, 200, 0, 0, 0}));
 }
 
 } // namespace

@@ -12,6 +12,9 @@ namespace FontGen {
 
 namespace {
 
+// The PNG row filter "None".
+constexpr int kUnfilteredRows = 0;
+
 void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int size)
 {
     for (int i = 0; i < size; ++i)
@@ -65,6 +68,9 @@ void WriteFontFiles(const GeneratedFont& font, const std::string& path)
         throw std::runtime_error("cannot write " + glyphPath);
 
     const std::string pagePath = path + ".png";
+    // Rows unfiltered, as the other generated pictures: they decode in about
+    // half the time at every start of the game.
+    stbi_write_force_png_filter = kUnfilteredRows;
     if (!stbi_write_png(pagePath.c_str(), font.pageSize, font.pageSize, 4, font.page.data(), font.pageSize * 4))
         throw std::runtime_error("cannot write " + pagePath);
 }
