@@ -6,6 +6,8 @@
 #include "renderer/AlphaTestingState.h"
 #include "renderer/IRenderer.h"
 #include "renderer/LightingState.h"
+#include "renderer/OGLRenderer.h"
+#include "renderer/PowerOfTwo.h"
 #include "renderer/ScissorState.h"
 #include "renderer/TexturingState.h"
 #include "renderer/ViewportPassSource.h"
@@ -355,6 +357,57 @@ std::optional<PixelRects> ShownPixels(const RenderItem& item, const Effect* effe
     return shown;
 }
 
+// Modulating by this colour leaves the texel as it is.
+bool IsOpaqueWhite(const Math::Color& color)
+{
+    return color.r == 1.0f && color.g == 1.0f && color.b == 1.0f && color.a == 1.0f;
+}
+
+// Whether a texel coordinate that runs slope texels a pixel, offset texels
+// at window coordinate origin, puts the centre of every pixel from first to
+// end (exclusive) on a texel's centre: there filtering weighs the neighbours
+// at nothing, so a sample reads the nearest texel of the top level.
+bool OnTexelCentres(double slope, double origin, double offset, int first, int end)
+{
+    // Off the centre by less than this, in texels, a filter's weights round
+    // to the one texel.
+    constexpr double kOnCentre = 1.0 / 1024.0;
+    const double drift = std::fabs(std::fabs(slope) - 1.0) * static_cast<double>(end - first);
+    const double atFirst = slope * (static_cast<double>(first) + 0.5 - origin) + offset - 0.5;
+    return drift + std::fabs(atFirst - std::round(atFirst)) <= kOnCentre;
+}
+
+// Whether an upright sprite quad shows its picture texel for pixel, each
+// pixel's centre on a texel's centre of the top level as uploaded.
+bool DrawsTexelForPixel(const RenderItem& item, const QuadPixels& quad)
+{
+    // Pictures up to this size are uploaded whole by every driver that takes
+    // sizes other than powers of two.
+    constexpr std::int32_t kUploadedWhole = 2048;
+    const ITexture* texture = item.texture.Get();
+    if (!texture || !quad.upright)
+        return false;
+    const std::int32_t width = texture->GetWidth();
+    const std::int32_t height = texture->GetHeight();
+    if (width <= 0 || height <= 0 || width > kUploadedWhole || height > kUploadedWhole ||
+        (!(IsPowerOfTwo(width) && IsPowerOfTwo(height)) && !IsExtensionSupported("GL_ARB_texture_non_power_of_two")))
+        return false;
+    // Texture coordinates s = a u + b, t = c v + d of the quad's own u and v.
+    const float* m = item.textureMatrix.m;
+    if (m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f || m[15] != 1.0f)
+        return false;
+    // u runs from corner 0 to corner 1 along x, v from corner 0 to corner 3
+    // along y.
+    const double across = static_cast<double>(quad.xs[1]) - quad.xs[0];
+    const double up = static_cast<double>(quad.ys[3]) - quad.ys[0];
+    if (std::fabs(across) < 1.0 || std::fabs(up) < 1.0)
+        return false;
+    return OnTexelCentres(width * static_cast<double>(m[0]) / across, quad.xs[0], width * static_cast<double>(m[12]),
+                          quad.outer.x0, quad.outer.x1) &&
+           OnTexelCentres(height * static_cast<double>(m[5]) / up, quad.ys[0], height * static_cast<double>(m[13]),
+                          quad.outer.y0, quad.outer.y1);
+}
+
 // The largest pixels that opaque sprites surely cover, with their places in
 // the drawing order; a fixed few, so a frame allocates nothing.
 class Covers
@@ -549,7 +602,7 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
         const RenderItem& second = items[keys_[b].index];
         // A particle's effect takes the item's own factors.
         return !first.particle && !second.particle && first.texture.Get() == second.texture.Get() &&
-               GetDrawingEffect(first) == GetDrawingEffect(second);
+               drawingEffects_[a] == drawingEffects_[b];
     };
     const ViewportRect viewport = renderer_->GetViewport();
     const Math::Matrix4x4 toClip = renderer_->GetProjectionMatrix() * savedView;
@@ -557,11 +610,23 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
         return item.spriteQuad && !item.screenSpace ? PixelsOfQuad(toClip * item.worldMatrix, viewport)
                                                     : UnknownQuadPixels(WholeViewport(viewport));
     };
+    // A sprite's drawing refined by where it lies: a white colour replaced by
+    // the texel, a picture shown texel for pixel sampled at its nearest texel.
+    const Effect* opaque = GetSpriteDrawing({.blended = false});
+    drawingEffects_.clear();
     Covers covers;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const RenderItem& item = items[keys_[i].index];
-        if (GetDrawingEffect(item) == opaqueSpriteEffect_.Get())
-            covers.Add(i, pixelsOf(item).inner);
+        Effect* effect = GetDrawingEffect(item);
+        if (item.spriteQuad && !item.particle && (effect == spriteEffect_.Get() || effect == opaque)) {
+            const QuadPixels pixels = pixelsOf(item);
+            if (effect == opaque)
+                covers.Add(i, pixels.inner);
+            effect = GetSpriteDrawing({.blended = effect != opaque,
+                                       .replace = IsOpaqueWhite(item.color),
+                                       .nearestTexel = !item.screenSpace && DrawsTexelForPixel(item, pixels)});
+        }
+        drawingEffects_.push_back(effect);
     }
     ScissorState saved;
     renderer_->GetScissorState(saved);
@@ -591,7 +656,7 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
                 parts = Overlap(parts, *shown).value_or(parts);
         }
         if (area.GetArea() - parts.GetArea() < kWorthSplitting) {
-            DrawItem(item, withPrevious, withNext);
+            DrawItem(item, drawingEffects_[i], withPrevious, withNext);
         } else {
             // Wholly hidden: drawn into no pixel, so its states still come
             // and go in turn.
@@ -605,7 +670,8 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
                 scissor.Height = std::max(0, rect.y1 - rect.y0);
                 scissor.Enabled = true;
                 renderer_->SetScissorState(scissor);
-                DrawItem(item, part == 0 ? withPrevious : true, part + 1 == count ? withNext : true);
+                DrawItem(item, drawingEffects_[i], part == 0 ? withPrevious : true,
+                         part + 1 == count ? withNext : true);
             }
             renderer_->SetScissorState(saved);
         }
@@ -622,16 +688,15 @@ Effect* RenderQueue::GetDrawingEffect(const RenderItem& item) const
         return pointEffect_.Get();
     if (item.spriteQuad && item.effect.Get() == spriteEffect_.Get() && item.texture && item.texture->IsOpaque() &&
         item.color.a >= 1.0f)
-        return opaqueSpriteEffect_.Get();
+        return GetSpriteDrawing({.blended = false});
     return item.effect.Get();
 }
 
-void RenderQueue::DrawItem(const RenderItem& item, bool withPrevious, bool withNext)
+void RenderQueue::DrawItem(const RenderItem& item, Effect* effect, bool withPrevious, bool withNext)
 {
     if ((item.spriteQuad || item.particle) && item.effect)
         item.effect->SetTexture(1, item.texture.Get());
-    Effect* effect = GetDrawingEffect(item);
-    if (effect == opaqueSpriteEffect_.Get())
+    if (IsSpriteDrawing(effect))
         effect->SetTexture(1, item.texture.Get());
     const EffectParts parts = PartsOf(effect);
     renderer_->SetPrimitiveType(item.primitiveType);
