@@ -166,6 +166,9 @@ struct QuadPixels
 {
     std::array<float, 4> xs{};
     std::array<float, 4> ys{};
+    // The corners' window points as they are.
+    std::array<double, 4> exactXs{};
+    std::array<double, 4> exactYs{};
     bool upright = false;
     PixelRect inner;
     PixelRect outer;
@@ -193,11 +196,13 @@ QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewp
         // Behind the eye or beyond the depth range: nothing is known.
         if (!(clip.w > 0.0f) || !(std::fabs(clip.z) < clip.w))
             return UnknownQuadPixels(whole);
+        pixels.exactXs[i] = static_cast<float>(viewport.x) + (clip.x / clip.w + 1.0f) * 0.5f * viewport.width;
+        pixels.exactYs[i] = static_cast<float>(viewport.y) + (clip.y / clip.w + 1.0f) * 0.5f * viewport.height;
         // Clamped a pixel beyond the viewport, so the integers below hold.
-        xs[i] = std::clamp(static_cast<float>(viewport.x) + (clip.x / clip.w + 1.0f) * 0.5f * viewport.width,
-                           static_cast<float>(whole.x0 - 1), static_cast<float>(whole.x1 + 1));
-        ys[i] = std::clamp(static_cast<float>(viewport.y) + (clip.y / clip.w + 1.0f) * 0.5f * viewport.height,
-                           static_cast<float>(whole.y0 - 1), static_cast<float>(whole.y1 + 1));
+        xs[i] = std::clamp(static_cast<float>(pixels.exactXs[i]), static_cast<float>(whole.x0 - 1),
+                           static_cast<float>(whole.x1 + 1));
+        ys[i] = std::clamp(static_cast<float>(pixels.exactYs[i]), static_cast<float>(whole.y0 - 1),
+                           static_cast<float>(whole.y1 + 1));
     }
     const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
     const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
@@ -223,7 +228,7 @@ QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewp
 class PixelRects
 {
 public:
-    static constexpr std::size_t kCapacity = 32;
+    static constexpr std::size_t kCapacity = 64;
 
     // False when full.
     bool Add(const PixelRect& rect)
@@ -282,42 +287,76 @@ std::optional<PixelRects> Overlap(const PixelRects& first, const PixelRects& sec
     return both;
 }
 
-// Where in a sprite quad's pixels (area) its picture can show when its
-// drawing drops fully transparent fragments, as disjoint rectangles; nothing
-// when that is not known: the picture has no visible regions, the drawing
-// could show a transparent texel, or the quad is turned against the
-// picture or the screen.
-std::optional<PixelRects> ShownPixels(const RenderItem& item, const Effect* effect, const Math::Matrix4x4& toQuadClip,
-                                      const ViewportRect& viewport, const PixelRect& area)
+// How a sprite quad lying flat in the window samples a picture with visible
+// regions: texture coordinates s = a u + b, t = c v + d of the quad's own u
+// and v (a, b, c, d from the texture matrix) and the coarsest level read.
+struct QuadSampling
+{
+    const VisibleRegions* regions = nullptr;
+    double a = 0.0;
+    double b = 0.0;
+    double c = 0.0;
+    double d = 0.0;
+    std::size_t highestLevel = 0;
+};
+
+// Nothing when that is not known: the picture has no visible regions, the
+// drawing could show a transparent texel, the texture is turned against the
+// picture, or the quad is tilted against the window or thinner than a pixel.
+std::optional<QuadSampling> SamplingOf(const RenderItem& item, const Effect* effect, const QuadPixels& quad)
 {
     // The sampler may read a level up to this factor coarser than texels
     // per pixel suggest: its level choice rounds and approximates.
-    constexpr float kLevelMargin = 1.5f;
+    constexpr double kLevelMargin = 1.5;
+    // Farther than this, in pixels, from a parallelogram: not flat.
+    constexpr double kFlat = 1e-2;
     const ITexture* texture = item.texture.Get();
     const VisibleRegions* regions = texture ? texture->GetVisibleRegions() : nullptr;
     const EffectParts parts = PartsOf(effect);
     if (!regions || !parts.pass || !DropsTransparentColour(*parts.pass) || !SamplesClampedToEdge(*parts.pass))
         return std::nullopt;
-    // Texture coordinates s = a u + b, t = c v + d of the quad's own u and v.
     const float* m = item.textureMatrix.m;
     if (m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f || m[15] != 1.0f || m[0] == 0.0f ||
         m[5] == 0.0f)
         return std::nullopt;
-    const QuadPixels quad = PixelsOfQuad(toQuadClip, viewport);
-    // Upright, the quad lies parallel to the screen: one level of detail over
-    // it, from texels per pixel along each axis.
-    const float pixelsAcross = quad.xs[1] - quad.xs[0];
-    const float pixelsUp = quad.ys[3] - quad.ys[0];
-    if (!quad.upright || std::fabs(pixelsAcross) < 1.0f || std::fabs(pixelsUp) < 1.0f)
+    const std::array<double, 4>& xs = quad.exactXs;
+    const std::array<double, 4>& ys = quad.exactYs;
+    // The window steps across the quad along u and along v.
+    const double ux = xs[1] - xs[0];
+    const double uy = ys[1] - ys[0];
+    const double vx = xs[3] - xs[0];
+    const double vy = ys[3] - ys[0];
+    const double determinant = ux * vy - vx * uy;
+    if (std::hypot(ux, uy) < 1.0 || std::hypot(vx, vy) < 1.0 || std::fabs(determinant) < 1.0 ||
+        std::fabs(xs[0] + xs[2] - xs[1] - xs[3]) > kFlat || std::fabs(ys[0] + ys[2] - ys[1] - ys[3]) > kFlat)
         return std::nullopt;
-    const float texelsPerPixel = kLevelMargin * std::max(std::fabs(m[0] * static_cast<float>(regions->GetWidth()) / pixelsAcross),
-                                                         std::fabs(m[5] * static_cast<float>(regions->GetHeight()) / pixelsUp));
-    std::size_t highestLevel = 0;
-    if (texture->HasMipmaps() && texelsPerPixel > 1.0f)
-        highestLevel = static_cast<std::size_t>(std::floor(std::log2(texelsPerPixel))) + 1;
-    const std::vector<TextureRect>* rects = regions->ForLevelsUpTo(highestLevel);
+    // Level-0 texels a step of a pixel along x, and along y, moves at most
+    // (the sum of the two coordinates' steps bounds any measure of it).
+    const double texelsU = m[0] * static_cast<double>(regions->GetWidth());
+    const double texelsV = m[5] * static_cast<double>(regions->GetHeight());
+    const double alongX = std::fabs(texelsU * vy) + std::fabs(texelsV * uy);
+    const double alongY = std::fabs(texelsU * vx) + std::fabs(texelsV * ux);
+    const double texelsPerPixel = kLevelMargin * std::max(alongX, alongY) / std::fabs(determinant);
+    QuadSampling sampling{regions, m[0], m[12], m[5], m[13], 0};
+    if (texture->HasMipmaps() && texelsPerPixel > 1.0)
+        sampling.highestLevel = static_cast<std::size_t>(std::floor(std::log2(texelsPerPixel))) + 1;
+    return sampling;
+}
+
+// Where in an upright sprite quad's pixels (area) its picture can show when
+// its drawing drops fully transparent fragments, as disjoint rectangles;
+// nothing when that is not known (SamplingOf) or the rectangles would be too
+// many.
+std::optional<PixelRects> ShownPixels(const QuadSampling& sampling, const Math::Matrix4x4& toQuadClip,
+                                      const ViewportRect& viewport, const PixelRect& area)
+{
+    const std::vector<TextureRect>* rects = sampling.regions->ForLevelsUpTo(sampling.highestLevel);
     if (!rects)
         return std::nullopt;
+    const auto m0 = static_cast<float>(sampling.a);
+    const auto m12 = static_cast<float>(sampling.b);
+    const auto m5 = static_cast<float>(sampling.c);
+    const auto m13 = static_cast<float>(sampling.d);
 
     // An edge on the picture's border stands for all beyond it.
     constexpr float kBeyond = 1e6f;
@@ -330,8 +369,8 @@ std::optional<PixelRects> ShownPixels(const RenderItem& item, const Effect* effe
     };
     PixelRects shown;
     for (const TextureRect& rect : *rects) {
-        const auto [x0, x1] = quadSpan(rect.s0, rect.s1, m[0], m[12]);
-        const auto [y0, y1] = quadSpan(rect.t0, rect.t1, m[5], m[13]);
+        const auto [x0, x1] = quadSpan(rect.s0, rect.s1, m0, m12);
+        const auto [y0, y1] = quadSpan(rect.t0, rect.t1, m5, m13);
         if (x0 >= x1 || y0 >= y1)
             continue;
         // Padded a pixel each way, neighbouring parts overlap: each keeps
@@ -353,6 +392,82 @@ std::optional<PixelRects> ShownPixels(const RenderItem& item, const Effect* effe
             if (!shown.Add(pieces[j]))
                 return std::nullopt;
         }
+    }
+    return shown;
+}
+
+// Where in a sprite quad's pixels (area) its picture can show, as runs of
+// tiles of the window along rows: a tile is left out when no sample within
+// it can read a shown texel. For quads turned against the window, where the
+// rectangles of ShownPixels do not hold.
+std::optional<PixelRects> ShownTiles(const QuadSampling& sampling, const QuadPixels& quad, const PixelRect& area)
+{
+    // Side of a tile in pixels: coarse enough for few runs, fine enough to
+    // follow a picture's shown parts.
+    constexpr int kTile = 32;
+    const std::array<double, 4>& xs = quad.exactXs;
+    const std::array<double, 4>& ys = quad.exactYs;
+    const double ux = xs[1] - xs[0];
+    const double uy = ys[1] - ys[0];
+    const double vx = xs[3] - xs[0];
+    const double vy = ys[3] - ys[0];
+    const double determinant = ux * vy - vx * uy;
+    // The texture coordinates at a window point: the quad's u and v (0 to 1
+    // from corner 0) through the texture matrix.
+    const auto textureAt = [&](double x, double y) {
+        const double u = ((x - xs[0]) * vy - (y - ys[0]) * vx) / determinant;
+        const double v = ((y - ys[0]) * ux - (x - xs[0]) * uy) / determinant;
+        return std::pair{sampling.a * u + sampling.b, sampling.c * v + sampling.d};
+    };
+    // The texture coordinates of a tile's pixel centres lie within those of
+    // its corners.
+    const auto mayShow = [&](int x0, int y0, int x1, int y1) {
+        TextureRect rect{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}}) {
+            const auto [sCoordinate, tCoordinate] = textureAt(x, y);
+            rect.s0 = std::min(rect.s0, static_cast<float>(sCoordinate));
+            rect.s1 = std::max(rect.s1, static_cast<float>(sCoordinate));
+            rect.t0 = std::min(rect.t0, static_cast<float>(tCoordinate));
+            rect.t1 = std::max(rect.t1, static_cast<float>(tCoordinate));
+        }
+        return sampling.regions->MayShow(sampling.highestLevel, rect);
+    };
+    PixelRects shown;
+    for (int y0 = area.y0; y0 < area.y1; y0 += kTile) {
+        const int y1 = std::min(y0 + kTile, area.y1);
+        std::optional<int> runStart;
+        for (int x0 = area.x0; x0 < area.x1; x0 += kTile) {
+            const int x1 = std::min(x0 + kTile, area.x1);
+            const bool show = mayShow(x0, y0, x1, y1);
+            if (show && !runStart)
+                runStart = x0;
+            const bool runEnds = runStart && (!show || x1 == area.x1);
+            if (runEnds && !shown.Add({*runStart, y0, show ? x1 : x0, y1}))
+                return std::nullopt;
+            if (runEnds)
+                runStart.reset();
+        }
+    }
+    return shown;
+}
+
+// Where in a sprite quad's pixels (area) its picture can show when drawn
+// with effect: the fewer pixels of ShownPixels and ShownTiles; nothing when
+// not known.
+std::optional<PixelRects> ShownArea(const RenderItem& item, const Effect* effect, const Math::Matrix4x4& toQuadClip,
+                                    const ViewportRect& viewport, const PixelRect& area)
+{
+    const QuadPixels quad = PixelsOfQuad(toQuadClip, viewport);
+    const std::optional<QuadSampling> sampling = SamplingOf(item, effect, quad);
+    if (!sampling)
+        return std::nullopt;
+    std::optional<PixelRects> shown = ShownPixels(*sampling, toQuadClip, viewport, area);
+    // Turned, the rectangles' bounds take in much that does not show.
+    if (!shown || !quad.upright) {
+        const std::optional<PixelRects> tiles = ShownTiles(*sampling, quad, area);
+        if (tiles && (!shown || tiles->GetArea() < shown->GetArea()))
+            shown = tiles;
     }
     return shown;
 }
@@ -398,14 +513,14 @@ bool DrawsTexelForPixel(const RenderItem& item, const QuadPixels& quad)
         return false;
     // u runs from corner 0 to corner 1 along x, v from corner 0 to corner 3
     // along y.
-    const double across = static_cast<double>(quad.xs[1]) - quad.xs[0];
-    const double up = static_cast<double>(quad.ys[3]) - quad.ys[0];
+    const double across = quad.exactXs[1] - quad.exactXs[0];
+    const double up = quad.exactYs[3] - quad.exactYs[0];
     if (std::fabs(across) < 1.0 || std::fabs(up) < 1.0)
         return false;
-    return OnTexelCentres(width * static_cast<double>(m[0]) / across, quad.xs[0], width * static_cast<double>(m[12]),
-                          quad.outer.x0, quad.outer.x1) &&
-           OnTexelCentres(height * static_cast<double>(m[5]) / up, quad.ys[0], height * static_cast<double>(m[13]),
-                          quad.outer.y0, quad.outer.y1);
+    return OnTexelCentres(width * static_cast<double>(m[0]) / across, quad.exactXs[0],
+                          width * static_cast<double>(m[12]), quad.outer.x0, quad.outer.x1) &&
+           OnTexelCentres(height * static_cast<double>(m[5]) / up, quad.exactYs[0],
+                          height * static_cast<double>(m[13]), quad.outer.y0, quad.outer.y1);
 }
 
 // The largest pixels that opaque sprites surely cover, with their places in
@@ -651,7 +766,7 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
                 parts.Add(area);
             const std::optional<PixelRects> shown =
                 item.screenSpace ? std::nullopt
-                                 : ShownPixels(item, GetDrawingEffect(item), toClip * item.worldMatrix, viewport, area);
+                                 : ShownArea(item, GetDrawingEffect(item), toClip * item.worldMatrix, viewport, area);
             if (shown)
                 parts = Overlap(parts, *shown).value_or(parts);
         }

@@ -679,8 +679,9 @@ private:
 };
 
 // A sprite whose picture is mostly fully transparent is drawn, through the
-// scissor, only where a sample could read a shown texel, each pixel once;
-// a quad or texture turned against the screen is drawn whole.
+// scissor, only where a sample could read a shown texel, each pixel once,
+// also when the quad is turned; a texture turned against the quad is drawn
+// whole.
 TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
 {
     // Clip space is the world: a quad of size 2 fills the 200 x 200 viewport.
@@ -693,6 +694,8 @@ TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
         Math::Matrix4x4 world;
         Math::Matrix4x4 texture;
         bool split;
+        // Of the viewport's pixels, at most this share is drawn.
+        double share = 0.5;
     };
     const Math::Matrix4x4 whole = Math::Matrix4x4::Scale(2.0f, 2.0f, 1.0f);
     const std::vector<Row> rows = {
@@ -702,7 +705,8 @@ TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
          Math::Matrix4x4::Identity(), true},
         {"a part of the picture", whole, Math::Matrix4x4::Scale(0.5f, 0.5f, 1.0f), true},
         {"turned picture", whole, Math::Matrix4x4::RotationZ(10.0f), false},
-        {"turned quad", whole * Math::Matrix4x4::RotationZ(10.0f), Math::Matrix4x4::Identity(), false},
+        {"turned quad", whole * Math::Matrix4x4::RotationZ(10.0f), Math::Matrix4x4::Identity(), true, 0.85},
+        {"turned a quarter", whole * Math::Matrix4x4::RotationZ(90.0f), Math::Matrix4x4::Identity(), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -755,7 +759,7 @@ TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
             }
         }
         // Far less than the quad's pixels.
-        EXPECT_LT(drawn, kViewport * kViewport / 2);
+        EXPECT_LT(static_cast<double>(drawn), row.share * kViewport * kViewport);
     }
 }
 
