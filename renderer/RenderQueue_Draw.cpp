@@ -298,7 +298,23 @@ struct QuadSampling
     double c = 0.0;
     double d = 0.0;
     std::size_t highestLevel = 0;
+    // Corner 0's window point and the window steps across the quad along u
+    // and along v.
+    double x0 = 0.0;
+    double y0 = 0.0;
+    double ux = 0.0;
+    double uy = 0.0;
+    double vx = 0.0;
+    double vy = 0.0;
 };
+
+// Whether a texture matrix maps the quad's u and v to s and t apart, each
+// scaled and moved: s = a u + b, t = c v + d.
+bool KeepsAxesApart(const Math::Matrix4x4& matrix)
+{
+    const float* m = matrix.m;
+    return m[1] == 0.0f && m[4] == 0.0f && m[3] == 0.0f && m[7] == 0.0f && m[15] == 1.0f;
+}
 
 // Nothing when that is not known: the picture has no visible regions, the
 // drawing could show a transparent texel, the texture is turned against the
@@ -316,12 +332,10 @@ std::optional<QuadSampling> SamplingOf(const RenderItem& item, const Effect* eff
     if (!regions || !parts.pass || !DropsTransparentColour(*parts.pass) || !SamplesClampedToEdge(*parts.pass))
         return std::nullopt;
     const float* m = item.textureMatrix.m;
-    if (m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f || m[15] != 1.0f || m[0] == 0.0f ||
-        m[5] == 0.0f)
+    if (!KeepsAxesApart(item.textureMatrix) || m[0] == 0.0f || m[5] == 0.0f)
         return std::nullopt;
     const std::array<double, 4>& xs = quad.exactXs;
     const std::array<double, 4>& ys = quad.exactYs;
-    // The window steps across the quad along u and along v.
     const double ux = xs[1] - xs[0];
     const double uy = ys[1] - ys[0];
     const double vx = xs[3] - xs[0];
@@ -337,7 +351,7 @@ std::optional<QuadSampling> SamplingOf(const RenderItem& item, const Effect* eff
     const double alongX = std::fabs(texelsU * vy) + std::fabs(texelsV * uy);
     const double alongY = std::fabs(texelsU * vx) + std::fabs(texelsV * ux);
     const double texelsPerPixel = kLevelMargin * std::max(alongX, alongY) / std::fabs(determinant);
-    QuadSampling sampling{regions, m[0], m[12], m[5], m[13], 0};
+    QuadSampling sampling{regions, m[0], m[12], m[5], m[13], 0, xs[0], ys[0], ux, uy, vx, vy};
     if (texture->HasMipmaps() && texelsPerPixel > 1.0)
         sampling.highestLevel = static_cast<std::size_t>(std::floor(std::log2(texelsPerPixel))) + 1;
     return sampling;
@@ -400,23 +414,19 @@ std::optional<PixelRects> ShownPixels(const QuadSampling& sampling, const Math::
 // tiles of the window along rows: a tile is left out when no sample within
 // it can read a shown texel. For quads turned against the window, where the
 // rectangles of ShownPixels do not hold.
-std::optional<PixelRects> ShownTiles(const QuadSampling& sampling, const QuadPixels& quad, const PixelRect& area)
+std::optional<PixelRects> ShownTiles(const QuadSampling& sampling, const PixelRect& area)
 {
     // Side of a tile in pixels: coarse enough for few runs, fine enough to
     // follow a picture's shown parts.
     constexpr int kTile = 32;
-    const std::array<double, 4>& xs = quad.exactXs;
-    const std::array<double, 4>& ys = quad.exactYs;
-    const double ux = xs[1] - xs[0];
-    const double uy = ys[1] - ys[0];
-    const double vx = xs[3] - xs[0];
-    const double vy = ys[3] - ys[0];
-    const double determinant = ux * vy - vx * uy;
+    const double determinant = sampling.ux * sampling.vy - sampling.vx * sampling.uy;
     // The texture coordinates at a window point: the quad's u and v (0 to 1
     // from corner 0) through the texture matrix.
     const auto textureAt = [&](double x, double y) {
-        const double u = ((x - xs[0]) * vy - (y - ys[0]) * vx) / determinant;
-        const double v = ((y - ys[0]) * ux - (x - xs[0]) * uy) / determinant;
+        const double dx = x - sampling.x0;
+        const double dy = y - sampling.y0;
+        const double u = (dx * sampling.vy - dy * sampling.vx) / determinant;
+        const double v = (dy * sampling.ux - dx * sampling.uy) / determinant;
         return std::pair{sampling.a * u + sampling.b, sampling.c * v + sampling.d};
     };
     // The texture coordinates of a tile's pixel centres lie within those of
@@ -465,7 +475,7 @@ std::optional<PixelRects> ShownArea(const RenderItem& item, const Effect* effect
     std::optional<PixelRects> shown = ShownPixels(*sampling, toQuadClip, viewport, area);
     // Turned, the rectangles' bounds take in much that does not show.
     if (!shown || !quad.upright) {
-        const std::optional<PixelRects> tiles = ShownTiles(*sampling, quad, area);
+        const std::optional<PixelRects> tiles = ShownTiles(*sampling, area);
         if (tiles && (!shown || tiles->GetArea() < shown->GetArea()))
             shown = tiles;
     }
@@ -507,10 +517,9 @@ bool DrawsTexelForPixel(const RenderItem& item, const QuadPixels& quad)
     if (width <= 0 || height <= 0 || width > kUploadedWhole || height > kUploadedWhole ||
         (!(IsPowerOfTwo(width) && IsPowerOfTwo(height)) && !IsExtensionSupported("GL_ARB_texture_non_power_of_two")))
         return false;
-    // Texture coordinates s = a u + b, t = c v + d of the quad's own u and v.
-    const float* m = item.textureMatrix.m;
-    if (m[1] != 0.0f || m[4] != 0.0f || m[3] != 0.0f || m[7] != 0.0f || m[15] != 1.0f)
+    if (!KeepsAxesApart(item.textureMatrix))
         return false;
+    const float* m = item.textureMatrix.m;
     // u runs from corner 0 to corner 1 along x, v from corner 0 to corner 3
     // along y.
     const double across = quad.exactXs[1] - quad.exactXs[0];
