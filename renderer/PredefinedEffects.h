@@ -34,7 +34,7 @@ struct SpriteDrawing
     // anyway.
     bool blended = true;
     // The texel replaces the colour instead of being multiplied by it; for a
-    // white colour of opacity 1.
+    // white colour of opacity 1, which multiplies by one.
     bool replace = false;
     // The nearest texel of the top level instead of filtered levels; for a
     // picture drawn texel for pixel, every pixel's centre on a texel's

@@ -734,8 +734,8 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
         return item.spriteQuad && !item.screenSpace ? PixelsOfQuad(toClip * item.worldMatrix, viewport)
                                                     : UnknownQuadPixels(WholeViewport(viewport));
     };
-    // A sprite's drawing refined by where it lies: a white colour replaced by
-    // the texel, a picture shown texel for pixel sampled at its nearest texel.
+    // A sprite's drawing refined by where it lies: a picture shown texel for
+    // pixel sampled at its nearest texel, which replaces a white colour.
     const Effect* opaque = GetSpriteDrawing({.blended = false});
     drawingEffects_.clear();
     Covers covers;
@@ -746,9 +746,12 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
             const QuadPixels pixels = pixelsOf(item);
             if (effect == opaque)
                 covers.Add(i, pixels.inner);
+            const bool nearestTexel = !item.screenSpace && DrawsTexelForPixel(item, pixels);
+            // Replacing pays only with the nearest texel: over filtered
+            // levels the software rasteriser takes longer for it.
             effect = GetSpriteDrawing({.blended = effect != opaque,
-                                       .replace = IsOpaqueWhite(item.color),
-                                       .nearestTexel = !item.screenSpace && DrawsTexelForPixel(item, pixels)});
+                                       .replace = nearestTexel && IsOpaqueWhite(item.color),
+                                       .nearestTexel = nearestTexel});
         }
         drawingEffects_.push_back(effect);
     }

@@ -443,10 +443,9 @@ private:
     bool opaque_;
 };
 
-// A sprite drawn in white replaces the colour by the texel, and one that
-// shows its picture texel for pixel samples the top level's nearest texel:
-// the same pixels for less work. Anything else keeps the sprite's filtering
-// and modulation.
+// A sprite that shows its picture texel for pixel samples the top level's
+// nearest texel, which replaces a white colour: the same pixels for less
+// work. Anything else keeps the sprite's filtering and modulation.
 TEST_F(RenderQueueTest, SpritesShownTexelForPixelSampleTheNearestTexel)
 {
     // The window's pixels as world units.
@@ -479,13 +478,14 @@ TEST_F(RenderQueueTest, SpritesShownTexelForPixelSampleTheNearestTexel)
         {"tinted", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), {}, tinted, false, true},
         {"translucent", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), {}, {1.0f, 1.0f, 1.0f, 0.5f}, false, true},
         {"mirrored", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), mirrored, white, true, true},
-        {"half the picture twice as large", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), half, white, true, false},
-        {"half a pixel off", picture.Get(), at(100.5f, 50.0f, 64.0f, 32.0f), {}, white, true, false},
-        {"a hundredth of a pixel off", picture.Get(), at(100.0f, 50.01f, 64.0f, 32.0f), {}, white, true, false},
+        {"half the picture twice as large", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), half, white, false,
+         false},
+        {"half a pixel off", picture.Get(), at(100.5f, 50.0f, 64.0f, 32.0f), {}, white, false, false},
+        {"a hundredth of a pixel off", picture.Get(), at(100.0f, 50.01f, 64.0f, 32.0f), {}, white, false, false},
         {"a whole pixel off", picture.Get(), at(101.0f, 49.0f, 64.0f, 32.0f), {}, white, true, true},
-        {"a texel larger", picture.Get(), at(100.0f, 50.0f, 65.0f, 32.0f), {}, white, true, false},
+        {"a texel larger", picture.Get(), at(100.0f, 50.0f, 65.0f, 32.0f), {}, white, false, false},
         {"turned", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f) * Math::Matrix4x4::RotationZ(90.0f), {}, white,
-         true, false},
+         false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
