@@ -4,7 +4,9 @@
 // the frame that asked for it and not in whichever later frame it flushes.
 // Reports the median, 95th and 99th percentile and mean of the drawn frame,
 // the median of its submission alone (the game's update and draw calls,
-// before the finish) and the process's peak resident memory.
+// before the finish), the CPU time of every thread per frame (on a shared
+// machine the measure of the work itself) and the process's peak resident
+// memory.
 // KEL_RACE_FRAMES sets another count of timed frames (3600 for a minute).
 #include "bench/FrameTimes.h"
 #include "platform/EngineKeyTable.h"
@@ -63,6 +65,7 @@ void RaceFrame(benchmark::State& state, unsigned track)
         FrameTiming::FrameTimes submissions;
         FrameTiming::FrameTimes frames;
         const int count = TimedFrames();
+        const double cpuBefore = FrameTiming::ProcessCpuMilliseconds();
         for (int i = 0; i < count; ++i) {
             const Clock::time_point start = Clock::now();
             frames.Time([&] {
@@ -71,6 +74,7 @@ void RaceFrame(benchmark::State& state, unsigned track)
                 glFinish();
             });
         }
+        state.counters["cpu_per_frame_ms"] = (FrameTiming::ProcessCpuMilliseconds() - cpuBefore) / count;
         state.counters["median_submit_ms"] = submissions.Median();
         state.counters["median_frame_ms"] = frames.Median();
         state.counters["p95_frame_ms"] = frames.Percentile(95.0);

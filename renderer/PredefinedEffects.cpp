@@ -65,8 +65,7 @@ const EffectRow kSprite = {{I::White, I::Unit0, I::Depth, I::Blend, I::AlphaTest
                            TextureMode::Modulate,
                            TextureFilter::Linear,
                            TextureWrap::ClampToEdge};
-// A sprite whose picture is wholly opaque, drawn with an opacity of 1: the
-// same pixels as the sprite row gives, without reading what lies below.
+// The sprite row without blending and the alpha test.
 const EffectRow kOpaqueSprite = {{I::White, I::Unit0, I::Depth, I::NoBlend, I::NoAlphaTest, I::NoLight, I::NoCull},
                                  false,
                                  TextureMode::Modulate,
@@ -185,9 +184,14 @@ Core::SmartPointer<Effect> CreateSpriteEffect()
     return Build<Effect>(kSprite);
 }
 
-Core::SmartPointer<Effect> CreateOpaqueSpriteEffect()
+Core::SmartPointer<Effect> CreateSpriteDrawingEffect(const SpriteDrawing& drawing)
 {
-    return Build<Effect>(kOpaqueSprite);
+    EffectRow row = drawing.blended ? kSprite : kOpaqueSprite;
+    if (drawing.replace)
+        row.mode = TextureMode::Replace;
+    if (drawing.nearestTexel)
+        row.filter = TextureFilter::NearestTopLevel;
+    return Build<Effect>(row);
 }
 
 Core::SmartPointer<ParticleEffect> CreateParticleEffect()

@@ -25,10 +25,25 @@ Core::SmartPointer<Effect> CreateOpaqueTexturedEffect();
 // not written, blended, alpha 0 discarded, unlit, both faces; transparent.
 // Sprite quads.
 Core::SmartPointer<Effect> CreateSpriteEffect();
-// As the sprite effect, but with blending and the alpha test off; opaque.
-// Sprite quads of a wholly opaque picture drawn at an opacity of 1, which
-// come out the same without reading the pixels below.
-Core::SmartPointer<Effect> CreateOpaqueSpriteEffect();
+// Ways of drawing a sprite quad that give the pixels the sprite effect gives
+// for less work, where they apply.
+struct SpriteDrawing
+{
+    // Off: blending and the alpha test off, not transparent; for a wholly
+    // opaque picture drawn at an opacity of 1, which covers what lies below
+    // anyway.
+    bool blended = true;
+    // The texel replaces the colour instead of being multiplied by it; for a
+    // white colour of opacity 1, which multiplies by one.
+    bool replace = false;
+    // The nearest texel of the top level instead of filtered levels; for a
+    // picture drawn texel for pixel, every pixel's centre on a texel's
+    // centre, where filtering reads that one texel.
+    bool nearestTexel = false;
+};
+// The sprite effect drawn the given way; with the defaults, states like the
+// sprite effect's.
+Core::SmartPointer<Effect> CreateSpriteDrawingEffect(const SpriteDrawing& drawing);
 // As the sprite effect but repeating, its blending state linked as the
 // effect's Blending; transparent. Particles.
 Core::SmartPointer<ParticleEffect> CreateParticleEffect();

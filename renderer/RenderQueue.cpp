@@ -4,11 +4,18 @@
 #include "renderer/PredefinedEffects.h"
 #include "renderer/ViewportPassSource.h"
 
+#include <algorithm>
+
 namespace Renderer {
 
 namespace {
 
 RenderQueue* current = nullptr;
+
+// Bits of a sprite drawing's place in the queue's table.
+constexpr std::size_t kOpaqueDrawing = 4;
+constexpr std::size_t kReplacingDrawing = 2;
+constexpr std::size_t kNearestTexelDrawing = 1;
 
 // One unit wide around the origin in the x-y plane, facing +z, as two
 // triangles of their own; the whole texture across it.
@@ -29,12 +36,30 @@ RenderQueue::RenderQueue()
     : lineEffect_(CreateLineEffect())
     , pointEffect_(CreatePointEffect())
     , spriteEffect_(CreateSpriteEffect())
-    , opaqueSpriteEffect_(CreateOpaqueSpriteEffect())
     , backgroundEffect_(CreateOpaqueTexturedEffect())
     , particleEffect_(CreateParticleEffect())
     , unitQuad_(MakeUnitQuad())
 {
+    for (std::size_t i = 0; i < spriteDrawings_.size(); ++i) {
+        const SpriteDrawing drawing{(i & kOpaqueDrawing) == 0, (i & kReplacingDrawing) != 0,
+                                    (i & kNearestTexelDrawing) != 0};
+        spriteDrawings_[i] = i == 0 ? spriteEffect_ : CreateSpriteDrawingEffect(drawing);
+    }
     current = this;
+}
+
+Effect* RenderQueue::GetSpriteDrawing(const SpriteDrawing& drawing) const
+{
+    return spriteDrawings_[(drawing.blended ? 0 : kOpaqueDrawing) | (drawing.replace ? kReplacingDrawing : 0) |
+                           (drawing.nearestTexel ? kNearestTexelDrawing : 0)]
+        .Get();
+}
+
+bool RenderQueue::IsSpriteDrawing(const Effect* effect) const
+{
+    return effect && std::any_of(spriteDrawings_.begin(), spriteDrawings_.end(), [effect](const auto& drawing) {
+               return drawing.Get() == effect;
+           });
 }
 
 RenderQueue::~RenderQueue()

@@ -4,10 +4,12 @@
 #include "renderer/Effect.h"
 #include "renderer/Mesh.h"
 #include "renderer/ParticleEffect.h"
+#include "renderer/PredefinedEffects.h"
 #include "renderer/RenderItem.h"
 #include "renderer/ScreenObject.h"
 #include "renderer/TextRenderContext.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +31,7 @@ class IRenderer;
 class RenderQueue
 {
 public:
-    // Makes the queue's six effects and its unit quad, and makes it the
+    // Makes the queue's effects and its unit quad, and makes it the
     // current queue.
     RenderQueue();
     // Leaves no current queue behind when it is the current one.
@@ -84,15 +86,21 @@ private:
     void DrawBackgrounds();
     // The items of the list in the order of keys_.
     void DrawItems(const std::vector<RenderItem>& items);
-    // withPrevious: the item before drew with the same effect and texture
-    // and left its states applied; withNext: the item after will.
-    void DrawItem(const RenderItem& item, bool withPrevious, bool withNext);
+    // Draws with effect; withPrevious: the item before drew with the same
+    // effect and texture and left its states applied; withNext: the item
+    // after will.
+    void DrawItem(const RenderItem& item, Effect* effect, bool withPrevious, bool withNext);
     void DrawMesh(const RenderItem& item);
     void DrawVertexArray(const RenderItem& item);
     void DrawHud();
     // The arrays of a screen object, drawn as type.
     void DrawScreenGeometry(const Engine::ScreenObject& object, PrimitiveType type);
+    // The effect an item draws with wherever it lies: the line or point
+    // effect by its type, a sprite's drawing without blending when its
+    // picture is opaque, else its own.
     Effect* GetDrawingEffect(const RenderItem& item) const;
+    Effect* GetSpriteDrawing(const SpriteDrawing& drawing) const;
+    bool IsSpriteDrawing(const Effect* effect) const;
 
     // What the lists are sorted by; the index into the list breaks ties, so
     // equal items keep their order without the buffer a stable sort
@@ -123,12 +131,16 @@ private:
     Core::SmartPointer<Effect> lineEffect_;
     Core::SmartPointer<Effect> pointEffect_;
     Core::SmartPointer<Effect> spriteEffect_;
-    Core::SmartPointer<Effect> opaqueSpriteEffect_;
+    // The sprite effect's ways of drawing (SpriteDrawing), the plain one
+    // being the sprite effect itself.
+    std::array<Core::SmartPointer<Effect>, 8> spriteDrawings_;
     Core::SmartPointer<Effect> backgroundEffect_;
     Core::SmartPointer<ParticleEffect> particleEffect_;
     Core::SmartPointer<Engine::Mesh> unitQuad_;
     // The sorted keys of the list being drawn.
     std::vector<SortKey> keys_;
+    // The effect each key's item draws with where it lies.
+    std::vector<Effect*> drawingEffects_;
 };
 
 } // namespace Renderer

@@ -63,6 +63,9 @@ enum class TextureFilter : std::int32_t
 {
     Nearest = 0,
     Linear = 1,
+    // Like any value but the two above: the nearest texel of the top level,
+    // whether the texture has more levels or not.
+    NearestTopLevel = 2,
 };
 
 // Fallback: Clamp.

@@ -1,6 +1,7 @@
 #include "renderer/VisibleRegions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -166,14 +167,19 @@ VisibleRegions VisibleRegions::Find(std::span<const Bitmap* const> levels)
         }
         if (static_cast<double>(shownCount) > kMaxShownShare * static_cast<double>(shown.size()))
             break;
-        std::optional<std::vector<TextureRect>> rects = Rectangles(shown, columns, rows, top.width, top.height);
-        if (!rects)
-            break;
-        regions.byHighestLevel_.push_back(std::move(*rects));
+        regions.cellsByHighestLevel_.emplace_back(shown.begin(), shown.end());
+        // The rectangles of the levels up to this one, as long as they are
+        // few.
+        if (regions.byHighestLevel_.size() + 1 < regions.cellsByHighestLevel_.size())
+            continue;
+        if (std::optional<std::vector<TextureRect>> rects = Rectangles(shown, columns, rows, top.width, top.height))
+            regions.byHighestLevel_.push_back(std::move(*rects));
     }
-    if (!regions.byHighestLevel_.empty()) {
+    if (!regions.cellsByHighestLevel_.empty()) {
         regions.width_ = top.width;
         regions.height_ = top.height;
+        regions.columns_ = columns;
+        regions.rows_ = rows;
     }
     return regions;
 }
@@ -181,6 +187,31 @@ VisibleRegions VisibleRegions::Find(std::span<const Bitmap* const> levels)
 const std::vector<TextureRect>* VisibleRegions::ForLevelsUpTo(std::size_t highest) const
 {
     return highest < byHighestLevel_.size() ? &byHighestLevel_[highest] : nullptr;
+}
+
+bool VisibleRegions::MayShow(std::size_t highest, const TextureRect& rect) const
+{
+    if (highest >= cellsByHighestLevel_.size() || std::isnan(rect.s0) || std::isnan(rect.s1) ||
+        std::isnan(rect.t0) || std::isnan(rect.t1))
+        return true;
+    // Coordinates beyond the picture sample its edge.
+    const auto cell = [](float coordinate, int size, int count) {
+        const float texel = std::clamp(coordinate, 0.0f, 1.0f) * static_cast<float>(size);
+        return std::clamp(static_cast<int>(std::floor(texel / static_cast<float>(kCell))), 0, count - 1);
+    };
+    // Rows top to bottom, texture coordinate t bottom to top.
+    const int firstColumn = cell(std::min(rect.s0, rect.s1), width_, columns_);
+    const int lastColumn = cell(std::max(rect.s0, rect.s1), width_, columns_);
+    const int firstRow = cell(1.0f - std::max(rect.t0, rect.t1), height_, rows_);
+    const int lastRow = cell(1.0f - std::min(rect.t0, rect.t1), height_, rows_);
+    const std::vector<bool>& cells = cellsByHighestLevel_[highest];
+    for (int y = firstRow; y <= lastRow; ++y) {
+        for (int x = firstColumn; x <= lastColumn; ++x) {
+            if (cells[static_cast<std::size_t>(y) * columns_ + x])
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Renderer

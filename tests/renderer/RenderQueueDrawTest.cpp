@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 using namespace Renderer;
@@ -73,6 +77,66 @@ TEST_F(RenderQueueDrawing, HalfOpaqueSpriteBlendsOverTheFrame)
     Flush();
     EXPECT_RGB_NEAR(At(32, 32), (Rgb{127, 0, 128}));
     EXPECT_RGB_NEAR(At(10, 32), kBlue);
+}
+
+// A picture shown texel for pixel comes out as its texels, mirrored or not,
+// through its nearest texel as through filtering a 1/512 pixel away from
+// the texel centres; its translucent half blends the same either way.
+TEST_F(RenderQueueDrawing, PictureShownTexelForPixelComesOutAsItsTexels)
+{
+    constexpr int kSide = 16;
+    // Opaque on the left half, translucent on the right.
+    const auto texel = [](int column, int row) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(column * 16 + 8),
+                                           static_cast<std::uint8_t>(row * 16 + 8),
+                                           static_cast<std::uint8_t>((column * 7 + row * 3) % 256),
+                                           static_cast<std::uint8_t>(column < kSide / 2 ? 255 : 96)};
+    };
+    std::vector<std::uint8_t> rgba;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const auto value = texel(column, row);
+            rgba.insert(rgba.end(), value.begin(), value.end());
+        }
+    }
+    const Core::SmartPointer<ITexture> picture =
+        RendererTest::MakeTexture(folder_, "texels", kSide, kSide, rgba, true);
+    // The picture's lower-left corner at window pixel (24, 24).
+    const auto draw = [&](float offset, bool mirrored) {
+        Renderer().Clear({0.0f, 0.0f, 1.0f, 1.0f}, 1.0f, 0);
+        RenderItem sprite = Sprite(picture.Get(), 32.0f + offset, 32.0f, kSide, kSide);
+        if (mirrored)
+            sprite.textureMatrix =
+                Math::Matrix4x4::Translation(1.0f, 0.0f, 0.0f) * Math::Matrix4x4::Scale(-1.0f, 1.0f, 1.0f);
+        queue_.Add(sprite);
+        Flush();
+        std::vector<Rgb> pixels;
+        for (int y = 24; y < 24 + kSide; ++y) {
+            for (int x = 24; x < 24 + kSide; ++x)
+                pixels.push_back(At(x, y));
+        }
+        return pixels;
+    };
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as it is");
+        const std::vector<Rgb> nearest = draw(0.0f, mirrored);
+        const std::vector<Rgb> filtered = draw(1.0f / 512.0f, mirrored);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                // The picture's rows run top to bottom, the window's bottom to
+                // top.
+                const int column = mirrored ? kSide - 1 - x : x;
+                const auto value = texel(column, kSide - 1 - y);
+                const Rgb& shown = nearest[static_cast<std::size_t>(y * kSide + x)];
+                if (value[3] == 255) {
+                    EXPECT_EQ((std::array<int, 3>{shown.r, shown.g, shown.b}),
+                              (std::array<int, 3>{value[0], value[1], value[2]}))
+                        << x << ", " << y;
+                }
+                EXPECT_RGB_NEAR(shown, filtered[static_cast<std::size_t>(y * kSide + x)]) << x << ", " << y;
+            }
+        }
+    }
 }
 
 // The HUD camera maps one unit at z = 0 to one pixel around the window's

@@ -422,6 +422,92 @@ TEST_F(RenderQueueTest, OnlyOpaqueSpritesAtFullOpacityDrawWithoutBlending)
     }
 }
 
+// A picture of a size that every driver uploads as it is.
+class SizedTexture : public RendererTest::FakeTexture
+{
+public:
+    SizedTexture(std::int32_t width, std::int32_t height, bool opaque)
+        : width_(width)
+        , height_(height)
+        , opaque_(opaque)
+    {
+    }
+    std::int32_t GetWidth() const override { return width_; }
+    std::int32_t GetHeight() const override { return height_; }
+    bool HasMipmaps() const override { return true; }
+    bool IsOpaque() const override { return opaque_; }
+
+private:
+    std::int32_t width_;
+    std::int32_t height_;
+    bool opaque_;
+};
+
+// A sprite that shows its picture texel for pixel samples the top level's
+// nearest texel, which replaces a white colour: the same pixels for less
+// work. Anything else keeps the sprite's filtering and modulation.
+TEST_F(RenderQueueTest, SpritesShownTexelForPixelSampleTheNearestTexel)
+{
+    // The window's pixels as world units.
+    constexpr int kViewport = 200;
+    renderer_->SetViewport({0, 0, kViewport, kViewport, 0.0f, 1.0f});
+    renderer_->SetProjectionMatrix(Math::Matrix4x4::Ortho2D(0.0f, kViewport, 0.0f, kViewport));
+    const Core::SmartPointer<ITexture> picture(new SizedTexture(64, 32, false));
+    const Core::SmartPointer<ITexture> opaque(new SizedTexture(64, 32, true));
+    struct Row
+    {
+        std::string name;
+        ITexture* picture;
+        Math::Matrix4x4 world;
+        Math::Matrix4x4 textureMatrix;
+        Math::Color color;
+        bool replaced;
+        bool nearest;
+    };
+    const Math::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Math::Color tinted{1.0f, 0.5f, 1.0f, 1.0f};
+    const auto at = [](float x, float y, float width, float height) {
+        return Math::Matrix4x4::Translation(x, y, 0.0f) * Math::Matrix4x4::Scale(width, height, 1.0f);
+    };
+    const Math::Matrix4x4 mirrored =
+        Math::Matrix4x4::Translation(1.0f, 0.0f, 0.0f) * Math::Matrix4x4::Scale(-1.0f, 1.0f, 1.0f);
+    const Math::Matrix4x4 half = Math::Matrix4x4::Scale(0.5f, 1.0f, 1.0f);
+    const std::vector<Row> rows = {
+        {"texel for pixel", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), {}, white, true, true},
+        {"opaque", opaque.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), {}, white, true, true},
+        {"tinted", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), {}, tinted, false, true},
+        {"translucent", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), {}, {1.0f, 1.0f, 1.0f, 0.5f}, false, true},
+        {"mirrored", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), mirrored, white, true, true},
+        {"half the picture twice as large", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f), half, white, false,
+         false},
+        {"half a pixel off", picture.Get(), at(100.5f, 50.0f, 64.0f, 32.0f), {}, white, false, false},
+        {"a hundredth of a pixel off", picture.Get(), at(100.0f, 50.01f, 64.0f, 32.0f), {}, white, false, false},
+        {"a whole pixel off", picture.Get(), at(101.0f, 49.0f, 64.0f, 32.0f), {}, white, true, true},
+        {"a texel larger", picture.Get(), at(100.0f, 50.0f, 65.0f, 32.0f), {}, white, false, false},
+        {"turned", picture.Get(), at(100.0f, 50.0f, 64.0f, 32.0f) * Math::Matrix4x4::RotationZ(90.0f), {}, white,
+         false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RenderItem sprite = SpriteItem(1, false);
+        sprite.texture = row.picture;
+        sprite.worldMatrix = row.world;
+        sprite.textureMatrix = row.textureMatrix;
+        sprite.color = row.color;
+        queue_->Add(sprite);
+        Frame();
+        ASSERT_EQ(renderer_->GetDraws().size(), 1u);
+        const RecordingRenderer::DrawRecord& draw = renderer_->GetDraws()[0];
+        EXPECT_EQ(draw.texture0, row.picture);
+        EXPECT_EQ(draw.states.textureUnit0.Mode, row.replaced ? TextureMode::Replace : TextureMode::Modulate);
+        EXPECT_EQ(draw.states.textureUnit0.Filter,
+                  row.nearest ? TextureFilter::NearestTopLevel : TextureFilter::Linear);
+        EXPECT_EQ(draw.states.textureUnit0.WrapS, TextureWrap::ClampToEdge);
+        EXPECT_EQ(draw.states.alphaBlending.Enabled, !(row.picture->IsOpaque() && row.color.a == 1.0f));
+        EXPECT_EQ(draw.color.a, row.color.a);
+    }
+}
+
 // Neighbours in the drawing order with one effect and one texture share the
 // capture, application and restoring of the states; each still draws with
 // them.
@@ -593,8 +679,9 @@ private:
 };
 
 // A sprite whose picture is mostly fully transparent is drawn, through the
-// scissor, only where a sample could read a shown texel, each pixel once;
-// a quad or texture turned against the screen is drawn whole.
+// scissor, only where a sample could read a shown texel, each pixel once,
+// also when the quad is turned; a texture turned against the quad is drawn
+// whole.
 TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
 {
     // Clip space is the world: a quad of size 2 fills the 200 x 200 viewport.
@@ -607,6 +694,8 @@ TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
         Math::Matrix4x4 world;
         Math::Matrix4x4 texture;
         bool split;
+        // Of the viewport's pixels, at most this share is drawn.
+        double share = 0.5;
     };
     const Math::Matrix4x4 whole = Math::Matrix4x4::Scale(2.0f, 2.0f, 1.0f);
     const std::vector<Row> rows = {
@@ -616,7 +705,8 @@ TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
          Math::Matrix4x4::Identity(), true},
         {"a part of the picture", whole, Math::Matrix4x4::Scale(0.5f, 0.5f, 1.0f), true},
         {"turned picture", whole, Math::Matrix4x4::RotationZ(10.0f), false},
-        {"turned quad", whole * Math::Matrix4x4::RotationZ(10.0f), Math::Matrix4x4::Identity(), false},
+        {"turned quad", whole * Math::Matrix4x4::RotationZ(10.0f), Math::Matrix4x4::Identity(), true, 0.85},
+        {"turned a quarter", whole * Math::Matrix4x4::RotationZ(90.0f), Math::Matrix4x4::Identity(), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -669,7 +759,7 @@ TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
             }
         }
         // Far less than the quad's pixels.
-        EXPECT_LT(drawn, kViewport * kViewport / 2);
+        EXPECT_LT(static_cast<double>(drawn), row.share * kViewport * kViewport);
     }
 }
 

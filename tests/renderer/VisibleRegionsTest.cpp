@@ -100,22 +100,47 @@ TEST(VisibleRegions, CoarserLevelsWidenTheRegions)
     EXPECT_EQ(CountContaining(*regions.ForLevelsUpTo(1), 0.5f, 0.5f), 0);
 }
 
-TEST(VisibleRegions, NothingForPicturesMostlyShownOrScatteredOrEmpty)
+TEST(VisibleRegions, NothingForPicturesMostlyShownOrEmpty)
 {
     // Transparent only in a small middle.
     const Bitmap mostlyShown = Frame(64, 64, 20);
-    // A shown texel every 32 both ways: too many rectangles to draw apart.
-    Bitmap dotted = Frame(256, 256, 0);
-    for (int y = 0; y < 256; y += 32) {
-        for (int x = 0; x < 256; x += 32)
-            dotted.rgba[(static_cast<std::size_t>(y) * 256 + x) * 4 + 3] = 255;
-    }
     const Bitmap empty;
-    for (const Bitmap* bitmap : std::array<const Bitmap*, 3>{&mostlyShown, &dotted, &empty}) {
+    for (const Bitmap* bitmap : std::array<const Bitmap*, 2>{&mostlyShown, &empty}) {
         const std::array<const Bitmap*, 1> levels = {bitmap};
         EXPECT_TRUE(VisibleRegions::Find(levels).IsEmpty()) << bitmap->width;
     }
     EXPECT_TRUE(VisibleRegions::Find({}).IsEmpty());
+}
+
+// A picture shown in scattered spots has too many rectangles to draw apart,
+// but its cells still tell where a sample may show: beyond the edge as at
+// the edge, and everywhere for levels never given.
+TEST(VisibleRegions, ScatteredPicturesAreKnownByTheirCells)
+{
+    constexpr int kSide = 256;
+    // A shown texel every 32 both ways, from the top-left corner.
+    Bitmap dotted = Frame(kSide, kSide, 0);
+    for (int y = 0; y < kSide; y += 32) {
+        for (int x = 0; x < kSide; x += 32)
+            dotted.rgba[(static_cast<std::size_t>(y) * kSide + x) * 4 + 3] = 255;
+    }
+    const std::array<const Bitmap*, 1> levels = {&dotted};
+    const VisibleRegions regions = VisibleRegions::Find(levels);
+    ASSERT_FALSE(regions.IsEmpty());
+    EXPECT_EQ(regions.ForLevelsUpTo(0), nullptr);
+    // Texels [x0, x1) x [y0, y1), rows top to bottom, as texture coordinates.
+    const auto texels = [](float x0, float y0, float x1, float y1) {
+        return TextureRect{x0 / kSide, 1.0f - y1 / kSide, x1 / kSide, 1.0f - y0 / kSide};
+    };
+    EXPECT_TRUE(regions.MayShow(0, texels(30.0f, 30.0f, 34.0f, 34.0f)));
+    EXPECT_FALSE(regions.MayShow(0, texels(45.0f, 45.0f, 55.0f, 55.0f)));
+    // A long thin rectangle between the rows of dots.
+    EXPECT_FALSE(regions.MayShow(0, texels(0.0f, 44.0f, 256.0f, 50.0f)));
+    EXPECT_TRUE(regions.MayShow(0, texels(0.0f, 44.0f, 256.0f, 66.0f)));
+    // Beyond the top-left corner the corner's dot is sampled.
+    EXPECT_TRUE(regions.MayShow(0, texels(-40.0f, -40.0f, -20.0f, -20.0f)));
+    EXPECT_FALSE(regions.MayShow(0, texels(300.0f, 44.0f, 320.0f, 50.0f)));
+    EXPECT_TRUE(regions.MayShow(1, texels(45.0f, 45.0f, 55.0f, 55.0f)));
 }
 
 } // namespace
