@@ -62,7 +62,7 @@ public:
         for (int y = 0; y < level.height; ++y) {
             const std::uint8_t* row = level.rgba.data() + static_cast<std::size_t>(y) * level.width * 4;
             for (int x = 0; x < level.width; ++x)
-                before[x + 1] = before[x] + (row[static_cast<std::size_t>(x) * 4 + kAlpha] != 0 ? 1 : 0);
+                before[x + 1] = before[x] + (row[static_cast<std::size_t>(x) * kChannels + kAlpha] != 0 ? 1 : 0);
             for (int x = 0; x < columns; ++x) {
                 const TexelSpan& span = spans[static_cast<std::size_t>(x)];
                 shown_[static_cast<std::size_t>(y) * columns + x] =
@@ -143,7 +143,7 @@ VisibleRegions VisibleRegions::Find(std::span<const Bitmap* const> levels)
         return regions;
     const Bitmap& top = *levels.front();
     std::size_t transparent = 0;
-    for (std::size_t i = kAlpha; i < top.rgba.size(); i += 4)
+    for (std::size_t i = kAlpha; i < top.rgba.size(); i += kChannels)
         transparent += top.rgba[i] == 0 ? 1 : 0;
     if (transparent * 2 < top.rgba.size() / 4)
         return regions;
