@@ -33,7 +33,7 @@ struct TimeAtSixty
     unsigned track;
     std::int32_t milliseconds;
 };
-constexpr TimeAtSixty kTimesAtSixty[] = {{1, 14600}, {3, 23916}, {8, 31566}};
+constexpr TimeAtSixty kTimesAtSixty[] = {{1, 14600}, {3, 23916}, {8, 33566}};
 // How far a drive at another frame rate may finish from its time at 60: a
 // key change can come one drawn frame later.
 constexpr std::int32_t kToleranceMs = 50;
@@ -98,15 +98,7 @@ std::string DriveName(const ::testing::TestParamInfo<std::tuple<unsigned, FrameR
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, DriveAtFrameRate,
-                         ::testing::Combine(::testing::Values(1u, 3u), ::testing::ValuesIn(kFrameRates)), DriveName);
-// The eighth track's throw off the swinging ramp lands the car nose up on the
-// end tower's flat top, and the speed that landing leaves it turns on how far
-// the car, still settling after the last gap, has rolled when it sets off: at
-// 25 or 20 frames a second, and at some mixes of frame times, the drive
-// finishes up to a few hundred milliseconds early or late, so it runs only at
-// the rates it holds at.
-INSTANTIATE_TEST_SUITE_P(TracksAtTheirRates, DriveAtFrameRate,
-                         ::testing::Values(std::tuple{8u, kFrameRates[0]}, std::tuple{8u, kFrameRates[1]}),
+                         ::testing::Combine(::testing::Values(1u, 3u, 8u), ::testing::ValuesIn(kFrameRates)),
                          DriveName);
 
 // The first track's drive at 25 frames a second, its keys then given update
