@@ -70,7 +70,9 @@ void Game::Update()
             return;
         OnFirstLevel();
         currentLevel_->OnStart();
-        frameStamp_ = Core::GetTime();
+        // The first drawn frame shows the level after an update, as every
+        // later one does: the pass after the build counts one update's time.
+        frameStamp_ = Core::GetTime() - 1000.0 / UpdateClock::kUpdatesPerSecond;
     } else if (passDuration_ <= 0.0 && fixedFrameTime_ > 0.0) {
         RunFrame(1, static_cast<float>(fixedFrameTime_ / 1000.0));
     } else {

@@ -79,6 +79,19 @@ TEST_F(GameFrame, FirstPassBuildsAndStartsTheLevelAndSimulatesNothing)
     }
 }
 
+// However short the pass after the build, the first drawn frame shows the
+// level after an update, not as it stood before one.
+TEST_F(GameFrame, FirstDrawnFrameFollowsAnUpdate)
+{
+    BuildGame(0, LoggingFactory(1));
+    Game().SetFixedFrameTime(0.0);
+    Harness().Step(1);
+    log.clear();
+    Harness().Step(1);
+    EXPECT_GE(Game().GetPassUpdates(), 1);
+    EXPECT_EQ(log, std::vector<std::string>(static_cast<std::size_t>(Game().GetPassUpdates()), "level update"));
+}
+
 TEST_F(GameFrame, FactoryGivingNoLevelLeavesTheGameWithoutOne)
 {
     auto* factory = new TestLevelFactory({"none", "some"}, {[](unsigned) { return nullptr; }});
