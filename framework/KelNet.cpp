@@ -80,17 +80,22 @@ bool KelNet::Host(const std::string& playerName, int maxPlayers, int broadcastSc
 {
     if (!IsActive() || !server_ || hosting_)
         return false;
-    if (!session_->Listen(Network::SocketAddress(session_->GetLocalIPAddress().c_str(), listenPort_), maxPlayers))
-        return false;
-    maxPlayers_ = maxPlayers;
-    session_->GetSocketAddress(kServerStreams, serverAddress_);
-    serverAddress_.UpdateText();
-    if (session_->CreateSocket(kServerDatagrams, Network::kDatagramSocket, serverAddress_, Network::kWatched,
-                               Network::kOptionNonBlocking)
-        == nullptr) {
+    // Datagrams share the stream's port. A free port (listenPort_ 0) whose
+    // datagram twin another program holds is traded for another.
+    for (int attempt = 1;; ++attempt) {
+        if (!session_->Listen(Network::SocketAddress(session_->GetLocalIPAddress().c_str(), listenPort_),
+                              maxPlayers))
+            return false;
+        session_->GetSocketAddress(kServerStreams, serverAddress_);
+        if (session_->CreateSocket(kServerDatagrams, Network::kDatagramSocket, serverAddress_, Network::kWatched,
+                                   Network::kOptionNonBlocking))
+            break;
         session_->StopListening(true);
-        return false;
+        if (listenPort_ != 0 || attempt == kPortAttempts)
+            return false;
     }
+    serverAddress_.UpdateText();
+    maxPlayers_ = maxPlayers;
     broadcastScope_ = broadcastScope;
     broadcastPeriod_ = broadcastPeriod;
     GameMessages::SessionDescription description;
@@ -112,6 +117,25 @@ bool KelNet::Host(const std::string& playerName, int maxPlayers, int broadcastSc
     localPlayer_ = new KelPlayer(playerName, true, true, serverAddress_, NextPlayerId());
     PlayerJoined(localPlayer_.Get());
     return true;
+}
+
+bool KelNet::ConnectStreamAndDatagrams(Network::Kel_Session& session, int stream, int datagrams,
+                                       const Network::SocketAddress& server, Network::SocketAddress& local)
+{
+    for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+        if (session.CreateSocket(stream, Network::kStreamSocket, Network::SocketAddress(), 0, 0) == nullptr)
+            return false;
+        if (!session.Connect(stream, server)) {
+            session.CloseSocket(stream, false);
+            return false;
+        }
+        session.GetSocketAddress(stream, local);
+        if (session.CreateSocket(datagrams, Network::kDatagramSocket, local, Network::kWatched,
+                                 Network::kOptionNonBlocking))
+            return true;
+        session.CloseSocket(stream, false);
+    }
+    return false;
 }
 
 bool KelNet::Join(const std::string& playerName, const Network::SocketAddress& server, const std::string& password)
@@ -140,16 +164,11 @@ bool KelNet::Join(const std::string& playerName, const Network::SocketAddress& s
         session_->SetLimits(saved);
         return false;
     };
-    if (session_->CreateSocket(kClientStream, Network::kStreamSocket, Network::SocketAddress(), 0, 0) == nullptr)
-        return false;
-    if (!session_->Connect(kClientStream, server))
-        return fail(false);
     Network::SocketAddress local;
-    session_->GetSocketAddress(kClientStream, local);
-    if (session_->CreateSocket(kClientDatagrams, Network::kDatagramSocket, local, Network::kWatched,
-                               Network::kOptionNonBlocking)
-        == nullptr)
-        return fail(false);
+    if (!ConnectStreamAndDatagrams(*session_, kClientStream, kClientDatagrams, server, local)) {
+        session_->SetLimits(saved);
+        return false;
+    }
     local.UpdateText();
     localPlayer_ = new KelPlayer(playerName, true, false, local, 0);
     PlayerJoined(localPlayer_.Get());

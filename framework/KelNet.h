@@ -127,6 +127,14 @@ public:
     // Reopens the discovery socket after a lost session (client).
     bool ReopenDiscovery();
 
+    // Connects the stream socket to server from a free port and opens the
+    // datagram socket at the same address, since a peer is known by one
+    // address for both. Another program may hold that port for datagrams, so
+    // a few free ports are tried. False, with neither socket left, when the
+    // server cannot be reached or no port serves.
+    static bool ConnectStreamAndDatagrams(Network::Kel_Session& session, int stream, int datagrams,
+                                          const Network::SocketAddress& server, Network::SocketAddress& local);
+
 private:
     // Socket ids of the two roles; 0 to 2 are the transport's own.
     static constexpr int kDiscoverySocket = Network::kUdpSocketId;
@@ -134,6 +142,8 @@ private:
     static constexpr int kClientStream = 3;
     static constexpr int kServerDatagrams = 4;
     static constexpr int kClientDatagrams = 5;
+    // Free ports tried for a stream and its datagram twin.
+    static constexpr int kPortAttempts = 8;
 
     // Player ids count up over the whole run.
     static std::int32_t NextPlayerId();

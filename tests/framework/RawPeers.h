@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/GameMessages.h"
+#include "framework/KelNet.h"
 #include "network/Kel_Session.h"
 
 #include <algorithm>
@@ -48,13 +49,8 @@ public:
     bool Connect(const Network::SocketAddress& server)
     {
         server_ = server;
-        if (!session_.CreateSocket(kStream, Network::kStreamSocket, Network::SocketAddress(), 0, 0)
-            || !session_.Connect(kStream, server))
-            return false;
-        session_.GetSocketAddress(kStream, local_);
-        return session_.SetSocketFlags(kStream, Network::kWatched)
-            && session_.CreateSocket(kDatagram, Network::kDatagramSocket, local_, Network::kWatched,
-                                     Network::kOptionNonBlocking);
+        return Kelvane::KelNet::ConnectStreamAndDatagrams(session_, kStream, kDatagram, server, local_)
+            && session_.SetSocketFlags(kStream, Network::kWatched);
     }
 
     bool Send(std::int32_t id, const Messages::Bytes& payload, bool reliable = true)
