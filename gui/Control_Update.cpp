@@ -29,6 +29,13 @@ int FirstButton(Test test)
     return -1;
 }
 
+// Released at the last update. The record's "up" alone also stays set while
+// a button pressed again at the very next update is held.
+bool WasReleased(const Input::Mouse& mouse, int button)
+{
+    return mouse.IsUp(button) && !mouse.IsPressed(button);
+}
+
 bool KeyWentDown(int key)
 {
     const Input::Keyboard* keyboard = Input::GetKeyboard();
@@ -132,16 +139,15 @@ void Control::MouseDownHandling()
 
 void Control::MouseUpHandling()
 {
-    if (!PassesModalTest() || !pressedInside_)
+    if (!pressedInside_)
         return;
-    const int button = FirstButton([](const Input::Mouse& mouse, int b) { return mouse.IsUp(b); });
+    const int button = FirstButton(WasReleased);
     if (button < 0)
         return;
     pressedInside_ = false;
-    // Hidden or disabled while pressed: the release ends the press, no click.
-    if (!TakesInput())
-        return;
-    if (mouseInside_) {
+    // The release always ends the press (and a drag); a control hidden,
+    // disabled or shut out by a modal form since the press gives no click.
+    if (mouseInside_ && TakesInput() && PassesModalTest()) {
         if (clickPending_ && doubleClickMinimum_ <= timeSinceClick_ && timeSinceClick_ <= doubleClickMaximum_) {
             clickPending_ = false;
             DoubleClick();

@@ -120,6 +120,22 @@ TEST_F(ControlEventTest, LeavingWhilePressedGivesNoClick)
     EXPECT_EQ(recorder_.Take(), (Log{"MouseUp(0)"}));
 }
 
+// The press comes at the update right after the release of a click, so the
+// button's record still says "up" while it is held.
+TEST_F(ControlEventTest, APressRightAfterAReleaseClicksOnlyAtItsOwnRelease)
+{
+    Enter();
+    ClickLeft();
+    recorder_.Take();
+    Press(0);
+    Step();
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseDown(0)"}));
+    MouseTo(50, 50);
+    Step(2);
+    Release(0);
+    EXPECT_EQ(recorder_.Take(), (Log{"MouseMove(0)", "MouseLeave", "MouseUp(0)"}));
+}
+
 TEST_F(ControlEventTest, RightAndMiddleButtonsClickToo)
 {
     for (const int button : {2, 1}) {

@@ -69,6 +69,67 @@ TEST_F(ControlTest, TheCaptionDragsTheFormAndTheClientAreaDoesNot)
     EXPECT_FALSE(form_->IsDragging());
 }
 
+// The form stops taking input between the press on its caption and the
+// release: the release still ends the drag, without a click.
+TEST_F(ControlTest, AReleaseEndsTheDragOfAFormThatStoppedTakingInput)
+{
+    Recorder formRecorder;
+    formRecorder.ListenTo(*form_);
+    const SmartPointer<Form> other(new Form());
+    other->SetPosition({450, 100});
+    hud_->AddForm(other.Get());
+    struct Forms
+    {
+        Form& dragged;
+        Form& other;
+    };
+    const struct
+    {
+        const char* name;
+        void (*takeInput)(Forms&, bool);
+    } cases[] = {
+        {"hidden", [](Forms& forms, bool on) { forms.dragged.SetVisible(on); }},
+        {"disabled", [](Forms& forms, bool on) { forms.dragged.SetEnabled(on); }},
+        {"behind another form made modal", [](Forms& forms, bool on) { forms.other.SetModal(!on); }},
+    };
+    Forms forms{*form_, *other};
+    for (const auto& c : cases) {
+        MouseTo(150, 340);
+        Step(2);
+        formRecorder.Take();
+        SetButton(0, true);
+        Step();
+        ASSERT_TRUE(form_->IsDragging()) << c.name;
+        c.takeInput(forms, false);
+        SetButton(0, false);
+        Step();
+        EXPECT_EQ(formRecorder.Take(), (std::vector<std::string>{"MouseDown(0)", "MouseUp(0)"})) << c.name;
+        MouseTo(350, 240);
+        Step();
+        EXPECT_FALSE(form_->IsDragging()) << c.name;
+        EXPECT_EQ(form_->GetPosition(), (Math::Vector2D{100, 100})) << c.name;
+        c.takeInput(forms, true);
+        Step(12);
+    }
+}
+
+// A press at the update right after the release of a click on the caption,
+// while the button's record still says "up".
+TEST_F(ControlTest, ACaptionPressedRightAfterAClickDragsWhileHeld)
+{
+    MouseTo(150, 340);
+    Step(2);
+    for (const bool down : {true, false, true}) {
+        SetButton(0, down);
+        Step();
+    }
+    for (const int x : {170, 190}) {
+        MouseTo(x, 340);
+        Step();
+        EXPECT_EQ(form_->GetPosition(), (Math::Vector2D{static_cast<float>(x) - 50, 100})) << x;
+    }
+}
+
 TEST_F(ControlTest, AFormShowingOnlyItsControlsQueuesOnlyTheirItems)
 {
     const SmartPointer<GUI::Button> button(new GUI::Button());
