@@ -230,10 +230,10 @@ void Control::FocusGained()
         hud->SetFocusedControl(this);
 }
 
+// The focus goes even from a disabled control: it would otherwise stay
+// focused beside the control that took the focus.
 void Control::FocusLost()
 {
-    if (!IsEnabledWithAncestors())
-        return;
     focused_ = false;
     HUD* hud = HUD::GetInstance();
     if (hud && hud->GetFocusedControl() == this)

@@ -188,8 +188,6 @@ void Form::OpacityChanged()
 
 void Form::FocusLost()
 {
-    if (!IsEnabledWithAncestors())
-        return;
     ResetTabs();
     for (int i = 0; i < GetChildCount(); ++i)
         GetChild(i)->FocusLost();

@@ -45,7 +45,8 @@ public:
     Math::Vector2D GetClientOrigin() const override { return {leftBorderWidth_, bottomBorderHeight_}; }
     void UpdatePosition() override;
     void OpacityChanged() override;
-    // The children lose the focus; the form's own stays.
+    // The children lose the focus, a disabled form's too, lest they hold it
+    // beside the active form's; the form's own stays.
     void FocusLost() override;
     void UpdateClientRectangle() override;
     // The close button is one more reference to a child.

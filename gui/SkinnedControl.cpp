@@ -106,10 +106,10 @@ void SkinnedControl::FocusGained()
 
 void SkinnedControl::FocusLost()
 {
-    if (!IsEnabledWithAncestors())
-        return;
     Control::FocusLost();
-    ShowState(kNormal);
+    // A disabled control keeps its disabled look.
+    if (IsEnabledWithAncestors())
+        ShowState(kNormal);
 }
 
 void SkinnedControl::EnabledChanged()

@@ -206,6 +206,76 @@ TEST_F(ControlTest, EnterClicksNothingHiddenOrDisabled)
     }
 }
 
+// A dialog D with OK and Cancel, in that tab order, focused on OK, and a
+// form E with one control. Each case moves the focus away from OK while OK
+// is disabled; then D and OK are enabled again.
+TEST_F(ControlTest, OneControlHoldsTheFocusAfterDisablingAndEnablingTheFocusedOne)
+{
+    struct Dialog
+    {
+        SmartPointer<GUI::Form> d = new GUI::Form();
+        SmartPointer<Control> ok = MakeControl(0, 0);
+        SmartPointer<Control> cancel = MakeControl(40, 0);
+        SmartPointer<GUI::Form> e = new GUI::Form();
+        SmartPointer<Control> other = MakeControl(0, 0);
+    };
+    const struct
+    {
+        const char* name;
+        void (*moveFocus)(Dialog&);
+        std::size_t focused;
+    } cases[] = {
+        {"OK disabled", [](Dialog& dialog) { dialog.ok->SetEnabled(false); }, 1},
+        {"tabbed from OK, disabled as the only focusable control",
+         [](Dialog& dialog) {
+             dialog.cancel->SetEnabled(false);
+             dialog.ok->SetEnabled(false);
+             dialog.cancel->SetEnabled(true);
+             PressKey(Input::EngineKey::kTab);
+         },
+         1},
+        {"E activated while D is disabled",
+         [](Dialog& dialog) {
+             dialog.d->SetEnabled(false);
+             GUI::HUD::GetInstance()->AddForm(dialog.e.Get());
+             Step();
+         },
+         2},
+    };
+    // The fixture's form loses its focus when D comes.
+    Step();
+    for (const auto& c : cases) {
+        Dialog dialog;
+        dialog.d->AddControl(dialog.ok.Get());
+        dialog.d->AddControl(dialog.cancel.Get());
+        dialog.e->AddControl(dialog.other.Get());
+        hud_->AddForm(dialog.d.Get());
+        Step();
+        ASSERT_TRUE(dialog.ok->IsFocused()) << c.name;
+        c.moveFocus(dialog);
+        dialog.d->SetEnabled(true);
+        dialog.ok->SetEnabled(true);
+
+        const std::array<Control*, 3> controls = {dialog.ok.Get(), dialog.cancel.Get(), dialog.other.Get()};
+        std::array<Recorder, 3> recorders;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            recorders[i].ListenTo(*controls[i]);
+            EXPECT_EQ(controls[i]->IsFocused(), i == c.focused) << c.name << " " << i;
+        }
+        EXPECT_EQ(hud_->GetFocusedControl(), controls[c.focused]) << c.name;
+        PressKey(Input::EngineKey::kEnter);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const std::vector<std::string> clicks = i == c.focused ? std::vector<std::string>{"Click"}
+                                                                   : std::vector<std::string>{};
+            EXPECT_EQ(recorders[i].Take(), clicks) << c.name << " " << i;
+        }
+        EXPECT_TRUE(recorder_.Take().empty()) << c.name;
+        dialog.d->Destroy();
+        dialog.e->Destroy();
+        Step(2);
+    }
+}
+
 TEST_F(ControlTest, AHiddenOrDisabledModalFormBlocksNothing)
 {
     const SmartPointer<GUI::Form> modal = new GUI::Form();
