@@ -130,6 +130,12 @@ void HUD::Update(float dt)
 
     depthCounter_ = 0.0f;
 
+    // A modal form that takes input again (shown or enabled, or after
+    // another form was added) is the front and active form once more, as
+    // making it modal made it.
+    if (modalForm_ && modalForm_->TakesInput() && activeForm_ != modalForm_)
+        SetModalForm(modalForm_);
+
     if (Control* front = frontForm_) {
         frontForm_ = nullptr;
         const auto found =

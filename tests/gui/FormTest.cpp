@@ -130,6 +130,30 @@ TEST_F(ControlTest, ACaptionPressedRightAfterAClickDragsWhileHeld)
     }
 }
 
+// F holds the focus when the modal form M, hidden or disabled, comes back.
+TEST_F(ControlTest, AModalFormTakingInputAgainComesToTheFrontActive)
+{
+    // M overlaps F from x 300 to 356.
+    const SmartPointer<Form> modal(new Form());
+    modal->SetPosition({300, 100});
+    hud_->AddForm(modal.Get());
+    modal->SetModal(true);
+    for (void (GUI::Control::*set)(bool) : {&GUI::Control::SetVisible, &GUI::Control::SetEnabled}) {
+        (modal.Get()->*set)(false);
+        ClickAt(150, 150);
+        ASSERT_EQ(hud_->GetActiveForm(), form_.Get());
+        (modal.Get()->*set)(true);
+        MouseTo(320, 150);
+        Step(2);
+        EXPECT_EQ(hud_->GetActiveForm(), modal.Get());
+        EXPECT_EQ(hud_->GetForm(hud_->GetFormCount() - 1), modal.Get());
+        EXPECT_EQ(hud_->GetHoveredControl(), modal.Get());
+        ClickAt(150, 150);
+        EXPECT_TRUE(modal->IsFlashing());
+        Step(20);
+    }
+}
+
 TEST_F(ControlTest, AFormShowingOnlyItsControlsQueuesOnlyTheirItems)
 {
     const SmartPointer<GUI::Button> button(new GUI::Button());
