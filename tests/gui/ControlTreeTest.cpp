@@ -1,4 +1,5 @@
 #include "core/MemoryFile.h"
+#include "gui/Button.h"
 #include "platform/EngineKeyTable.h"
 #include "tests/gui/ControlFixtures.h"
 
@@ -206,7 +207,7 @@ TEST_F(ControlTest, EnterClicksNothingHiddenOrDisabled)
     }
 }
 
-// A dialog D with OK and Cancel, in that tab order, focused on OK, and a
+// A dialog D with the buttons OK and Cancel, in that tab order, focused on OK, and a
 // form E with one control. Each case moves the focus away from OK while OK
 // is disabled; then D and OK are enabled again.
 TEST_F(ControlTest, OneControlHoldsTheFocusAfterDisablingAndEnablingTheFocusedOne)
@@ -214,8 +215,8 @@ TEST_F(ControlTest, OneControlHoldsTheFocusAfterDisablingAndEnablingTheFocusedOn
     struct Dialog
     {
         SmartPointer<GUI::Form> d = new GUI::Form();
-        SmartPointer<Control> ok = MakeControl(0, 0);
-        SmartPointer<Control> cancel = MakeControl(40, 0);
+        SmartPointer<Control> ok = new GUI::Button();
+        SmartPointer<Control> cancel = new GUI::Button();
         SmartPointer<GUI::Form> e = new GUI::Form();
         SmartPointer<Control> other = MakeControl(0, 0);
     };
