@@ -130,10 +130,10 @@ void HUD::Update(float dt)
 
     depthCounter_ = 0.0f;
 
-    // A modal form that takes input again (shown or enabled, or after
-    // another form was added) is the front and active form once more, as
-    // making it modal made it.
-    if (modalForm_ && modalForm_->TakesInput() && activeForm_ != modalForm_)
+    // A top-level modal form that takes input again (shown or enabled, or
+    // after another form was added) is the front and active form once more,
+    // as making it modal made it.
+    if (modalForm_ && !modalForm_->GetParent() && modalForm_->TakesInput() && activeForm_ != modalForm_)
         SetModalForm(modalForm_);
 
     if (Control* front = frontForm_) {

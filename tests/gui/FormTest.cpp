@@ -130,26 +130,53 @@ TEST_F(ControlTest, ACaptionPressedRightAfterAClickDragsWhileHeld)
     }
 }
 
-// F holds the focus when the modal form M, hidden or disabled, comes back.
+// Each case leaves the modal form M, taking input, behind another form
+// that is active: F, pressed while M was hidden or disabled, or a form
+// added over M.
 TEST_F(ControlTest, AModalFormTakingInputAgainComesToTheFrontActive)
 {
-    // M overlaps F from x 300 to 356.
+    // M and the added form overlap F from x 300 to 356.
     const SmartPointer<Form> modal(new Form());
     modal->SetPosition({300, 100});
     hud_->AddForm(modal.Get());
     modal->SetModal(true);
-    for (void (GUI::Control::*set)(bool) : {&GUI::Control::SetVisible, &GUI::Control::SetEnabled}) {
-        (modal.Get()->*set)(false);
-        ClickAt(150, 150);
-        ASSERT_EQ(hud_->GetActiveForm(), form_.Get());
-        (modal.Get()->*set)(true);
+    const SmartPointer<Form> added(new Form());
+    added->SetPosition({300, 100});
+    struct Forms
+    {
+        Form& modal;
+        Form& added;
+    };
+    const struct
+    {
+        const char* name;
+        void (*putBehind)(Forms&);
+    } cases[] = {
+        {"shown again",
+         [](Forms& forms) {
+             forms.modal.SetVisible(false);
+             ClickAt(150, 150);
+             forms.modal.SetVisible(true);
+         }},
+        {"enabled again",
+         [](Forms& forms) {
+             forms.modal.SetEnabled(false);
+             ClickAt(150, 150);
+             forms.modal.SetEnabled(true);
+         }},
+        {"another form added", [](Forms& forms) { GUI::HUD::GetInstance()->AddForm(&forms.added); }},
+    };
+    Forms forms{*modal, *added};
+    for (const auto& c : cases) {
+        c.putBehind(forms);
+        ASSERT_NE(hud_->GetActiveForm(), modal.Get()) << c.name;
         MouseTo(320, 150);
         Step(2);
-        EXPECT_EQ(hud_->GetActiveForm(), modal.Get());
-        EXPECT_EQ(hud_->GetForm(hud_->GetFormCount() - 1), modal.Get());
-        EXPECT_EQ(hud_->GetHoveredControl(), modal.Get());
+        EXPECT_EQ(hud_->GetActiveForm(), modal.Get()) << c.name;
+        EXPECT_EQ(hud_->GetForm(hud_->GetFormCount() - 1), modal.Get()) << c.name;
+        EXPECT_EQ(hud_->GetHoveredControl(), modal.Get()) << c.name;
         ClickAt(150, 150);
-        EXPECT_TRUE(modal->IsFlashing());
+        EXPECT_TRUE(modal->IsFlashing()) << c.name;
         Step(20);
     }
 }
