@@ -229,26 +229,36 @@ void CollisionLayer::PlaceStaticLineSegment(std::int32_t tablePosition, const Ma
     const int rowB = CellCoordinate(local.b.y / cell);
     const int lastColumnOfGrid = partition_.GetColumns() - 1;
     const int lastRowOfGrid = partition_.GetRows() - 1;
+    if (lastColumnOfGrid < 0 || lastRowOfGrid < 0)
+        return;
     const int firstColumn = std::clamp(std::min(columnA, columnB), 0, lastColumnOfGrid);
     const int lastColumn = std::clamp(std::max(columnA, columnB), 0, lastColumnOfGrid);
     const int firstRow = std::clamp(std::min(rowA, rowB), 0, lastRowOfGrid);
     const int lastRow = std::clamp(std::max(rowA, rowB), 0, lastRowOfGrid);
     // Whatever lies beyond the grid belongs to its outermost cells, as a
-    // point beyond it does: those cells reach out without bound.
+    // point beyond it does: for a segment that reaches out of the grid those
+    // cells reach out without bound. A segment within it is placed as ever.
     constexpr float unbounded = std::numeric_limits<float>::max();
+    const float gridWidth = static_cast<float>(lastColumnOfGrid + 1) * cell;
+    const float gridHeight = static_cast<float>(lastRowOfGrid + 1) * cell;
+    const auto inGrid = [&](const Math::Vector2D& p) {
+        return p.x >= 0.0f && p.x <= gridWidth && p.y >= 0.0f && p.y <= gridHeight;
+    };
+    const bool reachesOut = !inGrid(local.a) || !inGrid(local.b);
     for (int i = firstColumn; i <= lastColumn; ++i) {
         for (int j = firstRow; j <= lastRow; ++j) {
             const PartitionCell& box = partition_.GetPartitionCell(i, j);
             const float left = static_cast<float>(i) * cell;
             const float bottom = static_cast<float>(j) * cell;
-            const bool outermost = i == 0 || j == 0 || i == lastColumnOfGrid || j == lastRowOfGrid;
+            const bool reachesOutHere =
+                reachesOut && (i == 0 || j == 0 || i == lastColumnOfGrid || j == lastRowOfGrid);
             const Math::Vector2D low(i == 0 ? -unbounded : left, j == 0 ? -unbounded : bottom);
             const Math::Vector2D high(i == lastColumnOfGrid ? unbounded : left + cell,
                                       j == lastRowOfGrid ? unbounded : bottom + cell);
             if (InsideBox(local.a, left, bottom, cell) || InsideBox(local.b, left, bottom, cell)
                 || CrossesOrLiesOn(local, box.topBorder) || CrossesOrLiesOn(local, box.leftBorder)
                 || CrossesOrLiesOn(local, box.rightBorder) || CrossesOrLiesOn(local, box.bottomBorder)
-                || (outermost && MeetsBox(local, low, high)))
+                || (reachesOutHere && MeetsBox(local, low, high)))
                 partition_.AddStaticLineSegment(i, j, tablePosition);
         }
     }
