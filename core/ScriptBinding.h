@@ -270,16 +270,20 @@ inline constexpr ValueOps kValueOps{
 };
 
 // The payload of a part of an engine object (PushPart): how to find the part
-// in its owner, which the userdata names by handle.
+// in its owner, and the owner's handle, which the userdata's head repeats.
 template <typename T>
 struct Part
 {
     T* (*find)(Base& owner);
+    ScriptHandle owner;
 };
 
-// A part stays in its own state: another state gets nothing for it.
 template <typename T>
-inline constexpr ValueOps kPartOps{&DestroyValue<Part<T>>, nullptr};
+bool PushPartCopy(lua_State* state, const void* part, const BindingTable& table);
+
+// Another state gets the same part of the same owner.
+template <typename T>
+inline constexpr ValueOps kPartOps{&DestroyValue<Part<T>>, &PushPartCopy<T>};
 
 // The value of class T a userdata holds or, for a part, finds in its owner;
 // null for anything else and for a part whose owner is gone or lacks it.
@@ -322,12 +326,19 @@ bool PushValue(lua_State* state, T value, const BindingTable& table)
 template <typename T>
 bool PushPart(lua_State* state, Base& owner, T* (*find)(Base& owner), const BindingTable& table)
 {
-    Detail::Userdata* userdata = Detail::NewUserdata(state, table, sizeof(Detail::Part<T>));
+    const Detail::Part<T> part{find, owner.GetScriptHandle()};
+    return Detail::PushPartCopy<T>(state, &part, table);
+}
+
+template <typename T>
+bool Detail::PushPartCopy(lua_State* state, const void* part, const BindingTable& table)
+{
+    Userdata* userdata = NewUserdata(state, table, sizeof(Part<T>));
     if (!userdata)
         return false;
-    new (Detail::Payload(userdata)) Detail::Part<T>{find};
-    userdata->ops = &Detail::kPartOps<T>;
-    userdata->handle = owner.GetScriptHandle();
+    const auto& copied = *new (Payload(userdata)) Part<T>(*static_cast<const Part<T>*>(part));
+    userdata->ops = &kPartOps<T>;
+    userdata->handle = copied.owner;
     return true;
 }
 

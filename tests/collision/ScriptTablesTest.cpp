@@ -378,14 +378,25 @@ TEST_F(ScriptTables, ShapeGeometryReadIsTheEnginesOwn)
     }
 }
 
-// A geometry read from a shape is the shape's: once the shape is gone, using
-// it is a script error, never a read of freed memory.
+// A geometry read from a shape is the shape's, in any script state: once the
+// shape is gone, using it is a script error, never a read of freed memory.
 TEST_F(ScriptTables, ShapeGeometryGoesWithItsShape)
 {
     auto circle = std::make_unique<StaticCollisionCircle>();
     circle->SetGeometry(std::make_unique<Math::Circle2D>(Math::Vector2D(0, 0), 5.0f));
     SetGlobal("staticCircle", *circle);
     Script("kept = staticCircle.circle; assert(kept:GetRadius() == 5)");
+    // Handed to another state, it is still the shape's.
+    lua_State* state = lua.Get();
+    lua_State* other = lua_newthread(state);
+    lua_getglobal(state, "kept");
+    ASSERT_TRUE(Core::Script::CopyUserdata(state, -1, other));
+    lua_getfield(other, -1, "SetRadius");
+    lua_insert(other, -2);
+    lua_pushnumber(other, 7);
+    lua_call(other, 2, 0);
+    lua_pop(state, 2);
+    EXPECT_EQ(circle->GetGeometry()->radius, 7.0f);
     circle.reset();
     EXPECT_NE(lua.Run("kept:GetRadius()").find("no longer exists"), std::string::npos);
 }
