@@ -4,6 +4,8 @@
 # folder above it, and the folder above, when it keeps no sources of its own,
 # is an interface library over the layers inside it.
 
+include(${CMAKE_CURRENT_LIST_DIR}/KelLayerCheck.cmake)
+
 # Bottom to top: a layer may only depend on layers before it.
 set(KEL_LAYER_ORDER core math platform renderer engine sound collision physics
     script gui network framework game/data game/common game/screens game/race
@@ -93,7 +95,7 @@ function(kel_add_layer name)
       list(APPEND inner_layers ${layer})
     endif()
   endforeach()
-  kel_check_layer_includes(${name} "${closure}" "${inner_layers}")
+  kel_check_layer_includes(${CMAKE_SOURCE_DIR} "${KEL_LAYER_ORDER}" ${name} "${closure}" "${inner_layers}")
 
   kel_library_name(${name} lib)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
@@ -133,6 +135,8 @@ function(kel_add_layer name)
     target_link_libraries(${lib} INTERFACE ${libs})
   endif()
 
+  kel_add_layer_check(${name} ${lib} "${closure}" "${inner_layers}")
+
   # The tests of the layers in sub-folders build into this layer's binary.
   if(name MATCHES "/")
     return()
@@ -164,36 +168,27 @@ function(kel_add_layer name)
   endif()
 endfunction()
 
-# kel_check_layer_includes(<layer> <layers below it that it depends on> <layers inside its folder>)
-# Stops the configure at the first file of the layer's folder (outside the
-# layers inside it) that includes a header of a layer other than itself and
-# those it depends on: the build's rule that each layer uses only those below.
-function(kel_check_layer_includes name allowed inner_layers)
-  file(GLOB_RECURSE files ${CMAKE_SOURCE_DIR}/${name}/*.h ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
-  foreach(layer IN LISTS inner_layers)
-    list(FILTER files EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${layer}/")
+# Runs the layer check again before the layer's library builds, whenever a
+# file of the layer has changed since it last passed. The files are globbed
+# at every build, so a file added re-runs the configure, which checks them all.
+function(kel_add_layer_check name lib allowed inner_layers)
+  kel_layer_files(${CMAKE_SOURCE_DIR} ${name} "${inner_layers}" files CONFIGURE_DEPENDS)
+  if(NOT files)
+    return()
+  endif()
+  # Lists cross the command line with commas: a semicolon would split them.
+  foreach(list IN ITEMS allowed inner_layers KEL_LAYER_ORDER)
+    string(REPLACE ";" "," ${list}_text "${${list}}")
   endforeach()
-  # Longest first, so game/race/Wheel.h belongs to game/race, not game.
-  set(layers ${KEL_LAYER_ORDER})
-  list(SORT layers COMPARE STRING ORDER DESCENDING)
-  foreach(file IN LISTS files)
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
-      foreach(layer IN LISTS layers)
-        string(FIND "${header}" "${layer}/" at)
-        if(at EQUAL 0)
-          if(NOT layer STREQUAL name AND NOT layer IN_LIST allowed)
-            file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${file})
-            string(REPLACE ";" ", " allowed_text "${allowed}")
-            message(FATAL_ERROR "${where} includes \"${header}\" of layer '${layer}', but layer '${name}' "
-                                "uses only itself and the layers below it that it depends on: ${allowed_text}")
-          endif()
-          break()
-        endif()
-      endforeach()
-    endforeach()
-  endforeach()
+  set(stamp ${CMAKE_BINARY_DIR}/layer_checks/${lib}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DKEL_LAYER=${name} -DKEL_ALLOWED=${allowed_text} -DKEL_INNER_LAYERS=${inner_layers_text}
+            -DKEL_LAYER_ORDER=${KEL_LAYER_ORDER_text} -DKEL_ROOT=${CMAKE_SOURCE_DIR} -DKEL_STAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/KelLayerCheck.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/KelLayerCheck.cmake
+    COMMENT "Checking the includes of layer ${name}" VERBATIM)
+  add_custom_target(${lib}_layer_check DEPENDS ${stamp})
+  add_dependencies(${lib} ${lib}_layer_check)
 endfunction()
 
 # kel_add_test_binary(<target> LABEL <label> SOURCES <files>... LIBS <libraries>...

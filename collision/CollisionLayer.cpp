@@ -8,6 +8,7 @@
 #include "math/Trigonometry.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,25 @@ bool CrossesOrLiesOn(const Math::LineSegment2D& segment, const Math::LineSegment
 {
     const unsigned char code = Math::ClassifyLineSegments(segment, border);
     return code == Math::Classification::kOnePoint || code == Math::Classification::kOverlapping;
+}
+
+// Whether the segment meets the closed box from low to high on both axes;
+// a bound may be the float limit, standing for no bound on that side.
+bool MeetsBox(const Math::LineSegment2D& segment, const Math::Vector2D& low, const Math::Vector2D& high)
+{
+    float enter = 0.0f;
+    float leave = 1.0f;
+    const auto clip = [&](float start, float end, float lowBound, float highBound) {
+        const float delta = end - start;
+        if (delta == 0.0f)
+            return start >= lowBound && start <= highBound;
+        const float a = (lowBound - start) / delta;
+        const float b = (highBound - start) / delta;
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+        return enter <= leave;
+    };
+    return clip(segment.a.x, segment.b.x, low.x, high.x) && clip(segment.a.y, segment.b.y, low.y, high.y);
 }
 
 // The segment's box meets the rectangle (or a coordinate is NaN).
@@ -207,18 +227,38 @@ void CollisionLayer::PlaceStaticLineSegment(std::int32_t tablePosition, const Ma
     const int columnB = CellCoordinate(local.b.x / cell);
     const int rowA = CellCoordinate(local.a.y / cell);
     const int rowB = CellCoordinate(local.b.y / cell);
-    const int firstColumn = std::max(std::min(columnA, columnB), 0);
-    const int lastColumn = std::min(std::max(columnA, columnB), partition_.GetColumns() - 1);
-    const int firstRow = std::max(std::min(rowA, rowB), 0);
-    const int lastRow = std::min(std::max(rowA, rowB), partition_.GetRows() - 1);
+    const int lastColumnOfGrid = partition_.GetColumns() - 1;
+    const int lastRowOfGrid = partition_.GetRows() - 1;
+    if (lastColumnOfGrid < 0 || lastRowOfGrid < 0)
+        return;
+    const int firstColumn = std::clamp(std::min(columnA, columnB), 0, lastColumnOfGrid);
+    const int lastColumn = std::clamp(std::max(columnA, columnB), 0, lastColumnOfGrid);
+    const int firstRow = std::clamp(std::min(rowA, rowB), 0, lastRowOfGrid);
+    const int lastRow = std::clamp(std::max(rowA, rowB), 0, lastRowOfGrid);
+    // Whatever lies beyond the grid belongs to its outermost cells, as a
+    // point beyond it does: for a segment that reaches out of the grid those
+    // cells reach out without bound. A segment within it is placed as ever.
+    constexpr float unbounded = std::numeric_limits<float>::max();
+    const float gridWidth = static_cast<float>(lastColumnOfGrid + 1) * cell;
+    const float gridHeight = static_cast<float>(lastRowOfGrid + 1) * cell;
+    const auto inGrid = [&](const Math::Vector2D& p) {
+        return p.x >= 0.0f && p.x <= gridWidth && p.y >= 0.0f && p.y <= gridHeight;
+    };
+    const bool reachesOut = !inGrid(local.a) || !inGrid(local.b);
     for (int i = firstColumn; i <= lastColumn; ++i) {
         for (int j = firstRow; j <= lastRow; ++j) {
             const PartitionCell& box = partition_.GetPartitionCell(i, j);
             const float left = static_cast<float>(i) * cell;
             const float bottom = static_cast<float>(j) * cell;
+            const bool reachesOutHere =
+                reachesOut && (i == 0 || j == 0 || i == lastColumnOfGrid || j == lastRowOfGrid);
+            const Math::Vector2D low(i == 0 ? -unbounded : left, j == 0 ? -unbounded : bottom);
+            const Math::Vector2D high(i == lastColumnOfGrid ? unbounded : left + cell,
+                                      j == lastRowOfGrid ? unbounded : bottom + cell);
             if (InsideBox(local.a, left, bottom, cell) || InsideBox(local.b, left, bottom, cell)
                 || CrossesOrLiesOn(local, box.topBorder) || CrossesOrLiesOn(local, box.leftBorder)
-                || CrossesOrLiesOn(local, box.rightBorder) || CrossesOrLiesOn(local, box.bottomBorder))
+                || CrossesOrLiesOn(local, box.rightBorder) || CrossesOrLiesOn(local, box.bottomBorder)
+                || (reachesOutHere && MeetsBox(local, low, high)))
                 partition_.AddStaticLineSegment(i, j, tablePosition);
         }
     }

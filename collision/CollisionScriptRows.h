@@ -58,18 +58,34 @@ int GetUserId(lua_State* state, Shape& self)
     return 1;
 }
 
-// Geometry properties of a frame shape: reading gives a copy owned by the
-// script (nil while the variant is unset); assigning copies the assigned
-// geometry's values into the variant.
+// Pushes a geometry the shape owns as the shape's own part: what the script
+// changes in it, the engine sees. Found afresh in the shape at every use, so
+// it never outlives the shape.
+template <typename Shape, auto Find>
+int PushGeometryPart(lua_State* state, Shape& self)
+{
+    using Geometry = std::remove_pointer_t<decltype(Find(self))>;
+    constexpr auto find = [](Core::Base& owner) { return Find(static_cast<Shape&>(owner)); };
+    return Core::Script::PushPart<Geometry>(state, self, find, Geometry::GetScriptTable()) ? 1 : 0;
+}
+
+template <typename Shape, Flip F>
+auto* FindVariant(Shape& self)
+{
+    return self.Get(F);
+}
+
+// Geometry properties of a frame shape: reading gives the variant itself (nil
+// while it is unset); assigning copies the assigned geometry's values into
+// the variant.
 template <typename Shape, Flip F>
 int GetVariant(lua_State* state, Shape& self)
 {
-    const auto* variant = self.Get(F);
-    if (!variant) {
+    if (!self.Get(F)) {
         lua_pushnil(state);
         return 1;
     }
-    return Math::ScriptRows::Results(state).Value(*variant).Count();
+    return PushGeometryPart<Shape, &FindVariant<Shape, F>>(state, self);
 }
 
 template <typename Shape, Flip F>
@@ -97,9 +113,9 @@ constexpr std::array<Core::Script::PropertyRow, 4> VariantProperties(const char*
             VariantProperty<Shape, Flip::HFlip>(hFlip), VariantProperty<Shape, Flip::VFlip>(vFlip)};
 }
 
-// Rows of the static shapes. The geometry crosses as a copy owned by the
-// script; setting it copies the given geometry's values, creating the
-// static's geometry when it has none.
+// Rows of the static shapes. The geometry crosses as the static's own part;
+// setting it copies the given geometry's values, creating the static's
+// geometry when it has none.
 template <typename Shape>
 using StaticGeometry = std::remove_cvref_t<decltype(*std::declval<Shape&>().GetGeometry())>;
 
@@ -138,11 +154,17 @@ int SetGeometry(lua_State* state, Shape& self)
     return 0;
 }
 
+template <typename Shape>
+auto* FindGeometry(Shape& self)
+{
+    return self.GetGeometry();
+}
+
 // Nothing when the static has no geometry.
 template <typename Shape>
 int GetGeometry(lua_State* state, Shape& self)
 {
-    return self.GetGeometry() ? Math::ScriptRows::Results(state).Value(*self.GetGeometry()).Count() : 0;
+    return self.GetGeometry() ? PushGeometryPart<Shape, &FindGeometry<Shape>>(state, self) : 0;
 }
 
 template <typename Shape>

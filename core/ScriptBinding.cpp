@@ -72,13 +72,15 @@ int NewIndex(lua_State* state)
     return 0;
 }
 
-// __gc: destroys a script-owned value once; engine objects are not owned.
+// __gc: destroys a script-owned value once; engine objects are not owned. A
+// collected part names no owner, so it never passes for one.
 int CollectValue(lua_State* state)
 {
     auto* userdata = static_cast<Detail::Userdata*>(lua_touserdata(state, 1));
     if (userdata && userdata->ops) {
         const Detail::ValueOps* ops = userdata->ops;
         userdata->ops = nullptr;
+        userdata->handle = 0;
         ops->destroy(Detail::Payload(userdata));
     }
     return 0;
@@ -223,7 +225,7 @@ bool CopyUserdata(lua_State* from, int position, lua_State* to)
     const Detail::Userdata* userdata = Detail::ToUserdata(from, position);
     if (!userdata)
         return false;
-    if (userdata->handle != 0) {
+    if (!userdata->ops) {
         Base* object = Detail::ToBase(*userdata);
         if (!object)
             return false;

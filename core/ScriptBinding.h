@@ -12,9 +12,9 @@
 // other-class object is a script error naming the class and the method.
 //
 // Engine objects (Core::Base) cross by handle number and stay owned by the
-// engine (Core::PushObject); other types cross only by value
+// engine (Core::PushObject); other types cross by value
 // (Core::Script::PushValue), owned by the script and destroyed by its
-// collector.
+// collector, or as a part of an engine object (Core::Script::PushPart).
 //
 // Every function Lua calls (the thunks here, metamethods, chunk readers and
 // writers) follows these rules. Lua errors are C++ exceptions in this build,
@@ -269,6 +269,35 @@ inline constexpr ValueOps kValueOps{
     std::is_nothrow_copy_constructible_v<T> ? &PushValueCopy<T> : nullptr,
 };
 
+// The payload of a part of an engine object (PushPart): how to find the part
+// in its owner, and the owner's handle, which the userdata's head repeats.
+template <typename T>
+struct Part
+{
+    T* (*find)(Base& owner);
+    ScriptHandle owner;
+};
+
+template <typename T>
+bool PushPartCopy(lua_State* state, const void* part, const BindingTable& table);
+
+// Another state gets the same part of the same owner.
+template <typename T>
+inline constexpr ValueOps kPartOps{&DestroyValue<Part<T>>, &PushPartCopy<T>};
+
+// The value of class T a userdata holds or, for a part, finds in its owner;
+// null for anything else and for a part whose owner is gone or lacks it.
+template <typename T>
+T* ToValue(Userdata& userdata)
+{
+    if (userdata.ops == &kValueOps<T>)
+        return static_cast<T*>(Payload(&userdata));
+    if (userdata.ops != &kPartOps<T>)
+        return nullptr;
+    Base* owner = ToBase(userdata);
+    return owner ? static_cast<Part<T>*>(Payload(&userdata))->find(*owner) : nullptr;
+}
+
 } // namespace Detail
 
 // Pushes value as a new userdata owned by the script: the value lives in the
@@ -286,6 +315,30 @@ bool PushValue(lua_State* state, T value, const BindingTable& table)
         return false;
     new (Detail::Payload(userdata)) T(std::move(value));
     userdata->ops = &Detail::kValueOps<T>;
+    return true;
+}
+
+// Pushes a part of an engine object, a value of class T that the object
+// owns, as the object itself: the script reads and changes the engine's
+// value, found afresh in the owner at every use, and the part no longer
+// exists once the owner is gone or find gives null. False (nothing pushed)
+// when the stack cannot grow.
+template <typename T>
+bool PushPart(lua_State* state, Base& owner, T* (*find)(Base& owner), const BindingTable& table)
+{
+    const Detail::Part<T> part{find, owner.GetScriptHandle()};
+    return Detail::PushPartCopy<T>(state, &part, table);
+}
+
+template <typename T>
+bool Detail::PushPartCopy(lua_State* state, const void* part, const BindingTable& table)
+{
+    Userdata* userdata = NewUserdata(state, table, sizeof(Part<T>));
+    if (!userdata)
+        return false;
+    const auto& copied = *new (Payload(userdata)) Part<T>(*static_cast<const Part<T>*>(part));
+    userdata->ops = &kPartOps<T>;
+    userdata->handle = copied.owner;
     return true;
 }
 
@@ -307,7 +360,7 @@ T* ToObject(lua_State* state, int position)
     if constexpr (std::is_base_of_v<Base, T>)
         return dynamic_cast<T*>(Detail::ToBase(*userdata));
     else
-        return userdata->ops == &Detail::kValueOps<T> ? static_cast<T*>(Detail::Payload(userdata)) : nullptr;
+        return Detail::ToValue<T>(*userdata);
 }
 
 // A script number as an int, truncated toward zero. It is checked as a
@@ -403,7 +456,7 @@ T* ToSelf(lua_State* state)
         assert(dynamic_cast<T*>(object) == static_cast<T*>(object) && "an object pushed with another class's table");
         return static_cast<T*>(object);
     } else {
-        return userdata->ops == &kValueOps<T> ? static_cast<T*>(Payload(userdata)) : nullptr;
+        return ToValue<T>(*userdata);
     }
 }
 

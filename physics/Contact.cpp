@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "math/Trigonometry.h"
+#include "physics/FiniteValues.h"
 #include "physics/PhysicsConstants.h"
 #include "physics/PhysicsEngine.h"
 
@@ -134,6 +135,11 @@ void Contact::Read(Core::File& file)
     file.ReadFloat(restitution_);
     file.ReadFloat(friction_);
     file.ReadBool(pairFlag_);
+    // The reserved vector is never used.
+    if (!AreFinite(point_, normal_, tangent_, referencePosition1_, referencePosition2_, displacement1_, displacement2_,
+                   separationAtRows_, separationNow_, localPoint1_, localPoint2_, pointOnBody1_, pointOnBody2_,
+                   worldPoint1_, worldPoint2_, arm1_, arm2_, penetration_, restitution_, friction_))
+        file.MarkFailed();
 }
 
 } // namespace Physics2D

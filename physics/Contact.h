@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/FiniteValues.h"
 #include "physics/Joint.h"
 
 namespace Physics2D {
@@ -29,12 +30,13 @@ public:
     // 0 when they have moved apart.
     float MeasurePenetration();
 
-    void SetReferencePosition1(const Math::Vector2D& position) { referencePosition1_ = position; }
-    void SetReferencePosition2(const Math::Vector2D& position) { referencePosition2_ = position; }
+    // The setters keep the value they had for one that is not finite.
+    void SetReferencePosition1(const Math::Vector2D& position) { StoreIfFinite(referencePosition1_, position); }
+    void SetReferencePosition2(const Math::Vector2D& position) { StoreIfFinite(referencePosition2_, position); }
     const Math::Vector2D& GetDisplacement1() const { return displacement1_; }
     const Math::Vector2D& GetDisplacement2() const { return displacement2_; }
     float GetPenetration() const { return penetration_; }
-    void SetPenetration(float penetration) { penetration_ = penetration; }
+    void SetPenetration(float penetration) { StoreIfFinite(penetration_, penetration); }
     const Math::Vector2D& GetNormal() const { return normal_; }
     const Math::Vector2D& GetPoint() const { return point_; }
     const Math::Vector2D& GetReferencePosition1() const { return referencePosition1_; }

@@ -8,5 +8,6 @@ namespace Physics2D {
 // it cannot load.
 using Math::AreFinite;
 using Math::IsFinite;
+using Math::StoreIfFinite;
 
 } // namespace Physics2D

@@ -88,7 +88,9 @@ void Joint::Read(Core::File& file)
         return;
     // BuildRows writes the kind's rows whatever the stream says, so the count
     // it reserves must be the kind's.
-    if (!body1 || !body2 || fixedRowCount != static_cast<std::uint32_t>(fixedRowCount_) || solverMode > 1) {
+    // The error reduction is the constructor's clamped one.
+    if (!body1 || !body2 || fixedRowCount != static_cast<std::uint32_t>(fixedRowCount_) || solverMode > 1
+        || !(errorReduction_ >= 0.0f && errorReduction_ <= 1.0f)) {
         file.MarkFailed();
         return;
     }

@@ -54,7 +54,8 @@ public:
 
     void Write(Core::File& file) override;
     // Fails the file unless both bodies are there, the fixed row count is the
-    // kind's and the stored solver mode is 0 or 1.
+    // kind's, the error reduction is within [0, 1] and the stored solver mode
+    // is 0 or 1. Each kind's Read fails it for a value that is not finite.
     void Read(Core::File& file) override;
 
     // Which of the engine's per-step lists hold it.

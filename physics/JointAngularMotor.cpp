@@ -1,6 +1,7 @@
 #include "physics/JointAngularMotor.h"
 
 #include "core/File.h"
+#include "physics/FiniteValues.h"
 
 namespace Physics2D {
 
@@ -33,6 +34,8 @@ void JointAngularMotor::Read(Core::File& file)
     Joint::Read(file);
     file.ReadFloat(motorSpeed_);
     file.ReadFloat(maxMotorForce_);
+    if (!AreFinite(motorSpeed_, maxMotorForce_))
+        file.MarkFailed();
 }
 
 } // namespace Physics2D

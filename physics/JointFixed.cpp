@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "math/Trigonometry.h"
+#include "physics/FiniteValues.h"
 #include "physics/PhysicsEngine.h"
 
 namespace Physics2D {
@@ -73,6 +74,8 @@ void JointFixed::Read(Core::File& file)
     for (Math::Vector2D* v : {&localSeparation_, &separation_, &separationError_})
         Math::ReadVector2D(file, *v);
     file.ReadFloat(referenceAngle_);
+    if (!AreFinite(localSeparation_, separation_, separationError_, referenceAngle_))
+        file.MarkFailed();
 }
 
 } // namespace Physics2D

@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "math/Trigonometry.h"
+#include "physics/FiniteValues.h"
 #include "physics/PhysicsConstants.h"
 #include "physics/PhysicsEngine.h"
 
@@ -143,6 +144,9 @@ void JointNail::Read(Core::File& file)
     for (Math::Vector2D* v : {&localAnchor1_, &localAnchor2_, &anchor1_, &anchor2_, &arm1_, &arm2_})
         Math::ReadVector2D(file, *v);
     file.ReadFloat(referenceAngle_);
+    if (!AreFinite(rowAxis_, rowPerpendicular_, localAxis_, axis_, stiffness_, damping_, angleLimit_, localAnchor1_,
+                   localAnchor2_, anchor1_, anchor2_, arm1_, arm2_, referenceAngle_))
+        file.MarkFailed();
 }
 
 } // namespace Physics2D

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/FiniteValues.h"
 #include "physics/Joint.h"
 
 namespace Physics2D {
@@ -22,14 +23,15 @@ public:
     void CountRows() override;
     void BuildRows() override;
 
+    // The setters keep the value they had for one that is not finite.
     // The rotation limit in degrees on each side; 360 leaves it free.
-    void SetAngleLimit(float degrees) { angleLimit_ = degrees; }
+    void SetAngleLimit(float degrees) { StoreIfFinite(angleLimit_, degrees); }
     float GetAngleLimit() const { return angleLimit_; }
     // Body 1's anchor in the world: the nail point until the first solve.
     const Math::Vector2D& GetAnchor() const { return anchor1_; }
     // A stiffness other than 0 makes the axis row a spring, with this damping.
-    void SetStiffness(float stiffness) { stiffness_ = stiffness; }
-    void SetDamping(float damping) { damping_ = damping; }
+    void SetStiffness(float stiffness) { StoreIfFinite(stiffness_, stiffness); }
+    void SetDamping(float damping) { StoreIfFinite(damping_, damping); }
 
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;

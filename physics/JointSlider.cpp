@@ -2,6 +2,7 @@
 
 #include "core/File.h"
 #include "math/Trigonometry.h"
+#include "physics/FiniteValues.h"
 #include "physics/PhysicsEngine.h"
 
 namespace Physics2D {
@@ -69,6 +70,8 @@ void JointSlider::Read(Core::File& file)
     for (Math::Vector2D* v : {&localAxis_, &axis_, &localSeparation_, &separation_, &separationError_})
         Math::ReadVector2D(file, *v);
     file.ReadFloat(referenceAngle_);
+    if (!AreFinite(localAxis_, axis_, localSeparation_, separation_, separationError_, referenceAngle_))
+        file.MarkFailed();
     if (!file.HasFailed())
         worldAxis_ = GetBody1()->GetRotationMatrix().TransformVector(localAxis_);
 }

@@ -444,6 +444,7 @@ bool SoundData::CreateStaticBuffers(float wantedSplit)
     // make the sound a stream without an open file.
     split = wantedSplit > 0.0f ? std::min(wantedSplit, 1.0f) : 0.0f;
     buffers.assign(split > 0.0f ? 2 : 1, 0);
+    const OpenALErrorLock errorLock;
     ClearOpenALError();
     alGenBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
     if (!OpenALSucceeded()) {
@@ -468,6 +469,7 @@ bool SoundData::CreateStaticBuffers(float wantedSplit)
 bool SoundData::CreateStreamBuffers(float seconds, unsigned count)
 {
     buffers.assign(std::max(count, 2u), 0);
+    const OpenALErrorLock errorLock;
     ClearOpenALError();
     alGenBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
     if (!OpenALSucceeded()) {

@@ -107,9 +107,14 @@ bool SoundEngine::Init(int deviceIndex, int periodMs)
         }
     }
 
-    ClearOpenALError();
-    alGetFloatv(AL_SPEED_OF_SOUND, &speedOfSound);
-    if (!OpenALSucceeded() || !SetDistanceModel(distanceModel)) {
+    bool queried = false;
+    {
+        const OpenALErrorLock errorLock;
+        ClearOpenALError();
+        alGetFloatv(AL_SPEED_OF_SOUND, &speedOfSound);
+        queried = OpenALSucceeded();
+    }
+    if (!queried || !SetDistanceModel(distanceModel)) {
         Teardown();
         return false;
     }
@@ -248,6 +253,7 @@ bool SoundEngine::Pause(SoundSource* source)
 {
     if (source == nullptr)
         return false;
+    const OpenALErrorLock errorLock;
     ClearOpenALError();
     alSourcePause(source->GetName());
     return OpenALSucceeded();
@@ -264,6 +270,7 @@ bool SoundEngine::Rewind(SoundSource* source)
 
 bool SoundEngine::IsPlaying(SoundSource* source) const
 {
+    const OpenALErrorLock errorLock;
     ALint state = 0;
     return source != nullptr && source->QueryState(state) && state == AL_PLAYING;
 }
@@ -284,6 +291,7 @@ void SoundEngine::StopAndFreeAll()
 
 bool SoundEngine::SetListenerPosition(const Math::Vector3D& position)
 {
+    const OpenALErrorLock errorLock;
     ClearOpenALError();
     alListener3f(AL_POSITION, position.x, position.y, position.z);
     if (!OpenALSucceeded())
@@ -294,6 +302,7 @@ bool SoundEngine::SetListenerPosition(const Math::Vector3D& position)
 
 bool SoundEngine::SetListenerGain(float gain)
 {
+    const OpenALErrorLock errorLock;
     ClearOpenALError();
     alListenerf(AL_GAIN, gain);
     if (!OpenALSucceeded())
@@ -305,6 +314,7 @@ bool SoundEngine::SetListenerGain(float gain)
 bool SoundEngine::SetDistanceModel(unsigned index)
 {
     if (index < std::size(distanceModels)) {
+        const OpenALErrorLock errorLock;
         ClearOpenALError();
         alDistanceModel(distanceModels[index]);
         if (!OpenALSucceeded())

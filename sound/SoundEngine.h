@@ -22,7 +22,8 @@ class SoundData;
 // Every operation belongs to the main thread. The sources mutex guards the
 // source list and every multi-step change of a source's OpenAL state; the
 // update thread takes it for a whole pass. Single OpenAL calls (pause, the
-// state and listener queries and setters) go without it.
+// state and listener queries and setters, the loaders) go without it, under
+// the lock of OpenAL's one error flag (OpenALErrorLock).
 class SoundEngine : public Core::Base {
 public:
     // Lists OpenAL's devices and binds the decoder table; opens nothing.

@@ -14,7 +14,10 @@ void SoundEngine::UpdateThread(PAL::Thread* thread)
     const auto period = static_cast<unsigned>(std::max(engine->period, 1));
     while (thread->IsRunning()) {
         if (PAL::ThreadManager::LockMutex(engine->sourcesMutex)) {
-            engine->UpdatePass();
+            {
+                const OpenALErrorLock errorLock;
+                engine->UpdatePass();
+            }
             PAL::ThreadManager::UnlockMutex(engine->sourcesMutex);
         }
         PAL::ThreadManager::Sleep(period, thread);

@@ -157,6 +157,7 @@ bool SoundSource::QueryState(ALint& state) const
 
 bool SoundSource::SetPosition(const Math::Vector3D& value)
 {
+    const OpenALErrorLock errorLock;
     ClearOpenALError();
     alSource3f(name, AL_POSITION, value.x, value.y, value.z);
     if (!OpenALSucceeded())
@@ -192,6 +193,7 @@ bool SoundSource::SetReferenceDistance(float value)
 bool SoundSource::SetLooping(bool value)
 {
     if (kind == SoundSourceStatic) {
+        const OpenALErrorLock errorLock;
         ClearOpenALError();
         alSourcei(name, AL_LOOPING, value ? AL_TRUE : AL_FALSE);
         if (!OpenALSucceeded())
@@ -207,6 +209,7 @@ bool SoundSource::SetFloat(ALenum parameter, float value)
     // the game can mean.
     if (!std::isfinite(value))
         return false;
+    const OpenALErrorLock errorLock;
     ClearOpenALError();
     alSourcef(name, parameter, value);
     return OpenALSucceeded();

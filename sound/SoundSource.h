@@ -18,7 +18,8 @@ enum SoundSourceKind : int {
 
 // One OpenAL source and the engine's record of it. The engine keeps sources
 // in its list; the setters are single OpenAL calls that keep the value only
-// when OpenAL took it.
+// when OpenAL took it, made under the lock of OpenAL's error flag, which the
+// update thread holds for its passes.
 class SoundSource {
 public:
     SoundSource() = default;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -325,13 +327,78 @@ TEST_F(ScriptTables, ShapeRows)
         assert(staticSegment:GetUserId() == 12)
     )lua");
     EXPECT_EQ(frame.circles[0]->Get(Flip::VFlip)->radius, 9.0f);
-    EXPECT_EQ(frame.circles[0]->Get(Flip::HVFlip)->radius, 2.0f);
+    EXPECT_EQ(frame.circles[0]->Get(Flip::HVFlip)->radius, 9.0f);
     EXPECT_EQ(*frame.hotSpots[0]->GetHotSpot(Flip::VFlip), Math::Vector2D(5, 6));
     EXPECT_EQ(*frame.hotSpots[0]->GetHotSpot(Flip::NoFlip), Math::Vector2D(1, 2));
     ASSERT_NE(circle.GetGeometry(), nullptr);
     EXPECT_EQ(circle.GetGeometry()->radius, 9.0f);
     EXPECT_EQ(circle.GetZCollision(), 255);
     EXPECT_EQ(segment.GetGeometry()->b, Math::Vector2D(3, 4));
+}
+
+// Reading a shape's geometry gives the engine's own object: what the script
+// changes in it, the engine sees.
+TEST_F(ScriptTables, ShapeGeometryReadIsTheEnginesOwn)
+{
+    CollisionFrame frame;
+    frame.AddCircle({3, 4}, 2, 1, true);
+    frame.AddLineSegment({1, 2}, {3, 4}, 1, true);
+    StaticCollisionCircle staticCircle;
+    staticCircle.SetGeometry(std::make_unique<Math::Circle2D>(Math::Vector2D(0, 0), 5.0f));
+    StaticCollisionLineSegment staticSegment;
+    staticSegment.SetGeometry(std::make_unique<Math::LineSegment2D>(Math::Vector2D(0, 0), Math::Vector2D(1, 0)));
+    SetGlobal("circle", *frame.circles[0]);
+    SetGlobal("segment", *frame.lineSegments[0]);
+    SetGlobal("staticCircle", staticCircle);
+    SetGlobal("staticSegment", staticSegment);
+    const auto circleRadius = [&](Flip flip) { return frame.circles[0]->Get(flip)->radius; };
+    const auto segmentAX = [&](Flip flip) { return frame.lineSegments[0]->Get(flip)->a.x; };
+    const struct {
+        const char* code;
+        std::function<float()> seen;
+    } cases[] = {
+        {"circle.circleNoFlip:SetRadius(11)", [&] { return circleRadius(Flip::NoFlip); }},
+        {"circle.circleHVFlip:SetRadius(12)", [&] { return circleRadius(Flip::HVFlip); }},
+        {"circle.circleHFlip:SetRadius(13)", [&] { return circleRadius(Flip::HFlip); }},
+        {"circle.circleVFlip:SetRadius(14)", [&] { return circleRadius(Flip::VFlip); }},
+        {"segment.lineSegmentNoFlip:SetPointA(P(15, 0))", [&] { return segmentAX(Flip::NoFlip); }},
+        {"segment.lineSegmentHVFlip:SetPointA(P(16, 0))", [&] { return segmentAX(Flip::HVFlip); }},
+        {"segment.lineSegmentHFlip:SetPointA(P(17, 0))", [&] { return segmentAX(Flip::HFlip); }},
+        {"segment.lineSegmentVFlip:SetPointA(P(18, 0))", [&] { return segmentAX(Flip::VFlip); }},
+        {"staticCircle.circle:SetRadius(19)", [&] { return staticCircle.GetGeometry()->radius; }},
+        {"staticCircle:GetCircle():SetRadius(20)", [&] { return staticCircle.GetGeometry()->radius; }},
+        {"staticSegment.lineSegment:SetPointA(P(21, 0))", [&] { return staticSegment.GetGeometry()->a.x; }},
+        {"staticSegment:GetLineSegment():SetPointA(P(22, 0))", [&] { return staticSegment.GetGeometry()->a.x; }},
+    };
+    float expected = 11.0f;
+    for (const auto& c : cases) {
+        Script(c.code);
+        EXPECT_EQ(c.seen(), expected) << c.code;
+        expected += 1.0f;
+    }
+}
+
+// A geometry read from a shape is the shape's, in any script state: once the
+// shape is gone, using it is a script error, never a read of freed memory.
+TEST_F(ScriptTables, ShapeGeometryGoesWithItsShape)
+{
+    auto circle = std::make_unique<StaticCollisionCircle>();
+    circle->SetGeometry(std::make_unique<Math::Circle2D>(Math::Vector2D(0, 0), 5.0f));
+    SetGlobal("staticCircle", *circle);
+    Script("kept = staticCircle.circle; assert(kept:GetRadius() == 5)");
+    // Handed to another state, it is still the shape's.
+    lua_State* state = lua.Get();
+    lua_State* other = lua_newthread(state);
+    lua_getglobal(state, "kept");
+    ASSERT_TRUE(Core::Script::CopyUserdata(state, -1, other));
+    lua_getfield(other, -1, "SetRadius");
+    lua_insert(other, -2);
+    lua_pushnumber(other, 7);
+    lua_call(other, 2, 0);
+    lua_pop(state, 2);
+    EXPECT_EQ(circle->GetGeometry()->radius, 7.0f);
+    circle.reset();
+    EXPECT_NE(lua.Run("kept:GetRadius()").find("no longer exists"), std::string::npos);
 }
 
 TEST_F(ScriptTables, EngineAndLayerRows)

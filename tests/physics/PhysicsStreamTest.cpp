@@ -214,12 +214,19 @@ struct BodyImage
     float positionX = 0.0f;
 };
 
+// An angular motor unless told otherwise.
 struct JointImage
 {
     std::uint32_t fixedRowCount = 1;
     std::uint8_t solverMode = 0;
     Core::Object* body1 = nullptr;
     Core::Object* body2 = nullptr;
+    const char* className = "Physics2D::JointAngularMotor";
+    std::uint32_t type = 6;
+    float errorReduction = 0.0f;
+    // The kind's own part: its floats, then its bytes.
+    std::vector<float> values = {1.0f, 2.0f};
+    std::vector<std::uint8_t> tail = {};
 };
 
 struct EngineImage
@@ -275,21 +282,22 @@ public:
             file.WriteFloat(0.0f);
         });
     }
-    // An angular motor: one row.
     Core::Object* Joint(const JointImage& image)
     {
-        return Make("Physics2D::JointAngularMotor", [image](Core::File& file) {
-            file.WriteUInt32(6);
+        return Make(image.className, [image](Core::File& file) {
+            file.WriteUInt32(image.type);
             file.WriteUInt32(image.fixedRowCount);
-            file.WriteUInt32(1);
+            file.WriteUInt32(image.fixedRowCount);
             file.WriteBool(true);
-            file.WriteFloat(0.0f);
+            file.WriteFloat(image.errorReduction);
             file.WriteByte(image.solverMode);
             file.WriteBool(false);
             file.WriteObject(image.body1);
             file.WriteObject(image.body2);
-            file.WriteFloat(1.0f);
-            file.WriteFloat(2.0f);
+            for (float value : image.values)
+                file.WriteFloat(value);
+            for (std::uint8_t byte : image.tail)
+                file.WriteByte(byte);
         });
     }
     Core::Object* Engine(const EngineImage& image)
@@ -507,6 +515,69 @@ TEST_F(PhysicsStreamTest, DamagedEngineStreamsFailAndLeaveTheClassWideValues)
     bool failed = true;
     ReadBytes(PhysicsTesting::WriteObjectBytes(w.Engine(image)), &failed);
     EXPECT_FALSE(failed);
+}
+
+// Every float a joint or a contact streams must be finite, as its setters
+// and solves keep it, and its error reduction within the constructor's [0, 1]:
+// a saved game that holds anything else fails to load.
+TEST_F(PhysicsStreamTest, JointsAndContactsWithValuesNoSetterTakesFail)
+{
+    struct Kind
+    {
+        const char* className;
+        std::uint32_t type;
+        std::uint32_t rows;
+        std::size_t floats;
+        bool contact;
+    };
+    // A contact's floats hold its two reserved words, which are zero in
+    // either form; its tenth vector is reserved and never read.
+    const Kind kinds[] = {
+        {"Physics2D::JointNail", 1, 2, 24, false},    {"Physics2D::JointHinge", 1, 2, 24, false},
+        {"Physics2D::JointSpring", 1, 2, 24, false},  {"Physics2D::JointSlider", 4, 2, 11, false},
+        {"Physics2D::JointFixed", 5, 3, 7, false},    {"Physics2D::JointAngularMotor", 6, 1, 2, false},
+        {"Physics2D::Contact", 7, 2, 41, true},
+    };
+    constexpr std::size_t kReservedFirst = 18;
+    constexpr std::size_t kReservedWordsFirst = 20;
+    const float refused[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+    // Builds a sound image with the kind, with value at float index (none for
+    // the sound record); the error reduction is errorReduction.
+    const auto image = [](Workshop& w, const Kind& kind, std::optional<std::size_t> index, float value,
+                          float errorReduction) {
+        EngineImage engine = SoundImage(w);
+        JointImage joint{.fixedRowCount = kind.rows, .body1 = engine.bodies[0], .body2 = engine.bodies[2],
+                         .className = kind.className, .type = kind.type, .errorReduction = errorReduction,
+                         .values = std::vector<float>(kind.floats, 0.0f),
+                         .tail = kind.contact ? std::vector<std::uint8_t>{0} : std::vector<std::uint8_t>{}};
+        if (index)
+            joint.values[*index] = value;
+        (kind.contact ? engine.contacts : engine.joints).push_back(w.Joint(joint));
+        return engine;
+    };
+    for (const Kind& kind : kinds) {
+        Workshop sound;
+        bool failed = true;
+        ReadBytes(PhysicsTesting::WriteObjectBytes(sound.Engine(image(sound, kind, std::nullopt, 0.0f, 0.5f))),
+                  &failed);
+        EXPECT_FALSE(failed) << kind.className;
+        for (const float errorReduction : {-0.5f, 1.5f, refused[0], refused[1]}) {
+            Workshop w;
+            ExpectReadFails(PhysicsTesting::WriteObjectBytes(w.Engine(image(w, kind, std::nullopt, 0.0f, errorReduction))),
+                            std::string(kind.className) + " error reduction " + std::to_string(errorReduction));
+        }
+        for (std::size_t index = 0; index < kind.floats; ++index) {
+            if (kind.contact && index >= kReservedFirst && index < kReservedWordsFirst + 2)
+                continue;
+            for (const float value : refused) {
+                Workshop w;
+                ExpectReadFails(PhysicsTesting::WriteObjectBytes(w.Engine(image(w, kind, index, value, 0.5f))),
+                                std::string(kind.className) + " float " + std::to_string(index) + " "
+                                    + std::to_string(value));
+            }
+        }
+    }
 }
 
 TEST_F(PhysicsStreamTest, EveryProperPrefixFails)

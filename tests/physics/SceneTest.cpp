@@ -161,4 +161,29 @@ TEST_F(BallPileTest, FiftyBallsStayInTheU)
     }
 }
 
+using GroundBeyondTheGridTest = SceneTest;
+
+// Ground beyond the layer's grid holds a box as ground within it does: the
+// grid covers 0 to 400 both ways, and the floor lies below it, far below or
+// nearer than a cell.
+TEST_F(GroundBeyondTheGridTest, BoxRestsOnAFloorBelowTheGrid)
+{
+    constexpr int kFrames = 240;
+    constexpr float kHalfSide = 10.0f;
+    constexpr std::uint8_t kBoxZ = 1;
+    for (const float floorY : {-150.0f, -20.0f}) {
+        SCOPED_TRACE(floorY);
+        Scenes::SceneWorld world;
+        world.SetPartition(Collision2D::KelRect(400.0f, 0.0f, 400.0f, 0.0f), 100);
+        world.AddStaticSegment({-100.0f, floorY}, {500.0f, floorY});
+        Collision2D::CollisionActor* box = world.AddBoxActor(kHalfSide, kHalfSide);
+        const Scenes::SceneObject& object = world.AddObject({{200.0f, floorY + 30.0f}, 0.0f, box, kBoxZ,
+                                                             {Scenes::kStaticZ}, 1.0f, 70.0f,
+                                                             Physics2D::RigidBody::kEuler});
+        for (int frame = 0; frame < kFrames; ++frame)
+            world.Step();
+        EXPECT_NEAR(object.GetPosition().y, floorY + kHalfSide, 1.0f);
+    }
+}
+
 } // namespace

@@ -29,23 +29,25 @@ protected:
         return value;
     }
 
-    // Polls the device clock, the time the device has mixed, until it has
-    // gone on by the given seconds: sound has played for that long, however
-    // loaded the machine is.
-    static bool WaitForMixed(double seconds, std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+    // The time the device has mixed, in seconds: how long sound has played,
+    // however loaded the machine is. Negative when the device has no clock.
+    static double MixedSeconds()
     {
         ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
         const auto getInteger64 =
             reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"));
         if (getInteger64 == nullptr)
-            return false;
-        const auto clock = [&] {
-            ALCint64SOFT nanoseconds = 0;
-            getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
-            return nanoseconds;
-        };
-        const ALCint64SOFT end = clock() + static_cast<ALCint64SOFT>(seconds * 1e9);
-        return SoundFixtures::WaitUntil([&] { return clock() >= end; }, limit);
+            return -1.0;
+        ALCint64SOFT nanoseconds = 0;
+        getInteger64(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+        return static_cast<double>(nanoseconds) * 1e-9;
+    }
+
+    // Polls the device clock until it has gone on by the given seconds.
+    static bool WaitForMixed(double seconds, std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
+    {
+        const double start = MixedSeconds();
+        return start >= 0.0 && SoundFixtures::WaitUntil([&] { return MixedSeconds() >= start + seconds; }, limit);
     }
 
     SoundFixtures::TempFolder folder;

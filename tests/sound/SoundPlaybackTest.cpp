@@ -118,6 +118,31 @@ TEST_F(PlaybackTest, StreamPlaysToItsEndAndIsReadyAgain)
     EXPECT_EQ(NextChunk(*data), Slice(samples, 2 * chunk, chunk));
 }
 
+TEST_F(PlaybackTest, RefusedSettersLeaveTheStreamsErrorsAlone)
+{
+    // OpenAL has one error flag for both threads: the main thread makes it
+    // refuse a pitch over and over while the update thread feeds a stream
+    // and ends it. Each must see its own errors and no other.
+    SoundData* data = engine.LoadStreamed(folder.Write("stream.wav", PcmWav(2, 44100, 16, Seconds(0.5))), 0.05f, 2);
+    ASSERT_NE(data, nullptr);
+    SoundSource* source = engine.AcquireSource(data, false, false);
+    ASSERT_NE(source, nullptr);
+    const double start = MixedSeconds();
+    ASSERT_GE(start, 0.0);
+    ASSERT_TRUE(engine.Play(source));
+    long calls = 0;
+    long refused = 0;
+    // Bounded by the sound mixed: the stream plays half a second; two more
+    // leave the update thread time to see its end on a loaded machine.
+    while (engine.IsActive(source) && (calls % 256 != 0 || MixedSeconds() < start + 2.5)) {
+        ++calls;
+        refused += source->SetPitch(-1.0f) ? 0 : 1;
+    }
+    EXPECT_FALSE(engine.IsActive(source));
+    EXPECT_EQ(refused, calls);
+    EXPECT_EQ(source->GetPitch(), 1.0f);
+}
+
 TEST_F(PlaybackTest, StreamShorterThanItsBuffersPlaysAndIsReadyAgain)
 {
     // Fewer chunks than buffers: the last buffers get no sound at the load.
