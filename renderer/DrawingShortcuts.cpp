@@ -1,6 +1,8 @@
 #include "renderer/DrawingShortcuts.h"
 
+#include "renderer/AlphaBlendingState.h"
 #include "renderer/AlphaTestingState.h"
+#include "renderer/DepthBufferState.h"
 #include "renderer/EffectParts.h"
 #include "renderer/LightingState.h"
 #include "renderer/OGLRenderer.h"
@@ -8,6 +10,7 @@
 #include "renderer/TexturingState.h"
 #include "renderer/VisibleRegions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -248,6 +251,25 @@ std::optional<PixelRects> ShownTiles(const QuadSampling& sampling, const PixelRe
     return shown;
 }
 
+// Modulating by this colour leaves the texel as it is.
+bool IsOpaqueWhite(const Math::Color& color)
+{
+    return color.r == 1.0f && color.g == 1.0f && color.b == 1.0f && color.a == 1.0f;
+}
+
+// The state of the kind the pass sets; null when it leaves that to the
+// renderer's states.
+template <typename StateClass>
+const StateClass* StateOf(const Pass* pass, StateKind kind)
+{
+    for (unsigned i = 0; pass && i < pass->GetStateCount(); ++i) {
+        const State* state = pass->GetState(static_cast<int>(i));
+        if (state->GetKind() == kind)
+            return static_cast<const StateClass*>(state);
+    }
+    return nullptr;
+}
+
 // Whether a texel coordinate that runs slope texels a pixel, offset texels
 // at window coordinate origin, puts the centre of every pixel from first to
 // end (exclusive) on a texel's centre: there filtering weighs the neighbours
@@ -289,9 +311,9 @@ std::optional<PixelRects> ShownArea(const RenderItem& item, const Effect* effect
     return shown;
 }
 
-bool IsOpaqueWhite(const Math::Color& color)
+bool ShowsOpaquePicture(const RenderItem& item)
 {
-    return color.r == 1.0f && color.g == 1.0f && color.b == 1.0f && color.a == 1.0f;
+    return item.texture && item.texture->IsOpaque() && item.color.a >= 1.0f;
 }
 
 bool DrawsTexelForPixel(const RenderItem& item, const QuadPixels& quad)
@@ -320,6 +342,76 @@ bool DrawsTexelForPixel(const RenderItem& item, const QuadPixels& quad)
                           width * static_cast<double>(m[12]), quad.outer.x0, quad.outer.x1) &&
            OnTexelCentres(height * static_cast<double>(m[5]) / up, quad.exactYs[0],
                           height * static_cast<double>(m[13]), quad.outer.y0, quad.outer.y1);
+}
+
+SpriteDrawing SpriteDrawingAt(const RenderItem& item, const QuadPixels& quad)
+{
+    const bool nearestTexel = DrawsTexelForPixel(item, quad);
+    return {.blended = !ShowsOpaquePicture(item),
+            .replace = nearestTexel && IsOpaqueWhite(item.color),
+            .nearestTexel = nearestTexel};
+}
+
+void Covers::Add(std::size_t place, const QuadPixels& pixels, const Pass* drawing)
+{
+    const DepthTest depth = DepthTestOf(drawing);
+    if (IsCover(pixels, drawing, depth)) {
+        const Cover cover{place, unwrittenFrom_, pixels.inner, pixels.farthest, depth};
+        Cover* slot = count_ < covers_.size() ? &covers_[count_++] : nullptr;
+        if (!slot) {
+            slot = &*std::min_element(covers_.begin(), covers_.end(), [](const Cover& a, const Cover& b) {
+                return a.pixels.GetArea() < b.pixels.GetArea();
+            });
+            if (slot->pixels.GetArea() >= cover.pixels.GetArea())
+                slot = nullptr;
+        }
+        if (slot)
+            *slot = cover;
+    }
+    if (!depth.known || depth.writes)
+        unwrittenFrom_ = place + 1;
+}
+
+PixelRect Covers::LargestHiding(std::size_t place, const QuadPixels& pixels, const Pass* drawing,
+                                const PixelRect& area) const
+{
+    const DepthTest depth = DepthTestOf(drawing);
+    PixelRect largest;
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (covers_[i].pixels.Within(area).GetArea() > largest.Within(area).GetArea() &&
+            Hides(covers_[i], place, pixels, depth))
+            largest = covers_[i].pixels;
+    }
+    return largest;
+}
+
+Covers::DepthTest Covers::DepthTestOf(const Pass* drawing)
+{
+    const auto* state = StateOf<DepthBufferState>(drawing, StateKind::DepthBuffer);
+    if (!state)
+        return {};
+    // The depth buffer is written only where the test is on.
+    return {true, state->Enabled, state->Function, state->Enabled && state->WriteEnabled};
+}
+
+bool Covers::IsCover(const QuadPixels& pixels, const Pass* drawing, const DepthTest& depth)
+{
+    const auto* blending = StateOf<AlphaBlendingState>(drawing, StateKind::AlphaBlending);
+    const auto* alphaTest = StateOf<AlphaTestingState>(drawing, StateKind::AlphaTesting);
+    const bool passesAnyDepth = !depth.enabled || depth.function == CompareFunction::Always;
+    const bool passesNearer = depth.function == CompareFunction::Less || depth.function == CompareFunction::LessEqual;
+    return pixels.upright && !pixels.inner.IsEmpty() && blending && !blending->Enabled && alphaTest &&
+           !alphaTest->Enabled && depth.known && (passesAnyDepth || passesNearer);
+}
+
+bool Covers::Hides(const Cover& cover, std::size_t place, const QuadPixels& pixels, const DepthTest& depth)
+{
+    if (cover.place <= place)
+        return false;
+    if (!cover.depth.enabled || cover.depth.function == CompareFunction::Always)
+        return true;
+    return depth.known && depth.enabled && depth.function == cover.depth.function && cover.unwrittenFrom <= place &&
+           cover.farthest <= pixels.nearest;
 }
 
 } // namespace Renderer

@@ -25,6 +25,7 @@ QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewp
     QuadPixels pixels;
     std::array<float, 4>& xs = pixels.xs;
     std::array<float, 4>& ys = pixels.ys;
+    std::array<float, 4> depths{};
     for (int i = 0; i < 4; ++i) {
         const Math::Vector4D clip = Math::TransformVector4D(toClip, {corners[i][0], corners[i][1], 0.0f, 1.0f});
         // Behind the eye or beyond the depth range: nothing is known.
@@ -37,7 +38,11 @@ QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewp
                            static_cast<float>(whole.x1 + 1));
         ys[i] = std::clamp(static_cast<float>(pixels.exactYs[i]), static_cast<float>(whole.y0 - 1),
                            static_cast<float>(whole.y1 + 1));
+        depths[i] = viewport.zNear + (clip.z / clip.w + 1.0f) * 0.5f * (viewport.zFar - viewport.zNear);
     }
+    const auto [nearest, farthest] = std::minmax_element(depths.begin(), depths.end());
+    pixels.nearest = *nearest;
+    pixels.farthest = *farthest;
     const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.end());
     const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
     pixels.outer = PixelRect{static_cast<int>(std::floor(*minX)) - 1, static_cast<int>(std::floor(*minY)) - 1,

@@ -1,11 +1,14 @@
 #pragma once
 
+// Where things lie on the window in whole pixels: rectangles of pixels, the
+// few disjoint ones a drawing is split into, and where a sprite quad falls.
 #include "math/Matrix4x4.h"
 #include "renderer/ViewportRect.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 namespace Renderer {
@@ -27,6 +30,7 @@ struct PixelRect
     }
 };
 
+// The viewport's pixels.
 PixelRect WholeViewport(const ViewportRect& viewport);
 
 // A rectangle of the sprite quad's own plane, which spans -1/2 to 1/2 both
@@ -43,7 +47,8 @@ struct QuadPart
 // space: xs and ys, its corners' window points (each clamped a pixel beyond
 // the viewport); inner, the pixels it surely covers when it stands upright
 // (empty when it is turned, or reaches outside the depth range); outer, the
-// pixels it may touch.
+// pixels it may touch; nearest and farthest, the window depths its pixels
+// lie between.
 struct QuadPixels
 {
     std::array<float, 4> xs{};
@@ -54,11 +59,17 @@ struct QuadPixels
     bool upright = false;
     PixelRect inner;
     PixelRect outer;
+    // Any depth when not known. A flat quad's depth runs linearly across
+    // the window, so its corners bound it.
+    float nearest = -std::numeric_limits<float>::infinity();
+    float farthest = std::numeric_limits<float>::infinity();
 };
 
 // Nothing known but that the quad stays within whole.
 QuadPixels UnknownQuadPixels(const PixelRect& whole);
 
+// The part of the quad through the matrix from its plane to clip space,
+// on the viewport.
 QuadPixels PixelsOfQuad(const Math::Matrix4x4& toClip, const ViewportRect& viewport, const QuadPart& part = {});
 
 // A few disjoint rectangles of pixels, each drawn through the scissor; a

@@ -172,9 +172,10 @@ void RenderQueue::DrawBackgrounds()
 }
 
 // Neighbours that draw with the same effect and texture share its capture,
-// application and restoring. An opaque sprite writes every pixel it covers
-// whatever lay there, so a sprite drawn before it is drawn only around it
-// (through the scissor): the same picture for less work.
+// application and restoring. A sprite is drawn the way that fits where it
+// lies, and only where it can show: around a later sprite that covers it,
+// and where its picture is not fully transparent (DrawingShortcuts.h says
+// when each holds).
 void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
 {
     // Less than this many pixels saved is not worth the extra draws.
@@ -195,25 +196,17 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
         return item.spriteQuad && !item.screenSpace ? PixelsOfQuad(toClip * item.worldMatrix, viewport)
                                                     : UnknownQuadPixels(WholeViewport(viewport));
     };
-    // A sprite's drawing refined by where it lies: a picture shown texel for
-    // pixel sampled at its nearest texel, which replaces a white colour.
-    const Effect* opaque = GetSpriteDrawing({.blended = false});
     drawingEffects_.clear();
     Covers covers;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const RenderItem& item = items[keys_[i].index];
         Effect* effect = GetDrawingEffect(item);
-        if (item.spriteQuad && !item.particle && (effect == spriteEffect_.Get() || effect == opaque)) {
-            const QuadPixels pixels = pixelsOf(item);
-            if (effect == opaque)
-                covers.Add(i, pixels.inner);
-            const bool nearestTexel = !item.screenSpace && DrawsTexelForPixel(item, pixels);
-            // Replacing pays only with the nearest texel: over filtered
-            // levels the software rasteriser takes longer for it.
-            effect = GetSpriteDrawing({.blended = effect != opaque,
-                                       .replace = nearestTexel && IsOpaqueWhite(item.color),
-                                       .nearestTexel = nearestTexel});
+        QuadPixels pixels = UnknownQuadPixels(WholeViewport(viewport));
+        if (item.spriteQuad && !item.particle && IsSpriteDrawing(effect)) {
+            pixels = pixelsOf(item);
+            effect = GetSpriteDrawing(SpriteDrawingAt(item, pixels));
         }
+        covers.Add(i, pixels, PartsOf(effect).pass);
         drawingEffects_.push_back(effect);
     }
     ScissorState saved;
@@ -231,8 +224,9 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
         PixelRect area;
         PixelRects parts;
         if (item.spriteQuad && !item.particle) {
-            area = pixelsOf(item).outer.Within(open);
-            const PixelRect hole = covers.LargestAfter(i, area);
+            const QuadPixels pixels = pixelsOf(item);
+            area = pixels.outer.Within(open);
+            const PixelRect hole = covers.LargestHiding(i, pixels, PartsOf(drawingEffects_[i]).pass, area);
             if (hole.Within(area).GetArea() >= kWorthSplitting)
                 parts = AreaAround(area, hole);
             else
@@ -274,8 +268,7 @@ Effect* RenderQueue::GetDrawingEffect(const RenderItem& item) const
         return lineEffect_.Get();
     if (item.primitiveType == PrimitiveType::Points)
         return pointEffect_.Get();
-    if (item.spriteQuad && item.effect.Get() == spriteEffect_.Get() && item.texture && item.texture->IsOpaque() &&
-        item.color.a >= 1.0f)
+    if (item.spriteQuad && item.effect.Get() == spriteEffect_.Get() && ShowsOpaquePicture(item))
         return GetSpriteDrawing({.blended = false});
     return item.effect.Get();
 }
