@@ -20,6 +20,19 @@ namespace Renderer {
 
 namespace {
 
+// The state of the kind the pass sets; null when it leaves that to the
+// renderer's states.
+template <typename StateClass>
+const StateClass* StateOf(const Pass* pass, StateKind kind)
+{
+    for (unsigned i = 0; pass && i < pass->GetStateCount(); ++i) {
+        const State* state = pass->GetState(static_cast<int>(i));
+        if (state->GetKind() == kind)
+            return static_cast<const StateClass*>(state);
+    }
+    return nullptr;
+}
+
 // Whether the pass drops every fragment of a colour whose alpha is 0: it
 // draws unlit, textures with unit 0 alone, multiplying the colour's alpha by
 // the texel's or leaving it, and its alpha test drops alpha 0.
@@ -65,15 +78,9 @@ bool DropsTransparentColour(const Pass& pass)
 // visible regions hold.
 bool SamplesClampedToEdge(const Pass& pass)
 {
-    for (unsigned i = 0; i < pass.GetStateCount(); ++i) {
-        const State& state = *pass.GetState(static_cast<int>(i));
-        if (state.GetKind() != StateKind::TextureUnit0)
-            continue;
-        const auto& unit = static_cast<const TexturingState&>(state);
-        return unit.Enabled && !unit.GenerateCoordinates && !unit.OneDimensional &&
-               unit.WrapS == TextureWrap::ClampToEdge && unit.WrapT == TextureWrap::ClampToEdge;
-    }
-    return false;
+    const auto* unit = StateOf<TexturingState>(&pass, StateKind::TextureUnit0);
+    return unit && unit->Enabled && !unit->GenerateCoordinates && !unit->OneDimensional &&
+           unit->WrapS == TextureWrap::ClampToEdge && unit->WrapT == TextureWrap::ClampToEdge;
 }
 
 // How a sprite quad lying flat in the window samples a picture with visible
@@ -255,19 +262,6 @@ std::optional<PixelRects> ShownTiles(const QuadSampling& sampling, const PixelRe
 bool IsOpaqueWhite(const Math::Color& color)
 {
     return color.r == 1.0f && color.g == 1.0f && color.b == 1.0f && color.a == 1.0f;
-}
-
-// The state of the kind the pass sets; null when it leaves that to the
-// renderer's states.
-template <typename StateClass>
-const StateClass* StateOf(const Pass* pass, StateKind kind)
-{
-    for (unsigned i = 0; pass && i < pass->GetStateCount(); ++i) {
-        const State* state = pass->GetState(static_cast<int>(i));
-        if (state->GetKind() == kind)
-            return static_cast<const StateClass*>(state);
-    }
-    return nullptr;
 }
 
 // Whether a texel coordinate that runs slope texels a pixel, offset texels

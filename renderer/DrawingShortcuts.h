@@ -25,8 +25,12 @@ namespace Renderer {
 bool LeavesNoPixel(const RenderItem& item, const Effect* drawingEffect);
 
 // Where in a sprite quad's pixels (area) its picture can show when drawn
-// with effect: the fewer pixels of ShownPixels and ShownTiles; nothing when
-// not known.
+// with effect, as disjoint rectangles: around the picture's visible regions,
+// or the window's tiles where a sample can read one (for a quad turned on
+// the window), whichever are fewer pixels. Drawing only there keeps the
+// picture when the drawing drops every fragment of alpha 0 and samples the
+// picture clamped to the edge; nothing when that, or where the picture
+// shows, is not known.
 std::optional<PixelRects> ShownArea(const RenderItem& item, const Effect* effect, const Math::Matrix4x4& toQuadClip,
                                     const ViewportRect& viewport, const PixelRect& area);
 
