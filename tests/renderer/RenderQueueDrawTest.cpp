@@ -21,7 +21,6 @@ using KelTest::Rgb;
 using KelTest::kGLWindowSide;
 using KelTest::kBlue;
 using KelTest::kGreen;
-using KelTest::kWhite;
 
 // Window pixels as world units, over blue with the depth buffer clear.
 class RenderQueueDrawing : public KelTest::GLTest
@@ -149,8 +148,8 @@ TEST_F(RenderQueueDrawing, HudUnitIsOnePixel)
     queue_.Add(hud);
     Flush();
     for (int i = 27; i <= 36; ++i) {
-        EXPECT_RGB_NEAR(At(i, 32), kWhite) << i;
-        EXPECT_RGB_NEAR(At(32, i), kWhite) << i;
+        EXPECT_RGB_NEAR(At(i, 32), KelTest::kWhite) << i;
+        EXPECT_RGB_NEAR(At(32, i), KelTest::kWhite) << i;
     }
     for (int outside : {26, 37}) {
         EXPECT_RGB_NEAR(At(outside, 32), kBlue) << outside;

@@ -6,6 +6,7 @@
 #include "renderer/ViewportPassSource.h"
 #include "renderer/VisibleRegions.h"
 #include "tests/renderer/FakeTexture.h"
+#include "tests/renderer/PictureTextures.h"
 #include "tests/support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ namespace {
 
 using namespace Renderer;
 using KelTest::RecordingRenderer;
+using RendererTest::FrameTexture;
+using RendererTest::SizedTexture;
 
 class TestPassSource : public ViewportPassSource
 {
@@ -422,27 +425,6 @@ TEST_F(RenderQueueTest, OnlyOpaqueSpritesAtFullOpacityDrawWithoutBlending)
     }
 }
 
-// A picture of a size that every driver uploads as it is.
-class SizedTexture : public RendererTest::FakeTexture
-{
-public:
-    SizedTexture(std::int32_t width, std::int32_t height, bool opaque)
-        : width_(width)
-        , height_(height)
-        , opaque_(opaque)
-    {
-    }
-    std::int32_t GetWidth() const override { return width_; }
-    std::int32_t GetHeight() const override { return height_; }
-    bool HasMipmaps() const override { return true; }
-    bool IsOpaque() const override { return opaque_; }
-
-private:
-    std::int32_t width_;
-    std::int32_t height_;
-    bool opaque_;
-};
-
 // A sprite that shows its picture texel for pixel samples the top level's
 // nearest texel, which replaces a white colour: the same pixels for less
 // work. Anything else keeps the sprite's filtering and modulation.
@@ -578,29 +560,49 @@ TEST_F(RenderQueueTest, ItemsThatCouldLeaveNoPixelAreNotDrawn)
 
 // An opaque sprite writes every pixel it covers, so a sprite drawn before it
 // is drawn only around it, through the scissor; a cover that blends, is
-// turned, is too small or comes first changes nothing.
+// turned, is too small, comes first, lies partly behind the sprite, or whose
+// depth test could fail where the sprite's passed (an item between writes
+// depth) changes nothing.
 TEST_F(RenderQueueTest, SpritesUnderAnOpaqueSpriteAreDrawnOnlyAroundIt)
 {
-    // Clip space is the world: a quad of size 2 fills the 200 x 200 viewport.
+    // Clip space is the world: a quad of size 2 fills the 200 x 200 viewport;
+    // it looks down -z as the cameras do, so a larger z lies nearer.
     renderer_->SetViewport({0, 0, 200, 200, 0.0f, 1.0f});
+    renderer_->SetProjectionMatrix(Math::Matrix4x4::Scale(1.0f, 1.0f, -1.0f));
     const Core::SmartPointer<ITexture> below(new RendererTest::FakeTexture());
     const Core::SmartPointer<ITexture> opaque(new OpaqueTexture());
     const Core::SmartPointer<ITexture> translucent(new RendererTest::FakeTexture());
     // The middle of the viewport, pixels 50 to 150.
     const Math::Matrix4x4 middle = Math::Matrix4x4::Translation(0.0f, 0.0f, 0.5f);
+    // The middle, its top half in front of the sprite below and its bottom
+    // half behind it.
+    Math::Matrix4x4 leaning = Math::Matrix4x4::Identity();
+    leaning.m[6] = 1.0f;
+    // Between the two in depth: without an effect, it draws with the
+    // renderer's depth test and writes; with the textured effect, it writes
+    // no depth.
+    RenderItem writesDepth = MeshItem(3, 1, nullptr);
+    writesDepth.worldMatrix.m[14] = 0.25f;
+    RenderItem keepsDepth = MeshItem(3, 1, opaqueEffect_.Get());
+    keepsDepth.worldMatrix.m[14] = 0.25f;
     struct Row
     {
         std::string name;
         ITexture* cover;
         Math::Matrix4x4 coverWorld;
         bool split;
+        std::optional<RenderItem> between;
     };
     const std::vector<Row> rows = {
-        {"opaque", opaque.Get(), middle, true},
-        {"blending", translucent.Get(), middle, false},
-        {"turned", opaque.Get(), middle * Math::Matrix4x4::RotationZ(10.0f), false},
-        {"small", opaque.Get(), middle * Math::Matrix4x4::Scale(0.5f, 0.5f, 1.0f), false},
-        {"drawn first", opaque.Get(), Math::Matrix4x4::Translation(0.0f, 0.0f, -0.5f), false},
+        {"opaque", opaque.Get(), middle, true, {}},
+        {"at the sprite's depth", opaque.Get(), Math::Matrix4x4::Identity(), true, {}},
+        {"blending", translucent.Get(), middle, false, {}},
+        {"turned", opaque.Get(), middle * Math::Matrix4x4::RotationZ(10.0f), false, {}},
+        {"small", opaque.Get(), middle * Math::Matrix4x4::Scale(0.5f, 0.5f, 1.0f), false, {}},
+        {"drawn first", opaque.Get(), Math::Matrix4x4::Translation(0.0f, 0.0f, -0.5f), false, {}},
+        {"leaning behind the sprite", opaque.Get(), leaning, false, {}},
+        {"depth written between", opaque.Get(), middle, false, writesDepth},
+        {"no depth written between", opaque.Get(), middle, true, keepsDepth},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -610,6 +612,10 @@ TEST_F(RenderQueueTest, SpritesUnderAnOpaqueSpriteAreDrawnOnlyAroundIt)
         RenderItem cover = SpriteItem(2, false);
         cover.worldMatrix = row.coverWorld;
         cover.texture = row.cover;
+        if (row.between) {
+            RenderItem between = *row.between;
+            queue_->Add(between);
+        }
         queue_->Add(under);
         queue_->Add(cover);
         Frame();
@@ -639,44 +645,6 @@ TEST_F(RenderQueueTest, SpritesUnderAnOpaqueSpriteAreDrawnOnlyAroundIt)
         EXPECT_FALSE(renderer_->GetStates().scissor.Enabled);
     }
 }
-
-// A 64 x 64 picture that shows only within 4 texels of its edges, one level.
-class FrameTexture : public RendererTest::FakeTexture
-{
-public:
-    static constexpr int kSide = 64;
-    static constexpr int kBorder = 4;
-
-    FrameTexture()
-    {
-        const Renderer::Bitmap* levels[] = {&picture_};
-        regions_ = VisibleRegions::Find(levels);
-    }
-    const VisibleRegions* GetVisibleRegions() const override { return &regions_; }
-
-    // Whether texel (x, y), counted from the bottom left as texture
-    // coordinates are, is shown; clamped to the edge.
-    static bool Shown(int x, int y)
-    {
-        x = std::clamp(x, 0, kSide - 1);
-        y = std::clamp(y, 0, kSide - 1);
-        return x < kBorder || y < kBorder || x >= kSide - kBorder || y >= kSide - kBorder;
-    }
-
-private:
-    static Renderer::Bitmap Picture()
-    {
-        Renderer::Bitmap bitmap{kSide, kSide, {}};
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x)
-                bitmap.rgba.insert(bitmap.rgba.end(), {255, 255, 255, static_cast<std::uint8_t>(Shown(x, y) ? 255 : 0)});
-        }
-        return bitmap;
-    }
-
-    Renderer::Bitmap picture_ = Picture();
-    VisibleRegions regions_;
-};
 
 // A sprite whose picture is mostly fully transparent is drawn, through the
 // scissor, only where a sample could read a shown texel, each pixel once,
@@ -739,20 +707,7 @@ TEST_F(RenderQueueTest, MostlyTransparentSpritesAreDrawnOnlyWhereTheyShow)
                 }
                 ASSERT_LE(inside, 1) << "drawn twice at " << x << ", " << y;
                 drawn += inside;
-                // The texel coordinates of the pixel's centre, and whether a
-                // bilinear sample there reads a shown texel.
-                const float clipX = (static_cast<float>(x) + 0.5f) / kViewport * 2.0f - 1.0f;
-                const float clipY = (static_cast<float>(y) + 0.5f) / kViewport * 2.0f - 1.0f;
-                const Math::Vector4D local = Math::TransformVector4D(toQuad, {clipX, clipY, 0.0f, 1.0f});
-                if (std::fabs(local.x) > 0.5f || std::fabs(local.y) > 0.5f)
-                    continue;
-                const Math::Vector4D st =
-                    Math::TransformVector4D(row.texture, {local.x + 0.5f, local.y + 0.5f, 0.0f, 1.0f});
-                const int texelX = static_cast<int>(std::floor(st.x * FrameTexture::kSide - 0.5f));
-                const int texelY = static_cast<int>(std::floor(st.y * FrameTexture::kSide - 0.5f));
-                const bool reads = FrameTexture::Shown(texelX, texelY) || FrameTexture::Shown(texelX + 1, texelY) ||
-                                   FrameTexture::Shown(texelX, texelY + 1) ||
-                                   FrameTexture::Shown(texelX + 1, texelY + 1);
+                const bool reads = FrameTexture::SampleShows(toQuad, row.texture, kViewport, x, y);
                 if (reads) {
                     ASSERT_EQ(inside, 1) << "shown texel left out at " << x << ", " << y;
                 }
