@@ -68,7 +68,9 @@ int OpenWakeDescriptor();
 void Wake(int descriptor);
 void DrainWake(int descriptor);
 
-// The first IPv4 address of this host, port 0, with its dotted text.
+// The address other machines reach this host at (ChooseLocalAddress over
+// the host name's and the interfaces' addresses), port 0, with its dotted
+// text.
 bool FindHostAddress(SocketAddress& out);
 
 } // namespace Network::SocketCalls
