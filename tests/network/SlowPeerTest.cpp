@@ -31,7 +31,9 @@ TEST(SlowPeerTest, StreamFramesBeyondTheLimitWaitInTheKernel)
         ASSERT_EQ(frames[i].messageId, i);
 }
 
-TEST(SlowPeerTest, ConnectionsBeyondTheLimitAreClosedAtOnce)
+// The limit of players holds at admission; a connection beyond it stays
+// connected, not admitted, for its owner to answer.
+TEST(SlowPeerTest, ConnectionsBeyondTheLimitAreNotAdmitted)
 {
     SessionHarness server;
     ASSERT_TRUE(server.Open());
@@ -39,16 +41,16 @@ TEST(SlowPeerTest, ConnectionsBeyondTheLimitAreClosedAtOnce)
     const SocketAddress address = server.ListenOnLoopback();
     RawStream first = RawStream::Connect(address);
     RawStream second = RawStream::Connect(address);
-    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 2; }));
     RawStream third = RawStream::Connect(address);
-    ASSERT_TRUE(third.IsOpen());
     ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 3; }));
-    const std::vector<SeenEvent> accepted = server.log.OfKind(Network::kConnectionAccepted);
-    EXPECT_EQ(accepted[0].flag, 0);
-    EXPECT_EQ(accepted[1].flag, 0);
-    EXPECT_EQ(accepted[2].flag, 1);
-    EXPECT_TRUE(accepted[2].address.Equals(third.GetAddress()));
-    EXPECT_TRUE(third.WaitForPeerClose(5000));
+    for (const SeenEvent& accepted : server.log.OfKind(Network::kConnectionAccepted))
+        EXPECT_EQ(accepted.flag, 0);
+    EXPECT_TRUE(server.session->AdmitClient(kListeningSocketId, first.GetAddress()));
+    EXPECT_TRUE(server.session->AdmitClient(kListeningSocketId, second.GetAddress()));
+    EXPECT_FALSE(server.session->AdmitClient(kListeningSocketId, third.GetAddress()));
+    // Admitting again is no new player.
+    EXPECT_TRUE(server.session->AdmitClient(kListeningSocketId, first.GetAddress()));
+    EXPECT_EQ(server.session->GetClientCount(kListeningSocketId), 3);
 }
 
 TEST(SlowPeerTest, APeerThatNeverReadsIsClosedAtTheOutputLimit)
