@@ -90,9 +90,13 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
                 else
                     self->ReadDatagrams(thread, record);
             } else if ((entry.events & POLLRDHUP) != 0 && (ready & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
-                // The peer has gone while the queue had no room for what it
-                // sent: nobody is left to read it for, and the slot is freed.
-                self->RequestClose(record);
+                // The peer has gone while the queue had no room. Its last
+                // frames are read once there is room, the close after them;
+                // with nothing left to read, the slot is freed now.
+                if (record.unread.empty() && SocketCalls::PendingBytes(record.descriptor) == 0)
+                    self->RequestClose(record);
+                else
+                    record.peerGone = true;
             }
             if ((ready & POLLOUT) != 0) {
                 if (!self->FlushOutput(record))
@@ -238,7 +242,9 @@ int Kel_Session::CollectSockets(std::vector<PollEntry>& entries, double now)
     const auto collect = [&](SocketRecord& record) {
         if (record.IsRemoved())
             return;
-        short events = record.outputPending.load() ? POLLOUT : 0;
+        // Nothing more is written to a peer that has gone; its hang-up,
+        // seen once, is not watched for again.
+        short events = record.outputPending.load() && !record.peerGone ? POLLOUT : 0;
         bool unread = false;
         // An unconnected stream that does not listen reports a hang-up at
         // once: it is never polled for reading.
@@ -248,7 +254,7 @@ int Kel_Session::CollectSockets(std::vector<PollEntry>& entries, double now)
             else if (!record.IsStream())
                 events |= POLLIN;
             else if (record.connected)
-                events |= room ? POLLIN : POLLRDHUP;
+                events |= room ? POLLIN : (record.peerGone ? 0 : POLLRDHUP);
             unread = room && record.connected && !record.unread.empty();
         }
         if (events == 0)

@@ -247,6 +247,12 @@ ssize_t ReceiveBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity)
     return Retry([&] { return recv(descriptor, bytes, capacity, MSG_DONTWAIT); });
 }
 
+int PendingBytes(int descriptor)
+{
+    int count = 0;
+    return ioctl(descriptor, FIONREAD, &count) == 0 ? count : 0;
+}
+
 ssize_t ReceiveDatagram(int descriptor, std::uint8_t* bytes, std::size_t capacity, SocketAddress& sender)
 {
     sockaddr_in system{};

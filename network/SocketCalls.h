@@ -58,6 +58,8 @@ ssize_t SendParts(int descriptor, const std::uint8_t* header, std::size_t header
 ssize_t SendTo(int descriptor, const std::uint8_t* bytes, std::size_t count, const SocketAddress& destination);
 // A non-blocking read: the count, 0 at end of stream, -1 with errno.
 ssize_t ReceiveBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity);
+// Bytes received on a stream and not yet read; 0 on an error.
+int PendingBytes(int descriptor);
 // One datagram: its full length (more than capacity when it was truncated),
 // or -1 with errno. The sender's address gets its dotted text.
 ssize_t ReceiveDatagram(int descriptor, std::uint8_t* bytes, std::size_t capacity, SocketAddress& sender);

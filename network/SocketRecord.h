@@ -81,6 +81,8 @@ public:
     double lastInputMs = 0.0;
     // A frame has begun and not yet ended.
     bool midFrame = false;
+    // The peer hung up while bytes it sent still wait to be read.
+    bool peerGone = false;
     // The dispatcher's posted count after the last frame of an unadmitted
     // client that waits for its owner (Kel_Session::MarkWaiting); 0 for none.
     std::uint64_t awaitedEvent = 0;

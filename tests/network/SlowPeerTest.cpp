@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace KelTest;
@@ -29,6 +31,37 @@ TEST(SlowPeerTest, StreamFramesBeyondTheLimitWaitInTheKernel)
     const std::vector<SeenEvent> frames = server.log.OfKind(Network::kMessageReceived);
     for (int i = 0; i < kFrames; ++i)
         ASSERT_EQ(frames[i].messageId, i);
+}
+
+// A peer that sends its last frames and hangs up while the host's queue is
+// full has every frame delivered, and then its close.
+TEST(SlowPeerTest, APeerThatHangsUpIntoAFullQueueHasItsLastFramesDelivered)
+{
+    constexpr int kFrames = 40;
+    SessionHarness server;
+    ASSERT_TRUE(server.Open());
+    server.SetLimits([](Network::SessionLimits& limits) { limits.maxQueuedEvents = 10; });
+    RawStream raw = RawStream::Connect(server.ListenOnLoopback());
+    ASSERT_TRUE(raw.IsOpen());
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(raw.Write(MakeFrame(i, MakePayload(i, 100))));
+    ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 8; }));
+    raw.Close();
+    // The host busy a while longer: the hang-up is seen with the queue full.
+    PAL::ThreadManager::Sleep(200);
+
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kClientClosed) == 1; }));
+    std::vector<int> messages;
+    for (const SeenEvent& event : server.log.Events()) {
+        if (event.kind == Network::kMessageReceived)
+            messages.push_back(event.messageId);
+        if (event.kind == Network::kClientClosed) {
+            EXPECT_EQ(messages.size(), static_cast<std::size_t>(kFrames));
+        }
+    }
+    ASSERT_EQ(messages.size(), static_cast<std::size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_EQ(messages[i], i);
 }
 
 // The limit of players holds at admission; a connection beyond it stays
