@@ -221,10 +221,16 @@ double Kel_Session::ExpireClientsLocked(double now)
         // has no room the stream is not read, so that time does not count.
         if (client->midFrame && client->unread.empty())
             deadline = std::min(deadline, std::max(client->lastInputMs, lastNoRoomMs_) + limits.ioTimeoutMs);
-        if (now >= deadline)
-            RefuseLocked(*client);
-        else
+        // Bytes that came in time but wait for this thread in the kernel are
+        // read first, once: they may complete the join.
+        if (now < deadline) {
             next = std::min(next, deadline);
+        } else if (!client->lateBytesRead && SocketCalls::PendingBytes(client->descriptor) > 0) {
+            client->lateBytesRead = true;
+            next = now;
+        } else {
+            RefuseLocked(*client);
+        }
     }
     return next;
 }

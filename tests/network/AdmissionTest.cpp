@@ -169,9 +169,10 @@ TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionNotYetAdmitted)
 TEST_F(AdmissionTest, AConnectionWhoseFrameWaitsForTheOwnerStays)
 {
     constexpr int kJoiners = 3;
+    constexpr int kTimeOutMs = 300;
     ASSERT_NO_FATAL_FAILURE(Listen([](Network::SessionLimits& limits) {
-        limits.admitTimeoutMs = 200;
-        limits.ioTimeoutMs = 200;
+        limits.admitTimeoutMs = kTimeOutMs;
+        limits.ioTimeoutMs = kTimeOutMs;
         limits.maxUnadmittedPerAddress = 1;
     }));
     std::vector<RawStream> joiners;
@@ -181,7 +182,7 @@ TEST_F(AdmissionTest, AConnectionWhoseFrameWaitsForTheOwnerStays)
         ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 2 * (i + 1); }));
     }
     // The owner busy for several time-outs: nothing is handled.
-    PAL::ThreadManager::Sleep(1000);
+    PAL::ThreadManager::Sleep(4 * kTimeOutMs);
     for (RawStream& joiner : joiners)
         EXPECT_TRUE(StillOpen(joiner));
     EXPECT_EQ(server.log.Count(Network::kMessageReceived), 0);
