@@ -33,8 +33,8 @@ struct SessionLimits
     std::int32_t ioTimeoutMs = 5000;
     // Longest an accepted connection may stay unadmitted (the owner has not
     // called AdmitClient, as a game does once the peer has joined) before it
-    // is closed, so that idle connections cannot hold every slot. Time a
-    // frame it sent waits for the owner does not count.
+    // is closed, so that idle connections cannot hold every slot. It is not
+    // closed while a frame it sent waits for the owner to handle it.
     std::int32_t admitTimeoutMs = 5000;
     // Unadmitted connections one source address may hold at once. A new
     // connection that finds these or maxUnadmittedClients at the limit
