@@ -95,6 +95,10 @@ bool KelNet::Host(const std::string& playerName, int maxPlayers, int broadcastSc
             return false;
     }
     serverAddress_.UpdateText();
+    // A connection closed before it has joined is told so, as a join to a
+    // full session is, rather than hung up on.
+    const GameMessages::Bytes full = GameMessages::BuildInt32(GameMessages::kAnswerSessionFull);
+    session_->SetRefusal(GameMessages::kJoinAnswer, full.data(), static_cast<int>(full.size()));
     maxPlayers_ = maxPlayers;
     broadcastScope_ = broadcastScope;
     broadcastPeriod_ = broadcastPeriod;
@@ -122,8 +126,10 @@ bool KelNet::Host(const std::string& playerName, int maxPlayers, int broadcastSc
 bool KelNet::ConnectStreamAndDatagrams(Network::Kel_Session& session, int stream, int datagrams,
                                        const Network::SocketAddress& server, Network::SocketAddress& local)
 {
+    Network::SocketAddress from;
+    from.SetIPv4(local.GetIPv4());
     for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
-        if (session.CreateSocket(stream, Network::kStreamSocket, Network::SocketAddress(), 0, 0) == nullptr)
+        if (session.CreateSocket(stream, Network::kStreamSocket, from, 0, 0) == nullptr)
             return false;
         if (!session.Connect(stream, server)) {
             session.CloseSocket(stream, false);

@@ -131,7 +131,8 @@ public:
     // datagram socket at the same address, since a peer is known by one
     // address for both. Another program may hold that port for datagrams, so
     // a few free ports are tried. False, with neither socket left, when the
-    // server cannot be reached or no port serves.
+    // server cannot be reached or no port serves. local: the address to
+    // connect from (any when 0.0.0.0), then the one the stream is bound to.
     static bool ConnectStreamAndDatagrams(Network::Kel_Session& session, int stream, int datagrams,
                                           const Network::SocketAddress& server, Network::SocketAddress& local);
 

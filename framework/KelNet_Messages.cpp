@@ -159,6 +159,10 @@ void KelNet::OnJoinRequest(const Network::NetworkEvent& event)
             answer = GameMessages::kAnswerIdPresent;
         else if (callback_ && !Notify(NetPlayerMessage(kNetJoinRequest, player.Get())))
             answer = GameMessages::kAnswerRefused;
+        // A player's connection is never closed for idling; one that never
+        // joins is. The transport may hold no more players.
+        else if (!session_->AdmitClient(kServerStreams, event.address))
+            answer = GameMessages::kAnswerSessionFull;
         else
             answer = player->GetID();
     }
@@ -167,9 +171,6 @@ void KelNet::OnJoinRequest(const Network::NetworkEvent& event)
                    event.address, nullptr);
     if (answer < 0)
         return;
-    // A player's connection is never closed for idling; one that never
-    // joins is.
-    session_->AdmitClient(kServerStreams, event.address);
     for (KelPlayer* member : GetPlayers())
         SendToPlayer(GameMessages::kPlayerJoined, GameMessages::BuildPlayerRecord(RecordOf(*member)), player.Get(),
                      true);

@@ -65,6 +65,7 @@ bool EventDispatcher::Post(const NetworkEvent& event, PAL::Thread* poster, bool 
         if (stopping_ || (dropWhenFull && !HasRoomLocked(1)))
             return false;
         queue_.push_back(event);
+        ++posted_;
         queuedBytes_ += event.totalLength;
         highWater_ = std::max(highWater_, static_cast<int>(queue_.size()));
     }
@@ -131,6 +132,7 @@ void EventDispatcher::ProcessEvents(unsigned budgetMs, unsigned idleLimitMs, int
         NetworkEvent event;
         if (handler_ && Take(event)) {
             handler_(event);
+            ++handled_;
             ++count;
             left = GetQueuedCount();
             continue;
@@ -193,6 +195,12 @@ int EventDispatcher::GetQueuedCount() const
     return static_cast<int>(queue_.size());
 }
 
+std::uint64_t EventDispatcher::GetPostedCount() const
+{
+    std::lock_guard guard(queueLock_);
+    return posted_;
+}
+
 int EventDispatcher::GetHighWater() const
 {
     std::lock_guard guard(queueLock_);
@@ -209,6 +217,7 @@ void EventDispatcher::RunHandler(NetworkEvent& event)
     ownDispatcher = this;
     handler_(event);
     ownDispatcher = nullptr;
+    ++handled_;
 }
 
 void EventDispatcher::SignalThreadEnd()

@@ -3,6 +3,7 @@
 #include "core/ThreadManager.h"
 #include "network/NetworkEvent.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -56,6 +57,12 @@ public:
     // bytes may go beyond their limit by the last event let in.
     bool HasRoom(std::int32_t events = 1) const;
     int GetQueuedCount() const;
+    // Events ever queued, and those whose handler has returned: an event
+    // numbered by the posted count when it was queued has been handled once
+    // the handled count reaches that number (with handlers on threads of
+    // their own, once as many have been).
+    std::uint64_t GetPostedCount() const;
+    std::uint64_t GetHandledCount() const { return handled_.load(); }
     // The most events the queue has held at once.
     int GetHighWater() const;
     int GetMode() const { return mode_; }
@@ -85,6 +92,8 @@ private:
     std::int64_t maxBytes_ = 0;
     std::int32_t reserved_ = 0;
     int highWater_ = 0;
+    std::uint64_t posted_ = 0;
+    std::atomic<std::uint64_t> handled_{0};
     bool stopping_ = false;
     bool threadRunning_ = false;
     unsigned runningHandlers_ = 0;

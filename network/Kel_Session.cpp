@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "network/Kel_Broadcast_Data.h"
+#include "network/NetworkMessageHeader.h"
 #include "network/SocketCalls.h"
 #include "network/TrafficSettings.h"
 
@@ -323,7 +324,22 @@ bool Kel_Session::AdmitClient(int listeningId, const SocketAddress& peer)
     SocketRecord* record = FindClientLocked(listeningId, peer);
     if (record == nullptr)
         return false;
+    const auto admitted = std::count_if(clients_.begin(), clients_.end(), [listeningId](const auto& client) {
+        return client->id == listeningId && !client->IsRemoved() && client->admitted;
+    });
+    if (!record->admitted && admitted >= GetLimits().maxAcceptedClients)
+        return false;
     record->admitted = true;
+    return true;
+}
+
+bool Kel_Session::SetRefusal(int messageId, const void* data, int length)
+{
+    if (!IsPayloadValid(data, length, GetLimits().maxFrameBytes))
+        return false;
+    std::vector<std::uint8_t> frame = BuildFrame(messageId, data, length);
+    std::unique_lock lock(listLock_);
+    refusal_ = std::move(frame);
     return true;
 }
 
@@ -346,6 +362,16 @@ void Kel_Session::RequestCloseLocked(SocketRecord& record, std::shared_ptr<bool>
     Job request{MakeEvent(kCloseRequest, record.id, record.serial, record.peer), {}, std::move(done)};
     request.event.flag = record.accepted ? 1 : 0;
     closeRequests_.push_back(std::move(request));
+}
+
+void Kel_Session::RefuseLocked(SocketRecord& record)
+{
+    // A frame of its own or a queued answer is never cut into; the refusal
+    // is a courtesy, so a full socket goes without it.
+    std::unique_lock send(record.sendLock, std::try_to_lock);
+    if (send && record.output.IsEmpty() && !refusal_.empty())
+        SocketCalls::SendBytes(record.descriptor, refusal_.data(), refusal_.size());
+    RequestCloseLocked(record, nullptr);
 }
 
 void Kel_Session::RequestClose(SocketRecord& record)

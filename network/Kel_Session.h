@@ -75,15 +75,20 @@ public:
     bool CloseClient(int listeningId, const SocketAddress& peer, bool wait);
     // Lets the accepted client at peer in for good: the admission and
     // stalled-frame time-outs no longer close it, and it stops counting
-    // against its address's unadmitted connections. False when no such
-    // client is live.
+    // against the unadmitted connections. False when no such client is live,
+    // or when the listening socket already has the most admitted clients.
     bool AdmitClient(int listeningId, const SocketAddress& peer);
+    // The frame a connection not yet admitted is sent before it is closed
+    // for a limit (replaced by a newer one, or out of time), so that its
+    // peer learns it was refused; none at first. False, changing nothing,
+    // for an invalid payload.
+    bool SetRefusal(int messageId, const void* data, int length);
     // Live accepted clients of the listening socket.
     int GetClientCount(int listeningId) const;
     // The most events the queue has held at once since the session opened.
     int GetQueueHighWater() const { return dispatcher_.GetHighWater(); }
-    // Connections accepted and closed at once: over the client limit, over
-    // their address's limit, or failed.
+    // Connections accepted and closed at once (failed), or closed before
+    // they were admitted to make room for a newer one.
     std::int64_t GetRefusedConnections() const { return refusedConnections_.load(); }
 
     // One frame to destination (a stream's peer, or one of a listening
@@ -180,6 +185,9 @@ private:
     // With the write lock held: marks the record removed and queues its close.
     void RequestCloseLocked(SocketRecord& record, std::shared_ptr<bool> done);
     void RequestClose(SocketRecord& record);
+    // With the write lock held: sends the refusal, when nothing else is on
+    // its way to the peer, and queues the close.
+    void RefuseLocked(SocketRecord& record);
     bool WaitForClose(const std::shared_ptr<bool>& done);
     void Wake();
 
@@ -223,7 +231,13 @@ private:
     // poll's time-out: 0 when unread bytes wait for room that is there.
     int CollectSockets(std::vector<PollEntry>& entries, double now);
     void AcceptClient(PAL::Thread* thread, SocketRecord& listening);
-    void RefuseClient(PAL::Thread* thread, int descriptor, const SocketRecord& listening, const SocketAddress& peer);
+    // An accepted client whose frame the owner has not handled yet. Network
+    // thread only.
+    bool IsWaiting(const SocketRecord& client) const;
+    // After frames of an unadmitted client were posted: it waits for the
+    // owner while the admitted and waiting clients of its listening socket
+    // stay within the limit of admitted ones.
+    void MarkWaiting(SocketRecord& client);
     void CompleteConnect(PAL::Thread* thread, SocketRecord& record);
     void ReadStream(PAL::Thread* thread, SocketRecord& record, const SocketAddress& peer);
     // Posts the frames bytes complete while the queue has room; the count
@@ -269,6 +283,7 @@ private:
     std::vector<Job> connectJobs_;
     std::vector<Job> sendJobs_;
     std::uint32_t lastSerial_ = 0;
+    std::vector<std::uint8_t> refusal_;
     std::atomic<std::int64_t> refusedConnections_{0};
     // Network thread only: where the next pass starts on the accepted
     // clients; the last time the queue had no room, which stalls no frame.

@@ -90,9 +90,13 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
                 else
                     self->ReadDatagrams(thread, record);
             } else if ((entry.events & POLLRDHUP) != 0 && (ready & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
-                // The peer has gone while the queue had no room for what it
-                // sent: nobody is left to read it for, and the slot is freed.
-                self->RequestClose(record);
+                // The peer has gone while the queue had no room. Its last
+                // frames are read once there is room, the close after them;
+                // with nothing left to read, the slot is freed now.
+                if (record.unread.empty() && SocketCalls::PendingBytes(record.descriptor) == 0)
+                    self->RequestClose(record);
+                else
+                    record.peerGone = true;
             }
             if ((ready & POLLOUT) != 0) {
                 if (!self->FlushOutput(record))
@@ -208,17 +212,25 @@ double Kel_Session::ExpireClientsLocked(double now)
     const SessionLimits limits = GetLimits();
     double next = std::numeric_limits<double>::infinity();
     for (const std::unique_ptr<SocketRecord>& client : clients_) {
-        if (client->IsRemoved() || client->admitted)
+        // A client whose frame waits for the owner has done its part: the
+        // owner decides when it comes to it, however long that takes.
+        if (client->IsRemoved() || client->admitted || IsWaiting(*client))
             continue;
         double deadline = client->acceptedAtMs + limits.admitTimeoutMs;
         // A frame waiting for bytes the peer does not send. While the queue
         // has no room the stream is not read, so that time does not count.
         if (client->midFrame && client->unread.empty())
             deadline = std::min(deadline, std::max(client->lastInputMs, lastNoRoomMs_) + limits.ioTimeoutMs);
-        if (now >= deadline)
-            RequestCloseLocked(*client, nullptr);
-        else
+        // Bytes that came in time but wait for this thread in the kernel are
+        // read first, once: they may complete the join.
+        if (now < deadline) {
             next = std::min(next, deadline);
+        } else if (!client->lateBytesRead && SocketCalls::PendingBytes(client->descriptor) > 0) {
+            client->lateBytesRead = true;
+            next = now;
+        } else {
+            RefuseLocked(*client);
+        }
     }
     return next;
 }
@@ -236,7 +248,9 @@ int Kel_Session::CollectSockets(std::vector<PollEntry>& entries, double now)
     const auto collect = [&](SocketRecord& record) {
         if (record.IsRemoved())
             return;
-        short events = record.outputPending.load() ? POLLOUT : 0;
+        // Nothing more is written to a peer that has gone; its hang-up,
+        // seen once, is not watched for again.
+        short events = record.outputPending.load() && !record.peerGone ? POLLOUT : 0;
         bool unread = false;
         // An unconnected stream that does not listen reports a hang-up at
         // once: it is never polled for reading.
@@ -246,7 +260,7 @@ int Kel_Session::CollectSockets(std::vector<PollEntry>& entries, double now)
             else if (!record.IsStream())
                 events |= POLLIN;
             else if (record.connected)
-                events |= room ? POLLIN : POLLRDHUP;
+                events |= room ? POLLIN : (record.peerGone ? 0 : POLLRDHUP);
             unread = room && record.connected && !record.unread.empty();
         }
         if (events == 0)
@@ -257,14 +271,16 @@ int Kel_Session::CollectSockets(std::vector<PollEntry>& entries, double now)
         if (unread)
             timeoutMs = 0;
     };
-    for (const std::unique_ptr<SocketRecord>& record : sockets_)
-        collect(*record);
     // Clients start at another one each pass, so that none always comes
-    // first to what room there is.
+    // first to what room there is. They come before the listening socket: a
+    // join frame that has arrived is read before a new connection may
+    // replace its sender.
     const std::size_t clients = clients_.size();
     for (std::size_t k = 0; k < clients; ++k)
         collect(*clients_[(passStart_ + k) % clients]);
     ++passStart_;
+    for (const std::unique_ptr<SocketRecord>& record : sockets_)
+        collect(*record);
     return timeoutMs;
 }
 
@@ -279,22 +295,38 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
     if (descriptor < 0 && SocketCalls::IsWouldBlock(errno))
         return;
     std::unique_lock lock(listLock_);
-    const SessionLimits limits = GetLimits();
-    int clients = 0;
-    int unadmitted = 0;
-    for (const std::unique_ptr<SocketRecord>& client : clients_) {
-        if (client->id != listening.id || client->IsRemoved())
-            continue;
-        ++clients;
-        if (!client->admitted && client->peer.GetIPv4() == peer.GetIPv4())
-            ++unadmitted;
-    }
-    if (descriptor < 0 || clients >= limits.maxAcceptedClients || unadmitted >= limits.maxUnadmittedPerAddress) {
-        SocketCalls::CloseDescriptor(descriptor);
+    if (descriptor < 0) {
         ++refusedConnections_;
         NetworkEvent failed = MakeEvent(kConnectionAccepted, listening.id, 0, peer, true);
         Post(failed, thread, true);
         return;
+    }
+    const SessionLimits limits = GetLimits();
+    // A newcomer is never turned away for connections that have not joined:
+    // it takes the place of the oldest one, of its address first, so that
+    // slow or silent connections cannot keep anyone out for long.
+    SocketRecord* oldest = nullptr;
+    SocketRecord* oldestOfAddress = nullptr;
+    int unadmitted = 0;
+    int unadmittedOfAddress = 0;
+    for (const std::unique_ptr<SocketRecord>& client : clients_) {
+        if (client->id != listening.id || client->IsRemoved() || client->admitted || IsWaiting(*client))
+            continue;
+        ++unadmitted;
+        oldest = oldest != nullptr ? oldest : client.get();
+        if (client->peer.GetIPv4() == peer.GetIPv4()) {
+            ++unadmittedOfAddress;
+            oldestOfAddress = oldestOfAddress != nullptr ? oldestOfAddress : client.get();
+        }
+    }
+    SocketRecord* replaced = nullptr;
+    if (unadmittedOfAddress >= limits.maxUnadmittedPerAddress)
+        replaced = oldestOfAddress;
+    else if (unadmitted >= limits.maxUnadmittedClients)
+        replaced = oldest;
+    if (replaced != nullptr) {
+        RefuseLocked(*replaced);
+        ++refusedConnections_;
     }
     if (++lastSerial_ == 0)
         ++lastSerial_;
@@ -334,6 +366,7 @@ void Kel_Session::CompleteConnect(PAL::Thread* thread, SocketRecord& record)
 
 void Kel_Session::ReadStream(PAL::Thread* thread, SocketRecord& record, const SocketAddress& peer)
 {
+    const std::uint64_t postedBefore = dispatcher_.GetPostedCount();
     bool closed = false;
     {
         // A caller's Receive holding the lock has the socket this pass.
@@ -372,6 +405,27 @@ void Kel_Session::ReadStream(PAL::Thread* thread, SocketRecord& record, const So
     }
     if (closed)
         RequestClose(record);
+    else if (record.accepted && dispatcher_.GetPostedCount() != postedBefore)
+        MarkWaiting(record);
+}
+
+bool Kel_Session::IsWaiting(const SocketRecord& client) const
+{
+    return client.awaitedEvent > dispatcher_.GetHandledCount();
+}
+
+void Kel_Session::MarkWaiting(SocketRecord& client)
+{
+    std::shared_lock lock(listLock_);
+    if (client.admitted || client.IsRemoved())
+        return;
+    // Waiting, a client has the place of a player for that while: only as
+    // many as there are places wait, the others stay among the unadmitted.
+    const auto holding = std::count_if(clients_.begin(), clients_.end(), [&](const auto& other) {
+        return other->id == client.id && !other->IsRemoved() && (other->admitted || IsWaiting(*other));
+    });
+    if (IsWaiting(client) || holding < GetLimits().maxAcceptedClients)
+        client.awaitedEvent = dispatcher_.GetPostedCount();
 }
 
 std::optional<std::size_t> Kel_Session::PostFrames(PAL::Thread* thread, SocketRecord& record,

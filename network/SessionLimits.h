@@ -19,18 +19,27 @@ struct SessionLimits
     std::int64_t maxQueuedBytes = 16 << 20;
     // Bytes a socket may hold that the peer has not taken yet.
     std::int64_t maxOutputBytes = 4 << 20;
-    // Connections one listening socket keeps at a time.
+    // Admitted connections (players) one listening socket keeps; beyond it
+    // AdmitClient refuses.
     std::int32_t maxAcceptedClients = 64;
+    // Connections not yet admitted one listening socket keeps at a time,
+    // apart from the admitted ones, so that they never take a player's
+    // place. One whose frame waits for the owner is not counted while the
+    // admitted and the waiting stay within maxAcceptedClients.
+    std::int32_t maxUnadmittedClients = 16;
     // Longest wait of any blocking path (receive, connect, send, close), and
     // longest a frame begun by a connection not yet admitted may go without
     // a byte before the connection is closed.
     std::int32_t ioTimeoutMs = 5000;
     // Longest an accepted connection may stay unadmitted (the owner has not
     // called AdmitClient, as a game does once the peer has joined) before it
-    // is closed, so that idle connections cannot hold every slot.
+    // is closed, so that idle connections cannot hold every slot. It is not
+    // closed while a frame it sent waits for the owner to handle it.
     std::int32_t admitTimeoutMs = 5000;
-    // Unadmitted connections one source address may hold at once; further
-    // ones are refused.
+    // Unadmitted connections one source address may hold at once. A new
+    // connection that finds these or maxUnadmittedClients at the limit
+    // replaces the oldest such connection, so that slow ones cannot keep
+    // a newcomer out.
     std::int32_t maxUnadmittedPerAddress = 4;
 
     // Every bound positive, frames at least a header long.

@@ -96,6 +96,13 @@ void SocketAddress::SetIPv4(std::uint32_t address)
     std::memcpy(bytes_.data() + kAddressOffset, &network, sizeof(network));
 }
 
+bool SocketAddress::IsLoopback() const
+{
+    constexpr std::uint32_t kLoopbackNetwork = 0x7F000000;
+    constexpr std::uint32_t kLoopbackMask = 0xFF000000;
+    return (GetIPv4() & kLoopbackMask) == kLoopbackNetwork;
+}
+
 void SocketAddress::SetPort(int port)
 {
     if (port < 1 || port > kHighestPort)

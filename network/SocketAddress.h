@@ -40,6 +40,8 @@ public:
     int GetPort() const;
     std::uint32_t GetIPv4() const;
     void SetIPv4(std::uint32_t address);
+    // In 127.0.0.0/8: only this machine reaches it.
+    bool IsLoopback() const;
     void SetPort(int port);
 
 private:

@@ -1,15 +1,19 @@
 #include "network/SocketCalls.h"
 
 #include "core/Stopwatch.h"
+#include "network/LocalAddress.h"
 #include "network/SocketRecord.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -243,6 +247,12 @@ ssize_t ReceiveBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity)
     return Retry([&] { return recv(descriptor, bytes, capacity, MSG_DONTWAIT); });
 }
 
+int PendingBytes(int descriptor)
+{
+    int count = 0;
+    return ioctl(descriptor, FIONREAD, &count) == 0 ? count : 0;
+}
+
 ssize_t ReceiveDatagram(int descriptor, std::uint8_t* bytes, std::size_t capacity, SocketAddress& sender)
 {
     sockaddr_in system{};
@@ -283,9 +293,19 @@ void DrainWake(int descriptor)
 bool FindHostAddress(SocketAddress& out)
 {
     char name[HOST_NAME_MAX + 1] = {};
-    if (gethostname(name, sizeof(name) - 1) != 0)
-        return false;
-    out.Set(name, 0);
+    SocketAddress named;
+    if (gethostname(name, sizeof(name) - 1) == 0)
+        named.Set(name, 0);
+    std::vector<SocketAddress> interfaces;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) == 0) {
+        for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+            if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET && (entry->ifa_flags & IFF_UP) != 0)
+                interfaces.push_back(FromSystem(*reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)));
+        }
+        freeifaddrs(list);
+    }
+    out = ChooseLocalAddress(named, interfaces);
     if (out.GetIPv4() == 0)
         return false;
     out.UpdateText();

@@ -58,6 +58,8 @@ ssize_t SendParts(int descriptor, const std::uint8_t* header, std::size_t header
 ssize_t SendTo(int descriptor, const std::uint8_t* bytes, std::size_t count, const SocketAddress& destination);
 // A non-blocking read: the count, 0 at end of stream, -1 with errno.
 ssize_t ReceiveBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity);
+// Bytes received on a stream and not yet read; 0 on an error.
+int PendingBytes(int descriptor);
 // One datagram: its full length (more than capacity when it was truncated),
 // or -1 with errno. The sender's address gets its dotted text.
 ssize_t ReceiveDatagram(int descriptor, std::uint8_t* bytes, std::size_t capacity, SocketAddress& sender);
@@ -68,7 +70,9 @@ int OpenWakeDescriptor();
 void Wake(int descriptor);
 void DrainWake(int descriptor);
 
-// The first IPv4 address of this host, port 0, with its dotted text.
+// The address other machines reach this host at (ChooseLocalAddress over
+// the host name's and the interfaces' addresses), port 0, with its dotted
+// text.
 bool FindHostAddress(SocketAddress& out);
 
 } // namespace Network::SocketCalls

@@ -9,9 +9,6 @@ namespace Network {
 
 namespace {
 
-constexpr std::uint32_t kLoopbackNetwork = 0x7F000000;
-constexpr std::uint32_t kLoopbackMask = 0xFF000000;
-
 std::mutex settingsLock;
 TrafficSettings currentSettings; // guarded by settingsLock
 // Read on every send, so kept apart from the lock.
@@ -34,7 +31,7 @@ TrafficSettings GetTrafficSettings()
 
 bool IsDestinationAllowed(const SocketAddress& destination)
 {
-    return !loopbackOnly.load() || (destination.GetIPv4() & kLoopbackMask) == kLoopbackNetwork;
+    return !loopbackOnly.load() || destination.IsLoopback();
 }
 
 } // namespace Network

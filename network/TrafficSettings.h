@@ -10,8 +10,8 @@ class SocketAddress;
 // or a broadcast starts.
 struct TrafficSettings
 {
-    // Dotted address a session takes as its own; empty: the host's first
-    // IPv4 address.
+    // Dotted address a session takes as its own; empty: the one other
+    // machines reach this host at (SocketCalls::FindHostAddress).
     std::string localAddress;
     // Dotted address broadcasts go to; empty: the scope rule.
     std::string broadcastDestination;

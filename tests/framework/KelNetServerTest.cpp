@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,7 +57,7 @@ protected:
 
     // Steps every side until done holds, a bounded number of frames.
     template <typename Done>
-    bool Run(std::initializer_list<RawClient*> clients, Done done)
+    bool Run(const std::vector<RawClient*>& clients, Done done)
     {
         return KelTest::WaitUntil([&] {
             network.Update(0.001f);
@@ -313,61 +315,190 @@ TEST_F(KelNetServerTest, EveryMessageNamingAPlayerIsBoundToItsSender)
     }
 }
 
-// Connections that never join, silent or trickling a frame, take every slot
-// of the transport; once the join time-out has passed they are closed and a
-// player's join a second later succeeds. The joined player then idles for a
-// minute of frames and stays.
-TEST_F(KelNetServerTest, IdleConnectionsCannotLockPlayersOut)
+// Connections that begin a join frame and then send one byte of it a second,
+// each reopened as soon as the host closes it, from the hosts given.
+class SlowJoiners
 {
-    constexpr int kEach = 64;
-    constexpr double kJoinTimeOutMs = 500.0;
-    // Backlog enough for the connections to reach the listener at once.
-    HostSession("", 2 * kEach, 0);
-    Network::SessionLimits limits = network.GetSession()->GetLimits();
-    limits.admitTimeoutMs = static_cast<std::int32_t>(kJoinTimeOutMs);
-    ASSERT_TRUE(network.GetSession()->SetLimits(limits));
-    std::vector<KelTest::RawStream> silent;
-    std::vector<KelTest::RawStream> trickling;
-    // Each from an address of its own, so that the limit per address lets
-    // them all take a slot.
-    for (int i = 0; i < kEach; ++i) {
-        silent.push_back(KelTest::RawStream::Connect(network.GetServerAddress(), 0,
-                                                     ("127.0.1." + std::to_string(i + 1)).c_str()));
-        trickling.push_back(KelTest::RawStream::Connect(network.GetServerAddress(), 0,
-                                                        ("127.0.2." + std::to_string(i + 1)).c_str()));
-        ASSERT_TRUE(silent.back().IsOpen());
-        ASSERT_TRUE(trickling.back().IsOpen());
-        trickling.back().Write(KelTest::MakeHeader(Messages::kJoinRequest, 200));
+public:
+    SlowJoiners(const Network::SocketAddress& server, std::vector<std::string> hosts)
+        : server_(server), hosts_(std::move(hosts)), thread_([this] { Run(); })
+    {
     }
-    Network::Kel_Session& session = *network.GetSession();
-    ASSERT_TRUE(KelTest::WaitUntil([&] {
-        network.Update(0.001f);
-        return session.GetClientCount(Network::kListeningSocketId) == limits.maxAcceptedClients;
-    }));
-    // A byte every few frames keeps each frame going until its connection
-    // is closed.
-    const double full = Core::GetTime();
-    for (int frame = 0; Core::GetTime() - full < kJoinTimeOutMs + 1000.0; ++frame) {
-        network.Update(0.001f);
-        if (frame % 10 == 0)
-            for (KelTest::RawStream& stream : trickling)
-                stream.Write({0});
-        PAL::ThreadManager::Sleep(5);
-    }
-    RawClient client;
-    const std::int32_t id = JoinClient(client);
-    ASSERT_GT(id, 0);
-    for (KelTest::RawStream& stream : silent)
-        EXPECT_TRUE(stream.WaitForPeerClose(5000));
+    ~SlowJoiners() { Stop(); }
 
-    const double joined = Core::GetTime();
-    for (int frame = 0; frame < 100000 && (frame < 3600 || Core::GetTime() - joined < 2 * kJoinTimeOutMs); ++frame)
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // Connections opened so far, the reopened ones included.
+    int Opened() const { return opened_.load(); }
+
+private:
+    void Run()
+    {
+        std::vector<KelTest::RawStream> streams(hosts_.size());
+        double lastByte = Core::GetTime();
+        while (!stop_.load()) {
+            for (std::size_t i = 0; i < streams.size(); ++i) {
+                if (streams[i].IsOpen() && !streams[i].WaitForPeerClose(0))
+                    continue;
+                streams[i] = KelTest::RawStream::Connect(server_, 0, hosts_[i].c_str(), 1000);
+                if (streams[i].Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)))
+                    ++opened_;
+            }
+            if (Core::GetTime() - lastByte >= 1000.0) {
+                lastByte = Core::GetTime();
+                for (KelTest::RawStream& stream : streams)
+                    stream.Write({0});
+            }
+            PAL::ThreadManager::Sleep(1);
+        }
+    }
+
+    const Network::SocketAddress server_;
+    const std::vector<std::string> hosts_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> opened_{0};
+    std::thread thread_;
+};
+
+// 64 slow joins from 16 addresses, and six more from one address, go on for
+// ten seconds; a player from a fresh address and one from the address of the
+// six both get in, and idle for a minute of frames without being closed.
+TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
+{
+    // Backlog enough for the reopened connections to reach the listener.
+    HostSession("", 128, 0);
+    std::vector<std::string> hosts;
+    for (int address = 1; address <= 16; ++address)
+        hosts.insert(hosts.end(), 4, "127.0.3." + std::to_string(address));
+    hosts.insert(hosts.end(), 6, "127.0.4.1");
+    const double start = Core::GetTime();
+    SlowJoiners attack(network.GetServerAddress(), hosts);
+    const auto runUntil = [&](double ms) {
+        while (Core::GetTime() - start < ms) {
+            network.Update(0.001f);
+            PAL::ThreadManager::Sleep(1);
+        }
+    };
+    struct Joiner
+    {
+        double atMs;
+        const char* host;
+    };
+    const Joiner joiners[] = {{1500.0, "127.0.5.1"}, {3000.0, "127.0.4.1"}};
+    std::vector<std::unique_ptr<RawClient>> players;
+    std::vector<std::int32_t> ids;
+    for (const Joiner& joiner : joiners) {
+        runUntil(joiner.atMs);
+        players.push_back(std::make_unique<RawClient>(joiner.host));
+        const double asked = Core::GetTime();
+        ids.push_back(JoinClient(*players.back()));
+        EXPECT_GT(ids.back(), 0) << joiner.host;
+        // Measured, not asserted: how long the join took under the attack.
+        RecordProperty(std::string("join_ms_from_") + joiner.host, std::to_string(Core::GetTime() - asked));
+    }
+    runUntil(10000.0);
+    // The host kept closing them and they kept coming back.
+    EXPECT_GT(attack.Opened(), static_cast<int>(hosts.size()));
+    attack.Stop();
+
+    for (int frame = 0; frame < 3600; ++frame)
         network.Update(1.0f / 60.0f);
-    client.Pump();
+    Network::Kel_Session& session = *network.GetSession();
+    EXPECT_TRUE(KelTest::WaitUntil([&] {
+        network.Update(0.001f);
+        return session.GetClientCount(Network::kListeningSocketId) == 2;
+    }));
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        players[i]->Pump();
+        EXPECT_NE(network.FindPlayer(ids[i]), nullptr) << joiners[i].host;
+        Network::SocketAddress peer;
+        EXPECT_TRUE(players[i]->Session().GetSocketPeerAddress(FrameworkTesting::kStream, peer)) << joiners[i].host;
+    }
+}
+
+// Players behind one address who join in the same moment, before the host has
+// handled any of them, all get in.
+TEST_F(KelNetServerTest, JoinsFromOneAddressAtOnceAllGetIn)
+{
+    constexpr int kPlayers = 8;
+    HostSession("", kPlayers + 1);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    std::vector<RawClient*> all;
+    for (int i = 0; i < kPlayers; ++i) {
+        clients.push_back(std::make_unique<RawClient>());
+        all.push_back(clients.back().get());
+        ASSERT_TRUE(all.back()->Connect(network.GetServerAddress()));
+        ASSERT_TRUE(all.back()->SendJoin(""));
+    }
+    ASSERT_TRUE(Run(all, [&] {
+        return std::all_of(all.begin(), all.end(), [](RawClient* client) { return client->Answer().has_value(); });
+    }));
+    for (RawClient* client : all)
+        EXPECT_GT(client->Answer().value_or(0), 0);
+    EXPECT_EQ(network.GetDefaultGroup()->GetMemberCount(), kPlayers + 1);
+}
+
+// A join whose frame reached the host before its game stalled for longer than
+// the join time-out is admitted once the game goes on.
+TEST_F(KelNetServerTest, AJoinThatArrivedBeforeAStallIsAdmittedAfterIt)
+{
+    constexpr int kJoinTimeOutMs = 1000;
+    HostSession();
+    Network::Kel_Session& session = *network.GetSession();
+    Network::SessionLimits limits = session.GetLimits();
+    limits.admitTimeoutMs = kJoinTimeOutMs;
+    ASSERT_TRUE(session.SetLimits(limits));
+    network.Update(0.001f);
+    RawClient client;
+    ASSERT_TRUE(client.Connect(network.GetServerAddress()));
+    ASSERT_TRUE(client.SendJoin(""));
+    // The accept and the join wait in the host's queue.
+    ASSERT_TRUE(KelTest::WaitUntil([&] {
+        int queued = 0;
+        session.ProcessEvents(0, 0, nullptr, &queued);
+        return queued >= 2;
+    }));
+    PAL::ThreadManager::Sleep(2 * kJoinTimeOutMs);
+
+    ASSERT_TRUE(Run(client, [&] { return client.Answer().has_value(); }));
+    const std::int32_t id = client.Answer().value_or(0);
+    EXPECT_GT(id, 0);
+    for (int frame = 0; frame < 60; ++frame)
+        network.Update(1.0f / 60.0f);
     EXPECT_NE(network.FindPlayer(id), nullptr);
     EXPECT_EQ(session.GetClientCount(Network::kListeningSocketId), 1);
-    Network::SocketAddress peer;
-    EXPECT_TRUE(client.Session().GetSocketPeerAddress(FrameworkTesting::kStream, peer));
+}
+
+// A connection closed before it joined, to make room for a newer one from its
+// address or for taking too long, is told that the session is full, as a
+// joining side reports a refusal, rather than hung up on.
+TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldItIsRefused)
+{
+    HostSession();
+    Network::Kel_Session& session = *network.GetSession();
+    Network::SessionLimits limits = session.GetLimits();
+    limits.maxUnadmittedPerAddress = 1;
+    ASSERT_TRUE(session.SetLimits(limits));
+    const KelTest::Bytes refused =
+        KelTest::MakeFrame(Messages::kJoinAnswer, Messages::BuildInt32(Messages::kAnswerSessionFull));
+    const auto told = [&](KelTest::RawStream& stream) {
+        KelTest::Bytes answer;
+        return stream.ReadExactly(answer, refused.size(), 5000) && answer == refused && stream.WaitForPeerClose(5000);
+    };
+    KelTest::RawStream first = KelTest::RawStream::Connect(network.GetServerAddress());
+    ASSERT_TRUE(first.Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)));
+    ASSERT_TRUE(KelTest::WaitUntil([&] { return session.GetClientCount(Network::kListeningSocketId) == 1; }));
+    KelTest::RawStream second = KelTest::RawStream::Connect(network.GetServerAddress());
+    ASSERT_TRUE(second.Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)));
+    EXPECT_TRUE(told(first));
+
+    limits.admitTimeoutMs = 300;
+    ASSERT_TRUE(session.SetLimits(limits));
+    EXPECT_TRUE(told(second));
 }
 
 // A client's groups stop at the limit; when it leaves they go, and nothing

@@ -33,8 +33,11 @@ struct Received
 class RawClient
 {
 public:
-    RawClient()
+    // host: the loopback address to connect from; 127.0.0.1 when none.
+    explicit RawClient(const char* host = nullptr)
     {
+        if (host != nullptr)
+            local_.Set(host, 0);
         session_.Open("raw", "", false,
                       [this](Network::NetworkEvent* event) {
                           if (event->kind == Network::kMessageReceived)

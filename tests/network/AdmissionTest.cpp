@@ -1,13 +1,16 @@
 // Connections that never become players cannot hold a listening socket's
 // slots: they are closed when not admitted in time or when a frame they began
-// stalls, and only a few per address are held; admitted ones stay.
+// stalls, and only a few are held, in all and per address, a newcomer taking
+// the place of the oldest; admitted ones stay.
 #include "core/Clock.h"
 #include "network/Kel_Session.h"
+#include "network/NetworkMessageHeader.h"
 #include "tests/network/SessionHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,8 @@ using namespace KelTest;
 using Network::SocketAddress;
 
 using Network::kListeningSocketId;
+
+using Network::kHeaderBytes;
 
 bool AwaitClients(SessionHarness& server, int count)
 {
@@ -106,30 +111,85 @@ TEST_F(AdmissionTest, AFrameThatStallsClosesAConnectionNotYetAdmitted)
     EXPECT_EQ(server.session->GetClientCount(kListeningSocketId), 2);
 }
 
-TEST_F(AdmissionTest, EachAddressHoldsOnlyAFewConnectionsNotYetAdmitted)
+// A newcomer that finds the connections not yet admitted at a limit takes the
+// place of the oldest one the limit counts, which is told it was refused
+// before its end; admitted connections are never taken.
+TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionNotYetAdmitted)
 {
-    ASSERT_NO_FATAL_FAILURE(Listen([](Network::SessionLimits& limits) { limits.maxUnadmittedPerAddress = 2; }));
-    RawStream first = RawStream::Connect(address);
-    RawStream second = RawStream::Connect(address);
-    ASSERT_TRUE(AwaitClients(server, 2));
+    struct Case
+    {
+        const char* name;
+        int perAddress;
+        int total;
+        const char* newcomer;
+        std::size_t replaced; // of the connections not admitted, oldest first
+    };
+    const Case cases[] = {
+        {"its address is at its limit", 2, 16, "127.0.0.1", 1},
+        {"all are at their limit", 16, 3, "127.0.0.3", 0},
+    };
+    const Bytes refusal = MakeFrame(9, MakePayload(9, 4));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        SessionHarness server;
+        ASSERT_TRUE(server.Open());
+        server.SetLimits([&](Network::SessionLimits& limits) {
+            limits.maxUnadmittedPerAddress = row.perAddress;
+            limits.maxUnadmittedClients = row.total;
+        });
+        ASSERT_TRUE(server.session->SetRefusal(9, refusal.data() + kHeaderBytes, 4));
+        const SocketAddress address = server.ListenOnLoopback();
+        RawStream player = RawStream::Connect(address);
+        ASSERT_TRUE(AwaitClients(server, 1));
+        ASSERT_TRUE(server.session->AdmitClient(kListeningSocketId, player.GetAddress()));
+        std::vector<RawStream> waiting;
+        for (const char* host : {"127.0.0.2", "127.0.0.1", "127.0.0.1"}) {
+            waiting.push_back(RawStream::Connect(address, 0, host));
+            ASSERT_TRUE(AwaitClients(server, static_cast<int>(waiting.size()) + 1));
+        }
 
-    RawStream third = RawStream::Connect(address);
-    ASSERT_TRUE(third.IsOpen());
-    EXPECT_TRUE(third.WaitForPeerClose(5000));
-    RawStream elsewhere = RawStream::Connect(address, 0, "127.0.0.2");
-    ASSERT_TRUE(AwaitClients(server, 3));
-    // An admitted connection leaves room for another from its address.
-    ASSERT_TRUE(server.session->AdmitClient(kListeningSocketId, first.GetAddress()));
-    RawStream fourth = RawStream::Connect(address);
-    ASSERT_TRUE(AwaitClients(server, 4));
-    EXPECT_TRUE(StillOpen(fourth));
+        RawStream newcomer = RawStream::Connect(address, 0, row.newcomer);
+        Bytes told;
+        EXPECT_TRUE(waiting[row.replaced].ReadExactly(told, refusal.size(), 5000));
+        EXPECT_EQ(told, refusal);
+        EXPECT_TRUE(waiting[row.replaced].WaitForPeerClose(5000));
+        ASSERT_TRUE(AwaitClients(server, 4));
+        for (std::size_t i = 0; i < waiting.size(); ++i)
+            EXPECT_TRUE(i == row.replaced || StillOpen(waiting[i])) << i;
+        EXPECT_TRUE(StillOpen(player));
+        EXPECT_TRUE(StillOpen(newcomer));
+        EXPECT_EQ(server.session->GetRefusedConnections(), 1);
+    }
+}
 
-    EXPECT_EQ(server.session->GetRefusedConnections(), 1);
-    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 5; }));
-    const std::vector<SeenEvent> accepted = server.log.OfKind(Network::kConnectionAccepted);
-    ASSERT_EQ(accepted.size(), 5u);
-    EXPECT_EQ(accepted[2].flag, 1);
-    EXPECT_TRUE(accepted[2].address.Equals(third.GetAddress()));
+// A frame that has arrived waits for its owner however long the owner is
+// busy: its connection is neither closed by the join time-out nor counted
+// against its address meanwhile. Once handled without an admission, the
+// connection is subject to the time-out again.
+TEST_F(AdmissionTest, AConnectionWhoseFrameWaitsForTheOwnerStays)
+{
+    constexpr int kJoiners = 3;
+    constexpr int kTimeOutMs = 300;
+    ASSERT_NO_FATAL_FAILURE(Listen([](Network::SessionLimits& limits) {
+        limits.admitTimeoutMs = kTimeOutMs;
+        limits.ioTimeoutMs = kTimeOutMs;
+        limits.maxUnadmittedPerAddress = 1;
+    }));
+    std::vector<RawStream> joiners;
+    for (int i = 0; i < kJoiners; ++i) {
+        joiners.push_back(RawStream::Connect(address));
+        ASSERT_TRUE(joiners.back().Write(MakeFrame(1, MakePayload(i, 32))));
+        ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 2 * (i + 1); }));
+    }
+    // The owner busy for several time-outs: nothing is handled.
+    PAL::ThreadManager::Sleep(4 * kTimeOutMs);
+    for (RawStream& joiner : joiners)
+        EXPECT_TRUE(StillOpen(joiner));
+    EXPECT_EQ(server.log.Count(Network::kMessageReceived), 0);
+
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kMessageReceived) == kJoiners; }));
+    for (RawStream& joiner : joiners)
+        EXPECT_TRUE(joiner.WaitForPeerClose(5000));
 }
 
 } // namespace

@@ -79,17 +79,16 @@ TEST(FloodTest, PeersFloodingFramesNeverOverfillTheQueue)
     constexpr int kFrames = 8192;
     CountingServer server;
     std::vector<RawStream> peers;
-    // Each from an address of its own: only a few connections of one
-    // address are let in before they join.
+    // Each admitted as soon as it is accepted: players, as far as the
+    // transport knows, whom no limit of connections that have not joined
+    // touches.
     for (int i = 0; i < kPeers; ++i) {
-        peers.push_back(RawStream::Connect(server.address, 0, ("127.0.3." + std::to_string(i + 1)).c_str()));
+        peers.push_back(RawStream::Connect(server.address));
         ASSERT_TRUE(peers.back().IsOpen());
+        ASSERT_TRUE(WaitUntil(
+            [&] { return server.session.AdmitClient(kListeningSocketId, peers.back().GetAddress()); }));
     }
-    ASSERT_TRUE(WaitUntil([&] { return server.session.GetClientCount(kListeningSocketId) == kPeers; }));
-    // Players, as far as the transport knows: no time-out of a connection
-    // that has not joined applies to them.
-    for (const RawStream& peer : peers)
-        ASSERT_TRUE(server.session.AdmitClient(kListeningSocketId, peer.GetAddress()));
+    ASSERT_EQ(server.session.GetClientCount(kListeningSocketId), kPeers);
     const long residentBefore = ResidentKiB();
 
     // Empty frames: the most events for the bytes. The writer blocks while

@@ -114,20 +114,31 @@ void RawSocket::Close()
     descriptor_ = -1;
 }
 
-RawStream RawStream::Connect(const Network::SocketAddress& server, int receiveBuffer, const char* local)
+RawStream RawStream::Connect(const Network::SocketAddress& server, int receiveBuffer, const char* local,
+                             int timeoutMs)
 {
-    RawStream stream(OpenBound(SOCK_STREAM, 0, local));
-    if (receiveBuffer > 0)
-        setsockopt(stream.descriptor_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
-    const sockaddr_in peer = ToSystem(server);
-    if (!stream.IsOpen() || connect(stream.descriptor_, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) != 0)
+    RawStream stream = Begin(server, receiveBuffer, local);
+    // A listener whose backlog is full drops the attempt, which the system
+    // would retry for minutes.
+    int error = -1;
+    socklen_t length = sizeof(error);
+    if (!stream.IsOpen() || !WaitReady(stream.descriptor_, POLLOUT, timeoutMs)
+        || getsockopt(stream.descriptor_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0
+        || fcntl(stream.descriptor_, F_SETFL, fcntl(stream.descriptor_, F_GETFL) & ~O_NONBLOCK) != 0)
         stream.Close();
     return stream;
 }
 
 RawStream RawStream::StartConnect(const Network::SocketAddress& server)
 {
-    RawStream stream(OpenBound(SOCK_STREAM | SOCK_NONBLOCK));
+    return Begin(server, 0, "127.0.0.1");
+}
+
+RawStream RawStream::Begin(const Network::SocketAddress& server, int receiveBuffer, const char* local)
+{
+    RawStream stream(OpenBound(SOCK_STREAM | SOCK_NONBLOCK, 0, local));
+    if (stream.IsOpen() && receiveBuffer > 0)
+        setsockopt(stream.descriptor_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     const sockaddr_in peer = ToSystem(server);
     if (stream.IsOpen() && connect(stream.descriptor_, reinterpret_cast<const sockaddr*>(&peer), sizeof(peer)) != 0
         && errno != EINPROGRESS)

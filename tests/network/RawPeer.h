@@ -45,10 +45,10 @@ class RawStream : public RawSocket
 {
 public:
     using RawSocket::RawSocket;
-    // Connects to server within a bounded time, from local (any loopback
-    // address); check IsOpen.
+    // Connects to server within timeoutMs, from local (any loopback
+    // address); check IsOpen. The stream then blocks.
     static RawStream Connect(const Network::SocketAddress& server, int receiveBuffer = 0,
-                             const char* local = "127.0.0.1");
+                             const char* local = "127.0.0.1", int timeoutMs = 5000);
     // Starts a connection without waiting for it: the attempts of a flood,
     // which a full backlog leaves unanswered.
     static RawStream StartConnect(const Network::SocketAddress& server);
@@ -61,6 +61,10 @@ public:
     bool ReadExactly(Bytes& out, std::size_t count, int timeoutMs);
     // True once the peer has closed (end of stream or reset) within timeoutMs.
     bool WaitForPeerClose(int timeoutMs);
+
+private:
+    // A non-blocking stream whose connect is under way.
+    static RawStream Begin(const Network::SocketAddress& server, int receiveBuffer, const char* local);
 };
 
 class RawListener : public RawSocket

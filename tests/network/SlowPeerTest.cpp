@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace KelTest;
@@ -31,7 +33,40 @@ TEST(SlowPeerTest, StreamFramesBeyondTheLimitWaitInTheKernel)
         ASSERT_EQ(frames[i].messageId, i);
 }
 
-TEST(SlowPeerTest, ConnectionsBeyondTheLimitAreClosedAtOnce)
+// A peer that sends its last frames and hangs up while the host's queue is
+// full has every frame delivered, and then its close.
+TEST(SlowPeerTest, APeerThatHangsUpIntoAFullQueueHasItsLastFramesDelivered)
+{
+    constexpr int kFrames = 40;
+    SessionHarness server;
+    ASSERT_TRUE(server.Open());
+    server.SetLimits([](Network::SessionLimits& limits) { limits.maxQueuedEvents = 10; });
+    RawStream raw = RawStream::Connect(server.ListenOnLoopback());
+    ASSERT_TRUE(raw.IsOpen());
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(raw.Write(MakeFrame(i, MakePayload(i, 100))));
+    ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 8; }));
+    raw.Close();
+    // The host busy a while longer: the hang-up is seen with the queue full.
+    PAL::ThreadManager::Sleep(200);
+
+    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kClientClosed) == 1; }));
+    std::vector<int> messages;
+    for (const SeenEvent& event : server.log.Events()) {
+        if (event.kind == Network::kMessageReceived)
+            messages.push_back(event.messageId);
+        if (event.kind == Network::kClientClosed) {
+            EXPECT_EQ(messages.size(), static_cast<std::size_t>(kFrames));
+        }
+    }
+    ASSERT_EQ(messages.size(), static_cast<std::size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_EQ(messages[i], i);
+}
+
+// The limit of players holds at admission; a connection beyond it stays
+// connected, not admitted, for its owner to answer.
+TEST(SlowPeerTest, ConnectionsBeyondTheLimitAreNotAdmitted)
 {
     SessionHarness server;
     ASSERT_TRUE(server.Open());
@@ -39,16 +74,16 @@ TEST(SlowPeerTest, ConnectionsBeyondTheLimitAreClosedAtOnce)
     const SocketAddress address = server.ListenOnLoopback();
     RawStream first = RawStream::Connect(address);
     RawStream second = RawStream::Connect(address);
-    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 2; }));
     RawStream third = RawStream::Connect(address);
-    ASSERT_TRUE(third.IsOpen());
     ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kConnectionAccepted) == 3; }));
-    const std::vector<SeenEvent> accepted = server.log.OfKind(Network::kConnectionAccepted);
-    EXPECT_EQ(accepted[0].flag, 0);
-    EXPECT_EQ(accepted[1].flag, 0);
-    EXPECT_EQ(accepted[2].flag, 1);
-    EXPECT_TRUE(accepted[2].address.Equals(third.GetAddress()));
-    EXPECT_TRUE(third.WaitForPeerClose(5000));
+    for (const SeenEvent& accepted : server.log.OfKind(Network::kConnectionAccepted))
+        EXPECT_EQ(accepted.flag, 0);
+    EXPECT_TRUE(server.session->AdmitClient(kListeningSocketId, first.GetAddress()));
+    EXPECT_TRUE(server.session->AdmitClient(kListeningSocketId, second.GetAddress()));
+    EXPECT_FALSE(server.session->AdmitClient(kListeningSocketId, third.GetAddress()));
+    // Admitting again is no new player.
+    EXPECT_TRUE(server.session->AdmitClient(kListeningSocketId, first.GetAddress()));
+    EXPECT_EQ(server.session->GetClientCount(kListeningSocketId), 3);
 }
 
 TEST(SlowPeerTest, APeerThatNeverReadsIsClosedAtTheOutputLimit)
