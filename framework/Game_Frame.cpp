@@ -100,9 +100,12 @@ void Game::RunFrame(int updates, float dt)
         ++passUpdates_;
     }
     // The HUD queues what it draws as it updates: a frame too short for an
-    // update still shows it.
-    if (updates == 0)
+    // update still shows it, with the input held as a frame's later update
+    // holds it, so a press that the last update saw does not trigger again.
+    if (updates == 0) {
+        UpdateInput(false);
         hud_->Update(0.0f);
+    }
     DrawFrame(frameTime);
 }
 

@@ -8,6 +8,8 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Sprite.h"
+#include "gui/Button.h"
+#include "gui/Form.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -215,6 +218,59 @@ TEST_F(GameFrame, FramesAtTheLockRunTheSameUpdatesWhateverTheirWork)
         }
         EXPECT_NEAR(static_cast<double>(updates) * 1000.0 / 60.0, kFrames * c.period, 1000.0 / 60.0) << c.period;
     }
+}
+
+// Counts a control's clicks and mouse presses.
+struct PressCounter
+{
+    void Click(GUI::Control*) { ++clicks; }
+    void MouseDown(GUI::Control*, GUI::MouseEvent*) { ++mouseDowns; }
+
+    int clicks = 0;
+    int mouseDowns = 0;
+};
+
+// A tap of Enter on a focused button, then a click on it, each followed by
+// frames too short for an update: the HUD updates in every frame, and each
+// press triggers once.
+TEST_F(GameFrame, APressTriggersOnceThoughFramesWithoutAnUpdateFollow)
+{
+    BuildGame(0, LoggingFactory(1));
+    Core::SmartPointer<GUI::Form> form = new GUI::Form();
+    form->SetPosition({100, 100});
+    Core::SmartPointer<GUI::Button> button = new GUI::Button();
+    button->SetPosition({100, 20});
+    button->SetControlSize(75, 25);
+    form->AddControl(button.Get());
+    Game().GetHUD()->AddForm(form.Get());
+    PressCounter counter;
+    button->OnClick.Add(&counter, &PressCounter::Click);
+    button->OnMouseDown.Add(&counter, &PressCounter::MouseDown);
+    // The button's corner stands at (208, 128) of the mouse's pixels.
+    Harness().MoveMouse(230, 135);
+    Harness().Step(3);
+    ASSERT_TRUE(button->IsFocused());
+    ASSERT_EQ(Game().GetHUD()->GetHoveredControl(), button.Get());
+
+    const auto pressThenFramesWithoutAnUpdate = [this](const std::function<void()>& press) {
+        Game().SetPassDuration(1000.0 / 60.0);
+        press();
+        Harness().Step(1);
+        EXPECT_EQ(Game().GetPassUpdates(), 1);
+        Game().SetPassDuration(1.0);
+        for (int frame = 0; frame < 4; ++frame) {
+            Harness().Step(1);
+            EXPECT_EQ(Game().GetPassUpdates(), 0);
+        }
+        Game().SetPassDuration(1000.0 / 60.0);
+        Harness().Step(2);
+    };
+    pressThenFramesWithoutAnUpdate([this] { Harness().Tap(Input::EngineKey::kEnter); });
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_EQ(counter.mouseDowns, 0);
+    pressThenFramesWithoutAnUpdate([this] { Harness().Click(KelTest::MouseButton::kLeft); });
+    EXPECT_EQ(counter.clicks, 2);
+    EXPECT_EQ(counter.mouseDowns, 1);
 }
 
 // A pass too short for an update simulates nothing but still draws.
