@@ -3,10 +3,10 @@
 // Update, EndFrame): the splash and the menu, then the first track's race
 // with the car driving right. Counts the drawn frames that ran 0, 1, 2, 3
 // and 4 updates of 1/60 s: at a steady 60 frames a second every frame should
-// run one. Also counts the frames whose own work outran the lock's period,
-// which no clock can show at 60 frames a second.
-// KEL_LOCKED_FRAMES sets another count of frames (split evenly between the
-// screens and the race).
+// run one. Also counts the frames whose own work outran the lock's period
+// (by more than 1 %), which no clock can show at 60 frames a second, and,
+// of the frames after one that held the period, those that ran other than
+// one update: on a busy machine the figure that is the clock's own.
 #include "framework/UpdateClock.h"
 #include "platform/EngineKeyTable.h"
 #include "tests/support/DunehopFixture.h"
@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -29,13 +28,6 @@ constexpr int kFrames = 1200;
 constexpr int kFrames = 6;
 #endif
 
-int Frames()
-{
-    const char* frames = std::getenv("KEL_LOCKED_FRAMES");
-    const int count = frames ? std::atoi(frames) : 0;
-    return count > 0 ? count : kFrames;
-}
-
 void LockedFrameUpdates(benchmark::State& state)
 {
     KelTest::PrepareHeadlessGames();
@@ -43,7 +35,7 @@ void LockedFrameUpdates(benchmark::State& state)
         KelTest::DunehopGame game;
         KelTest::GameHarness& harness = game.Harness();
         harness.UseGeneratedGame();
-        // The game as it runs: its lock on, the measured frame time.
+        // The game as it runs: its own lock, the measured frame time.
         game.Game().LockFrameRate(game.WasFrameRateLocked());
         game.Game().SetFixedFrameTime(0.0);
         // The first pass builds the splash screen.
@@ -51,21 +43,30 @@ void LockedFrameUpdates(benchmark::State& state)
 
         std::array<int, Kelvane::UpdateClock::kMaxUpdatesPerFrame + 1> updates{};
         int overrun = 0;
-        const int count = Frames();
-        for (int frame = 0; frame < count; ++frame) {
+        int afterHeld = 0;
+        int afterHeldNotOne = 0;
+        bool held = false;
+        for (int frame = 0; frame < kFrames; ++frame) {
             // The splash runs on into the menu; half way the race starts.
-            if (frame == count / 2) {
+            if (frame == kFrames / 2) {
                 game.Game().GoToLevel(kRaceLevel);
                 harness.Hold(Input::EngineKey::kRight);
             }
             harness.Step(1);
-            ++updates[static_cast<std::size_t>(game.Game().GetPassUpdates())];
-            if (game.Game().GetCurrentFrameRate() < game.Game().GetDesiredFrameRate() * 0.99)
-                ++overrun;
+            const int ran = game.Game().GetPassUpdates();
+            ++updates[static_cast<std::size_t>(ran)];
+            if (held) {
+                ++afterHeld;
+                afterHeldNotOne += ran != 1 ? 1 : 0;
+            }
+            held = game.Game().GetCurrentFrameRate() >= game.Game().GetDesiredFrameRate() * 0.99;
+            overrun += held ? 0 : 1;
         }
         for (std::size_t n = 0; n < updates.size(); ++n)
             state.counters["frames_with_" + std::to_string(n) + "_updates"] = updates[n];
         state.counters["frames_past_the_period"] = overrun;
+        state.counters["frames_after_a_held_one"] = afterHeld;
+        state.counters["of_those_not_one_update"] = afterHeldNotOne;
         state.counters["level_at_end"] = game.Game().GetCurrentLevelIndex();
     }
 }
