@@ -1,5 +1,6 @@
 #include "engine/RenderingApplication.h"
 
+#include "core/Clock.h"
 #include "core/ThreadManager.h"
 #include "renderer/RendererSettings.h"
 
@@ -65,7 +66,7 @@ RenderingApplication* RenderingApplication::GetInstance()
 
 void RenderingApplication::BeginFrame()
 {
-    frameTime_.Start();
+    frameStart_ = GetClockTime();
 }
 
 void RenderingApplication::EndFrame()
@@ -73,7 +74,7 @@ void RenderingApplication::EndFrame()
     renderer_->Present();
     if (frameRateLocked_) {
         for (;;) {
-            const double remaining = framePeriod_ - frameTime_.GetElapsedTime();
+            const double remaining = framePeriod_ - (GetClockTime() - frameStart_);
             if (remaining <= 0.0)
                 break;
             if (remaining > kSleepMarginMilliseconds)
@@ -82,13 +83,17 @@ void RenderingApplication::EndFrame()
                 Idle();
         }
     }
-    currentFrameRate_ = 1000.0 / frameTime_.GetElapsedTime();
-    frameTime_.Reset();
+    currentFrameRate_ = 1000.0 / (GetClockTime() - frameStart_);
 }
 
 void RenderingApplication::Idle()
 {
     PAL::ThreadManager::Sleep(0);
+}
+
+double RenderingApplication::GetClockTime() const
+{
+    return Core::GetTime();
 }
 
 void RenderingApplication::SetDesiredFrameRate(double rate)

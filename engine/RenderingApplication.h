@@ -28,13 +28,20 @@ public:
     // the members in reverse order: references, window, clocks, adapter.
     ~RenderingApplication() override;
 
-    // Restarts the frame stopwatch.
+    // Notes the frame's start on the clock.
     void BeginFrame() override;
-    // Presents, waits out the frame period when the rate is locked, measures
-    // the frame's rate and resets the frame stopwatch.
+    // Presents, waits out the frame period from the frame's start when the
+    // rate is locked, and measures the frame's rate.
     void EndFrame() override;
     // Gives up the processor for a moment while a locked frame waits.
     virtual void Idle();
+    // The clock the frames read, milliseconds: Core::GetTime. A test
+    // replaces it to feed time in.
+    virtual double GetClockTime() const;
+    // The clock's reading at the current frame's start. From one frame's
+    // start to the next is the period the frame-rate lock holds, whatever
+    // each frame's own work takes: the time a game simulates.
+    double GetFrameStart() const { return frameStart_; }
 
     // The current rendering application (no reference), or null.
     static RenderingApplication* GetInstance();
@@ -76,13 +83,13 @@ private:
 
     Renderer::AdapterHolder adapterHolder_;
     Core::Stopwatch upTime_;
-    Core::Stopwatch frameTime_;
     RenderingWindow window_;
     FontCache fontCache_;
     Core::SmartPointer<Input::Mouse> mouse_;
     Core::SmartPointer<Input::Keyboard> keyboard_;
     Core::SmartPointer<Renderer::IRenderer> renderer_;
     std::string resourceDirectory_;
+    double frameStart_ = 0.0;
     double framePeriod_ = 1.0;
     double desiredFrameRate_ = 1000.0;
     double currentFrameRate_ = 0.0;

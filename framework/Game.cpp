@@ -2,7 +2,6 @@
 
 #include "collision/CollisionActor.h"
 #include "collision/CollisionEngine.h"
-#include "core/Clock.h"
 #include "core/String.h"
 #include "gui/HUD.h"
 #include "platform/FileSystem.h"
@@ -34,7 +33,7 @@ Game::Game(LevelFactory* factory, const Engine::ApplicationParameters& parameter
 {
     instance = this;
     levelFactory_ = factory;
-    frameStamp_ = Core::GetTime();
+    frameStamp_ = GetClockTime();
     frameDuration_ = 0.0;
     sceneGraph_ = new Engine::SceneGraph(GetRenderer());
     const int levelCount = factory ? factory->GetLevelsCount() : 0;

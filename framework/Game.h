@@ -54,10 +54,10 @@ public:
 
     // One pass of the main loop, one drawn frame: the first pass builds and
     // starts the starting level and simulates nothing; every later pass runs
-    // the updates of 1/60 s that the previous pass's duration holds, with
-    // what earlier passes left over (UpdateClock), then draws the state
-    // after the last of them. Input is read once a pass and held for all its
-    // updates.
+    // the updates of 1/60 s that the time from the previous pass's start to
+    // its own holds, with what earlier passes left over (UpdateClock), then
+    // draws the state after the last of them. Input is read once a pass and
+    // held for all its updates.
     void Update() override;
     // After the main loop: the HUD, the level, the collision assets, the
     // factory, the engines and the managed objects go, in that order.
@@ -273,10 +273,14 @@ private:
     std::unique_ptr<KelNet> network_;
     std::vector<KelBroadcast> onlineSessions_;
     Core::SmartPointer<Level> currentLevel_;
-    // Clock time at the end of the previous frame and that frame's length,
-    // milliseconds.
+    // Clock time the next frame's duration counts from (the current frame's
+    // start, or the end of a level change or load in it, whose time stays
+    // out of the next frame) and the current frame's duration, milliseconds.
     double frameStamp_ = 0.0;
     double frameDuration_ = 0.0;
+    // Set by the pass that builds the first level: the next one counts at
+    // least one update's time.
+    bool firstDrawPending_ = false;
     std::int32_t resolutionWidth_ = 0;
     std::int32_t resolutionHeight_ = 0;
     unsigned currentLevelIndex_ = 0;

@@ -2,13 +2,15 @@
 
 #include "collision/CollisionEngine.h"
 #include "collision/CollisionResults.h"
-#include "core/Clock.h"
 #include "framework/GameObject.h"
 #include "framework/Level.h"
 #include "gui/HUD.h"
 #include "physics/Contact.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace Kelvane {
 
@@ -64,24 +66,29 @@ void AddContacts(Game& game, Physics2D::PhysicsEngine& physics, GameObject* obje
 void Game::Update()
 {
     passUpdates_ = 0;
+    // From the previous frame's start to this one's: the period the frame-rate
+    // lock holds, which each frame's own work does not move.
+    frameDuration_ = GetFrameStart() - frameStamp_;
+    if (std::exchange(firstDrawPending_, false))
+        frameDuration_ = std::max(frameDuration_, 1000.0 / UpdateClock::kUpdatesPerSecond);
+    frameStamp_ = GetFrameStart();
     if (!currentLevel_) {
         currentLevel_ = levelFactory_ ? levelFactory_->CreateLevel(static_cast<int>(currentLevelIndex_)) : nullptr;
         if (!currentLevel_)
             return;
         OnFirstLevel();
         currentLevel_->OnStart();
-        // The first drawn frame shows the level after an update, as every
-        // later one does: the pass after the build counts one update's time.
-        frameStamp_ = Core::GetTime() - 1000.0 / UpdateClock::kUpdatesPerSecond;
+        // The build's time stays out of the next pass, as a level change's
+        // does; yet the first drawn frame shows the level after an update, as
+        // every later one does.
+        frameStamp_ = GetClockTime();
+        firstDrawPending_ = true;
     } else if (passDuration_ <= 0.0 && fixedFrameTime_ > 0.0) {
         RunFrame(1, static_cast<float>(fixedFrameTime_ / 1000.0));
     } else {
         const double duration = passDuration_ > 0.0 ? passDuration_ : frameDuration_;
         RunFrame(updateClock_.TakeUpdates(duration), UpdateClock::kUpdateTime);
     }
-    const double now = Core::GetTime();
-    frameDuration_ = now - frameStamp_;
-    frameStamp_ = now;
 }
 
 void Game::RunFrame(int updates, float dt)
@@ -93,9 +100,12 @@ void Game::RunFrame(int updates, float dt)
         ++passUpdates_;
     }
     // The HUD queues what it draws as it updates: a frame too short for an
-    // update still shows it.
-    if (updates == 0)
+    // update still shows it, with the input held as a frame's later update
+    // holds it, so a press that the last update saw does not trigger again.
+    if (updates == 0) {
+        UpdateInput(false);
         hud_->Update(0.0f);
+    }
     DrawFrame(frameTime);
 }
 

@@ -1,7 +1,6 @@
 #include "framework/Game.h"
 
 #include "collision/CollisionEngine.h"
-#include "core/Clock.h"
 #include "framework/GameObject.h"
 #include "framework/Level.h"
 #include "gui/HUD.h"
@@ -85,7 +84,7 @@ void Game::ProcessLevelChange()
     levelChange_ = false;
     if (network_->IsNetworkGame() && !network_->IsServer())
         network_->SendLevelChanged();
-    frameStamp_ = Core::GetTime();
+    frameStamp_ = GetClockTime();
 }
 
 } // namespace Kelvane

@@ -1,6 +1,5 @@
 #include "collision/CollisionActor.h"
 #include "collision/CollisionEngine.h"
-#include "core/Clock.h"
 #include "core/DiskFile.h"
 #include "core/MemoryFile.h"
 #include "core/String.h"
@@ -113,7 +112,7 @@ bool Game::LoadFrom(const std::string& path, const Core::ByteBuffer* before)
         if (!ReadRecord(before->GetData(), before->GetSize()))
             RestartLevel();
     }
-    frameStamp_ = Core::GetTime();
+    frameStamp_ = GetClockTime();
     return loaded;
 }
 
@@ -146,7 +145,7 @@ void Game::ResetForLoad()
     levelFactory_->Reset();
     GameObject::ResetObjectIdCounter();
     levelChange_ = false;
-    frameStamp_ = Core::GetTime();
+    frameStamp_ = GetClockTime();
 }
 
 void Game::Write(Core::File& file)

@@ -10,6 +10,12 @@ namespace Kelvane {
 // steps per update (the wheels' 30 degrees a second, the brake's fifth, the
 // elevators' push) then acts as it does at 60 frames a second, whatever the
 // machine draws, and so does every clock of the race.
+//
+// A steady frame rate runs the same updates every frame: the carry starts
+// half an update from a boundary, and a frame within a small tolerance of a
+// whole number of updates counts as exactly that many, so the small jitter
+// of the frame-rate lock or of the display does not tip a frame of 1/60 s
+// into none or two.
 class UpdateClock
 {
 public:
@@ -27,13 +33,22 @@ public:
     int TakeUpdates(double milliseconds);
 
 private:
+    // The frame's time in ticks; a whole number of updates when it lies
+    // within kSnapTicks of one.
+    static std::int64_t FrameTicks(double milliseconds);
+
     // Frame time is counted in whole ticks of 1/4800 ms, so a frame of
     // exactly 1/60 s (and of 1/64, 1/40, 1/25 or 1/10 s) carries no rounding
     // from one frame to the next: the same updates for ever.
     static constexpr std::int64_t kTicksPerMillisecond = 4800;
     static constexpr std::int64_t kTicksPerUpdate = kTicksPerMillisecond * 1000 / kUpdatesPerSecond;
 
-    std::int64_t carriedTicks_ = 0;
+    // A frame this close to a whole number of updates (at least one) counts
+    // as exactly that many: a fifth of a millisecond, about what the lock
+    // overshoots by.
+    static constexpr std::int64_t kSnapTicks = kTicksPerMillisecond / 5;
+
+    std::int64_t carriedTicks_ = kTicksPerUpdate / 2;
 };
 
 } // namespace Kelvane

@@ -1,6 +1,6 @@
 // The game's pass as the main loop runs it: the first pass, the updates of a
-// pass's time and its input, the order of one update, the quit request and
-// the shut-down.
+// pass's time (from one frame's start to the next) and its input, the order
+// of one update, the quit request and the shut-down.
 #include "collision/CollisionActor.h"
 #include "core/Clock.h"
 #include "framework/Camera.h"
@@ -8,6 +8,8 @@
 #include "framework/Layer.h"
 #include "framework/Level.h"
 #include "framework/Sprite.h"
+#include "gui/Button.h"
+#include "gui/Form.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
@@ -19,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,15 +116,14 @@ TEST_F(GameFrame, FactoryGivingNoLevelLeavesTheGameWithoutOne)
     EXPECT_EQ(Game().GetCurrentLevel(), nullptr);
 }
 
-TEST_F(GameFrame, EachPassRunsTheUpdatesOfThePreviousPassesDuration)
+TEST_F(GameFrame, EachPassRunsTheUpdatesOfTheTimeSinceThePreviousPassStarted)
 {
     BuildGame(0, LoggingFactory(1));
     LogHooks();
     Game().SetFixedFrameTime(0.0);
     Harness().Step(2);
+    // The wait lies between the second pass's start and the third's.
     WaitFor(40.0);
-    // The wait counts into the third pass's duration, which the fourth runs.
-    Harness().Step(1);
     const std::size_t before = dts.size();
     Harness().Step(1);
     EXPECT_GE(Game().GetPassUpdates(), 2);
@@ -138,7 +142,7 @@ TEST_F(GameFrame, PassesRunTheWholeUpdatesTheirTimeHoldsAtMostFour)
         Harness().Step(1);
         updates.push_back(Game().GetPassUpdates());
     }
-    EXPECT_EQ(updates, (std::vector<int>{2, 2, 3, 2, 3}));
+    EXPECT_EQ(updates, (std::vector<int>{2, 3, 2, 3, 2}));
     EXPECT_EQ(dts, std::vector<float>(12, Kelvane::UpdateClock::kUpdateTime));
     Game().SetPassDuration(100.0);
     Harness().Step(1);
@@ -174,6 +178,99 @@ TEST_F(GameFrame, InputIsReadOnceAPassAndHeldForItsUpdates)
     Harness().Step(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"HT- HT-", "H-- H--", "H-- H--", "H-- H--", "--U --U", "--- ---",
                                               "--- ---", "--- ---"}));
+}
+
+// The main loop with its time fed in: each frame starts one period after the
+// last, as the frame-rate lock holds it, and its own work takes a random 0.5
+// to 12 ms. Every frame runs the same updates whatever its work, and the
+// simulated time keeps to the frames'.
+TEST_F(GameFrame, FramesAtTheLockRunTheSameUpdatesWhateverTheirWork)
+{
+    struct Case
+    {
+        double period;
+        // The updates of successive frames, over and over.
+        std::vector<int> updates;
+    };
+    const Case cases[] = {{1000.0 / 60.0, {1}}, {1000.0 / 30.0, {2}}, {25.0, {2, 1}}};
+    constexpr int kFrames = 3600;
+    for (const Case& c : cases) {
+        BuildGame(0, LoggingFactory(1));
+        Game().SetFixedFrameTime(0.0);
+        double now = 1000.0;
+        Game().clock = [&now] { return now; };
+        std::mt19937 random(68);
+        std::uniform_real_distribution<double> work(0.5, 12.0);
+        bool worked = false;
+        Game().onPreUpdate = [&](float) {
+            if (!std::exchange(worked, true))
+                now += work(random);
+        };
+        Harness().StepWithoutDrawing(1);
+        long long updates = 0;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            now = 1000.0 + frame * c.period;
+            worked = false;
+            Harness().StepWithoutDrawing(1);
+            ASSERT_EQ(Game().GetPassUpdates(), c.updates[static_cast<std::size_t>(frame - 1) % c.updates.size()])
+                << c.period << " frame " << frame;
+            updates += Game().GetPassUpdates();
+        }
+        EXPECT_NEAR(static_cast<double>(updates) * 1000.0 / 60.0, kFrames * c.period, 1000.0 / 60.0) << c.period;
+    }
+}
+
+// Counts a control's clicks and mouse presses.
+struct PressCounter
+{
+    void Click(GUI::Control*) { ++clicks; }
+    void MouseDown(GUI::Control*, GUI::MouseEvent*) { ++mouseDowns; }
+
+    int clicks = 0;
+    int mouseDowns = 0;
+};
+
+// A tap of Enter on a focused button, then a click on it, each followed by
+// frames too short for an update: the HUD updates in every frame, and each
+// press triggers once.
+TEST_F(GameFrame, APressTriggersOnceThoughFramesWithoutAnUpdateFollow)
+{
+    BuildGame(0, LoggingFactory(1));
+    Core::SmartPointer<GUI::Form> form = new GUI::Form();
+    form->SetPosition({100, 100});
+    Core::SmartPointer<GUI::Button> button = new GUI::Button();
+    button->SetPosition({100, 20});
+    button->SetControlSize(75, 25);
+    form->AddControl(button.Get());
+    Game().GetHUD()->AddForm(form.Get());
+    PressCounter counter;
+    button->OnClick.Add(&counter, &PressCounter::Click);
+    button->OnMouseDown.Add(&counter, &PressCounter::MouseDown);
+    // The button's corner stands at (208, 128) of the mouse's pixels.
+    Harness().MoveMouse(230, 135);
+    Harness().Step(3);
+    ASSERT_TRUE(button->IsFocused());
+    ASSERT_EQ(Game().GetHUD()->GetHoveredControl(), button.Get());
+
+    const auto pressThenFramesWithoutAnUpdate = [this](const std::function<void()>& press) {
+        Game().SetPassDuration(1000.0 / 60.0);
+        press();
+        Harness().Step(1);
+        EXPECT_EQ(Game().GetPassUpdates(), 1);
+        Game().SetPassDuration(1.0);
+        for (int frame = 0; frame < 4; ++frame) {
+            Harness().Step(1);
+            EXPECT_EQ(Game().GetPassUpdates(), 0);
+        }
+        Game().SetPassDuration(1000.0 / 60.0);
+        Harness().Step(2);
+    };
+    pressThenFramesWithoutAnUpdate([this] { Harness().Tap(Input::EngineKey::kEnter); });
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_EQ(counter.mouseDowns, 0);
+    pressThenFramesWithoutAnUpdate([this] { Harness().Click(KelTest::MouseButton::kLeft); });
+    EXPECT_EQ(counter.clicks, 2);
+    EXPECT_EQ(counter.mouseDowns, 1);
 }
 
 // A pass too short for an update simulates nothing but still draws.

@@ -66,6 +66,11 @@ void TestGame::OnPostPhysics(float dt)
         onPostPhysics(dt);
 }
 
+double TestGame::GetClockTime() const
+{
+    return clock ? clock() : Kelvane::Game::GetClockTime();
+}
+
 GameCreator TestGameCreator(TestLevelFactory* factory, unsigned startingLevel)
 {
     // The first game takes the factory's reference; later calls build

@@ -73,11 +73,14 @@ public:
     bool QueryCollision(Kelvane::GameObject* object, Kelvane::GameObject* other, float& restitution,
                         float& friction) override;
     void OnPostPhysics(float dt) override;
+    // The game's own clock unless the test feeds time in through clock.
+    double GetClockTime() const override;
 
     std::function<void()> onFirstLevel;
     std::function<void(float)> onPreUpdate;
     std::function<bool(Kelvane::GameObject*, Kelvane::GameObject*, float&, float&)> queryCollision;
     std::function<void(float)> onPostPhysics;
+    std::function<double()> clock;
 };
 
 // A creator of TestGame with that factory and starting level.
