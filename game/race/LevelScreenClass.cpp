@@ -90,9 +90,9 @@ void LevelScreenClass::LoadBestTime(const std::string& levelName, const std::str
     bestTime_ = ::LoadBestTime(levelName, path);
 }
 
-void LevelScreenClass::SaveBestTime(const std::string& levelName, const std::string& path)
+bool LevelScreenClass::SaveBestTime(const std::string& levelName, const std::string& path)
 {
-    ::SaveBestTime(levelName, path, bestTime_, bronzeTime_);
+    return ::SaveBestTime(levelName, path, bestTime_, bronzeTime_);
 }
 
 void LevelScreenClass::OnStart()
@@ -279,9 +279,11 @@ void LevelScreenClass::FinishTrack()
     if (beaten && !failed_) {
         bestTime_ = Truncated(time);
         hud_.SetBestTiming(bestTime_);
-        SaveBestTime(GetName(), kBestTimeFile);
+        const bool stored = SaveBestTime(GetName(), kBestTimeFile);
         newBest_ = true;
-        if (static_cast<float>(goldTime_) > time)
+        // The ghost goes with the stored best: while the best times cannot
+        // be read or written, the ghost file may hold a faster run's.
+        if (stored && static_cast<float>(goldTime_) > time)
             playback_.Save();
     }
     if (failed_)

@@ -58,7 +58,8 @@ class LevelScreenClass : public Kelvane::Level
 
     void LoadMedalTimes(const std::string& levelName, const std::string& path);
     void LoadBestTime(const std::string& levelName, const std::string& path);
-    void SaveBestTime(const std::string& levelName, const std::string& path);
+    // False when the file was left as it was: it could not be read or written.
+    bool SaveBestTime(const std::string& levelName, const std::string& path);
 
     // The track set-ups lower or raise the depth at which the car is lost.
     void SetFallDepth(std::int32_t depth) { fallDepth_ = depth; }
