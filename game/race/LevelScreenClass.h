@@ -36,7 +36,8 @@ class LevelScreenClass : public Kelvane::Level
 
     LevelScreenClass() = default;
 
-    // No race state is kept in a saved game.
+    // The level, then the race as it stands; read back, the race goes on
+    // from there at the next update (the ghost and its recording do not).
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 
@@ -79,6 +80,10 @@ class LevelScreenClass : public Kelvane::Level
     TrackPauseClass& GetPausePanel() { return pausePanel_; }
 
 private:
+    // The panels, HUD and background set up, and the car and texts found.
+    void FindRaceObjects();
+    // After a load: the objects found, and the panel the race showed open.
+    void GoOnAfterLoad();
     // The countdown's step on the time of this frame.
     void Countdown();
     // Restart on Enter, pause on Escape, the ghost.
@@ -127,6 +132,8 @@ private:
     // Held since the last release: a frame that jumps past the release still
     // gives the car back its gravity when the race starts.
     bool carHeld_ = false;
+    // Read from a saved game: the objects are found at the next update.
+    bool objectsToFind_ = false;
 };
 
 // The game's current level when it is a race level, else null.
