@@ -86,6 +86,16 @@ void SyncFolder(const std::string& path)
 
 } // namespace
 
+bool IsTemporarySaveName(const std::string& name)
+{
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const std::string suffix = TemporaryName(std::string(), attempt);
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            return true;
+    }
+    return false;
+}
+
 DiskFile::DiskFile(const std::string& path, int mode)
 {
     Open(path, mode);

@@ -9,6 +9,11 @@
 
 namespace Core {
 
+// Whether a file name is one a save writes its new content under until it
+// replaces the target: the target's name with ".tmp", ".tmp1" and so on. One
+// a killed save left behind is no file of the game's own.
+bool IsTemporarySaveName(const std::string& name);
+
 // Object stream over a binary disk file. A file opened for writing is written
 // beside its target under a temporary name and only replaces the target when
 // Close succeeds, so a failed or interrupted save keeps the old content.

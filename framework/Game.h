@@ -197,8 +197,14 @@ public:
     bool IsReplaying() const { return replaying_; }
     // The names of the replays of the "Saves" folder, once each.
     void GetReplayFiles(std::vector<std::string>& names) const;
+    // The replay-data file: the recorded frames' count, then every frame.
+    void WriteReplayData(Core::File& file) const;
+    // Replaces the frames with the file's; false, the file failed and the
+    // frames unchanged, when it is damaged.
+    bool ReadReplayData(Core::File& file);
 
-    // The whole simulated state, as one record.
+    // The whole simulated state, as one record led by a mark and the
+    // record's version.
     void Write(Core::File& file) override;
     // Fails the file when the record is damaged, a reference has the wrong
     // class or a level index is out of the factory's range.

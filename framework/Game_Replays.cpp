@@ -75,13 +75,23 @@ void Game::GetReplayFiles(std::vector<std::string>& names) const
     }
 }
 
+void Game::WriteReplayData(Core::File& file) const
+{
+    replayTape_.Write(file);
+}
+
+bool Game::ReadReplayData(Core::File& file)
+{
+    return replayTape_.Read(file);
+}
+
 void Game::ProcessReplayWrite()
 {
     if (pendingAction_ != kActionWriteReplay)
         return;
     Core::DiskFile file(replayName_, Core::DiskFile::kModeWrite);
     if (!file.HasFailed())
-        replayTape_.Write(file);
+        WriteReplayData(file);
     if (!file.Close())
         std::fprintf(stderr, "Writing the replay \"%s\" failed; the previous file is kept.\n", replayName_.c_str());
 }
@@ -94,7 +104,7 @@ void Game::ProcessReplayRead()
     // saved or loaded.
     Core::DiskFile file(playbackPath_, Core::DiskFile::kModeRead);
     bool read = IsReadableSavesFile(file, playbackPath_);
-    if (read && !replayTape_.Read(file)) {
+    if (read && !ReadReplayData(file)) {
         std::fprintf(stderr, "The replay \"%s\" is not played: the file is damaged.\n", playbackPath_.c_str());
         read = false;
     }

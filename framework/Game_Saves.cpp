@@ -12,12 +12,38 @@
 #include "gui/HUD.h"
 #include "sound/SoundEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace Kelvane {
 
 namespace {
+
+// The head of every saved game: a mark, then the version of the record,
+// raised whenever the record changes, so that a file of another build of the
+// game is told from a damaged one.
+constexpr std::uint32_t kSavedGameMark = 0x5641534B; // "KSAV"
+constexpr std::uint32_t kSavedGameVersion = 2;
+
+// Why the head of a saved game shows that another build wrote it; empty when
+// this build did.
+std::string OtherBuild(const std::vector<unsigned char>& bytes)
+{
+    Core::MemoryFile head(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), 8)));
+    std::uint32_t mark = 0;
+    std::uint32_t version = 0;
+    head.ReadUInt32(mark);
+    head.ReadUInt32(version);
+    // Saved games had no head before the first version.
+    if (mark != kSavedGameMark)
+        return "an earlier build of the game wrote it, whose saved games this one cannot read";
+    if (version != kSavedGameVersion)
+        return "a build of the game whose saved games are of version " + std::to_string(version) +
+               " wrote it; this one reads version " + std::to_string(kSavedGameVersion);
+    return {};
+}
 
 // Writes the bytes beside the file at path, which only the complete new one
 // replaces.
@@ -105,9 +131,11 @@ bool Game::LoadFrom(const std::string& path, const Core::ByteBuffer* before)
     }
     const bool loaded = ReadRecord(bytes.data(), static_cast<int>(bytes.size()));
     if (!loaded) {
-        std::fprintf(stderr,
-                     "Loading the saved game \"%s\" failed: the file is damaged; the game goes on as it was.\n",
-                     path.c_str());
+        std::string why = OtherBuild(bytes);
+        if (why.empty())
+            why = "the file is damaged";
+        std::fprintf(stderr, "Loading the saved game \"%s\" failed: %s; the game goes on as it was.\n", path.c_str(),
+                     why.c_str());
         // Only a game that cannot read its own record starts its level again.
         if (!ReadRecord(before->GetData(), before->GetSize()))
             RestartLevel();
@@ -150,6 +178,8 @@ void Game::ResetForLoad()
 
 void Game::Write(Core::File& file)
 {
+    file.WriteUInt32(kSavedGameMark);
+    file.WriteUInt32(kSavedGameVersion);
     file.WriteUInt32(static_cast<std::uint32_t>(collisionAssets_.size()));
     for (const Collision2D::CollisionActor* actor : collisionAssets_)
         actor->Write(file);
@@ -201,6 +231,12 @@ struct Game::SavedFields
 
 bool Game::ReadGameRecord(Core::File& file)
 {
+    std::uint32_t mark = 0;
+    std::uint32_t version = 0;
+    file.ReadUInt32(mark);
+    file.ReadUInt32(version);
+    if (mark != kSavedGameMark || version != kSavedGameVersion)
+        return false;
     std::uint32_t assetCount = 0;
     if (!file.ReadUInt32(assetCount) || !file.CheckCount(assetCount, 4))
         return false;

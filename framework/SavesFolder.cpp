@@ -1,6 +1,7 @@
 #include "framework/SavesFolder.h"
 
 #include "core/DiskFile.h"
+#include "core/NativePath.h"
 #include "core/String.h"
 #include "framework/Game.h"
 #include "platform/FileSystem.h"
@@ -23,7 +24,8 @@ std::string SavesFolder()
 std::string SavesFilePath(const std::string& name)
 {
     const std::string stored = Core::GetStoredFileName(name);
-    return stored.empty() ? stored : SavesFolder() + "\\" + stored;
+    // In the file system's form, as the messages that name it print it.
+    return stored.empty() ? stored : Core::NativePath(SavesFolder() + "\\" + stored);
 }
 
 void ListSavesFiles(std::vector<std::string>& names)
@@ -32,15 +34,19 @@ void ListSavesFiles(std::vector<std::string>& names)
     PAL::ListDirectory(SavesFolder(), entries);
     for (const std::string& entry : entries) {
         const std::string path = SavesFolder() + "\\" + entry;
-        if (!PAL::IsDirectory(path) && !PAL::IsSystemFile(path))
+        if (!PAL::IsDirectory(path) && !PAL::IsSystemFile(path) && !Core::IsTemporarySaveName(entry))
             names.push_back(entry);
     }
 }
 
 bool IsReadableSavesFile(const Core::DiskFile& file, const std::string& path)
 {
-    if (file.HasFailed())
+    if (file.HasFailed()) {
+        // Nothing there is no saved game yet; anything else is named.
+        if (!file.GetOpenError().missing)
+            std::fprintf(stderr, "\"%s\" is not read: %s.\n", path.c_str(), file.GetOpenError().message.c_str());
         return false;
+    }
     if (file.GetBytesLeft() <= kMaxSavesFileBytes)
         return true;
     std::fprintf(stderr, "\"%s\" is not read: it is larger than %lld MiB.\n", path.c_str(),

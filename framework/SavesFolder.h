@@ -16,7 +16,7 @@ namespace Kelvane {
 std::string SavesFilePath(const std::string& name);
 
 // The plain files of the "Saves" folder, in the order the system lists them:
-// folders and system files are left out.
+// folders, system files and what a killed save left behind are left out.
 void ListSavesFiles(std::vector<std::string>& names);
 
 // Far above any level's saved game or any replay: a larger file is refused,
@@ -24,8 +24,8 @@ void ListSavesFiles(std::vector<std::string>& names);
 inline constexpr std::int64_t kMaxSavesFileBytes = std::int64_t{64} << 20;
 
 // Whether a file opened for reading from path may be read: false when it did
-// not open, or when it is larger than kMaxSavesFileBytes, which one line on
-// stderr says.
+// not open, or when it is larger than kMaxSavesFileBytes; one line on stderr
+// names the file and why, unless nothing is there.
 bool IsReadableSavesFile(const Core::DiskFile& file, const std::string& path);
 // The whole file, or false when it is not readable as above or a read fails.
 bool ReadSavesFile(const std::string& path, std::vector<unsigned char>& bytes);

@@ -1,6 +1,8 @@
 #include "gui/GuiImage.h"
 
 #include "core/DiskFile.h"
+#include "core/NativePath.h"
+#include "core/ReportOnce.h"
 #include "core/String.h"
 #include "gui/FiniteValues.h"
 #include "gui/Graphics.h"
@@ -14,19 +16,27 @@ namespace GUI {
 
 namespace {
 
-// The frames of a ".gui" file, none when it cannot be read or parsed.
+// The frames of a ".gui" file, none when it cannot be read or parsed, which
+// one line on stderr says, once: every control of the skin loads it again.
 std::vector<SkinFrame> ReadSkinFile(const std::string& path)
 {
     Core::DiskFile file(path, Core::DiskFile::kModeRead);
+    const auto refuse = [&path](const std::string& why) {
+        Core::ReportOnce("GUI skin \"" + Core::NativePath(path) + "\" not loaded: " + why + ".");
+        return std::vector<SkinFrame>();
+    };
     if (file.HasFailed())
-        return {};
+        return refuse(file.GetOpenError().message);
     const auto size = static_cast<std::size_t>(std::clamp<std::int64_t>(
         file.GetBytesLeft(), 0, static_cast<std::int64_t>(kMaxSkinFileBytes)));
     std::vector<std::uint8_t> bytes(size);
     file.Read(bytes.data(), static_cast<int>(size));
     if (file.HasFailed())
-        return {};
-    return ParseSkinFrames(bytes.data(), bytes.size()).value_or(std::vector<SkinFrame>());
+        return refuse("it cannot be read");
+    std::optional<std::vector<SkinFrame>> frames = ParseSkinFrames(bytes.data(), bytes.size());
+    if (!frames)
+        return refuse("it is damaged: no count of frames its records hold, or a number that is not finite");
+    return std::move(*frames);
 }
 
 // v within 0 .. limit.
@@ -107,7 +117,8 @@ Core::SmartPointer<GuiImage> GuiImage::CloneWithSkin(const std::string& skinPath
 void GuiImage::LoadSkin(const std::string& skinPath)
 {
     name_ = skinPath;
-    frames_ = ReadSkinFile(skinPath + ".gui");
+    // No skin: nothing to read.
+    frames_ = skinPath.empty() ? std::vector<SkinFrame>() : ReadSkinFile(skinPath + ".gui");
     LoadTexture();
 }
 

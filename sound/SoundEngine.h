@@ -90,7 +90,8 @@ public:
     // loop part split at that fraction of it (clamped to 1); cached under
     // the name and the split as clamped. Null when the file does not load.
     // The three loaders name a file that does not load, with the reason, once
-    // on stderr.
+    // on stderr, its path with '/'. Without a device they load nothing and
+    // say nothing.
     SoundData* LoadStatic(const Core::String& name, float split);
     // A file kept open that refills max(count, 2) buffers of about the
     // given seconds each. Not cached.

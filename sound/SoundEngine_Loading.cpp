@@ -2,6 +2,7 @@
 // the cache and freeing.
 #include "sound/SoundEngine.h"
 
+#include "core/NativePath.h"
 #include "core/ReportOnce.h"
 #include "sound/SoundData.h"
 #include "sound/VorbisFileTable.h"
@@ -18,7 +19,7 @@ constexpr unsigned autoStreamBuffers = 2;
 // their sounds again at every visit.
 void ReportNotLoaded(const Core::String& name, const std::string& why)
 {
-    Core::ReportOnce("Sound \"" + name + "\" not loaded: " + why + ".");
+    Core::ReportOnce("Sound \"" + Core::NativePath(name) + "\" not loaded: " + why + ".");
 }
 
 // Why Open or DecodeWhole of data answered result.
@@ -83,6 +84,9 @@ void SoundEngine::UnbindVorbisFile()
 
 SoundData* SoundEngine::LoadStatic(const Core::String& name, float split)
 {
+    // Without a device no sound can play, which the game has said once.
+    if (!initialised)
+        return nullptr;
     std::unique_ptr<SoundData> data(new SoundData());
     if (!OpenOrReport(*data, name, true) || !BuffersOrReport(data->CreateStaticBuffers(split), name))
         return nullptr;
@@ -94,6 +98,8 @@ SoundData* SoundEngine::LoadStatic(const Core::String& name, float split)
 
 SoundData* SoundEngine::LoadStreamed(const Core::String& name, float seconds, unsigned count)
 {
+    if (!initialised)
+        return nullptr;
     std::unique_ptr<SoundData> data(new SoundData());
     if (!OpenOrReport(*data, name, false) || !BuffersOrReport(data->CreateStreamBuffers(seconds, count), name))
         return nullptr;
@@ -103,6 +109,8 @@ SoundData* SoundEngine::LoadStreamed(const Core::String& name, float seconds, un
 
 SoundData* SoundEngine::LoadAuto(const Core::String& name, unsigned threshold)
 {
+    if (!initialised)
+        return nullptr;
     std::uint32_t size = 0;
     {
         SoundData probe;

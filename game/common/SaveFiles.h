@@ -20,11 +20,12 @@ inline constexpr int kTrackCount = 10;
 // The best time of a track that has none yet.
 inline constexpr int kNoBestTime = -1;
 
-// Whether a best time is one: whole milliseconds from 0 on. Every negative
-// value stands for none, as kNoBestTime does, and any run beats it.
+// Whether a best time is one: whole milliseconds above 0, as every run takes.
+// Every other value stands for none, as kNoBestTime does, and any run beats
+// it: a stored 0 would be a best no run could beat.
 constexpr bool IsBestTime(int milliseconds)
 {
-    return milliseconds >= 0;
+    return milliseconds > 0;
 }
 
 // Lines split at "\n", one trailing "\r" dropped from each; a final line end
@@ -47,8 +48,8 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 // int range; empty when there is no digit.
 std::optional<int> ParseLeadingInt(const std::string& line);
 
-// The best time on a line; kNoBestTime unless it holds one (not for "-5",
-// "abc" or an empty line).
+// The best time on a line; kNoBestTime unless it holds one (not for "0",
+// "-5", "abc" or an empty line).
 int ParseBestTime(const std::string& line);
 
 // "level1", "1", "-1" ... "level10", "1", "-1".

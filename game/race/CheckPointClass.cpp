@@ -9,7 +9,6 @@ void CheckPointClass::OnStart()
 {
     fadeTime_ = 0.0f;
     collected_ = false;
-    level_ = CurrentRaceLevel();
 }
 
 void CheckPointClass::Update(float dt)
@@ -18,8 +17,8 @@ void CheckPointClass::Update(float dt)
         if (!IsTouchedByCar(*this))
             return;
         collected_ = true;
-        if (level_)
-            level_->CheckpointCollected();
+        if (LevelScreenClass* level = CurrentRaceLevel())
+            level->CheckpointCollected();
         // From its start even while another checkpoint's collection sounds.
         RestartNamedSound("checkPointSound");
     }

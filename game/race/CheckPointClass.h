@@ -2,7 +2,6 @@
 
 #include "framework/Sprite.h"
 
-class LevelScreenClass;
 
 // A trigger the car must drive through before the end point: it counts itself
 // once with the race level when a car part first touches it, then fades.
@@ -25,5 +24,4 @@ class CheckPointClass : public Kelvane::Sprite
 private:
     bool collected_ = false;
     float fadeTime_ = 0.0f;
-    LevelScreenClass* level_ = nullptr;
 };

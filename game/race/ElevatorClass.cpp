@@ -34,16 +34,12 @@ void ElevatorClass::Travel(float speed)
     SetVelocity(horizontal_ ? Math::Vector2D(speed, 0.0f) : Math::Vector2D(0.0f, speed));
 }
 
-void ElevatorClass::OnStart()
-{
-    level_ = CurrentRaceLevel();
-}
-
 void ElevatorClass::Update(float)
 {
-    if (!level_)
+    const LevelScreenClass* level = CurrentRaceLevel();
+    if (!level)
         return;
-    const bool paused = level_->IsPaused();
+    const bool paused = level->IsPaused();
     if (paused && !frozen_) {
         GetVelocity(savedVelocity_);
         SetVelocity(Math::Vector2D(0.0f, 0.0f));
@@ -52,7 +48,7 @@ void ElevatorClass::Update(float)
         SetVelocity(savedVelocity_);
         frozen_ = false;
     }
-    if (!level_->IsStarted() || paused)
+    if (!level->IsStarted() || paused)
         return;
 
     const float position = horizontal_ ? GetPositionX() : GetPositionY();

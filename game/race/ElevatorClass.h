@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-class LevelScreenClass;
 
 // A platform that shuttles along one axis between two limits at a constant
 // speed once started, and stands still while the race is paused.
@@ -21,7 +20,6 @@ class ElevatorClass : public Kelvane::Sprite
     {
     }
 
-    void OnStart() override;
     void Update(float dt) override;
 
     // Truncated toward zero; a limit that is not finite is refused, one
@@ -47,7 +45,6 @@ private:
     // Travel at that signed speed along the axis.
     void Travel(float speed);
 
-    LevelScreenClass* level_ = nullptr;
     Math::Vector2D savedVelocity_;
     bool frozen_ = false;
     bool horizontal_ = false;

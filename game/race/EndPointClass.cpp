@@ -3,13 +3,9 @@
 #include "game/race/RaceObjects.h"
 #include "game/race/LevelScreenClass.h"
 
-void EndPointClass::OnStart()
-{
-    level_ = CurrentRaceLevel();
-}
-
 void EndPointClass::Update(float)
 {
-    if (level_ && IsTouchedByCar(*this))
-        level_->FinishTrack();
+    LevelScreenClass* level = CurrentRaceLevel();
+    if (level && IsTouchedByCar(*this))
+        level->FinishTrack();
 }

@@ -2,7 +2,6 @@
 
 #include "framework/Sprite.h"
 
-class LevelScreenClass;
 
 // The finish line: a car part touching it ends the track; the race level
 // decides whether it was cleared and ignores every call after the first.
@@ -13,9 +12,7 @@ class EndPointClass : public Kelvane::Sprite
     using Sprite::Sprite;
     EndPointClass() = default;
 
-    void OnStart() override;
     void Update(float dt) override;
 
 private:
-    LevelScreenClass* level_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "game/race/LevelScreenClass.h"
 
+#include "core/File.h"
 #include "core/String.h"
 #include "framework/Game.h"
 #include "framework/JukeBox.h"
@@ -10,10 +11,12 @@
 #include "game/common/MountedTextClass.h"
 #include "game/common/NamedSounds.h"
 #include "game/common/SaveFiles.h"
+#include "math/FloatStream.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,11 +73,54 @@ LevelScreenClass* CurrentRaceLevel()
 void LevelScreenClass::Write(Core::File& file)
 {
     Level::Write(file);
+    // The race as it stands, so that a load or a replay goes on with it: the
+    // countdown, the clock, the checkpoints, the finish, the times it is
+    // judged by and the motion the held car keeps.
+    file.WriteFloat(time_);
+    file.WriteInt32(collectedCheckPoints_);
+    file.WriteInt32(totalCheckPoints_);
+    file.WriteBool(failed_);
+    file.WriteBool(finished_);
+    file.WriteInt32(medal_);
+    file.WriteBool(newBest_);
+    for (const std::int32_t value : {levelNumber_, bestTime_, bronzeTime_, silverTime_, goldTime_, fallDepth_})
+        file.WriteInt32(value);
+    for (const Math::Vector2D& velocity : savedVelocities_) {
+        const float xy[2] = {velocity.x, velocity.y};
+        Math::WriteFloats(file, xy);
+    }
+    Math::WriteFloats(file, savedAngularVelocities_);
+    for (const bool flag : {released_, started_, paused_, carHeld_})
+        file.WriteBool(flag);
+    hud_.Write(file);
 }
 
 void LevelScreenClass::Read(Core::File& file)
 {
     Level::Read(file);
+    Math::ReadFiniteFloats(file, std::span(&time_, 1));
+    file.ReadInt32(collectedCheckPoints_);
+    file.ReadInt32(totalCheckPoints_);
+    file.ReadBool(failed_);
+    file.ReadBool(finished_);
+    file.ReadInt32(medal_);
+    file.ReadBool(newBest_);
+    for (std::int32_t* value : {&levelNumber_, &bestTime_, &bronzeTime_, &silverTime_, &goldTime_, &fallDepth_})
+        file.ReadInt32(*value);
+    for (Math::Vector2D& velocity : savedVelocities_) {
+        float xy[2] = {};
+        Math::ReadFiniteFloats(file, xy);
+        velocity = Math::Vector2D(xy[0], xy[1]);
+    }
+    Math::ReadFiniteFloats(file, savedAngularVelocities_);
+    for (bool* flag : {&released_, &started_, &paused_, &carHeld_})
+        file.ReadBool(*flag);
+    hud_.Read(file);
+    if (collectedCheckPoints_ < 0 || totalCheckPoints_ < 0 || medal_ < kNoMedal || medal_ > kBronze)
+        file.MarkFailed();
+    // The objects are found at the first update, once the level is the
+    // game's current one.
+    objectsToFind_ = true;
 }
 
 void LevelScreenClass::LoadMedalTimes(const std::string& levelName, const std::string& path)
@@ -90,9 +136,9 @@ void LevelScreenClass::LoadBestTime(const std::string& levelName, const std::str
     bestTime_ = ::LoadBestTime(levelName, path);
 }
 
-void LevelScreenClass::SaveBestTime(const std::string& levelName, const std::string& path)
+bool LevelScreenClass::SaveBestTime(const std::string& levelName, const std::string& path)
 {
-    ::SaveBestTime(levelName, path, bestTime_, bronzeTime_);
+    return ::SaveBestTime(levelName, path, bestTime_, bronzeTime_);
 }
 
 void LevelScreenClass::OnStart()
@@ -104,18 +150,8 @@ void LevelScreenClass::OnStart()
                        ? name.Substring(kNumberPosition, static_cast<unsigned>(name.size()) - kNumberPosition).ToInt()
                        : 0;
 
-    clearPanel_.Initialize();
-    failPanel_.Initialize();
-    hud_.Initialize();
-    background_.Initialize();
-    pausePanel_.Initialize();
-
-    restartingText_ = FindObjectByName<MountedTextClass>("restarting");
-    pausedText_ = FindObjectByName<MountedTextClass>("paused");
+    FindRaceObjects();
     playback_.Start(levelNumber_, kGhostInterval);
-    body_ = FindObjectByName<Kelvane::Sprite>(kCarBody);
-    wheelLeft_ = FindObjectByName<Kelvane::Sprite>(kCarWheelLeft);
-    wheelRight_ = FindObjectByName<Kelvane::Sprite>(kCarWheelRight);
     std::vector<Kelvane::GameObject*> checkPoints;
     GetGameObjects("checkPoint", checkPoints);
     totalCheckPoints_ = static_cast<std::int32_t>(checkPoints.size());
@@ -139,8 +175,38 @@ void LevelScreenClass::OnStart()
         jukeBox->SetMusicVolume(volume, 0.0f);
 }
 
+void LevelScreenClass::FindRaceObjects()
+{
+    clearPanel_.Initialize();
+    failPanel_.Initialize();
+    hud_.Initialize();
+    background_.Initialize();
+    pausePanel_.Initialize();
+
+    restartingText_ = FindObjectByName<MountedTextClass>("restarting");
+    pausedText_ = FindObjectByName<MountedTextClass>("paused");
+    body_ = FindObjectByName<Kelvane::Sprite>(kCarBody);
+    wheelLeft_ = FindObjectByName<Kelvane::Sprite>(kCarWheelLeft);
+    wheelRight_ = FindObjectByName<Kelvane::Sprite>(kCarWheelRight);
+}
+
+void LevelScreenClass::GoOnAfterLoad()
+{
+    objectsToFind_ = false;
+    FindRaceObjects();
+    // The panel the race showed, which only its input leaves.
+    if (finished_ && failed_)
+        failPanel_.Show(collectedCheckPoints_ != totalCheckPoints_, time_);
+    else if (finished_)
+        clearPanel_.Show(medal_, newBest_, time_);
+    else if (paused_)
+        pausePanel_.Open();
+}
+
 void LevelScreenClass::Update(float dt)
 {
+    if (objectsToFind_)
+        GoOnAfterLoad();
     resumeRequested_ = pausePanel_.Update(dt);
     if (resumeRequested_)
         ClosePause();
@@ -279,9 +345,11 @@ void LevelScreenClass::FinishTrack()
     if (beaten && !failed_) {
         bestTime_ = Truncated(time);
         hud_.SetBestTiming(bestTime_);
-        SaveBestTime(GetName(), kBestTimeFile);
+        const bool stored = SaveBestTime(GetName(), kBestTimeFile);
         newBest_ = true;
-        if (static_cast<float>(goldTime_) > time)
+        // The ghost goes with the stored best: while the best times cannot
+        // be read or written, the ghost file may hold a faster run's.
+        if (stored && static_cast<float>(goldTime_) > time)
             playback_.Save();
     }
     if (failed_)

@@ -36,7 +36,8 @@ class LevelScreenClass : public Kelvane::Level
 
     LevelScreenClass() = default;
 
-    // No race state is kept in a saved game.
+    // The level, then the race as it stands; read back, the race goes on
+    // from there at the next update (the ghost and its recording do not).
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 
@@ -58,7 +59,8 @@ class LevelScreenClass : public Kelvane::Level
 
     void LoadMedalTimes(const std::string& levelName, const std::string& path);
     void LoadBestTime(const std::string& levelName, const std::string& path);
-    void SaveBestTime(const std::string& levelName, const std::string& path);
+    // False when the file was left as it was: it could not be read or written.
+    bool SaveBestTime(const std::string& levelName, const std::string& path);
 
     // The track set-ups lower or raise the depth at which the car is lost.
     void SetFallDepth(std::int32_t depth) { fallDepth_ = depth; }
@@ -78,6 +80,10 @@ class LevelScreenClass : public Kelvane::Level
     TrackPauseClass& GetPausePanel() { return pausePanel_; }
 
 private:
+    // The panels, HUD and background set up, and the car and texts found.
+    void FindRaceObjects();
+    // After a load: the objects found, and the panel the race showed open.
+    void GoOnAfterLoad();
     // The countdown's step on the time of this frame.
     void Countdown();
     // Restart on Enter, pause on Escape, the ghost.
@@ -126,6 +132,8 @@ private:
     // Held since the last release: a frame that jumps past the release still
     // gives the car back its gravity when the race starts.
     bool carHeld_ = false;
+    // Read from a saved game: the objects are found at the next update.
+    bool objectsToFind_ = false;
 };
 
 // The game's current level when it is a race level, else null.

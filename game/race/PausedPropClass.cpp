@@ -3,16 +3,12 @@
 #include "game/race/RaceObjects.h"
 #include "game/race/LevelScreenClass.h"
 
-void PausedPropClass::OnStart()
-{
-    level_ = CurrentRaceLevel();
-}
-
 void PausedPropClass::Update(float)
 {
-    if (!level_)
+    const LevelScreenClass* level = CurrentRaceLevel();
+    if (!level)
         return;
-    const bool paused = level_->IsPaused();
+    const bool paused = level->IsPaused();
     if (paused && !frozen_) {
         HoldMotion(*this, savedVelocity_, savedAngularVelocity_);
         frozen_ = true;

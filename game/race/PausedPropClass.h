@@ -3,7 +3,6 @@
 #include "framework/Sprite.h"
 #include "math/Vector2D.h"
 
-class LevelScreenClass;
 
 // A loose physics object of a track that stands still while the race is
 // paused and moves on afterwards under gravity alone: what balls, hanging
@@ -19,7 +18,6 @@ public:
     {
     }
 
-    void OnStart() override;
     void Update(float dt) override;
 
     bool IsFrozen() const { return frozen_; }
@@ -27,7 +25,6 @@ public:
 private:
     Math::Vector2D savedVelocity_;
     float savedAngularVelocity_ = 0.0f;
-    LevelScreenClass* level_ = nullptr;
     bool frozen_ = false;
 };
 

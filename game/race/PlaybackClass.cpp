@@ -1,7 +1,9 @@
 #include "game/race/PlaybackClass.h"
 
-#include "core/DiskFile.h"
 #include "core/MemoryFile.h"
+#include "core/NativePath.h"
+#include "core/RegularFile.h"
+#include "core/ReportOnce.h"
 #include "core/String.h"
 #include "framework/Game.h"
 #include "framework/Sprite.h"
@@ -9,12 +11,15 @@
 #include "game/common/SaveFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
 
 constexpr std::int32_t kFloatsPerSample = 3;
 constexpr std::int64_t kFloatBytes = 4;
+// The count and the most floats a ghost holds.
+constexpr std::size_t kMaxGhostFileBytes = (1 + kMaxGhostFloats) * kFloatBytes;
 // Far below every track.
 const Math::Vector2D kHiddenPosition{0.0f, -10000.0f};
 // The ghost fades out over this long once its samples end.
@@ -22,18 +27,28 @@ constexpr float kFadeSeconds = 1.0f;
 
 } // namespace
 
-std::vector<float> ReadGhostSamples(Core::File& file)
+std::vector<float> ReadGhostSamples(Core::File& file, std::string* why)
 {
+    const auto refuse = [why](const std::string& reason) {
+        if (why)
+            *why = reason;
+        return std::vector<float>();
+    };
     std::int32_t count = 0;
-    if (!file.ReadInt32(count) || count < kFloatsPerSample)
-        return {};
-    std::int64_t floats = std::min<std::int64_t>({count, kMaxGhostFloats, file.GetBytesLeft() / kFloatBytes});
-    floats -= floats % kFloatsPerSample;
-    std::vector<float> samples(static_cast<std::size_t>(floats));
+    if (!file.ReadInt32(count))
+        return refuse("it has no count");
+    if (count < 0 || count % kFloatsPerSample != 0 || count > kMaxGhostFloats)
+        return refuse("its count " + std::to_string(count) + " is no number of samples");
+    if (file.GetBytesLeft() != count * kFloatBytes)
+        return refuse("its count of " + std::to_string(count) + " floats does not match its " +
+                      std::to_string(file.GetBytesLeft()) + " bytes of samples");
+    std::vector<float> samples(static_cast<std::size_t>(count));
     for (float& value : samples)
         file.ReadFloat(value);
     if (file.HasFailed())
-        return {};
+        return refuse("it cannot be read to its end");
+    if (!std::all_of(samples.begin(), samples.end(), [](float value) { return std::isfinite(value); }))
+        return refuse("it holds a value that is no number");
     return samples;
 }
 
@@ -77,10 +92,23 @@ void PlaybackClass::Load(const std::string& relativePath)
     // An empty path would name the executable's folder itself.
     if (relativePath.empty())
         return;
-    Core::DiskFile file(Kelvane::Game::GetDirectory() + relativePath, Core::DiskFile::kModeRead);
-    if (file.HasFailed())
+    // Said once: every restart loads the file again.
+    const std::string path = Core::NativePath(Kelvane::Game::GetDirectory() + relativePath);
+    std::string bytes;
+    Core::FileError failure;
+    const auto report = [&path](const std::string& why) {
+        Core::ReportOnce("Ghost \"" + path + "\" not shown: " + why + ".");
+    };
+    if (!Core::ReadRegularFile(path, bytes, kMaxGhostFileBytes, &failure)) {
+        if (!failure.missing)
+            report(failure.message);
         return;
-    loaded_ = ReadGhostSamples(file);
+    }
+    Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
+    std::string why;
+    loaded_ = ReadGhostSamples(file, &why);
+    if (!why.empty())
+        report("the file is damaged: " + why);
     isLoaded_ = !loaded_.empty();
 }
 

@@ -19,9 +19,11 @@ class Sprite;
 // per sample: the car body's x, y and rotation angle.
 // Ten hours of samples at ten a second: no run is longer.
 inline constexpr std::int32_t kMaxGhostFloats = 1080000;
-// The complete samples the file holds, at most kMaxGhostFloats floats of the
-// count given; none for a count below one sample.
-std::vector<float> ReadGhostSamples(Core::File& file);
+// The samples of a ghost file as the game writes it: a count of whole
+// samples, at most kMaxGhostFloats floats, and exactly that many finite
+// floats after it. Any other file is damaged: no samples, and why (when
+// given) says what is wrong with it; a count of 0 is an empty run.
+std::vector<float> ReadGhostSamples(Core::File& file, std::string* why = nullptr);
 void WriteGhostSamples(Core::File& file, const std::vector<float>& samples);
 
 // The ghost replay of a track: records the car body's pose every interval of
@@ -48,7 +50,8 @@ class PlaybackClass : public Core::Object
     // Writes the recorded samples to the track's ghost file; false (with a
     // line on stderr) when it could not, and when the track has none.
     bool Save();
-    // A file without a complete sample is no ghost.
+    // A file without a sample is no ghost; one that cannot be read or is
+    // damaged is named on stderr with the reason, once.
     void Load(const std::string& relativePath);
 
     const std::vector<float>& GetRecordedSamples() const { return recorded_; }

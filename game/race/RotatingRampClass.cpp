@@ -5,12 +5,12 @@
 void RotatingRampClass::OnStart()
 {
     rising_ = false;
-    level_ = CurrentRaceLevel();
 }
 
 void RotatingRampClass::Update(float)
 {
-    const bool paused = level_ && level_->IsPaused();
+    const LevelScreenClass* level = CurrentRaceLevel();
+    const bool paused = level && level->IsPaused();
     if (!paused) {
         // Reverses in the first update after it crossed a bound.
         const float angle = GetRotationAngle();

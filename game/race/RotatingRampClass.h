@@ -2,7 +2,6 @@
 
 #include "framework/Sprite.h"
 
-class LevelScreenClass;
 
 // A ramp that swings between 0 and 70 degrees at 20 degrees per second and
 // holds its swing while the race is paused.
@@ -30,6 +29,5 @@ class RotatingRampClass : public Kelvane::Sprite
 private:
     bool rising_ = false;
     bool frozen_ = false;
-    LevelScreenClass* level_ = nullptr;
     float savedAngularVelocity_ = 0.0f;
 };

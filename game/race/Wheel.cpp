@@ -95,13 +95,13 @@ void Wheel::OnStart()
 {
     speed_ = 0;
     SetAngularVelocity(0.0f);
-    level_ = CurrentRaceLevel();
     platform_ = nullptr;
 }
 
 void Wheel::Update(float dt)
 {
-    if (level_ && level_->IsStarted())
+    const LevelScreenClass* level = CurrentRaceLevel();
+    if (level && level->IsStarted())
         movementSM_->Update(*this, dt);
 }
 
@@ -167,7 +167,8 @@ void Wheel::PlatformAccelerateRight()
 
 bool Wheel::IsDriving() const
 {
-    return !level_ || !level_->IsFinished();
+    const LevelScreenClass* level = CurrentRaceLevel();
+    return !level || !level->IsFinished();
 }
 
 void Wheel::TrackUpdate()

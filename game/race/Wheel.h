@@ -10,7 +10,6 @@ namespace Physics2D {
 class JointAngularMotor;
 }
 
-class LevelScreenClass;
 class Wheel;
 
 // "TRACK" drives the wheel on the ground, "PLATFORM" while it rides an
@@ -75,5 +74,4 @@ private:
     Physics2D::JointAngularMotor* angularMotor_ = nullptr;
     std::int32_t speed_ = 0;
     bool direction_ = false;
-    LevelScreenClass* level_ = nullptr;
 };

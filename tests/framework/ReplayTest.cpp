@@ -145,6 +145,41 @@ TEST_F(Replays, RecordingStoresEveryFrameAfterItsStartingState)
     EXPECT_EQ(TapeBytes({frames[1]}).size(), 4u + 14u);
 }
 
+// The game's own writer and reader of the replay-data file are what the
+// replay writes its file with and reads it back through.
+TEST_F(Replays, TheGameWritesAndReadsTheReplayDataFile)
+{
+    Record(3);
+    const std::string recorded = FileBytes("r_replayData");
+    const auto written = [this] {
+        Core::MemoryFile file;
+        Game().WriteReplayData(file);
+        const Core::ByteBuffer& bytes = file.GetBuffer();
+        return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::size_t>(bytes.GetSize()));
+    };
+    EXPECT_EQ(written(), recorded);
+
+    bool read = false;
+    const std::string one = TapeBytes({Frames(recorded, read)[2]});
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool read;
+        std::string after;
+    } cases[] = {
+        {"a frame more than it holds", recorded.substr(0, recorded.size() - 1), false, recorded},
+        {"one frame", one, true, one},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Core::MemoryFile file(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        EXPECT_EQ(Game().ReadReplayData(file), c.read);
+        EXPECT_EQ(file.HasFailed(), !c.read);
+        EXPECT_EQ(written(), c.after);
+    }
+}
+
 TEST_F(Replays, ReplayDataHoldsEachFrameFieldByField)
 {
     const auto u32 = [](std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };

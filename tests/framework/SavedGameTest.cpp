@@ -15,19 +15,23 @@
 #include "framework/Viewport.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameSkeleton.h"
+#include "tests/support/StderrLines.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -399,7 +403,9 @@ TEST_F(SavedGame, SavedGamesListPlainFilesButTheReplayPair)
 
     std::filesystem::create_directory(SavePath("folder"));
     ASSERT_EQ(::mkfifo(SavePath("fifo").c_str(), 0600), 0);
-    for (const char* name : {"a_gameSaved", "b_REPLAYDATA", "c_GaMeSaVeD", "gameSaved_OnReplayStart", "plain"})
+    // What killed saves left behind is no saved game either.
+    for (const char* name : {"a_gameSaved", "b_REPLAYDATA", "c_GaMeSaVeD", "gameSaved_OnReplayStart", "plain",
+                             "plain.tmp", "plain.tmp1", "plain.tmp42"})
         WriteSave(name, "x");
     Game().GetSavedGames(names);
     std::sort(names.begin(), names.end());
@@ -444,16 +450,59 @@ TEST_F(SavedGame, SaveFailingForLackOfSpaceKeepsThePreviousFile)
     EXPECT_EQ(harness_.Step(2), 2);
 }
 
-TEST_F(SavedGame, MissingOrOversizedFilesAreSkippedWithTheGameUntouched)
+// A saved game or replay that is there but cannot be read is skipped with one
+// line naming it and why; a missing one is skipped without a word.
+TEST_F(SavedGame, FilesThatCannotBeReadAreSkippedWithTheGameUntouchedAndNamed)
 {
-    harness_.WriteFile("Saves/huge", "");
-    std::filesystem::resize_file(SavePath("huge"), (std::uintmax_t{64} << 20) + 1);
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* reason;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, nullptr},
+        {"oversized",
+         [](const std::string& path) {
+             std::ofstream{path};
+             std::filesystem::resize_file(path, (std::uintmax_t{64} << 20) + 1);
+         },
+         "larger than 64 MiB"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "not a regular file"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+        {"a symlink loop", [](const std::string& path) { std::filesystem::create_symlink(path, path); },
+         "symbolic links"},
+        {"no permission",
+         [](const std::string& path) {
+             std::ofstream{path} << "x";
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         },
+         "ermission denied"},
+    };
     const Kelvane::Level* level = Game().GetCurrentLevel();
-    for (const char* name : {"missing", "huge"}) {
-        SCOPED_TRACE(name);
-        Game().Load(name);
-        harness_.Step(1);
-        EXPECT_EQ(Game().GetCurrentLevel(), level);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Permissions do not hold the superuser back: the file would read.
+        if (std::string(c.what) == "no permission" && ::geteuid() == 0)
+            continue;
+        std::string name = c.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        c.make(SavePath(name));
+        c.make(SavePath(name + "_replayData"));
+        for (const bool replay : {false, true}) {
+            testing::internal::CaptureStderr();
+            if (replay)
+                Game().ReplayStart(name);
+            else
+                Game().Load(name);
+            harness_.Step(1);
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(Game().GetCurrentLevel(), level);
+            EXPECT_FALSE(Game().IsReplaying());
+            if (c.reason)
+                KelTest::ExpectOneLineNaming(said, SavePath(replay ? name + "_replayData" : name), c.reason);
+            else
+                EXPECT_EQ(said, "");
+        }
     }
 }
 
@@ -514,8 +563,8 @@ TEST_F(SavedGame, DamagedSavesLeaveTheRunningGameAsItWas)
         {"physics as sprite", RenameClass(valid, "Physics2D::PhysicsEngine", "Kelvane::Sprite", -1)},
         {"listener as text", RenameClass(valid, "Kelvane::Camera", "Kelvane::Text", -1)},
         {"object as body", RenameClass(valid, "Kelvane::Sprite", "Physics2D::RigidBody", 0)},
-        // The collision-asset count leads the file.
-        {"asset count", std::string(4, '\xff') + valid.substr(4)},
+        // The collision-asset count follows the mark and the version.
+        {"asset count", valid.substr(0, 8) + std::string(4, '\xff') + valid.substr(12)},
     };
     // Every cut through the Game's own fields and the start of the physics
     // engine that follows them, and a spread of cuts elsewhere.
@@ -570,6 +619,39 @@ TEST_F(SavedGame, DamagedSavesLeaveTheRunningGameAsItWas)
     harness_.Step(1);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Dump(), expected);
+}
+
+// The record's head tells a file of an earlier build, or of another version
+// of the record, from a damaged one, and the line says which.
+TEST_F(SavedGame, AFileOfAnotherBuildIsToldFromADamagedOne)
+{
+    Game().Save("valid");
+    harness_.Step(1);
+    const std::string valid = FileBytes("valid");
+    std::uint32_t version = 0;
+    std::memcpy(&version, valid.data() + 4, 4);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"earlier", valid.substr(8), "an earlier build"},
+        {"later", valid.substr(0, 4) + Int32Bytes(static_cast<std::int32_t>(version + 1)) + valid.substr(8),
+         "of version " + std::to_string(version + 1)},
+        {"damaged", valid.substr(0, valid.size() / 2), "the file is damaged"},
+    };
+    const float height = Body()->GetPositionY();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSave(c.what, c.bytes);
+        testing::internal::CaptureStderr();
+        Game().Load(c.what);
+        harness_.Step(1);
+        KelTest::ExpectOneLineNaming(testing::internal::GetCapturedStderr(), SavePath(c.what), c.reason);
+        ASSERT_NE(Body(), nullptr);
+        EXPECT_LT(Body()->GetPositionY(), height);
+    }
 }
 
 TEST_F(SavedGame, LevelIndicesBeyondTheFactoryRejectTheFile)

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the best-time and medal-time files, then rewrites
 // one track's record: the rewrite must always hold the ten records in track
-// order and read back, after its CR LF round trip, with the times it holds.
+// order, the new best as given, and read back, after its CR LF round trip,
+// with the times its lines hold.
 #include "game/common/SaveFiles.h"
 
 #include <cstddef>
@@ -30,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::size_t record = 3 * static_cast<std::size_t>(track - 1);
         if (rewritten[record] != name)
             __builtin_trap();
-        const int stored = ParseLeadingInt(rewritten[record + 2]).value_or(kNoBestTime);
-        if (FindBestTime(reread, name) != stored || (name == level && stored != best))
+        // The level's record holds the new best as written; read back, every
+        // record's time goes through the one check of what is a best time.
+        if (name == level && rewritten[record + 2] != std::to_string(best))
+            __builtin_trap();
+        if (FindBestTime(reread, name) != ParseBestTime(rewritten[record + 2]))
             __builtin_trap();
     }
     return 0;

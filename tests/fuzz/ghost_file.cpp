@@ -1,6 +1,6 @@
-// Reads arbitrary bytes as a ghost file: only complete samples the bytes hold
-// may come back, never more than the count and the limit allow, and what was
-// read writes back to a file that reads the same.
+// Reads arbitrary bytes as a ghost file: only a file whole as the game
+// writes it may give samples, never more than the limit allows, and what was
+// read writes back to the same bytes, which read the same.
 #include "core/MemoryFile.h"
 #include "game/race/PlaybackClass.h"
 
@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Core::MemoryFile out;
     WriteGhostSamples(out, samples);
+    // Only a file whole as the game writes it is taken: the same bytes.
+    const Core::ByteBuffer& written = out.GetBuffer();
+    if (!samples.empty() && (static_cast<size_t>(written.GetSize()) != size ||
+                             std::memcmp(written.GetData(), data, size) != 0))
+        __builtin_trap();
     const std::vector<float> again = ReadGhostSamples(out);
     if (again.size() != samples.size() ||
         (!samples.empty() && std::memcmp(again.data(), samples.data(), samples.size() * sizeof(float)) != 0))

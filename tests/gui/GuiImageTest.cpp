@@ -5,16 +5,22 @@
 #include "gui/ResourcePaths.h"
 #include "tests/gui/GuiEnvironment.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/StderrLines.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace GuiTest {
 namespace {
@@ -215,10 +221,12 @@ TEST_F(GuiImageTest, TheGeneratedButtonSkinLaysOutItsThinBorders)
     }
 }
 
-TEST_F(GuiImageTest, BrokenSkinsHaveNoFramesAndDrawNothing)
+// Each is named on stderr once, with why, however many images load it.
+TEST_F(GuiImageTest, BrokenSkinsHaveNoFramesDrawNothingAndAreNamedOnce)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
+    const std::string damaged = "damaged";
     const struct
     {
         const char* name;
@@ -232,17 +240,42 @@ TEST_F(GuiImageTest, BrokenSkinsHaveNoFramesAndDrawNothing)
         {"infinite", SkinBytes(1, {{0, 0, 64, 32, 8, infinity, 8, 24}})},
         {"tiny", "\x01\x00"},
     };
-    std::vector<std::string> paths = {folder_.Path() + "/missing"};
+    // Each skin path with why it cannot be used.
+    std::vector<std::pair<std::string, std::string>> skins;
     for (const auto& c : cases)
-        paths.push_back(WriteSkin(c.name, c.bytes));
-    for (const std::string& path : paths) {
-        const Core::SmartPointer<GuiImage> image(new GuiImage(path, 200, 100));
-        EXPECT_TRUE(image->GetFrames().empty()) << path;
-        for (int k = 0; k < GuiImage::kCellCount; ++k)
-            EXPECT_FALSE(image->GetCell(k).IsValid()) << path << " cell " << k;
-        image->SetPosition({10, 10});
-        image->Draw(GUI::NRectangle(0, 0, 800, 600));
-        EXPECT_TRUE(Queued().empty()) << path;
+        skins.emplace_back(WriteSkin(c.name, c.bytes), damaged);
+    // A skin whose picture is there, and whose ".gui" file make leaves.
+    const auto kind = [this, &skins](const std::string& name, const std::string& reason, auto make) {
+        const std::string path = folder_.Path() + "/" + name;
+        RendererTest::WriteSolidPng(path + ".png", 64, 32, 128, 128, 128);
+        make(path + ".gui");
+        skins.emplace_back(path, reason);
+    };
+    kind("missing", "No such file", [](const std::string&) {});
+    kind("folder", "not a regular file", [](const std::string& path) { std::filesystem::create_directory(path); });
+    kind("fifo", "not a regular file", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); });
+    kind("loop", "symbolic links", [](const std::string& path) { std::filesystem::create_symlink(path, path); });
+    // Permissions do not hold the superuser back: the file would read.
+    if (::geteuid() != 0) {
+        kind("locked", "ermission denied", [this](const std::string& path) {
+            folder_.WriteFile("locked.gui", SkinBytes(1, {kExampleFrame}));
+            std::filesystem::permissions(path, std::filesystem::perms::none);
+        });
+    }
+    for (const auto& [path, reason] : skins) {
+        testing::internal::CaptureStderr();
+        for (int load = 0; load < 2; ++load) {
+            const Core::SmartPointer<GuiImage> image(new GuiImage(path, 200, 100));
+            EXPECT_TRUE(image->GetFrames().empty()) << path;
+            for (int k = 0; k < GuiImage::kCellCount; ++k)
+                EXPECT_FALSE(image->GetCell(k).IsValid()) << path << " cell " << k;
+            image->SetPosition({10, 10});
+            image->Draw(GUI::NRectangle(0, 0, 800, 600));
+            EXPECT_TRUE(Queued().empty()) << path;
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(path);
+        KelTest::ExpectOneLineNaming(said, path + ".gui", reason);
     }
 }
 

@@ -41,6 +41,24 @@ TEST(SoundEngineDevices, EmptyDeviceListFailsInit)
     EXPECT_FALSE(engine.IsInitialised());
 }
 
+// The game says once that it plays without sound; nothing more is said of
+// any sound, good or bad.
+TEST(SoundEngineDevices, WithoutADeviceLoadsGiveNothingAndSayNothing)
+{
+    const SoundFixtures::TempFolder folder;
+    SoundEngine engine("", nullptr);
+    ASSERT_FALSE(engine.Init(-1, 30));
+    const std::string good = folder.Write("good.wav", PcmWav(1, 22050, 16, Pattern(4000)));
+    testing::internal::CaptureStderr();
+    for (const std::string& path : {good, folder.PathOf("missing.wav")}) {
+        EXPECT_EQ(engine.LoadStatic(path, 0.0f), nullptr) << path;
+        EXPECT_EQ(engine.LoadStreamed(path, 0.5f, 2), nullptr) << path;
+        EXPECT_EQ(engine.LoadAuto(path, 0x40000), nullptr) << path;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(engine.GetSoundDataCount(), 0u);
+}
+
 TEST(SoundEngineDevices, UnlistedIndexOpensTheDefaultDevice)
 {
     const SoundEngine probe;
@@ -330,14 +348,18 @@ TEST_F(EngineTest, FailedLoadsLeaveNothingBehind)
 // named once, with the reason, however often it is asked for.
 TEST_F(EngineTest, ASoundThatDoesNotLoadIsNamedOnceWithTheReason)
 {
+    // The path as the line shows it: an engine path's '\\' become '/'.
+    const std::string backslashed = folder.Write("bad2.wav", Pattern(100));
     const struct
     {
         std::string path;
         const char* reason;
+        std::string shown;
     } cases[] = {
-        {folder.PathOf("missing.wav"), "No such file"},
-        {folder.Write("bad.wav", Pattern(100)), "damaged"},
-        {folder.Write("tune.mp3", Pattern(100)), "neither WAV nor OGG"},
+        {folder.PathOf("missing.wav"), "No such file", folder.PathOf("missing.wav")},
+        {folder.Write("bad.wav", Pattern(100)), "damaged", folder.PathOf("bad.wav")},
+        {folder.Write("tune.mp3", Pattern(100)), "neither WAV nor OGG", folder.PathOf("tune.mp3")},
+        {backslashed.substr(0, backslashed.rfind('/')) + "\\bad2.wav", "damaged", backslashed},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
@@ -346,7 +368,7 @@ TEST_F(EngineTest, ASoundThatDoesNotLoadIsNamedOnceWithTheReason)
         EXPECT_EQ(engine.LoadStreamed(c.path, 0.5f, 2), nullptr);
         EXPECT_EQ(engine.LoadAuto(c.path, 0x40000), nullptr);
         const std::string said = testing::internal::GetCapturedStderr();
-        KelTest::ExpectOneLineNaming(said, c.path, c.reason);
+        KelTest::ExpectOneLineNaming(said, c.shown, c.reason);
     }
 }
 

@@ -239,6 +239,32 @@ TEST(GeneratedImages, PanoramaHalvesJoinAndTheCarKeepsItsColours)
     EXPECT_TRUE(window);
 }
 
+// Track 10's maps stand in the world in front of the camera's background:
+// their sky, their outer sides and their bottom are clear, so no edge of
+// theirs shows against the background; only the ground drawn on them may
+// reach an edge.
+TEST(GeneratedImages, TheMapsFadeIntoTheBackgroundAtEveryEdge)
+{
+    const Canvas::Rgba track = Resgen::FindImageRecipe("CURVE_BLANK")->fill;
+    const Canvas::Rgba top = Resgen::FindImageRecipe("CURVE_BLANK")->ink;
+    for (const auto& [map, outerX] : {std::pair{"HB_MAP1", 0}, std::pair{"HB_MAP2", -1}}) {
+        SCOPED_TRACE(map);
+        const Image image = Load(map);
+        const int outer = outerX < 0 ? image.width - 1 : 0;
+        const auto clearOrGround = [&](int x, int y) {
+            return image.Alpha(x, y) == 0 || image.Is(x, y, track) || image.Is(x, y, top);
+        };
+        int opaque = 0;
+        for (int x = 0; x < image.width; ++x)
+            opaque += !clearOrGround(x, 0) + !clearOrGround(x, image.height - 1);
+        for (int y = 0; y < image.height; ++y)
+            opaque += !clearOrGround(outer, y);
+        EXPECT_EQ(opaque, 0);
+        // The dunes themselves are there, opaque, away from the edges.
+        EXPECT_EQ(image.Alpha(image.width / 2, image.height * 3 / 4), 255);
+    }
+}
+
 // Every segment an override file adds to a track is drawn on the track's map
 // where the map covers it: the track's colour just behind its middle.
 TEST(GeneratedImages, TheMapsShowTheGroundTheirTrackAdds)

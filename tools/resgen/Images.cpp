@@ -90,8 +90,9 @@ float Speckle(int x, int y)
     return static_cast<float>((h ^ (h >> 16)) & 0xff) / 255.0f;
 }
 
-// Sky over two rows of dunes; x counts from the panorama's left edge.
-void DrawDunes(const Picture& picture, float panoramaX)
+// Sky over two rows of dunes; x counts from the panorama's left edge. A
+// transparent sky leaves only the dunes.
+void DrawDunes(const Picture& picture, float panoramaX, bool transparentSky = false)
 {
     Raster& raster = picture.raster;
     const float height = picture.Height();
@@ -111,7 +112,7 @@ void DrawDunes(const Picture& picture, float panoramaX)
             else if (v >= farTop)
                 colour = Mix(far, Shade(far, 0.88f), (v - farTop) / height * 2.0f);
             else
-                colour = Mix(skyTop, skyLow, v / farTop);
+                colour = transparentSky ? Rgba{far.r, far.g, far.b, 0} : Mix(skyTop, skyLow, v / farTop);
             raster.Set(x, y, colour);
         }
     }
@@ -276,9 +277,27 @@ void DrawCurve(const Picture& picture)
 
 // A map: the dunes, and the ground its track adds drawn like the track's
 // curves, so the player sees every surface the car can touch.
+// A track's map: dunes in the world, in front of the camera's background.
+// Its sky is transparent and its dunes fade out towards the panorama's outer
+// edges and its bottom, so that no edge of the picture shows against the
+// background wherever the camera looks.
 void DrawMap(const Picture& picture, float panoramaX)
 {
-    DrawDunes(picture, panoramaX);
+    constexpr float kFade = 160.0f;
+    DrawDunes(picture, panoramaX, true);
+    const float width = picture.Width();
+    const float height = picture.Height();
+    for (int y = 0; y < picture.raster.GetHeight(); ++y) {
+        for (int x = 0; x < picture.raster.GetWidth(); ++x) {
+            // The left picture's left edge, the right one's right edge.
+            const float outer = panoramaX == 0.0f ? static_cast<float>(x) : width - 1.0f - static_cast<float>(x);
+            const float edge = std::min(outer, height - 1.0f - static_cast<float>(y));
+            const float t = std::clamp(edge / kFade, 0.0f, 1.0f);
+            Rgba colour = picture.raster.Get(x, y);
+            colour.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(colour.a) * t * t * (3.0f - 2.0f * t)));
+            picture.raster.Set(x, y, colour);
+        }
+    }
     const ImageRecipe* track = FindImageRecipe("CURVE_BLANK");
     for (const std::vector<ActorPoint>& chain : picture.ground)
         DrawTrackChain(picture, chain, track->fill, track->ink);

@@ -1,12 +1,14 @@
 # The game started with a sound driver that cannot open (the caller sets
 # ALSOFT_DRIVERS) and stopped with SIGTERM after 15 s, as the smoke test runs
-# it: it must say once, in its own words, that it plays without sound, print
-# none of OpenAL's own lines, and end normally.
+# it: it must say once, in its own words, that it plays without sound, say
+# nothing else of any sound, print none of OpenAL's own lines, and end
+# normally.
 # cmake -DGAME=<path of dunehop> -P NoSoundDevice.cmake
 execute_process(COMMAND timeout --preserve-status -k 30 -s TERM 15 ${GAME}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 set(line "No sound device was found, so the game plays without sound.")
-string(REGEX MATCHALL "[^\n]*[Nn]o sound device[^\n]*" mentions "${errors}${output}")
+# Every line the game prints about sound.
+string(REGEX MATCHALL "[^\n]*[Ss][Oo][Uu][Nn][Dd][^\n]*" mentions "${errors}${output}")
 list(LENGTH mentions count)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "The game ended with status ${status}:\n${errors}")

@@ -12,6 +12,8 @@
 // source tree instead (after a deliberate change to what the game shows);
 // with KEL_SCREENSHOT_DIR set a screen that differs is written there with a
 // picture of where it differs.
+#include "framework/Sprite.h"
+#include "game/common/GameUtilities.h"
 #include "game/race/LevelScreenClass.h"
 #include "game/screens/MenuClass.h"
 #include "platform/EngineKeyTable.h"
@@ -33,8 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using Input::EngineKey::kDown;
 using Input::EngineKey::kEnter;
 using Input::EngineKey::kEscape;
+using Input::EngineKey::kLeft;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
@@ -192,6 +196,24 @@ TEST_P(ReferenceTracks, RaceAtTheStart)
     Harness().Tap(kEscape);
     ASSERT_TRUE(StepUntil([race] { return race->GetPausePanel().GetMachine().GetCurrentStateName() == "SELECTION"; }));
     ExpectReference("track1-pause");
+}
+
+// Track 10 by its first elevators and checkpoint 2, where the camera looks
+// above the maps: the background's dunes show, and no edge of a map.
+TEST_F(ReferenceScreens, Track10AtCheckpointTwo)
+{
+    Start(10 + kTrackOffset);
+    LevelScreenClass* race = CurrentRaceLevel();
+    ASSERT_NE(race, nullptr);
+    const auto bodyX = [] { return FindObjectByName<Kelvane::Sprite>("body")->GetPositionX(); };
+    Harness().Hold(kLeft);
+    ASSERT_TRUE(StepUntil([&bodyX] { return bodyX() <= -300.0f; }));
+    Harness().Release(kLeft);
+    ASSERT_TRUE(StepUntil([race] { return race->GetCollectedCheckPoints() >= 2; }));
+    Harness().Hold(kDown);
+    ASSERT_TRUE(StepUntil([race] { return race->IsStarted() && race->GetTime() >= 6000.0f; }));
+    Harness().Release(kDown);
+    ExpectReference("track10-checkpoint2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ReferenceTracks, testing::Values(1u, 7u, 10u),

@@ -72,7 +72,7 @@ TEST_F(SaveFiles, BestTimesAreFoundByWholeLinesWithEitherLineEnd)
         {"level1\n0\nabc", "level1", -1},
         {"level1\n0\n-5", "level1", -1},
         {"level1\n0\n\nlevel2", "level1", -1},
-        {"level1\n0\n0", "level1", 0},
+        {"level1\n0\n0", "level1", -1},
         {"level1\n0\n -1", "level1", -1},
         {"level1\n0\n+42x", "level1", 42},
         {"level1\n0\n99999999999", "level1", 2147483647},

@@ -137,8 +137,8 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
         // Stored truncated.
         {1, 999.9, "2000\r\n3000\r\n4000", "-1", 1, false, 999, true, true},
         {1, 999.5, "2000\r\n3000\r\n4000", "999", 1, false, 999, false, false},
-        {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, 0, false, false},
         // A stored value that is no time is beaten by any run.
+        {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, 1000, true, true},
         {1, 45000.0, "30000\r\n40000\r\n50000", "-5", 3, false, 45000, true, false},
         {1, 45000.0, "30000\r\n40000\r\n50000", "abc", 3, false, 45000, true, false},
         {1, 45000.0, "30000\r\n40000\r\n50000", "", 3, false, 45000, true, false},
@@ -198,7 +198,9 @@ std::string Snapshot(const std::string& path)
     return out.str();
 }
 
-TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsThroughARaceAndTheEndGame)
+// Neither the best times nor the ghost of a best the game could not read are
+// written over by a gold run.
+TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsWithItsGhostThroughARaceAndTheEndGame)
 {
     const struct
     {
@@ -228,7 +230,10 @@ TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsThroughARaceAndTh
         Harness().WriteFile("Saves/level.txt", "level1\r\n30000\r\n40000\r\n50000");
         const std::string path = Harness().Folder().Path() + "/Saves/user.txt";
         c.make(path);
+        Harness().WriteFile("Saves/Playback/playback1.bin", std::string("\3\0\0\0", 4) + std::string(12, '\0'));
+        const std::string ghost = Harness().Folder().Path() + "/Saves/Playback/playback1.bin";
         const std::string before = Snapshot(path);
+        const std::string ghostBefore = Snapshot(ghost);
         testing::internal::CaptureStderr();
 
         Harness().Step(2);
@@ -239,10 +244,12 @@ TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsThroughARaceAndTh
         StepMilliseconds(1031.25);
         ASSERT_TRUE(Race().IsStarted());
         Race().HoldCar();
-        StepMilliseconds(45000.0);
+        StepMilliseconds(25000.0);
         Race().FinishTrack();
+        EXPECT_EQ(Race().GetMedal(), 1);
         EXPECT_TRUE(Race().IsNewBest());
-        EXPECT_EQ(Race().GetBestTime(), 45000);
+        EXPECT_EQ(Race().GetBestTime(), 25000);
+        EXPECT_EQ(Snapshot(ghost), ghostBefore);
 
         Game().GoToLevel("endgame");
         Harness().Step(131);

@@ -2,6 +2,7 @@
 #include "game/common/GameUtilities.h"
 #include "game/race/PlaybackClass.h"
 #include "tests/support/RaceTestContent.h"
+#include "tests/support/StderrLines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +47,10 @@ std::string Floats(const std::vector<float>& values)
 class Ghost : public KelTest::RaceTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { StartLevel(); }
+
+    // A new game, in a new folder, at its race level's first update.
+    void StartLevel()
     {
         StartRace();
         Harness().Step(2);
@@ -170,44 +179,84 @@ TEST_F(Ghost, NoFileOrNoTrackMeansNoGhost)
     }
 }
 
-TEST_F(Ghost, MalformedFilesGiveOnlyTheCompleteSamplesTheyHold)
+// Only a file whole as the game writes it is played; any other is named on
+// stderr once, with why, and shows no ghost.
+TEST_F(Ghost, AFileNotAsTheGameWritesItIsNamedOnceAndShowsNoGhost)
 {
+    const auto bytes = [](std::string content) {
+        return [content](const std::string& path) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::ofstream(path, std::ios::binary) << content;
+        };
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct
     {
         const char* what;
-        std::string bytes;
+        std::function<void(const std::string& path)> make;
         std::size_t samples;
+        const char* reason;
     } cases[] = {
-        {"empty", "", 0},
-        {"3 bytes", std::string(3, '\x03'), 0},
-        {"count -1", Int32(-1) + Floats({1, 2, 3}), 0},
-        {"count 0", Int32(0) + Floats({1, 2, 3}), 0},
-        {"count 2", Int32(2) + Floats({1, 2, 3}), 0},
-        {"count 2147483647", Int32(2147483647) + Floats({1, 2, 3}), 1},
-        {"count 7 of 7", Int32(7) + Floats({1, 2, 3, 4, 5, 6, 7}), 2},
-        {"count 6 of 4", Int32(6) + Floats({1, 2, 3, 4}), 1},
+        {"one sample", bytes(Int32(3) + Floats({1, 2, 3})), 1, nullptr},
+        {"an empty run", bytes(Int32(0)), 0, nullptr},
+        {"empty", bytes(""), 0, "has no count"},
+        {"3 bytes", bytes(std::string(3, '\x03')), 0, "has no count"},
+        {"count -1", bytes(Int32(-1) + Floats({1, 2, 3})), 0, "no number of samples"},
+        {"count 7 of 7", bytes(Int32(7) + Floats({1, 2, 3, 4, 5, 6, 7})), 0, "no number of samples"},
+        {"count 0x7fffffff", bytes(Int32(0x7fffffff) + Floats({1, 2, 3})), 0, "no number of samples"},
+        {"cut", bytes(Int32(6) + Floats({1, 2, 3, 4})), 0, "does not match"},
+        {"a bit flipped in the count", bytes(Int32(3 ^ 0x30) + Floats({1, 2, 3})), 0, "does not match"},
+        {"a value that is no number", bytes(Int32(3) + Floats({1, nan, 3})), 0, "no number"},
+        {"20 MB appended", bytes(Int32(3) + Floats({1, 2, 3}) + std::string(20 << 20, '\x7f')), 0, "more than"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }, 0,
+         "not a regular file"},
+        {"a FIFO",
+         [](const std::string& path) {
+             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         0, "not a regular file"},
+        {"a symlink loop",
+         [](const std::string& path) {
+             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+             std::filesystem::create_symlink(path, path);
+         },
+         0, "symbolic links"},
+        {"no permission",
+         [&bytes](const std::string& path) {
+             bytes(Int32(3) + Floats({1, 2, 3}))(path);
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         },
+         0, "ermission denied"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
-        WriteGhost(row.bytes);
-        PlaybackClass playback;
-        playback.Start(1, kInterval);
-        EXPECT_EQ(playback.GetLoadedSamples().size(), 3 * row.samples);
-        EXPECT_EQ(playback.IsLoaded(), row.samples > 0);
-        for (int update = 0; update < 80; ++update)
-            playback.Update(kDt);
-        if (row.samples == 0) {
-            EXPECT_EQ(ghost_->GetPosition(), kHidden);
-        } else {
-            EXPECT_EQ(ghost_->GetPositionX(), playback.GetLoadedSamples()[3 * (row.samples - 1)]);
+        // Permissions do not hold the superuser back: the file would read.
+        if (std::string(row.what) == "no permission" && ::geteuid() == 0)
+            continue;
+        // A folder of its own, as the same line is said once per process.
+        StartLevel();
+        const std::string path = PathOf("Saves/Playback/playback1.bin").string();
+        row.make(path);
+        testing::internal::CaptureStderr();
+        for (int restart = 0; restart < 2; ++restart) {
+            PlaybackClass playback;
+            playback.Start(1, kInterval);
+            EXPECT_EQ(playback.GetLoadedSamples().size(), 3 * row.samples);
+            EXPECT_EQ(playback.IsLoaded(), row.samples > 0);
+            for (int update = 0; update < 80; ++update)
+                playback.Update(kDt);
+            if (row.samples == 0)
+                EXPECT_EQ(ghost_->GetPosition(), kHidden);
+            else
+                EXPECT_EQ(ghost_->GetPositionX(), 1.0f);
         }
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (row.reason)
+            KelTest::ExpectOneLineNaming(said, path, row.reason);
+        else
+            EXPECT_EQ(said, "");
     }
-
-    std::filesystem::remove(PathOf("Saves/Playback/playback1.bin"));
-    std::filesystem::create_directories(PathOf("Saves/Playback/playback1.bin"));
-    PlaybackClass playback;
-    playback.Start(1, kInterval);
-    EXPECT_FALSE(playback.IsLoaded());
 }
 
 } // namespace
