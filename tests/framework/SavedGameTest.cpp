@@ -2,6 +2,7 @@
 // requests are carried out, and that neither a failed save nor a damaged or
 // hostile file costs the game its previous file or its running level.
 #include "collision/CollisionResults.h"
+#include "core/SmartPointer.h"
 #include "framework/Camera.h"
 #include "framework/Circle.h"
 #include "framework/Game.h"
@@ -207,10 +208,11 @@ TEST_F(SavedGame, SaveOnePassLoadOnePassGivesTheStateAfterTheSavePass)
     harness_.Step(1);
     const std::string atSave = Dump();
     Game().SetTitle("other title");
-    const Kelvane::Level* before = Game().GetCurrentLevel();
+    // Held, so that the loaded level cannot take its address.
+    const Core::SmartPointer<Kelvane::Level> before = Game().GetCurrentLevel();
     Game().Load("s1");
     harness_.Step(1);
-    EXPECT_NE(Game().GetCurrentLevel(), before);
+    EXPECT_NE(Game().GetCurrentLevel(), before.Get());
     EXPECT_EQ(Dump(), atSave);
     // The dump holds what the level was built with.
     for (const char* part : {"listener camera0", "jukebox 1 0 1", "sky.png", "text Lap 1", "tone.wav 1 1",
@@ -300,9 +302,10 @@ TEST_F(SavedGame, SaveThenLoadBeforeTheFrameOnlyLoads)
     harness_.Step(1);
     Game().Save("s2");
     Game().Load("s1");
-    const Kelvane::Level* before = Game().GetCurrentLevel();
+    // Held, so that the loaded level cannot take its address.
+    const Core::SmartPointer<Kelvane::Level> before = Game().GetCurrentLevel();
     harness_.Step(1);
-    EXPECT_NE(Game().GetCurrentLevel(), before);
+    EXPECT_NE(Game().GetCurrentLevel(), before.Get());
     EXPECT_FALSE(std::filesystem::exists(SavePath("s2")));
 }
 
