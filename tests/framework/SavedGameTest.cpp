@@ -227,6 +227,20 @@ TEST_F(SavedGame, SaveOnePassLoadOnePassGivesTheStateAfterTheSavePass)
         EXPECT_GT(added->GetID(), object->GetID());
 }
 
+// The mouse outside the window shows the system's pointer; a game saved so
+// and loaded leaves it showing, the mouse where it is.
+TEST_F(SavedGame, TheSystemPointerShownAtTheSaveShowsAfterTheLoad)
+{
+    harness_.MoveMouse(-20, 300);
+    harness_.Step(1);
+    ASSERT_TRUE(harness_.Input().IsCursorShown());
+    Game().Save("s1");
+    harness_.Step(1);
+    Game().Load("s1");
+    harness_.Step(1);
+    EXPECT_TRUE(harness_.Input().IsCursorShown());
+}
+
 TEST_F(SavedGame, FindSpriteByIdSearchesEveryLayerOfTheCurrentLevel)
 {
     // The level's objects join their layers in its first pass.
