@@ -20,7 +20,10 @@
 // writers) follows these rules. Lua errors are C++ exceptions in this build,
 // so locals are destroyed when a luaL_check* raises: never catch (...) where
 // a Lua error can pass, never declare them noexcept. A std::exception thrown
-// by a row becomes a script error carrying its what(). Outside a protected
+// by a row becomes a script error carrying its what(). Rows read their number
+// and string arguments through NumberArgument and StringArgument: an entry
+// given too few arguments or one of the wrong kind does nothing, returns
+// nothing, and the script goes on. Outside a protected
 // call only non-raising calls are made (lua_type, lua_tonumber, lua_rawget,
 // lua_rawset) or lua_pcall/lua_cpcall. Every lua_checkstack is checked; on
 // refusal nothing is pushed and the caller gets 0 or false. Numbers become
@@ -383,6 +386,36 @@ inline std::optional<int> CheckedInt(lua_State* state, int position)
     return CheckedInt(lua_tonumber(state, position));
 }
 
+// What the argument readers below throw for an argument that is missing or
+// of the wrong kind. The row's thunk answers it by returning nothing, so a
+// row reads its arguments before it changes anything.
+struct WrongArgument
+{
+};
+
+// The number at position; a string that converts is one.
+inline lua_Number NumberArgument(lua_State* state, int position)
+{
+    if (!lua_isnumber(state, position))
+        throw WrongArgument{};
+    return lua_tonumber(state, position);
+}
+
+// The same, or fallback when nothing or nil stands there.
+inline lua_Number NumberArgument(lua_State* state, int position, lua_Number fallback)
+{
+    return lua_isnoneornil(state, position) ? fallback : NumberArgument(state, position);
+}
+
+// The string at position, and its length when asked; a number is one, as
+// its text.
+inline const char* StringArgument(lua_State* state, int position, std::size_t* length = nullptr)
+{
+    if (!lua_isstring(state, position))
+        throw WrongArgument{};
+    return lua_tolstring(state, position, length);
+}
+
 // The object pushed as its own class (its PushToScript), for a row whose
 // result is an object or nothing: no result for null. The number of values
 // pushed.
@@ -472,6 +505,8 @@ int Thunk(lua_State* state)
         lua_remove(state, 1);
     try {
         return Body(state, *self);
+    } catch (const WrongArgument&) {
+        return 0;
     } catch (const std::exception& error) {
         lua_pushstring(state, error.what());
     }
@@ -516,14 +551,14 @@ A ReadArgument(lua_State* state, int position)
     if constexpr (std::is_same_v<A, bool>) {
         return lua_toboolean(state, position) != 0;
     } else if constexpr (std::is_same_v<A, float>) {
-        return ToFloat(luaL_checknumber(state, position));
+        return ToFloat(NumberArgument(state, position));
     } else if constexpr (std::is_floating_point_v<A>) {
-        return static_cast<A>(luaL_checknumber(state, position));
+        return static_cast<A>(NumberArgument(state, position));
     } else if constexpr (std::is_same_v<A, const char*>) {
-        return luaL_checkstring(state, position);
+        return StringArgument(state, position);
     } else {
         std::size_t length = 0;
-        const char* text = luaL_checklstring(state, position, &length);
+        const char* text = StringArgument(state, position, &length);
         return A(text, length);
     }
 }
@@ -556,7 +591,7 @@ int InvokeSet(lua_State* state, ClassOf<F>& self)
             (self.*F)(object);
     } else if constexpr (std::is_enum_v<A> || (std::is_integral_v<A> && !std::is_same_v<A, bool>)) {
         // A number outside the int range sets nothing.
-        if (const std::optional<int> value = CheckedInt(luaL_checknumber(state, 1)))
+        if (const std::optional<int> value = CheckedInt(NumberArgument(state, 1)))
             (self.*F)(static_cast<A>(*value));
     } else {
         (self.*F)(ReadArgument<A>(state, 1));

@@ -20,7 +20,9 @@ namespace {
 using Core::Script::Call;
 using Core::Script::Function;
 using Core::Script::MethodRow;
+using Core::Script::NumberArgument;
 using Core::Script::Set;
+using Core::Script::StringArgument;
 using Self = Game;
 using Engine::RenderingApplication;
 
@@ -66,7 +68,7 @@ int SetMasterVolume(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 1)
         return 0;
-    lua_pushboolean(state, self.SetMasterVolume(Core::Script::ToFloat(luaL_checknumber(state, 1))));
+    lua_pushboolean(state, self.SetMasterVolume(Core::Script::ToFloat(NumberArgument(state, 1))));
     return 1;
 }
 
@@ -95,7 +97,7 @@ int GetNetworkEngine(lua_State* state, Self& self)
 int NetworkStart(lua_State* state, Self& self)
 {
     if (lua_gettop(state) >= 1)
-        self.NetworkStart(luaL_checkstring(state, 1));
+        self.NetworkStart(StringArgument(state, 1));
     return 0;
 }
 
@@ -112,8 +114,8 @@ int HostNetworkGame(lua_State* state, Self& self)
         return 0;
     const std::optional<int> maxPlayers = Core::Script::CheckedInt(state, 4);
     lua_pushboolean(state, maxPlayers
-                               && self.HostNetworkGame(luaL_checkstring(state, 1), luaL_checkstring(state, 2),
-                                                       luaL_checkstring(state, 3), *maxPlayers));
+                               && self.HostNetworkGame(StringArgument(state, 1), StringArgument(state, 2),
+                                                       StringArgument(state, 3), *maxPlayers));
     return 1;
 }
 
@@ -124,8 +126,8 @@ int JoinNetworkGame(lua_State* state, Self& self)
         return 0;
     const KelBroadcast* session = Core::Script::ToObject<KelBroadcast>(state, 2);
     lua_pushboolean(state, session != nullptr
-                               && self.GetNetworkEngine()->Join(luaL_checkstring(state, 1), session->serverAddress,
-                                                                luaL_checkstring(state, 3)));
+                               && self.GetNetworkEngine()->Join(StringArgument(state, 1), session->serverAddress,
+                                                                StringArgument(state, 3)));
     return 1;
 }
 

@@ -26,16 +26,6 @@ std::int32_t DrawShuffle()
     return static_cast<std::int32_t>((shuffleState >> 16) & 0x7FFFu);
 }
 
-// The stored form of a track's name: from its first "\resources", or its
-// first "\Resources", on; empty when it has neither.
-std::string StoredTrackName(const std::string& fileName)
-{
-    std::size_t start = fileName.find("\\resources");
-    if (start == std::string::npos)
-        start = fileName.find("\\Resources");
-    return start == std::string::npos ? std::string() : fileName.substr(start);
-}
-
 // A stored name that stays inside the resources folder once the
 // executable's folder is put in front of it.
 bool IsAcceptedTrackName(std::string_view name)
@@ -72,7 +62,10 @@ bool AllFinite(std::initializer_list<float> values)
 
 JukeBox::JukeBox(const std::vector<std::string>& fileNames)
 {
-    Load(fileNames);
+    LoadTracks(fileNames);
+    Playlist* defaults = AddPlaylist("Default");
+    for (const std::string& name : fileNames)
+        defaults->AddTrack(name, 0);
 }
 
 JukeBox::~JukeBox()
@@ -86,17 +79,29 @@ void JukeBox::SeedShuffle(unsigned seed)
     shuffleState = seed;
 }
 
-void JukeBox::Load(const std::vector<std::string>& fileNames)
+std::string JukeBox::StoredTrackName(const std::string& fileName)
 {
-    if (SoundEngine* engine = CurrentSoundEngine()) {
-        for (const std::string& name : fileNames) {
-            if (SoundData* data = engine->LoadAuto(name, kStreamThreshold))
-                trackData_.push_back(data);
-        }
+    std::size_t start = fileName.find("\\resources");
+    if (start == std::string::npos)
+        start = fileName.find("\\Resources");
+    return start == std::string::npos ? std::string() : fileName.substr(start);
+}
+
+std::string JukeBox::TrackFileName(const std::string& stored)
+{
+    const std::string name = StoredTrackName(stored);
+    return IsAcceptedTrackName(name) ? Game::GetDirectory() + name : std::string();
+}
+
+void JukeBox::LoadTracks(const std::vector<std::string>& fileNames)
+{
+    SoundEngine* engine = CurrentSoundEngine();
+    if (!engine)
+        return;
+    for (const std::string& name : fileNames) {
+        if (SoundData* data = engine->LoadAuto(name, kStreamThreshold))
+            trackData_.push_back(data);
     }
-    Playlist* defaults = AddPlaylist("Default");
-    for (const std::string& name : fileNames)
-        defaults->AddTrack(name, 0);
 }
 
 Playlist* JukeBox::AddPlaylist(const std::string& name)
@@ -386,10 +391,11 @@ void JukeBox::Read(Core::File& file)
         Core::ReadString(file, name);
         if (file.HasFailed())
             return;
-        if (IsAcceptedTrackName(name))
-            fileNames.push_back(Game::GetDirectory() + name);
+        if (std::string fileName = TrackFileName(name); !fileName.empty())
+            fileNames.push_back(std::move(fileName));
     }
-    Load(fileNames);
+    // The stored playlists, "Default" among them, are all there is.
+    LoadTracks(fileNames);
 
     std::uint32_t playlistCount = 0;
     file.ReadUInt32(playlistCount);

@@ -43,9 +43,18 @@ class JukeBox : public Core::Object
     // The track names from "\resources" (or "\Resources") on, the
     // playlists, the play state and the volumes.
     void Write(Core::File& file) override;
-    // Names under the executable's resources only; a jukebox stored
-    // playing starts its track again.
+    // Names under the executable's resources only, and the stored
+    // playlists, no more; a jukebox stored playing starts its track again.
     void Read(Core::File& file) override;
+
+    // The stored form of a track's file name, so that a save plays in
+    // another game folder: from its first "\resources", or "\Resources", on;
+    // empty when it has neither.
+    static std::string StoredTrackName(const std::string& fileName);
+    // The file name a stored name (or the full name earlier saves hold)
+    // stands for in this game's folder; empty for one that would leave the
+    // resources folder.
+    static std::string TrackFileName(const std::string& stored);
 
     // Appended; the first one becomes current.
     Playlist* AddPlaylist(const std::string& name);
@@ -100,8 +109,8 @@ class JukeBox : public Core::Object
     SoundSource* GetFadingSource() const { return fadingSource_; }
 
 private:
-    // Loads the files and makes the "Default" playlist of those that loaded.
-    void Load(const std::vector<std::string>& fileNames);
+    // The track data of the files that load, in order.
+    void LoadTracks(const std::vector<std::string>& fileNames);
     // The current source becomes the fading one, its gain falling to 0 over
     // seconds, after the older fading source is released.
     void FadeOutCurrent(SoundEngine& engine, float seconds);

@@ -11,7 +11,9 @@ namespace {
 using Core::Script::Call;
 using Core::Script::Function;
 using Core::Script::MethodRow;
+using Core::Script::NumberArgument;
 using Core::Script::Set;
+using Core::Script::StringArgument;
 using Self = JukeBox;
 
 // (track = -1): a track number the int range cannot hold plays nothing.
@@ -27,7 +29,7 @@ int SetCurrentPlaylist(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 1)
         return 0;
-    lua_pushboolean(state, self.SetCurrentPlaylist(luaL_checkstring(state, 1)));
+    lua_pushboolean(state, self.SetCurrentPlaylist(StringArgument(state, 1)));
     return 1;
 }
 
@@ -36,8 +38,8 @@ int SetMusicVolume(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 1)
         return 0;
-    const float volume = Core::Script::ToFloat(luaL_checknumber(state, 1));
-    self.SetMusicVolume(volume, Core::Script::ToFloat(luaL_optnumber(state, 2, 0.0)));
+    const float volume = Core::Script::ToFloat(NumberArgument(state, 1));
+    self.SetMusicVolume(volume, Core::Script::ToFloat(NumberArgument(state, 2, 0.0)));
     return 0;
 }
 

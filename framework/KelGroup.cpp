@@ -10,14 +10,19 @@ namespace Kelvane {
 
 namespace {
 
-// Group ids count up over the whole run; the first group made gets 1.
-std::atomic<std::int32_t> lastGroupId{0};
+// Group ids count up over the whole run from the default group's.
+std::atomic<std::int32_t> lastGroupId{KelGroup::kDefaultGroupId};
 
 } // namespace
 
 KelGroup::KelGroup(std::string name)
+    : KelGroup(std::move(name), ++lastGroupId)
+{
+}
+
+KelGroup::KelGroup(std::string name, std::int32_t id)
     : name_(std::move(name))
-    , id_(++lastGroupId)
+    , id_(id)
 {
 }
 

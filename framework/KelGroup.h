@@ -21,8 +21,15 @@ class KelGroup : public Core::Object
     KEL_UNREGISTERED_CLASS(KelGroup)
 
 public:
-    // Takes the next id of the process-wide group count.
+    // The id of every network layer's default group, on every peer alike:
+    // a session's peers name it by this id.
+    static constexpr std::int32_t kDefaultGroupId = 1;
+
+    // Takes the next id of the process-wide group count, which starts after
+    // the default group's.
     explicit KelGroup(std::string name = {});
+    // A group of a given id: the default group.
+    KelGroup(std::string name, std::int32_t id);
 
     void PushToScript(lua_State* state) override;
     static const Core::Script::BindingTable& GetScriptTable();

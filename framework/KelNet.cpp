@@ -23,7 +23,7 @@ std::int32_t KelNet::NextPlayerId()
 }
 
 KelNet::KelNet()
-    : defaultGroup_(new KelGroup("All_Players"))
+    : defaultGroup_(new KelGroup("All_Players", KelGroup::kDefaultGroupId))
 {
     manager_.Initialize();
     groups_.emplace(defaultGroup_->GetID(), defaultGroup_);

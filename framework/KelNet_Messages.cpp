@@ -179,7 +179,11 @@ void KelNet::OnJoinRequest(const Network::NetworkEvent& event)
 
 void KelNet::OnCreateGroup(KelPlayer& sender, const GameMessages::CreateGroup& request)
 {
-    if (groups_.contains(request.group) || CountGroupsOwnedBy(sender) >= maxGroupsPerPlayer_)
+    // Groups are keyed by id and owner: each client counts its own ids.
+    const auto [first, last] = groups_.equal_range(request.group);
+    const bool owned =
+        std::any_of(first, last, [&sender](const auto& entry) { return entry.second->GetOwner() == &sender; });
+    if (request.group == defaultGroup_->GetID() || owned || CountGroupsOwnedBy(sender) >= maxGroupsPerPlayer_)
         return;
     Core::SmartPointer<KelGroup> group(new KelGroup(request.name));
     group->SetID(request.group);

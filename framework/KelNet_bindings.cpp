@@ -9,6 +9,7 @@ namespace {
 
 using Core::Script::Function;
 using Core::Script::MethodRow;
+using Core::Script::StringArgument;
 using Core::Script::ToObject;
 using Self = KelNet;
 
@@ -47,7 +48,7 @@ int SendTextMessage(lua_State* state, Self& self)
     if (lua_gettop(state) < 2)
         return 0;
     const bool reliable = lua_toboolean(state, 1) != 0;
-    const std::string text = luaL_checkstring(state, 2);
+    const std::string text = StringArgument(state, 2);
     if (lua_gettop(state) >= 4)
         lua_pushboolean(state,
                         self.SendTextMessageToGroup(reliable, text, ToObject<KelGroup>(state, 3), lua_toboolean(state, 4)));
@@ -61,7 +62,7 @@ int SendTextMessageToPlayer(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 3)
         return 0;
-    lua_pushboolean(state, self.SendTextMessageToPlayer(lua_toboolean(state, 1) != 0, luaL_checkstring(state, 2),
+    lua_pushboolean(state, self.SendTextMessageToPlayer(lua_toboolean(state, 1) != 0, StringArgument(state, 2),
                                                         ToObject<KelPlayer>(state, 3), lua_toboolean(state, 4) != 0));
     return 1;
 }
@@ -84,7 +85,7 @@ int QueryGroup(lua_State* state, Self& self)
         if (const std::optional<int> id = Core::Script::CheckedInt(state, 1))
             group = self.FindGroup(*id, owner);
     } else {
-        group = self.FindGroupByName(luaL_checkstring(state, 1), owner);
+        group = self.FindGroupByName(StringArgument(state, 1), owner);
     }
     if (group == nullptr)
         lua_pushnil(state);

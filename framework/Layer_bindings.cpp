@@ -18,6 +18,7 @@ using Core::Script::CheckedInt;
 using Core::Script::Function;
 using Core::Script::GetColor;
 using Core::Script::MethodRow;
+using Core::Script::NumberArgument;
 using Core::Script::Set;
 using Self = Layer;
 
@@ -26,8 +27,8 @@ int SetScale(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 2)
         return 0;
-    const float x = Core::Script::ToFloat(luaL_checknumber(state, 1));
-    self.SetScale(x, Core::Script::ToFloat(luaL_checknumber(state, 2)));
+    const float x = Core::Script::ToFloat(NumberArgument(state, 1));
+    self.SetScale(x, Core::Script::ToFloat(NumberArgument(state, 2)));
     return 0;
 }
 

@@ -21,6 +21,7 @@ using Core::Script::GetColor;
 using Core::Script::Method;
 using Core::Script::MethodRow;
 using Core::Script::Set;
+using Core::Script::StringArgument;
 using Self = Level;
 
 // A number selects by index, anything else names the entry; nothing for an
@@ -46,7 +47,7 @@ int GetGameObjects(lua_State* state, Self& self)
     if (lua_gettop(state) < 1)
         self.GetAllGameObjects(objects);
     else
-        self.GetGameObjects(luaL_checkstring(state, 1), objects);
+        self.GetGameObjects(StringArgument(state, 1), objects);
     return ScriptRows::PushObjectList(state, objects);
 }
 

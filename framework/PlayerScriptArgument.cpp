@@ -8,7 +8,7 @@ KelPlayer* Find(lua_State* state, int position, const KelGroup& group)
         const std::optional<int> id = Core::Script::CheckedInt(state, position);
         return id ? group.FindPlayer(*id) : nullptr;
     }
-    return group.FindPlayer(std::string(luaL_checkstring(state, position)));
+    return group.FindPlayer(std::string(Core::Script::StringArgument(state, position)));
 }
 
 bool Remove(lua_State* state, int position, KelGroup& group)

@@ -63,7 +63,7 @@ void Playlist::Write(Core::File& file)
     file.WriteObject(owner_);
     file.WriteUInt32(static_cast<std::uint32_t>(tracks_.size()));
     for (const Track& track : tracks_) {
-        Core::WriteString(file, track.fileName);
+        Core::WriteString(file, JukeBox::StoredTrackName(track.fileName));
         file.WriteInt32(track.repeatCount);
     }
 }
@@ -91,7 +91,7 @@ void Playlist::Read(Core::File& file)
         file.ReadInt32(repeatCount);
         if (file.HasFailed())
             return;
-        AddTrack(fileName, repeatCount);
+        AddTrack(JukeBox::TrackFileName(fileName), repeatCount);
     }
 }
 

@@ -39,10 +39,11 @@ class Playlist : public Core::Object
     Playlist(const Playlist&) = delete;
     Playlist& operator=(const Playlist&) = delete;
 
-    // Name, owner, and each track's file name and repeat count.
+    // Name, owner, and each track's stored file name (as the jukebox
+    // stores its tracks) and repeat count.
     void Write(Core::File& file) override;
-    // Keeps only the tracks whose file name is that of one of the owner's
-    // loaded tracks; a negative repeat count becomes 0.
+    // Keeps only the tracks whose file name in this game's folder is that
+    // of one of the owner's loaded tracks; a negative repeat count becomes 0.
     void Read(Core::File& file) override;
 
     // Appends a track of the owner's data loaded under exactly that name;

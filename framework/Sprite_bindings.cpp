@@ -19,6 +19,7 @@ using Core::Script::Function;
 using Core::Script::GetColor;
 using Core::Script::MethodRow;
 using Core::Script::Set;
+using Core::Script::StringArgument;
 using Self = Sprite;
 
 // (flag): a missing flag counts as false.
@@ -62,7 +63,7 @@ int SetIndex(lua_State* state, Self& self)
 int SetCurrentAnimationName(lua_State* state, Self& self)
 {
     if (lua_gettop(state) >= 1)
-        self.SetCurrentAnimationName(luaL_checkstring(state, 1), lua_toboolean(state, 2) != 0);
+        self.SetCurrentAnimationName(StringArgument(state, 1), lua_toboolean(state, 2) != 0);
     return 0;
 }
 

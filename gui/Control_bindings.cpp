@@ -17,7 +17,8 @@ int SetPosition(lua_State* state, Control& self)
         const Core::Script::Point point = Core::Script::ScriptToPoint(state, 1);
         self.SetPosition({point.x, point.y});
     } else {
-        self.SetPosition({static_cast<float>(luaL_checknumber(state, 1)), static_cast<float>(luaL_checknumber(state, 2))});
+        self.SetPosition({static_cast<float>(Core::Script::NumberArgument(state, 1)),
+                          static_cast<float>(Core::Script::NumberArgument(state, 2))});
     }
     return 0;
 }
@@ -25,14 +26,14 @@ int SetPosition(lua_State* state, Control& self)
 int SetPositionX(lua_State* state, Control& self)
 {
     if (lua_gettop(state) >= 1)
-        self.SetPosition({static_cast<float>(luaL_checknumber(state, 1)), self.GetPosition().y});
+        self.SetPosition({static_cast<float>(Core::Script::NumberArgument(state, 1)), self.GetPosition().y});
     return 0;
 }
 
 int SetPositionY(lua_State* state, Control& self)
 {
     if (lua_gettop(state) >= 1)
-        self.SetPosition({self.GetPosition().x, static_cast<float>(luaL_checknumber(state, 1))});
+        self.SetPosition({self.GetPosition().x, static_cast<float>(Core::Script::NumberArgument(state, 1))});
     return 0;
 }
 
@@ -51,14 +52,14 @@ int GetPositionY(lua_State* state, Control& self)
 int SetWidth(lua_State* state, Control& self)
 {
     if (lua_gettop(state) >= 1)
-        self.SetControlSize(static_cast<float>(luaL_checknumber(state, 1)), self.GetHeight());
+        self.SetControlSize(static_cast<float>(Core::Script::NumberArgument(state, 1)), self.GetHeight());
     return 0;
 }
 
 int SetHeight(lua_State* state, Control& self)
 {
     if (lua_gettop(state) >= 1)
-        self.SetControlSize(self.GetWidth(), static_cast<float>(luaL_checknumber(state, 1)));
+        self.SetControlSize(self.GetWidth(), static_cast<float>(Core::Script::NumberArgument(state, 1)));
     return 0;
 }
 
@@ -80,7 +81,7 @@ int SetTabIndex(lua_State* state, Control& self)
 {
     if (lua_gettop(state) < 1)
         return 0;
-    if (const std::optional<std::int32_t> index = ToInt32(luaL_checknumber(state, 1)))
+    if (const std::optional<std::int32_t> index = ToInt32(Core::Script::NumberArgument(state, 1)))
         self.SetTabIndex(*index);
     return 0;
 }

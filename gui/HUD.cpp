@@ -381,7 +381,10 @@ void HUD::Load(Core::File& file)
     if (systemCursorShown != systemCursorShown_)
         ShowSystemCursor(systemCursorShown);
     depthCounter_ = depthCounter;
-    Graphics::SetMousePosition(mousePosition);
+    // A mouse saved outside the window, where the system pointer shows, is
+    // not pulled into it: the pointer goes on showing after the update.
+    if (!systemCursorShown)
+        Graphics::SetMousePosition(mousePosition);
     loading_ = false;
 }
 

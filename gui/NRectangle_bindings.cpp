@@ -54,7 +54,7 @@ int SetField(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 1)
         return 0;
-    const auto value = static_cast<float>(luaL_checknumber(state, 1));
+    const auto value = static_cast<float>(Core::Script::NumberArgument(state, 1));
     if (IsFinite(value))
         self.*Field = value;
     return 0;
@@ -78,8 +78,8 @@ int IsInside(lua_State* state, Self& self)
 {
     if (lua_gettop(state) < 2)
         return 0;
-    lua_pushboolean(state, self.Contains(static_cast<float>(luaL_checknumber(state, 1)),
-                                         static_cast<float>(luaL_checknumber(state, 2))));
+    lua_pushboolean(state, self.Contains(static_cast<float>(Core::Script::NumberArgument(state, 1)),
+                                         static_cast<float>(Core::Script::NumberArgument(state, 2))));
     return 1;
 }
 
@@ -94,8 +94,8 @@ int Translate(lua_State* state, Self& self)
     if (lua_gettop(state) < 2)
         return 0;
     // Refused as a whole when either sum is not finite.
-    self.SetPosition({self.left + static_cast<float>(luaL_checknumber(state, 1)),
-                      self.bottom + static_cast<float>(luaL_checknumber(state, 2))});
+    self.SetPosition({self.left + static_cast<float>(Core::Script::NumberArgument(state, 1)),
+                      self.bottom + static_cast<float>(Core::Script::NumberArgument(state, 2))});
     return 0;
 }
 

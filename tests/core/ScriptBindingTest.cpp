@@ -281,14 +281,14 @@ TEST_F(ScriptBinding, EveryShapeConvertsItsValues)
                         "w:GetCount() == 7 and w:Describe() == 'widget kite' and w.weight == 3)"),
               "");
 
-    // Setters called without their argument do nothing; a wrong kind of
-    // argument is a script error.
+    // Setters called without their argument, or with one of the wrong kind,
+    // do nothing and return nothing.
     ASSERT_EQ(state.Run("w:SetName() w:SetSpeed() w:SetOn() w:SetCount() w:SetPartner() w:SetPosition() "
                         "w:SetTint()"),
               "");
+    ASSERT_EQ(state.Run("assert(select('#', w:SetSpeed('fast')) == 0 and select('#', w:SetName({})) == 0)"), "");
     EXPECT_EQ(widget.name, "kite");
     EXPECT_EQ(widget.speed, 2.5f);
-    EXPECT_TRUE(Fails("w:SetSpeed('fast')", "number expected"));
 
     // Objects: null reads nil; another class, a plain value or a foreign
     // userdata is ignored.
@@ -352,8 +352,8 @@ TEST_F(ScriptBinding, IntegersAreCheckedAsDoublesBeforeTheyAreConverted)
     ASSERT_EQ(state.Run("w:SetCount(-3.9)"), "");
     EXPECT_EQ(widget.count, -3);
     ASSERT_EQ(state.Run("w:SetCount(0/0) w:SetCount(1e20) w:SetCount(-1/0)"), "");
+    ASSERT_EQ(state.Run("w:SetCount('many')"), "");
     EXPECT_EQ(widget.count, -3);
-    EXPECT_TRUE(Fails("w:SetCount('many')", "number expected"));
 }
 
 // The float doors of the binding mechanism. A setter row and the fields of

@@ -3,6 +3,7 @@
 // of one update, the quit request and the shut-down.
 #include "collision/CollisionActor.h"
 #include "core/Clock.h"
+#include "engine/SceneGraph.h"
 #include "framework/Camera.h"
 #include "framework/Game.h"
 #include "framework/Layer.h"
@@ -339,10 +340,13 @@ TEST_F(GameFrame, StepsWithoutDrawingSimulateAndPaintNothing)
     EXPECT_FALSE(Game().IsSkippingDrawing());
     EXPECT_EQ(dts, (std::vector<float>(4, 0.015625f)));
 
+    // The back buffer holds what some earlier frame left: it is painted
+    // black, which a skipped frame leaves as it is.
+    Game().GetSceneGraph()->ClearScreen({0.0f, 0.0f, 0.0f, 1.0f});
     Game().SetSkipDrawing(true);
     const KelTest::Rgb skipped = Harness().StepAndRead({{400, 300}}).front();
     Game().SetSkipDrawing(false);
-    EXPECT_LT(skipped.b, 200) << skipped;
+    EXPECT_EQ(skipped.b, 0) << skipped;
     const KelTest::Rgb drawn = Harness().StepAndRead({{400, 300}}).front();
     EXPECT_EQ(drawn.b, 255) << drawn;
     EXPECT_EQ(dts.size(), 6u);

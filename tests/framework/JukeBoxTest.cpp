@@ -2,13 +2,16 @@
 #include "core/SmartPointer.h"
 #include "framework/JukeBox.h"
 #include "framework/Playlist.h"
+#include "platform/FileSystem.h"
 #include "sound/SoundData.h"
 #include "tests/framework/SoundTestSupport.h"
 #include "tests/framework/StreamTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -249,18 +252,18 @@ TEST_F(JukeBoxes, StreamRestoresPlaylistsAndPlaysAgain)
     ASSERT_EQ(read->GetTrackData().size(), 2u);
     EXPECT_EQ(read->GetTrackData()[0]->GetName(), a);
     EXPECT_EQ(read->GetTrackData()[1]->GetName(), b);
-    // The new "Default", then every stored playlist.
+    // The stored playlists, no more.
     std::vector<std::string> names;
     for (const auto& playlist : read->GetPlaylists())
         names.push_back(playlist->GetName());
-    ASSERT_EQ(names, (std::vector<std::string>{"Default", "Default", "second"}));
-    const Playlist& readSecond = *read->GetPlaylists()[2];
+    ASSERT_EQ(names, (std::vector<std::string>{"Default", "second"}));
+    const Playlist& readSecond = *read->GetPlaylists()[1];
     EXPECT_EQ(readSecond.GetOwner(), read.Get());
     EXPECT_EQ(TrackNames(readSecond), (std::vector<std::string>{b, a}));
     EXPECT_EQ(readSecond.GetTracks()[0].repeatCount, 2);
     EXPECT_EQ(readSecond.GetTracks()[1].repeatCount, 0);
     EXPECT_EQ(readSecond.GetTracks()[0].data, read->GetTrackData()[1]);
-    EXPECT_EQ(read->GetCurrentPlaylist(), read->GetPlaylists()[1].Get());
+    EXPECT_EQ(read->GetCurrentPlaylist(), read->GetPlaylists()[0].Get());
     EXPECT_TRUE(read->GetRepeat());
     EXPECT_FALSE(read->GetShuffle());
     EXPECT_EQ(read->GetFadeTime(), 1.5f);
@@ -268,6 +271,45 @@ TEST_F(JukeBoxes, StreamRestoresPlaylistsAndPlaysAgain)
     EXPECT_EQ(read->GetCurrentTrack(), 1);
     EXPECT_TRUE(read->IsPlaying());
     EXPECT_EQ(read->GetCurrentSource()->GetSoundData(), read->GetTrackData()[1]);
+    // Written again, the same bytes: a load adds nothing.
+    EXPECT_EQ(Written(read.Get()), bytes);
+}
+
+// The game folder moved between the save and the load: the jukebox and its
+// playlists find their music under the new folder's resources, from the
+// names stored now and from the full names earlier saves hold.
+TEST_F(JukeBoxes, ASaveLoadedInAnotherGameFolderPlaysItsMusic)
+{
+    const std::string a = Track("a.wav", 3.0);
+    const std::string b = Track("b.wav", 3.0);
+    const JukeBoxPointer jukeBox = new JukeBox({a, b});
+    ASSERT_TRUE(jukeBox->AddPlaylist("second")->AddTrack(b, 0));
+    ASSERT_TRUE(jukeBox->SetCurrentPlaylist("second"));
+    ASSERT_TRUE(jukeBox->PlayMusic(0));
+    const auto bytes = Written(jukeBox.Get());
+    // The last stored name of b is the second playlist's track.
+    const auto earlier = FrameworkTesting::ReplaceStoredString(bytes, "\\Resources\\JukeBoxes\\b.wav", b);
+    ASSERT_NE(earlier, bytes);
+
+    const KelTest::TemporaryFolder moved;
+    std::filesystem::copy(Folder().Path() + "/Resources", moved.Path() + "/Resources",
+                          std::filesystem::copy_options::recursive);
+    PAL::SetExecutableDirectory(moved.Path().c_str());
+    for (const auto& stored : {bytes, earlier}) {
+        const JukeBoxPointer read = ReadBack<JukeBox>(stored);
+        ASSERT_NE(read.Get(), nullptr);
+        ASSERT_EQ(read->GetTrackData().size(), 2u);
+        const Playlist* current = read->GetCurrentPlaylist();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->GetName(), "second");
+        ASSERT_EQ(current->GetTrackCount(), 1);
+        EXPECT_EQ(current->GetTracks()[0].fileName, TrackPath("b.wav"));
+        EXPECT_TRUE(current->GetTracks()[0].fileName.starts_with(moved.Path()));
+        EXPECT_TRUE(read->IsPlaying());
+        EXPECT_EQ(read->GetCurrentSource()->GetSoundData(), read->GetTrackData()[1]);
+        read->StopMusic();
+    }
+    PAL::SetExecutableDirectory(Folder().Path().c_str());
 }
 
 TEST_F(JukeBoxes, StoredNamesStayUnderTheResources)
@@ -294,8 +336,8 @@ TEST_F(JukeBoxes, StoredNamesStayUnderTheResources)
         ASSERT_NE(read.Get(), nullptr) << name;
         const std::size_t count = accepted ? 2u : 1u;
         EXPECT_EQ(read->GetTrackData().size(), count) << name;
+        ASSERT_EQ(read->GetPlaylists().size(), 1u) << name;
         EXPECT_EQ(read->GetPlaylists()[0]->GetTrackCount(), static_cast<int>(count)) << name;
-        EXPECT_EQ(read->GetPlaylists()[1]->GetTrackCount(), static_cast<int>(count)) << name;
         EXPECT_EQ(read->GetTrackData()[0]->GetName(), a) << name;
     }
 }

@@ -216,7 +216,6 @@ TEST_F(KelNetServerTest, GroupsAreCheckedAgainstTheSender)
     const std::int32_t id = JoinClient(client);
     const std::int32_t hostId = network.GetLocalPlayer()->GetID();
     const std::int32_t fresh = KelGroup().GetID() + 100;
-    // The first group of the process has id 1; here others came before.
     KelGroup* all = network.GetDefaultGroup();
 
     ASSERT_TRUE(client.Send(Messages::kCreateGroup, Messages::BuildCreateGroup({hostId, fresh, "theirs", {id}})));
@@ -232,6 +231,34 @@ TEST_F(KelNetServerTest, GroupsAreCheckedAgainstTheSender)
     ASSERT_TRUE(client.Send(Messages::kDestroyGroup, Messages::BuildDestroyGroup({id, fresh + 1})));
     ASSERT_TRUE(Run(client, [&] { return owned() == nullptr; }));
     EXPECT_EQ(network.FindGroup(all->GetID()), all);
+}
+
+// Each client counts its own group ids, so two clients' first groups have
+// the same id: the host keeps both, each its owner's, and relays each one's
+// texts to its members.
+TEST_F(KelNetServerTest, TwoClientsFirstGroupsOfOneIdEachCarryTheirTexts)
+{
+    HostSession();
+    RawClient clients[2];
+    const std::int32_t ids[2] = {JoinClient(clients[0]), JoinClient(clients[1])};
+    const std::int32_t firstGroup = KelGroup::kDefaultGroupId + 1;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(clients[i].Send(Messages::kCreateGroup,
+                                    Messages::BuildCreateGroup({ids[i], firstGroup, "pair", {ids[0], ids[1]}})));
+    for (int i = 0; i < 2; ++i) {
+        const std::string text = "from " + std::to_string(i);
+        ASSERT_TRUE(clients[i].Send(Messages::kText, Messages::BuildText({ids[i], firstGroup, text})));
+        RawClient& other = clients[1 - i];
+        const auto heard = [&] {
+            for (const auto& message : other.Of(Messages::kText))
+                if (Messages::ParseText(message.payload)->text == text)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(Run({&clients[0], &clients[1]}, heard)) << text;
+    }
+    EXPECT_NE(network.FindGroup(firstGroup, network.FindPlayer(ids[0])),
+              network.FindGroup(firstGroup, network.FindPlayer(ids[1])));
 }
 
 // Every message a client sends that names a player has its effect only for

@@ -2,6 +2,7 @@
 // the recorded frames bit for bit and returns to the state before it, and
 // that damaged or oversized replay files cancel the start.
 #include "core/MemoryFile.h"
+#include "core/SmartPointer.h"
 #include "framework/Game.h"
 #include "framework/Level.h"
 #include "framework/ReplayTape.h"
@@ -320,9 +321,10 @@ TEST_F(Replays, StopKeyRestoresTheStateBeforeAtTheNextFrame)
     harness_.Tap(Input::EngineKey::kEscape);
     harness_.Step(1);
     EXPECT_FALSE(Game().IsReplaying());
-    const Kelvane::Level* replayed = Game().GetCurrentLevel();
+    // Held, so that the restored level cannot take its address.
+    const Core::SmartPointer<Kelvane::Level> replayed = Game().GetCurrentLevel();
     harness_.Step(1);
-    EXPECT_NE(Game().GetCurrentLevel(), replayed);
+    EXPECT_NE(Game().GetCurrentLevel(), replayed.Get());
     // Far below the replay's positions: the state from before it.
     EXPECT_NE(BodyBits(), recorded[1]);
     EXPECT_NE(BodyBits(), recorded[2]);

@@ -2,6 +2,7 @@
 // requests are carried out, and that neither a failed save nor a damaged or
 // hostile file costs the game its previous file or its running level.
 #include "collision/CollisionResults.h"
+#include "core/SmartPointer.h"
 #include "framework/Camera.h"
 #include "framework/Circle.h"
 #include "framework/Game.h"
@@ -211,10 +212,11 @@ TEST_F(SavedGame, SaveOnePassLoadOnePassGivesTheStateAfterTheSavePass)
     harness_.Step(1);
     const std::string atSave = Dump();
     Game().SetTitle("other title");
-    const Kelvane::Level* before = Game().GetCurrentLevel();
+    // Held, so that the loaded level cannot take its address.
+    const Core::SmartPointer<Kelvane::Level> before = Game().GetCurrentLevel();
     Game().Load("s1");
     harness_.Step(1);
-    EXPECT_NE(Game().GetCurrentLevel(), before);
+    EXPECT_NE(Game().GetCurrentLevel(), before.Get());
     EXPECT_EQ(Dump(), atSave);
     // The dump holds what the level was built with.
     for (const char* part : {"listener camera0", "jukebox 1 0 1", "sky.png", "text Lap 1", "tone.wav 1 1",
@@ -227,6 +229,20 @@ TEST_F(SavedGame, SaveOnePassLoadOnePassGivesTheStateAfterTheSavePass)
     const Core::SmartPointer<Kelvane::GameObject> added = new Kelvane::GameObject();
     for (const Kelvane::GameObject* object : objects)
         EXPECT_GT(added->GetID(), object->GetID());
+}
+
+// The mouse outside the window shows the system's pointer; a game saved so
+// and loaded leaves it showing, the mouse where it is.
+TEST_F(SavedGame, TheSystemPointerShownAtTheSaveShowsAfterTheLoad)
+{
+    harness_.MoveMouse(-20, 300);
+    harness_.Step(1);
+    ASSERT_TRUE(harness_.Input().IsCursorShown());
+    Game().Save("s1");
+    harness_.Step(1);
+    Game().Load("s1");
+    harness_.Step(1);
+    EXPECT_TRUE(harness_.Input().IsCursorShown());
 }
 
 TEST_F(SavedGame, FindSpriteByIdSearchesEveryLayerOfTheCurrentLevel)
@@ -304,9 +320,10 @@ TEST_F(SavedGame, SaveThenLoadBeforeTheFrameOnlyLoads)
     harness_.Step(1);
     Game().Save("s2");
     Game().Load("s1");
-    const Kelvane::Level* before = Game().GetCurrentLevel();
+    // Held, so that the loaded level cannot take its address.
+    const Core::SmartPointer<Kelvane::Level> before = Game().GetCurrentLevel();
     harness_.Step(1);
-    EXPECT_NE(Game().GetCurrentLevel(), before);
+    EXPECT_NE(Game().GetCurrentLevel(), before.Get());
     EXPECT_FALSE(std::filesystem::exists(SavePath("s2")));
 }
 

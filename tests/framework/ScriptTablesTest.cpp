@@ -635,6 +635,44 @@ TEST_F(ScriptTables, JukeBoxRows)
     EXPECT_EQ(jukeBox->GetCurrentTrack(), -1);
 }
 
+// An entry given an argument of the wrong kind does nothing, returns
+// nothing, and the script goes on.
+TEST_F(ScriptTables, ArgumentsOfTheWrongKindDoNothingAndTheScriptGoesOn)
+{
+    const std::string image = KelTest::WriteSolidImage(Harness(), "sprite.png", 16, {0, 255, 0});
+    Kelvane::Sprite* sprite = KelTest::AddSprite(*skeleton.layer1, "s", image, {0.0f, 0.0f});
+    const Core::SmartPointer<Kelvane::JukeBox> jukeBox = new Kelvane::JukeBox({WriteTone("music.wav")});
+    Kelvane::Layer& layer = *skeleton.layer1;
+    const float zOrder = layer.GetZOrder();
+    const float gain = Game().GetSoundEngine()->GetListenerGain();
+    const std::vector<std::pair<const char*, Core::Base*>> globals = {
+        {"game", &Game()},          {"layer", &layer},   {"level", skeleton.level},
+        {"jukeBox", jukeBox.Get()}, {"sprite", sprite}, {"network", Game().GetNetworkEngine()},
+    };
+    for (const char* call : {
+             "game:SetMasterVolume({})",
+             "game:NetworkStart({})",
+             "game:HostNetworkGame({}, 'player', '', 4)",
+             "layer:SetScale({}, 2)",
+             "layer:SetZOrder('front')",
+             "level:GetGameObjects({})",
+             "jukeBox:SetCurrentPlaylist({})",
+             "jukeBox:SetMusicVolume('loud')",
+             "jukeBox:SetMusicVolume(1, 'slowly')",
+             "sprite:SetCurrentAnimationName({})",
+             "network:SendTextMessage(true, {})",
+             "network:QueryGroup({})",
+         }) {
+        Run(std::string("results = select('#', ") + call + ")", globals);
+        EXPECT_EQ(Number("results"), 0.0) << call;
+    }
+    EXPECT_EQ(Game().GetSoundEngine()->GetListenerGain(), gain);
+    EXPECT_FALSE(Game().GetNetworkEngine()->IsActive());
+    EXPECT_EQ(layer.GetScaleX(), 1.0f);
+    EXPECT_EQ(layer.GetZOrder(), zOrder);
+    EXPECT_EQ(jukeBox->GetCurrentPlaylist()->GetName(), "Default");
+}
+
 TEST_F(ScriptTables, SpriteRows)
 {
     const std::string image = KelTest::WriteSolidImage(Harness(), "sprite.png", 16, {0, 255, 0});
