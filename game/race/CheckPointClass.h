@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Sprite.h"
+#include "framework/StepTime.h"
 
 class LevelScreenClass;
 
@@ -24,6 +25,6 @@ class CheckPointClass : public Kelvane::Sprite
 
 private:
     bool collected_ = false;
-    float fadeTime_ = 0.0f;
+    Kelvane::StepTime fadeTime_;
     LevelScreenClass* level_ = nullptr;
 };

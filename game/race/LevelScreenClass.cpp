@@ -40,13 +40,6 @@ bool WentDown(int key)
     return keyboard && keyboard->IsTriggered(key);
 }
 
-// Whole milliseconds, held inside the integer range.
-std::int32_t Truncated(float milliseconds)
-{
-    constexpr float kLargest = 2147483520.0f;
-    return static_cast<std::int32_t>(std::clamp(milliseconds, -kLargest, kLargest));
-}
-
 void RestartLevel()
 {
     if (Kelvane::Game* game = Kelvane::Game::GetInstance())
@@ -121,7 +114,7 @@ void LevelScreenClass::OnStart()
     totalCheckPoints_ = static_cast<std::int32_t>(checkPoints.size());
 
     hud_.SetLevelNumber(levelNumber_);
-    hud_.SetTiming(Truncated(time_));
+    hud_.SetTiming(time_.WholeMilliseconds());
     hud_.SetBronzeTiming(bronzeTime_);
     hud_.SetSilverTiming(silverTime_);
     hud_.SetGoldTiming(goldTime_);
@@ -148,7 +141,7 @@ void LevelScreenClass::Update(float dt)
     // While paused the timer, the panels' animations, the countdown and the
     // background stand still.
     if (!paused_) {
-        time_ += dt * 1000.0f;
+        time_ += dt;
         clearPanel_.Update(dt);
         failPanel_.Update(dt);
         hud_.Update(dt);
@@ -172,7 +165,7 @@ void LevelScreenClass::Update(float dt)
 
 void LevelScreenClass::Countdown()
 {
-    if (time_ >= kStartTime) {
+    if (time_.Reached(kStartSeconds)) {
         // A frame long enough to pass the release gives the car back its
         // gravity now; a car never held keeps the one the content gave it.
         if (!released_ && carHeld_) {
@@ -180,8 +173,8 @@ void LevelScreenClass::Countdown()
             released_ = true;
         }
         started_ = true;
-        time_ = 0.0f;
-    } else if (time_ >= kReleaseTime) {
+        time_ = Kelvane::StepTime();
+    } else if (time_.Reached(kReleaseSeconds)) {
         if (!released_) {
             ReleaseCar();
             released_ = true;
@@ -194,7 +187,7 @@ void LevelScreenClass::Countdown()
 void LevelScreenClass::RaceInput(float dt)
 {
     if (started_)
-        hud_.SetTiming(Truncated(time_));
+        hud_.SetTiming(time_.WholeMilliseconds());
     if (WentDown(Input::EngineKey::kEnter)) {
         SetOpacity(restartingText_, kShownTextOpacity);
         RestartLevel();
@@ -261,13 +254,15 @@ void LevelScreenClass::FinishTrack()
     const bool missed = collectedCheckPoints_ != totalCheckPoints_;
     failed_ = missed;
 
-    // A tie with a medal time earns that medal.
-    const float time = time_;
-    if (time <= static_cast<float>(goldTime_)) {
+    // The time in whole milliseconds, as the best time stores it and the
+    // HUD shows it, so the medal a run earns is the one its stored best
+    // earns. A tie with a medal time earns that medal.
+    const std::int32_t time = time_.WholeMilliseconds();
+    if (time <= goldTime_) {
         medal_ = kGold;
-    } else if (time <= static_cast<float>(silverTime_)) {
+    } else if (time <= silverTime_) {
         medal_ = kSilver;
-    } else if (time <= static_cast<float>(bronzeTime_)) {
+    } else if (time <= bronzeTime_) {
         medal_ = kBronze;
     } else {
         medal_ = kNoMedal;
@@ -275,17 +270,17 @@ void LevelScreenClass::FinishTrack()
     }
 
     // A failed run changes nothing stored.
-    const bool beaten = !IsBestTime(bestTime_) || static_cast<float>(bestTime_) > time;
+    const bool beaten = !IsBestTime(bestTime_) || bestTime_ > time;
     if (beaten && !failed_) {
-        bestTime_ = Truncated(time);
+        bestTime_ = time;
         hud_.SetBestTiming(bestTime_);
         SaveBestTime(GetName(), kBestTimeFile);
         newBest_ = true;
-        if (static_cast<float>(goldTime_) > time)
+        if (goldTime_ > time)
             playback_.Save();
     }
     if (failed_)
-        failPanel_.Show(missed, time);
+        failPanel_.Show(missed, static_cast<float>(time));
     else
-        clearPanel_.Show(medal_, newBest_, time);
+        clearPanel_.Show(medal_, newBest_, static_cast<float>(time));
 }
