@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/Object.h"
 #include "core/SmartPointer.h"
+#include "framework/StepTime.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,9 @@
 // update and exit callbacks and timed, guarded transitions. A machine is a
 // state itself, so machines nest. Conditions and callbacks are member
 // functions of T, or free functions of (T&, float), called with the owner
-// and the frame's time step.
+// and the frame's time step. Times add up step by step in StepTime, so a
+// minimum or hold time that is a whole number of steps is met on its last
+// step.
 
 namespace Kelvane {
 
@@ -52,8 +55,8 @@ struct StateTransition
     StateCondition<T> condition;
     // Seconds the condition must hold without a break.
     float holdTime = 0.0f;
-    // Seconds it has held so far.
-    float elapsed = 0.0f;
+    // How long it has held so far.
+    StepTime elapsed;
 };
 
 template <class T>
@@ -71,7 +74,7 @@ public:
     void SetOnExit(StateCallback<T> callback) { onExit_ = std::move(callback); }
     void AddTransition(std::int32_t target, StateCondition<T> condition, float holdTime)
     {
-        transitions_.push_back({target, std::move(condition), holdTime, 0.0f});
+        transitions_.push_back({target, std::move(condition), holdTime, StepTime()});
     }
     std::vector<Transition>& GetTransitions() { return transitions_; }
     const std::vector<Transition>& GetTransitions() const { return transitions_; }
@@ -86,7 +89,7 @@ public:
     virtual void ResetTransitions(T&, float)
     {
         for (Transition& transition : transitions_)
-            transition.elapsed = 0.0f;
+            transition.elapsed = StepTime();
     }
     virtual void Update(T& owner, float dt) = 0;
     virtual void Enter(T& owner, float dt) { Run(onEnter_, owner, dt); }
@@ -98,12 +101,12 @@ public:
     {
         for (Transition& transition : transitions_) {
             if (!transition.condition || !transition.condition(owner, dt)) {
-                transition.elapsed = 0.0f;
+                transition.elapsed = StepTime();
                 continue;
             }
             transition.elapsed += dt;
-            if (transition.holdTime <= transition.elapsed) {
-                transition.elapsed = 0.0f;
+            if (transition.elapsed.Reached(transition.holdTime)) {
+                transition.elapsed = StepTime();
                 const std::int32_t target = transition.target;
                 ResetTransitions(owner, dt);
                 return target;
@@ -120,7 +123,7 @@ public:
         for (const Transition& transition : transitions_) {
             file.WriteInt32(transition.target);
             file.WriteFloat(transition.holdTime);
-            file.WriteFloat(transition.elapsed);
+            file.WriteFloat(transition.elapsed.Seconds());
         }
         Core::WriteString(file, name_);
         file.WriteFloat(minimumTime_);
@@ -129,9 +132,11 @@ public:
     {
         std::vector<Transition> transitions = transitions_;
         for (Transition& transition : transitions) {
+            float elapsed = 0.0f;
             file.ReadInt32(transition.target);
             file.ReadFloat(transition.holdTime);
-            file.ReadFloat(transition.elapsed);
+            file.ReadFloat(elapsed);
+            transition.elapsed = StepTime(elapsed);
         }
         std::string name;
         float minimumTime = minimumTime_;
@@ -236,20 +241,20 @@ public:
         if (!state)
             return;
         if (firstUpdate_) {
-            timeInState_ = 0.0f;
+            timeInState_ = StepTime();
             firstUpdate_ = false;
             state->Enter(owner, dt);
         } else if (pending_ >= 0) {
-            timeInState_ = 0.0f;
+            timeInState_ = StepTime();
             state = ChangeTo(pending_, owner, dt);
             pending_ = -1;
         } else {
             timeInState_ += dt;
-            if (state->GetMinimumTime() <= timeInState_) {
+            if (timeInState_.Reached(state->GetMinimumTime())) {
                 // A target outside the list leaves the state as it is.
                 const std::int32_t target = state->CheckTransitions(owner, dt);
                 if (StateAt(target)) {
-                    timeInState_ = 0.0f;
+                    timeInState_ = StepTime();
                     state = ChangeTo(target, owner, dt);
                 }
             }
@@ -258,7 +263,7 @@ public:
     }
     void Reset(T& owner, float dt)
     {
-        timeInState_ = 0.0f;
+        timeInState_ = StepTime();
         current_ = initial_;
         firstUpdate_ = true;
         pending_ = -1;
@@ -311,7 +316,7 @@ public:
     {
         for (const auto& state : states_)
             state->Write(file);
-        file.WriteFloat(timeInState_);
+        file.WriteFloat(timeInState_.Seconds());
         file.WriteInt32(current_);
         file.WriteInt32(pending_);
         file.WriteInt32(initial_);
@@ -337,7 +342,7 @@ public:
             file.MarkFailed();
         if (file.HasFailed())
             return;
-        timeInState_ = timeInState;
+        timeInState_ = StepTime(timeInState);
         current_ = current;
         pending_ = pending;
         initial_ = initial;
@@ -375,7 +380,7 @@ private:
     States states_;
     // Not counted: the owner holds the machine.
     T* owner_ = nullptr;
-    float timeInState_ = 0.0f;
+    StepTime timeInState_;
     std::int32_t current_ = 0;
     // A state asked for by SetState, -1 when none.
     std::int32_t pending_ = -1;

@@ -7,7 +7,7 @@
 
 void CheckPointClass::OnStart()
 {
-    fadeTime_ = 0.0f;
+    fadeTime_ = Kelvane::StepTime();
     collected_ = false;
 }
 
@@ -23,6 +23,6 @@ void CheckPointClass::Update(float dt)
         RestartNamedSound("checkPointSound");
     }
     fadeTime_ += dt;
-    if (fadeTime_ < kFadeSeconds)
-        SetOpacity(EaseOutCubic(fadeTime_, kFadeSeconds, 1.0f, kFadedOpacity));
+    if (!fadeTime_.Reached(kFadeSeconds))
+        SetOpacity(EaseOutCubic(fadeTime_.Seconds(), kFadeSeconds, 1.0f, kFadedOpacity));
 }

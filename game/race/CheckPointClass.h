@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Sprite.h"
+#include "framework/StepTime.h"
 
 
 // A trigger the car must drive through before the end point: it counts itself
@@ -23,5 +24,5 @@ class CheckPointClass : public Kelvane::Sprite
 
 private:
     bool collected_ = false;
-    float fadeTime_ = 0.0f;
+    Kelvane::StepTime fadeTime_;
 };

@@ -49,7 +49,7 @@ Core::SmartPointer<Kelvane::StateMachine<HUDClass>> BuildCountdownSM(HUDClass* o
 template <Kelvane::Sprite* HUDClass::*digit>
 void HUDClass::ShowDigit(HUDClass& hud, float)
 {
-    hud.countdownTime_ = 0.0f;
+    hud.countdownTime_ = Kelvane::StepTime();
     if (Kelvane::Sprite* sprite = hud.*digit)
         sprite->SetOpacity(1.0f);
 }
@@ -58,7 +58,7 @@ template <Kelvane::Sprite* HUDClass::*digit>
 void HUDClass::AnimateDigit(HUDClass& hud, float dt)
 {
     hud.countdownTime_ += dt;
-    const float t = hud.countdownTime_;
+    const float t = hud.countdownTime_.Seconds();
     Kelvane::Sprite* sprite = hud.*digit;
     if (!sprite)
         return;
@@ -82,7 +82,7 @@ void HUDClass::HideDigit(HUDClass& hud, float)
 
 bool HUDClass::DigitShown(HUDClass& hud, float)
 {
-    return hud.countdownTime_ >= kDigitSeconds;
+    return hud.countdownTime_.Reached(kDigitSeconds);
 }
 
 HUDClass::HUDClass()

@@ -2,6 +2,7 @@
 
 #include "core/SmartPointer.h"
 #include "framework/StateMachine.h"
+#include "framework/StepTime.h"
 
 #include <string>
 
@@ -50,7 +51,7 @@ class HUDClass : public Core::Object
 
     const Kelvane::StateMachine<HUDClass>& GetCountdown() const { return *countdownSM_; }
     // Seconds in the current digit's state.
-    float GetCountdownTime() const { return countdownTime_; }
+    float GetCountdownTime() const { return countdownTime_.Seconds(); }
 
 private:
     friend Core::SmartPointer<Kelvane::StateMachine<HUDClass>> BuildCountdownSM(HUDClass* owner);
@@ -75,7 +76,7 @@ private:
     Kelvane::Text* collectedCheckPointText_ = nullptr;
     Kelvane::Text* totalCheckPointText_ = nullptr;
     Kelvane::Text* debugText_ = nullptr;
-    float countdownTime_ = 0.0f;
+    Kelvane::StepTime countdownTime_;
     Kelvane::Sprite* three_ = nullptr;
     Kelvane::Sprite* two_ = nullptr;
     Kelvane::Sprite* one_ = nullptr;

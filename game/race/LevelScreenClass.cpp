@@ -43,13 +43,6 @@ bool WentDown(int key)
     return keyboard && keyboard->IsTriggered(key);
 }
 
-// Whole milliseconds, held inside the integer range.
-std::int32_t Truncated(float milliseconds)
-{
-    constexpr float kLargest = 2147483520.0f;
-    return static_cast<std::int32_t>(std::clamp(milliseconds, -kLargest, kLargest));
-}
-
 void RestartLevel()
 {
     if (Kelvane::Game* game = Kelvane::Game::GetInstance())
@@ -76,7 +69,7 @@ void LevelScreenClass::Write(Core::File& file)
     // The race as it stands, so that a load or a replay goes on with it: the
     // countdown, the clock, the checkpoints, the finish, the times it is
     // judged by and the motion the held car keeps.
-    file.WriteFloat(time_);
+    file.WriteFloat(time_.Seconds());
     file.WriteInt32(collectedCheckPoints_);
     file.WriteInt32(totalCheckPoints_);
     file.WriteBool(failed_);
@@ -98,7 +91,9 @@ void LevelScreenClass::Write(Core::File& file)
 void LevelScreenClass::Read(Core::File& file)
 {
     Level::Read(file);
-    Math::ReadFiniteFloats(file, std::span(&time_, 1));
+    float seconds = 0.0f;
+    Math::ReadFiniteFloats(file, std::span(&seconds, 1));
+    time_ = Kelvane::StepTime(seconds);
     file.ReadInt32(collectedCheckPoints_);
     file.ReadInt32(totalCheckPoints_);
     file.ReadBool(failed_);
@@ -157,7 +152,7 @@ void LevelScreenClass::OnStart()
     totalCheckPoints_ = static_cast<std::int32_t>(checkPoints.size());
 
     hud_.SetLevelNumber(levelNumber_);
-    hud_.SetTiming(Truncated(time_));
+    hud_.SetTiming(time_.WholeMilliseconds());
     hud_.SetBronzeTiming(bronzeTime_);
     hud_.SetSilverTiming(silverTime_);
     hud_.SetGoldTiming(goldTime_);
@@ -196,9 +191,9 @@ void LevelScreenClass::GoOnAfterLoad()
     FindRaceObjects();
     // The panel the race showed, which only its input leaves.
     if (finished_ && failed_)
-        failPanel_.Show(collectedCheckPoints_ != totalCheckPoints_, time_);
+        failPanel_.Show(collectedCheckPoints_ != totalCheckPoints_, static_cast<float>(time_.WholeMilliseconds()));
     else if (finished_)
-        clearPanel_.Show(medal_, newBest_, time_);
+        clearPanel_.Show(medal_, newBest_, static_cast<float>(time_.WholeMilliseconds()));
     else if (paused_)
         pausePanel_.Open();
 }
@@ -214,7 +209,7 @@ void LevelScreenClass::Update(float dt)
     // While paused the timer, the panels' animations, the countdown and the
     // background stand still.
     if (!paused_) {
-        time_ += dt * 1000.0f;
+        time_ += dt;
         clearPanel_.Update(dt);
         failPanel_.Update(dt);
         hud_.Update(dt);
@@ -238,7 +233,7 @@ void LevelScreenClass::Update(float dt)
 
 void LevelScreenClass::Countdown()
 {
-    if (time_ >= kStartTime) {
+    if (time_.Reached(kStartSeconds)) {
         // A frame long enough to pass the release gives the car back its
         // gravity now; a car never held keeps the one the content gave it.
         if (!released_ && carHeld_) {
@@ -246,8 +241,8 @@ void LevelScreenClass::Countdown()
             released_ = true;
         }
         started_ = true;
-        time_ = 0.0f;
-    } else if (time_ >= kReleaseTime) {
+        time_ = Kelvane::StepTime();
+    } else if (time_.Reached(kReleaseSeconds)) {
         if (!released_) {
             ReleaseCar();
             released_ = true;
@@ -260,7 +255,7 @@ void LevelScreenClass::Countdown()
 void LevelScreenClass::RaceInput(float dt)
 {
     if (started_)
-        hud_.SetTiming(Truncated(time_));
+        hud_.SetTiming(time_.WholeMilliseconds());
     if (WentDown(Input::EngineKey::kEnter)) {
         SetOpacity(restartingText_, kShownTextOpacity);
         RestartLevel();
@@ -327,13 +322,15 @@ void LevelScreenClass::FinishTrack()
     const bool missed = collectedCheckPoints_ != totalCheckPoints_;
     failed_ = missed;
 
-    // A tie with a medal time earns that medal.
-    const float time = time_;
-    if (time <= static_cast<float>(goldTime_)) {
+    // The time in whole milliseconds, as the best time stores it and the
+    // HUD shows it, so the medal a run earns is the one its stored best
+    // earns. A tie with a medal time earns that medal.
+    const std::int32_t time = time_.WholeMilliseconds();
+    if (time <= goldTime_) {
         medal_ = kGold;
-    } else if (time <= static_cast<float>(silverTime_)) {
+    } else if (time <= silverTime_) {
         medal_ = kSilver;
-    } else if (time <= static_cast<float>(bronzeTime_)) {
+    } else if (time <= bronzeTime_) {
         medal_ = kBronze;
     } else {
         medal_ = kNoMedal;
@@ -341,19 +338,19 @@ void LevelScreenClass::FinishTrack()
     }
 
     // A failed run changes nothing stored.
-    const bool beaten = !IsBestTime(bestTime_) || static_cast<float>(bestTime_) > time;
+    const bool beaten = !IsBestTime(bestTime_) || bestTime_ > time;
     if (beaten && !failed_) {
-        bestTime_ = Truncated(time);
+        bestTime_ = time;
         hud_.SetBestTiming(bestTime_);
         const bool stored = SaveBestTime(GetName(), kBestTimeFile);
         newBest_ = true;
         // The ghost goes with the stored best: while the best times cannot
         // be read or written, the ghost file may hold a faster run's.
-        if (stored && static_cast<float>(goldTime_) > time)
+        if (stored && goldTime_ > time)
             playback_.Save();
     }
     if (failed_)
-        failPanel_.Show(missed, time);
+        failPanel_.Show(missed, static_cast<float>(time));
     else
-        clearPanel_.Show(medal_, newBest_, time);
+        clearPanel_.Show(medal_, newBest_, static_cast<float>(time));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Level.h"
+#include "framework/StepTime.h"
 #include "game/race/BackgroundClass.h"
 #include "game/race/HUDClass.h"
 #include "game/race/PlaybackClass.h"
@@ -26,10 +27,10 @@ class LevelScreenClass : public Kelvane::Level
 {
     KEL_CREATABLE_CLASS(LevelScreenClass, "LevelScreenClass")
 
-    // Countdown times in milliseconds: the car is held until the release and
-    // can be driven from the start.
-    static constexpr float kReleaseTime = 2000.0f;
-    static constexpr float kStartTime = 3000.0f;
+    // Countdown times: the car is held until the release and can be driven
+    // from the start.
+    static constexpr float kReleaseSeconds = 2.0f;
+    static constexpr float kStartSeconds = 3.0f;
     static constexpr std::int32_t kDefaultFallDepth = 1000;
     // The ghost's sampling interval in seconds.
     static constexpr float kGhostInterval = 0.1f;
@@ -65,7 +66,8 @@ class LevelScreenClass : public Kelvane::Level
     // The track set-ups lower or raise the depth at which the car is lost.
     void SetFallDepth(std::int32_t depth) { fallDepth_ = depth; }
     std::int32_t GetFallDepth() const { return fallDepth_; }
-    float GetTime() const { return time_; }
+    // Milliseconds: the countdown's until the start, then the race's.
+    float GetTime() const { return static_cast<float>(time_.Milliseconds()); }
     std::int32_t GetCollectedCheckPoints() const { return collectedCheckPoints_; }
     std::int32_t GetTotalCheckPoints() const { return totalCheckPoints_; }
     std::int32_t GetMedal() const { return medal_; }
@@ -101,7 +103,8 @@ private:
 
     TrackClearClass clearPanel_;
     Kelvane::Sprite* body_ = nullptr;
-    float time_ = 0.0f;
+    // Summed update by update, so the race's time is its updates' exactly.
+    Kelvane::StepTime time_;
     std::int32_t collectedCheckPoints_ = 0;
     std::int32_t totalCheckPoints_ = 0;
     bool failed_ = false;

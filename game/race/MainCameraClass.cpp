@@ -47,10 +47,10 @@ void MainCameraClass::Update(float dt)
     if (zoomHold_ && zoomLayer_)
         zoomLayer_->SetZOrder(zoomTarget_);
     if (zooming_) {
-        if (zoomTime_ > kZoomSeconds)
+        if (zoomTime_ > Kelvane::StepTime(kZoomSeconds))
             zooming_ = false;
         else
-            zoomLayer_->SetZOrder(EaseOutCubic(zoomTime_, kZoomSeconds, zoomStart_, zoomTarget_));
+            zoomLayer_->SetZOrder(EaseOutCubic(zoomTime_.Seconds(), kZoomSeconds, zoomStart_, zoomTarget_));
     }
 
     UpdatePosition();
@@ -69,24 +69,24 @@ void MainCameraClass::Update(float dt)
 void MainCameraClass::UpdatePosition()
 {
     if (moving_ && moveEasing_) {
-        if (moveTime_ > kMoveSeconds) {
+        if (moveTime_ > Kelvane::StepTime(kMoveSeconds)) {
             moveEasing_ = false;
             return;
         }
-        SetPositionX(EaseOutCubic(moveTime_, kMoveSeconds, moveStart_.x, moveTarget_.x));
-        SetPositionY(EaseOutCubic(moveTime_, kMoveSeconds, moveStart_.y, moveTarget_.y));
+        SetPositionX(EaseOutCubic(moveTime_.Seconds(), kMoveSeconds, moveStart_.x, moveTarget_.x));
+        SetPositionY(EaseOutCubic(moveTime_.Seconds(), kMoveSeconds, moveStart_.y, moveTarget_.y));
     } else if (moving_) {
         SetPosition(moveTarget_);
     } else if (returning_) {
-        if (returnTime_ > kReturnSeconds) {
+        if (returnTime_ > Kelvane::StepTime(kReturnSeconds)) {
             returning_ = false;
             return;
         }
         // The end point follows the body while it moves.
         if (target_) {
-            SetPositionX(EaseOutCubic(returnTime_, kReturnSeconds, moveStart_.x, target_->GetPositionX()));
+            SetPositionX(EaseOutCubic(returnTime_.Seconds(), kReturnSeconds, moveStart_.x, target_->GetPositionX()));
             SetPositionY(
-                EaseOutCubic(returnTime_, kReturnSeconds, moveStart_.y, target_->GetPositionY() + kFollowHeight));
+                EaseOutCubic(returnTime_.Seconds(), kReturnSeconds, moveStart_.y, target_->GetPositionY() + kFollowHeight));
         }
     } else if (target_) {
         SetPositionX(target_->GetPositionX());
@@ -105,7 +105,7 @@ void MainCameraClass::ZoomTo(float distance)
     if (zoomLayer_ && !zooming_) {
         zoomStart_ = zoomLayer_->GetZOrder();
         zoomTarget_ = distance;
-        zoomTime_ = 0.0f;
+        zoomTime_ = Kelvane::StepTime();
         zooming_ = true;
     }
     zoomHold_ = false;
@@ -122,7 +122,7 @@ void MainCameraClass::SetFixedPosition(const Math::Vector2D& point)
 {
     moveTarget_ = point;
     moveStart_ = GetPosition();
-    moveTime_ = 0.0f;
+    moveTime_ = Kelvane::StepTime();
     moving_ = true;
     moveEasing_ = false;
 }
@@ -130,7 +130,7 @@ void MainCameraClass::SetFixedPosition(const Math::Vector2D& point)
 void MainCameraClass::ReturnToTarget()
 {
     moveStart_ = GetPosition();
-    returnTime_ = 0.0f;
+    returnTime_ = Kelvane::StepTime();
     moving_ = false;
     returning_ = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Camera.h"
+#include "framework/StepTime.h"
 #include "game/common/CameraMount.h"
 #include "math/Vector2D.h"
 
@@ -69,15 +70,15 @@ private:
     Kelvane::Sprite* target_ = nullptr;
     Kelvane::Layer* zoomLayer_ = nullptr;
     float zoomStart_ = kBaseDistance;
-    float zoomTime_ = 0.0f;
+    Kelvane::StepTime zoomTime_;
     bool zooming_ = false;
     float zoomTarget_ = kBaseDistance;
     Math::Vector2D moveTarget_;
     bool moving_ = false;
     Math::Vector2D moveStart_;
     bool moveEasing_ = false;
-    float moveTime_ = 0.0f;
+    Kelvane::StepTime moveTime_;
     bool zoomHold_ = false;
     bool returning_ = false;
-    float returnTime_ = 0.0f;
+    Kelvane::StepTime returnTime_;
 };

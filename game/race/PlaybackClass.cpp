@@ -84,7 +84,7 @@ void PlaybackClass::Start(int trackNumber, float interval)
     toPosition_ = Math::Vector2D();
     toAngle_ = 0.0f;
     fromAngle_ = 0.0f;
-    fadeTime_ = 0.0f;
+    fadeTime_ = Kelvane::StepTime();
 }
 
 void PlaybackClass::Load(const std::string& relativePath)
@@ -159,8 +159,8 @@ void PlaybackClass::Update(float dt)
     ghost_->SetPosition(LoadedPosition(sampleIndex_));
     ghost_->SetRotationAngle(LoadedAngle(sampleIndex_));
     fadeTime_ += dt;
-    if (fadeTime_ < kFadeSeconds)
-        ghost_->SetOpacity(EaseOutCubic(fadeTime_, kFadeSeconds, 1.0f, 0.0f));
+    if (!fadeTime_.Reached(kFadeSeconds))
+        ghost_->SetOpacity(EaseOutCubic(fadeTime_.Seconds(), kFadeSeconds, 1.0f, 0.0f));
 }
 
 Math::Vector2D PlaybackClass::LoadedPosition(std::size_t index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Object.h"
+#include "framework/StepTime.h"
 #include "math/Vector2D.h"
 
 #include <cstdint>
@@ -80,5 +81,5 @@ private:
     float toAngle_ = 0.0f;
     Kelvane::Sprite* body_ = nullptr;
     std::size_t sampleIndex_ = 0;
-    float fadeTime_ = 0.0f;
+    Kelvane::StepTime fadeTime_;
 };

@@ -67,21 +67,21 @@ void LevelButtonClass::Expand()
 {
     expandRequest_ = true;
     shrinkRequest_ = false;
-    animationTimer_ = 0.0f;
+    animationTimer_ = Kelvane::StepTime();
 }
 
 void LevelButtonClass::Shrink()
 {
     shrinkRequest_ = true;
     expandRequest_ = false;
-    animationTimer_ = 0.0f;
+    animationTimer_ = Kelvane::StepTime();
 }
 
 void LevelButtonClass::OnStart()
 {
     shrinkRequest_ = false;
     expandRequest_ = false;
-    animationTimer_ = 0.0f;
+    animationTimer_ = Kelvane::StepTime();
 }
 
 void LevelButtonClass::Update(float dt)
@@ -94,14 +94,14 @@ template <const float& from, const float& to>
 void LevelButtonClass::Animate(LevelButtonClass& button, float dt)
 {
     button.animationTimer_ += dt;
-    const float scale = EaseOutCubic(button.animationTimer_, kAnimationSeconds, from, to);
+    const float scale = EaseOutCubic(button.animationTimer_.Seconds(), kAnimationSeconds, from, to);
     button.SetScaleX(scale);
     button.SetScaleY(scale);
 }
 
 void LevelButtonClass::StartAnimation(LevelButtonClass& button, float)
 {
-    button.animationTimer_ = 0.0f;
+    button.animationTimer_ = Kelvane::StepTime();
 }
 
 void LevelButtonClass::ShrinkExit(LevelButtonClass& button, float)
@@ -116,12 +116,12 @@ void LevelButtonClass::ExpandExit(LevelButtonClass& button, float)
 
 bool LevelButtonClass::IsShrinkDone(LevelButtonClass& button, float)
 {
-    return !button.shrinkRequest_ || button.animationTimer_ > kAnimationSeconds;
+    return !button.shrinkRequest_ || button.animationTimer_ > Kelvane::StepTime(kAnimationSeconds);
 }
 
 bool LevelButtonClass::IsExpandDone(LevelButtonClass& button, float)
 {
-    return !button.expandRequest_ || button.animationTimer_ > kAnimationSeconds;
+    return !button.expandRequest_ || button.animationTimer_ > Kelvane::StepTime(kAnimationSeconds);
 }
 
 bool LevelButtonClass::HasShrinkRequest(LevelButtonClass& button, float)

@@ -3,6 +3,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Sprite.h"
 #include "framework/StateMachine.h"
+#include "framework/StepTime.h"
 
 class LevelButtonClass;
 
@@ -51,7 +52,7 @@ private:
     static bool HasExpandRequest(LevelButtonClass& button, float dt);
 
     Core::SmartPointer<Kelvane::StateMachine<LevelButtonClass>> levelButtonSM_;
-    float animationTimer_ = 0.0f;
+    Kelvane::StepTime animationTimer_;
     bool shrinkRequest_ = false;
     bool expandRequest_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/SmartPointer.h"
 #include "framework/StateMachine.h"
+#include "framework/StepTime.h"
 #include "game/screens/PanelMenu.h"
 
 #include <cstddef>
@@ -54,7 +55,7 @@ protected:
     }
 
     // Starts a slide or fade.
-    static void StartTimer(P& panel, float) { Base(panel).slideTimer_ = 0.0f; }
+    static void StartTimer(P& panel, float) { Base(panel).slideTimer_ = Kelvane::StepTime(); }
     // The sliding objects' y eased from their starts shifted by from to
     // their starts shifted by to.
     template <const float& seconds, const float& from, const float& to>
@@ -62,12 +63,13 @@ protected:
     {
         MenuPanel& base = Base(panel);
         base.slideTimer_ += dt;
-        base.slide_.Place(base.slideTimer_, seconds, from, to);
+        base.slide_.Place(base.slideTimer_.Seconds(), seconds, from, to);
     }
+    // A slide or fade of that many seconds lasts that many updates' worth.
     template <const float& seconds>
-    static bool TimerPast(P& panel, float)
+    static bool TimerUp(P& panel, float)
     {
-        return Base(panel).slideTimer_ > seconds;
+        return Base(panel).slideTimer_.Reached(seconds);
     }
     // An input page entered with its first item chosen.
     static void EnterFirstItem(P& panel, float)
@@ -85,7 +87,7 @@ protected:
 
     Core::SmartPointer<Machine> machine_;
     PanelMenu menu_;
-    float slideTimer_ = 0.0f;
+    Kelvane::StepTime slideTimer_;
     PanelSlide<N> slide_;
 
 private:

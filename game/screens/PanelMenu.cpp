@@ -89,7 +89,7 @@ void PanelMenu::PlaceSelector(float y) const
 
 void PanelMenu::Enter()
 {
-    slideTimer_ = kSelectorSlideSeconds;
+    slideTimer_ = Kelvane::StepTime(kSelectorSlideSeconds);
     SetGuiCursorVisible(true);
     clicked_ = false;
 }
@@ -109,7 +109,7 @@ void PanelMenu::SetSlide(float startY, float targetY)
 void PanelMenu::Choose(int item)
 {
     selection_ = item;
-    slideTimer_ = 0.0f;
+    slideTimer_ = Kelvane::StepTime();
     startY_ = selector_ ? selector_->GetMountOffset().y : targetY_;
     // A missing item leaves the selector where it is.
     const MountedSpriteClass* sprite = items_[static_cast<std::size_t>(item)];
@@ -149,9 +149,9 @@ void PanelMenu::Update(float dt)
             break;
         }
     }
-    if (slideTimer_ < kSelectorSlideSeconds && selector_) {
+    if (!slideTimer_.Reached(kSelectorSlideSeconds) && selector_) {
         const float x = selector_->GetMountOffset().x;
-        selector_->SetMountOffset({x, EaseOutCubic(slideTimer_, kSelectorSlideSeconds, startY_, targetY_)});
+        selector_->SetMountOffset({x, EaseOutCubic(slideTimer_.Seconds(), kSelectorSlideSeconds, startY_, targetY_)});
     }
 }
 

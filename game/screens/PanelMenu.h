@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/StepTime.h"
 #include "game/common/GameInput.h"
 #include "game/common/GameUtilities.h"
 #include "math/Vector2D.h"
@@ -120,7 +121,7 @@ private:
     int selection_ = 0;
     bool clicked_ = false;
     MouseActivity mouse_;
-    float slideTimer_ = kSelectorSlideSeconds;
+    Kelvane::StepTime slideTimer_{kSelectorSlideSeconds};
     float startY_ = 0.0f;
     float targetY_ = 0.0f;
 };

@@ -11,20 +11,20 @@ void SelectorClass::SetTarget(float x, float y)
 {
     target_ = {x, y};
     start_ = GetPosition();
-    slideTime_ = 0.0f;
+    slideTime_ = Kelvane::StepTime();
 }
 
 void SelectorClass::OnStart()
 {
-    slideTime_ = kSlideSeconds;
+    slideTime_ = Kelvane::StepTime(kSlideSeconds);
     start_ = GetPosition();
 }
 
 void SelectorClass::Update(float dt)
 {
     slideTime_ += dt;
-    if (slideTime_ > kSlideSeconds)
+    if (slideTime_ > Kelvane::StepTime(kSlideSeconds))
         return;
-    SetPositionX(EaseOutCubic(slideTime_, kSlideSeconds, start_.x, target_.x));
-    SetPositionY(EaseOutCubic(slideTime_, kSlideSeconds, start_.y, target_.y));
+    SetPositionX(EaseOutCubic(slideTime_.Seconds(), kSlideSeconds, start_.x, target_.x));
+    SetPositionY(EaseOutCubic(slideTime_.Seconds(), kSlideSeconds, start_.y, target_.y));
 }

@@ -28,6 +28,6 @@ class SelectorClass : public LevelButtonClass
 private:
     Math::Vector2D start_;
     // No slide runs before the first target.
-    float slideTime_ = kSlideSeconds;
+    Kelvane::StepTime slideTime_{kSlideSeconds};
     Math::Vector2D target_;
 };

@@ -48,12 +48,12 @@ Core::SmartPointer<Kelvane::StateMachine<SplashScreenClass>> BuildSplashScreenSM
     }};
     static constexpr std::array<TransitionRow<S>, 6> kTransitions{{
         // from                 to                   condition           hold
-        {"FADE_IN_HARBROOK", "HARBROOK", &S::IsTimeOver<kLogoFadeSeconds>, 0.0f},
-        {"HARBROOK", "FADE_OUT_HARBROOK", &S::IsTimeOver<kLogoShownSeconds>, 0.0f},
-        {"FADE_OUT_HARBROOK", "FADE_IN_TEAM", &S::IsTimeOver<kLogoFadeSeconds>, 0.0f},
-        {"FADE_IN_TEAM", "TEAM", &S::IsTimeOver<kLogoFadeSeconds>, 0.0f},
-        {"TEAM", "FADE_OUT_TEAM", &S::IsTimeOver<kLogoShownSeconds>, 0.0f},
-        {"FADE_OUT_TEAM", "MENU", &S::IsTimeOver<kLogoFadeSeconds>, 0.0f},
+        {"FADE_IN_HARBROOK", "HARBROOK", &S::IsTimeUp<kLogoFadeSeconds>, 0.0f},
+        {"HARBROOK", "FADE_OUT_HARBROOK", &S::IsTimeUp<kLogoShownSeconds>, 0.0f},
+        {"FADE_OUT_HARBROOK", "FADE_IN_TEAM", &S::IsTimeUp<kLogoFadeSeconds>, 0.0f},
+        {"FADE_IN_TEAM", "TEAM", &S::IsTimeUp<kLogoFadeSeconds>, 0.0f},
+        {"TEAM", "FADE_OUT_TEAM", &S::IsTimeUp<kLogoShownSeconds>, 0.0f},
+        {"FADE_OUT_TEAM", "MENU", &S::IsTimeUp<kLogoFadeSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<S>(kStates, kTransitions, "FADE_IN_HARBROOK"));
     return BuildStateMachine<S>("splashScreenSM", kStates, kTransitions, "FADE_IN_HARBROOK", owner);
@@ -103,7 +103,7 @@ void SplashScreenClass::ShowLoading() const
 
 void SplashScreenClass::ResetTimer(SplashScreenClass& splash, float)
 {
-    splash.timer_ = 0.0f;
+    splash.timer_ = Kelvane::StepTime();
 }
 
 void SplashScreenClass::AdvanceTimer(SplashScreenClass& splash, float dt)
@@ -113,19 +113,19 @@ void SplashScreenClass::AdvanceTimer(SplashScreenClass& splash, float dt)
 
 void SplashScreenClass::StartLogo(SplashScreenClass& splash, float)
 {
-    splash.timer_ = 0.0f;
+    splash.timer_ = Kelvane::StepTime();
     PlayNamedSound("intro");
 }
 
 void SplashScreenClass::StartTeam(SplashScreenClass& splash, float)
 {
-    splash.timer_ = 0.0f;
+    splash.timer_ = Kelvane::StepTime();
     PlayNamedSound("intro2");
 }
 
 void SplashScreenClass::EnterMenu(SplashScreenClass& splash, float)
 {
-    splash.timer_ = 0.0f;
+    splash.timer_ = Kelvane::StepTime();
     SetOpacityOf(splash.loading_, 1.0f);
     RequestMenu();
 }
@@ -135,7 +135,7 @@ template <bool teamLogo, bool fadeIn>
 void SplashScreenClass::Fade(SplashScreenClass& splash, float dt)
 {
     splash.timer_ += dt;
-    const float opacity = EaseOutCubic(splash.timer_, kLogoFadeSeconds, fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f);
+    const float opacity = EaseOutCubic(splash.timer_.Seconds(), kLogoFadeSeconds, fadeIn ? 0.0f : 1.0f, fadeIn ? 1.0f : 0.0f);
     if (teamLogo) {
         SetOpacityOf(splash.teamLogo_, opacity);
     } else {
@@ -145,7 +145,7 @@ void SplashScreenClass::Fade(SplashScreenClass& splash, float dt)
 }
 
 template <const float& seconds>
-bool SplashScreenClass::IsTimeOver(SplashScreenClass& splash, float)
+bool SplashScreenClass::IsTimeUp(SplashScreenClass& splash, float)
 {
-    return splash.timer_ > seconds;
+    return splash.timer_.Reached(seconds);
 }

@@ -3,6 +3,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Level.h"
 #include "framework/StateMachine.h"
+#include "framework/StepTime.h"
 
 namespace Kelvane {
 class Sprite;
@@ -46,11 +47,12 @@ private:
     static void EnterMenu(SplashScreenClass& splash, float dt);
     template <bool teamLogo, bool fadeIn>
     static void Fade(SplashScreenClass& splash, float dt);
+    // A phase of that many seconds lasts that many updates' worth.
     template <const float& seconds>
-    static bool IsTimeOver(SplashScreenClass& splash, float dt);
+    static bool IsTimeUp(SplashScreenClass& splash, float dt);
 
     Core::SmartPointer<Kelvane::StateMachine<SplashScreenClass>> splashScreenSM_;
-    float timer_ = 0.0f;
+    Kelvane::StepTime timer_;
     // Not owned: the level's layers hold them.
     Kelvane::Sprite* logo_ = nullptr;
     Kelvane::Sprite* teamLogo_ = nullptr;

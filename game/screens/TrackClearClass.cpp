@@ -36,7 +36,7 @@ Core::SmartPointer<Kelvane::StateMachine<TrackClearClass>> BuildTrackClearedSM(T
         {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
         {"WAIT_FOR_INPUT", "RESTART", &P::ConfirmedWithSound<kClearedRetry>, 0.0f},
         {"WAIT_FOR_INPUT", "NEXT_LEVEL", &P::ConfirmedWithSound<kClearedNextLevel>, 0.0f},
-        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerPast<kPanelDropSeconds>, 0.0f},
+        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerUp<kPanelDropSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
     return BuildStateMachine<P>("trackClearedSM", kStates, kTransitions, "IDLE", owner);
@@ -92,7 +92,7 @@ void TrackClearClass::Restart(TrackClearClass&, float)
 
 void TrackClearClass::EnterSlide(TrackClearClass& panel, float)
 {
-    panel.slideTimer_ = 0.0f;
+    panel.slideTimer_ = Kelvane::StepTime();
     if (panel.newBest_)
         SetOpacities({panel.newBestText_}, 1.0f);
     SetOpacities({panel.titleText_, panel.panelSprite_, panel.timingText_}, 1.0f);

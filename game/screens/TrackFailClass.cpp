@@ -36,7 +36,7 @@ Core::SmartPointer<Kelvane::StateMachine<TrackFailClass>> BuildTrackFailedSM(Tra
         // from             to             condition                          hold
         {"WAIT_FOR_INPUT", "GO_BACK", &P::ConfirmedWithSound<kFailedMainMenu>, 0.0f},
         {"WAIT_FOR_INPUT", "RETRY", &P::ConfirmedWithSound<kFailedRetry>, 0.0f},
-        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerPast<kPanelDropSeconds>, 0.0f},
+        {"SLIDE_DOWN", "WAIT_FOR_INPUT", &P::TimerUp<kPanelDropSeconds>, 0.0f},
         {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
     }};
     static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
@@ -96,7 +96,7 @@ void TrackFailClass::GoBack(TrackFailClass&, float)
 
 void TrackFailClass::EnterSlide(TrackFailClass& panel, float)
 {
-    panel.slideTimer_ = 0.0f;
+    panel.slideTimer_ = Kelvane::StepTime();
     if (panel.timingText_)
         panel.timingText_->SetText(FormatTiming(static_cast<int>(std::trunc(panel.time_))));
     SetOpacities({panel.titleSprite_, panel.titleText_, panel.background_, panel.timingText_}, 1.0f);

@@ -60,10 +60,10 @@ Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(Tra
         {"IDLE", "SLIDE_DOWN", &Never<P>, 0.0f},
         {"RESTART", "IDLE", &Always<P>, 0.0f},
         {"RESUME", "IDLE", &Always<P>, 0.0f},
-        {"FADE_IN_QUIT", "QUIT", &P::TimerPast<P::kFadeSeconds>, 0.0f},
-        {"SLIDE_DOWN", "SELECTION", &P::TimerPast<P::kSlideSeconds>, 0.0f},
-        {"FADE_OUT_QUIT", "FADE_IN", &P::TimerPast<P::kFadeSeconds>, 0.0f},
-        {"FADE_IN", "SELECTION", &P::TimerPast<P::kFadeSeconds>, 0.0f},
+        {"FADE_IN_QUIT", "QUIT", &P::TimerUp<P::kFadeSeconds>, 0.0f},
+        {"SLIDE_DOWN", "SELECTION", &P::TimerUp<P::kSlideSeconds>, 0.0f},
+        {"FADE_OUT_QUIT", "FADE_IN", &P::TimerUp<P::kFadeSeconds>, 0.0f},
+        {"FADE_IN", "SELECTION", &P::TimerUp<P::kFadeSeconds>, 0.0f},
         {"QUIT", "FADE_OUT_QUIT", &P::NoConfirmed, 0.0f},
         {"QUIT", "YES", &P::YesConfirmed, 0.0f},
         {"OPTIONS", "FADE_OUT_OPTIONS", &P::CancelConfirmed, 0.0f},
@@ -73,8 +73,8 @@ Core::SmartPointer<Kelvane::StateMachine<TrackPauseClass>> BuildTrackPauseSM(Tra
         {"SLIDE_UP", "RESTART", &P::RestartSlideDone, 0.0f},
         {"FADE_OUT", "FADE_IN_QUIT", &P::QuitFadeDone, 0.0f},
         {"FADE_OUT", "FADE_IN_OPTIONS", &P::OptionsFadeDone, 0.0f},
-        {"FADE_IN_OPTIONS", "OPTIONS", &P::TimerPast<P::kFadeSeconds>, 0.0f},
-        {"FADE_OUT_OPTIONS", "FADE_IN", &P::TimerPast<P::kFadeSeconds>, 0.0f},
+        {"FADE_IN_OPTIONS", "OPTIONS", &P::TimerUp<P::kFadeSeconds>, 0.0f},
+        {"FADE_OUT_OPTIONS", "FADE_IN", &P::TimerUp<P::kFadeSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<P>(kStates, kTransitions, "IDLE"));
     return BuildStateMachine<P>("trackPauseSM", kStates, kTransitions, "IDLE", owner);
@@ -155,7 +155,7 @@ void TrackPauseClass::RequestResume(TrackPauseClass& panel, float)
 
 void TrackPauseClass::EnterQuitFadeIn(TrackPauseClass& panel, float)
 {
-    panel.slideTimer_ = 0.0f;
+    panel.slideTimer_ = Kelvane::StepTime();
     panel.menu_.PlaceSelector(kYesRowY);
 }
 
@@ -164,12 +164,12 @@ void TrackPauseClass::FadeQuitBox(TrackPauseClass& panel, float dt)
 {
     panel.slideTimer_ += dt;
     SetOpacities({panel.yes_, panel.no_, panel.quitQuestion_, panel.selector_},
-                 EaseOutCubic(panel.slideTimer_, kFadeSeconds, from, to));
+                 EaseOutCubic(panel.slideTimer_.Seconds(), kFadeSeconds, from, to));
 }
 
 void TrackPauseClass::EnterDrop(TrackPauseClass& panel, float)
 {
-    panel.slideTimer_ = 0.0f;
+    panel.slideTimer_ = Kelvane::StepTime();
     SetOpacities({panel.background_, panel.resume_, panel.restart_, panel.quit_, panel.options_, panel.selector_,
                   panel.pauseTitle_},
                  1.0f);
@@ -192,7 +192,7 @@ void TrackPauseClass::FadeMainPage(TrackPauseClass& panel, float dt)
 {
     panel.slideTimer_ += dt;
     SetOpacities({panel.resume_, panel.restart_, panel.quit_, panel.options_, panel.selector_},
-                 EaseOutCubic(panel.slideTimer_, kFadeSeconds, from, to));
+                 EaseOutCubic(panel.slideTimer_.Seconds(), kFadeSeconds, from, to));
 }
 
 void TrackPauseClass::EnterQuitBox(TrackPauseClass& panel, float)
@@ -255,20 +255,20 @@ bool TrackPauseClass::OptionsOrQuitConfirmed(TrackPauseClass& panel, float)
 
 bool TrackPauseClass::ResumeSlideDone(TrackPauseClass& panel, float dt)
 {
-    return panel.menu_.GetSelection() == kResume && TimerPast<kSlideSeconds>(panel, dt);
+    return panel.menu_.GetSelection() == kResume && TimerUp<kSlideSeconds>(panel, dt);
 }
 
 bool TrackPauseClass::RestartSlideDone(TrackPauseClass& panel, float dt)
 {
-    return panel.menu_.GetSelection() == kRestart && TimerPast<kSlideSeconds>(panel, dt);
+    return panel.menu_.GetSelection() == kRestart && TimerUp<kSlideSeconds>(panel, dt);
 }
 
 bool TrackPauseClass::QuitFadeDone(TrackPauseClass& panel, float dt)
 {
-    return panel.menu_.GetSelection() == kQuit && TimerPast<kFadeSeconds>(panel, dt);
+    return panel.menu_.GetSelection() == kQuit && TimerUp<kFadeSeconds>(panel, dt);
 }
 
 bool TrackPauseClass::OptionsFadeDone(TrackPauseClass& panel, float dt)
 {
-    return panel.menu_.GetSelection() == kOptions && TimerPast<kFadeSeconds>(panel, dt);
+    return panel.menu_.GetSelection() == kOptions && TimerUp<kFadeSeconds>(panel, dt);
 }

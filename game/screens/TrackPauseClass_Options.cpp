@@ -37,7 +37,7 @@ float CrossOpacity(bool on)
 
 void TrackPauseClass::EnterOptionsFadeIn(TrackPauseClass& panel, float)
 {
-    panel.slideTimer_ = 0.0f;
+    panel.slideTimer_ = Kelvane::StepTime();
     panel.menu_.SetSelection(kFullScreen);
     panel.menu_.PlaceSelector(kFullScreenRowY);
     panel.ShowCrosses();
@@ -79,7 +79,7 @@ template <const float& from, const float& to>
 void TrackPauseClass::FadeOptions(TrackPauseClass& panel, float dt)
 {
     panel.slideTimer_ += dt;
-    const float opacity = EaseOutCubic(panel.slideTimer_, kFadeSeconds, from, to);
+    const float opacity = EaseOutCubic(panel.slideTimer_.Seconds(), kFadeSeconds, from, to);
     SetOpacities({panel.cancel_, panel.fullScreen_, panel.sound_, panel.selector_}, opacity);
     // A cross fades only over a switch that is off; over one that is on it stays hidden.
     const DunehopClass& game = *GetGame();

@@ -323,7 +323,7 @@ TEST_F(GameFrame, FixedFrameTimeIsEveryPassesTime)
     BuildGame(0, LoggingFactory(1));
     LogHooks();
     Harness().Step(4);
-    EXPECT_EQ(dts, (std::vector<float>(3, 0.015625f)));
+    EXPECT_EQ(dts, (std::vector<float>(3, Kelvane::UpdateClock::kUpdateTime)));
 }
 
 // Frames stepped without drawing still simulate at the fixed time, but paint
@@ -338,7 +338,7 @@ TEST_F(GameFrame, StepsWithoutDrawingSimulateAndPaintNothing)
     level.SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
     EXPECT_EQ(Harness().StepWithoutDrawing(3), 3);
     EXPECT_FALSE(Game().IsSkippingDrawing());
-    EXPECT_EQ(dts, (std::vector<float>(4, 0.015625f)));
+    EXPECT_EQ(dts, (std::vector<float>(4, Kelvane::UpdateClock::kUpdateTime)));
 
     // The back buffer holds what some earlier frame left: it is painted
     // black, which a skipped frame leaves as it is.

@@ -6,6 +6,7 @@
 #include "framework/Game.h"
 #include "framework/Level.h"
 #include "framework/ReplayTape.h"
+#include "framework/UpdateClock.h"
 #include "framework/Sprite.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
@@ -132,7 +133,7 @@ TEST_F(Replays, RecordingStoresEveryFrameAfterItsStartingState)
     ASSERT_TRUE(read);
     ASSERT_EQ(frames.size(), 3u);
     for (const Kelvane::ReplayFrame& frame : frames)
-        EXPECT_EQ(frame.dt, 0.015625f);
+        EXPECT_EQ(frame.dt, Kelvane::UpdateClock::kUpdateTime);
     EXPECT_FALSE(frames[1].keyboardChanged);
     EXPECT_FALSE(frames[1].mouseChanged);
     EXPECT_TRUE(frames[2].mouseChanged);
@@ -202,7 +203,7 @@ TEST_F(Replays, ReplayDataHoldsEachFrameFieldByField)
     // The key state holds the mouse buttons too, the left one as key 1.
     const std::uint8_t leftButton = 1;
     // Position (screen rows from the top) and dt end every frame.
-    const std::string tail = u32(10) + u32(600 - 1 - 20) + f32(0.015625f);
+    const std::string tail = u32(10) + u32(600 - 1 - 20) + f32(Kelvane::UpdateClock::kUpdateTime);
     const std::string expected =
         u32(4) +
         // Keyboard flag, one key and its record (held, triggered, was held,

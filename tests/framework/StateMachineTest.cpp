@@ -1,6 +1,7 @@
 #include "core/MemoryFile.h"
 #include "core/SmartPointer.h"
 #include "framework/StateMachine.h"
+#include "framework/UpdateClock.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,34 @@ TEST(StateMachine, StepsThroughItsStatesAsItsTransitionsSay)
     };
     for (const Scenario& scenario : scenarios)
         EXPECT_EQ(scenario.run(), scenario.expected) << scenario.title;
+}
+
+// At the game's updates of 1/60 s, a minimum or a hold time of whole
+// seconds is met on the update that completes it: after 60, 120 and 180
+// updates in the state, as 0.5 s after 30.
+TEST(StateMachine, TimesOfWholeUpdatesAreMetOnTheirLastUpdate)
+{
+    constexpr float kUpdate = Kelvane::UpdateClock::kUpdateTime;
+    const struct
+    {
+        float seconds;
+        int updates;
+    } cases[] = {{0.5f, 30}, {1.0f, 60}, {2.0f, 120}, {3.0f, 180}};
+    for (const auto& c : cases) {
+        for (const bool hold : {false, true}) {
+            Owner owner;
+            const MachinePointer machine =
+                hold ? AToB(owner, ConditionTrue, c.seconds) : AToB(owner, ConditionTrue, 0.0f, c.seconds);
+            // The first update enters A; the time in it counts from the next.
+            Steps(*machine, 1, kUpdate);
+            int updates = 0;
+            while (machine->GetCurrentStateName() == "A" && updates < 1000) {
+                Steps(*machine, 1, kUpdate);
+                ++updates;
+            }
+            EXPECT_EQ(updates, c.updates) << c.seconds << " s, " << (hold ? "hold" : "minimum") << " time";
+        }
+    }
 }
 
 TEST(StateMachine, ResetReturnsToTheInitialState)

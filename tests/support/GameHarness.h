@@ -4,6 +4,7 @@
 #include "core/SmartPointer.h"
 #include "engine/ApplicationParameters.h"
 #include "framework/Game.h"
+#include "framework/UpdateClock.h"
 #include "math/Vector2D.h"
 #include "tests/support/GLHarness.h"
 #include "tests/support/ProcessWideValues.h"
@@ -56,11 +57,21 @@ struct StaticCircle
     std::uint32_t userId = 0;
 };
 
+// The game's updates in that many seconds: a test's figures are written in
+// time, at the rate the game runs.
+constexpr int UpdatesIn(double seconds)
+{
+    return static_cast<int>(seconds * Kelvane::UpdateClock::kUpdatesPerSecond + 0.5);
+}
+
 class GameHarness
 {
 public:
-    // 1/64 s: exact in binary, below the physics engine's step.
-    static constexpr double kFixedFrameTime = 15.625;
+    // The game's own update, 1/60 s: every pass runs one update of exactly
+    // the length the game runs. A test that needs another length sets the
+    // game's fixed frame time itself.
+    static constexpr double kFixedFrameTime = 1000.0 / Kelvane::UpdateClock::kUpdatesPerSecond;
+    static_assert(static_cast<float>(kFixedFrameTime / 1000.0) == Kelvane::UpdateClock::kUpdateTime);
 
     // The folder seeded with the generated fonts, GUI skins and cursor, the
     // input installed with the cursor outside the window, the process-wide

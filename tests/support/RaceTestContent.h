@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/SpriteAnimation.h"
+#include "framework/UpdateClock.h"
 #include "game/app/MyLevelFactory.h"
 #include "math/Vector2D.h"
 #include "tests/support/DunehopFixture.h"
@@ -118,8 +119,8 @@ Kelvane::Sprite* AddElevatorBody(Kelvane::Layer& layer, Kelvane::Sprite* sprite,
 // The test pattern's animation, for a sprite of any class.
 Kelvane::SpriteAnimationList TestAnimations(const std::string& image);
 
-// The update time the race's object tests step with.
-inline constexpr float kDt = 1.0f / 64.0f;
+// The game's update, which the race's object tests step with.
+inline constexpr float kDt = Kelvane::UpdateClock::kUpdateTime;
 
 // A game started at race level index with that content (the race content by
 // default) and its files; the level is built by the first step.

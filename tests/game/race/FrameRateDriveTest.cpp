@@ -33,7 +33,7 @@ struct TimeAtSixty
     unsigned track;
     std::int32_t milliseconds;
 };
-constexpr TimeAtSixty kTimesAtSixty[] = {{1, 14600}, {3, 23916}, {8, 33566}};
+constexpr TimeAtSixty kTimesAtSixty[] = {{1, 14633}, {3, 23916}, {8, 33550}};
 // How far a drive at another frame rate may finish from its time at 60: a
 // key change can come one drawn frame later.
 constexpr std::int32_t kToleranceMs = 50;

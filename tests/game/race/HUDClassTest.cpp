@@ -17,6 +17,9 @@ using KelTest::RaceTest;
 
 using KelTest::kDt;
 
+// Each digit's second of updates.
+constexpr int kDigitUpdates = KelTest::UpdatesIn(1.0);
+
 class Countdown : public RaceTest
 {
 protected:
@@ -38,6 +41,8 @@ protected:
     std::array<MountedSpriteClass*, 3> digits_{};
 };
 
+// Each digit shows for exactly a second of updates, the next one from the
+// update after; none after the third second.
 TEST_F(Countdown, EachDigitFadesAndShrinksForOneSecond)
 {
     for (MountedSpriteClass* digit : digits_) {
@@ -51,13 +56,13 @@ TEST_F(Countdown, EachDigitFadesAndShrinksForOneSecond)
     const char* states[] = {"THREE", "TWO", "ONE"};
     for (int update = 1; update <= 200; ++update) {
         hud_.Update(kDt);
-        const int shown = (update - 1) / 64;
+        const int shown = (update - 1) / kDigitUpdates;
         if (shown >= 3) {
             EXPECT_EQ(Current(), "IDLE") << update;
             continue;
         }
         ASSERT_EQ(Current(), states[shown]) << update;
-        const float t = static_cast<float>(update - shown * 64) / 64.0f;
+        const auto t = static_cast<float>(static_cast<double>(update - shown * kDigitUpdates) / kDigitUpdates);
         const MountedSpriteClass& digit = *digits_[static_cast<std::size_t>(shown)];
         EXPECT_EQ(digit.GetOpacity(), EaseOutCubic(t, 1.0f, 1.0f, 0.0f)) << update;
         EXPECT_EQ(digit.GetScaleX(), EaseOutCubic(t, 1.0f, 1.5f, 0.0f)) << update;

@@ -29,7 +29,10 @@
 namespace {
 
 using KelTest::ForceCount;
+using KelTest::kReleaseUpdate;
+using KelTest::kStartUpdate;
 using KelTest::RaceLevelTest;
+using KelTest::RaceMilliseconds;
 
 constexpr const char* kCarParts[] = {"body", "wheelLeft", "wheelRight"};
 
@@ -59,13 +62,16 @@ std::string TextOf(const char* name)
     return FindObjectByName<Kelvane::Text>(name)->GetText();
 }
 
+// The car is held for two seconds of updates and the race starts at three,
+// each on its update; the HUD's last digit is gone once the race runs, and
+// the race's time is its updates' time.
 TEST_F(RaceLevelTest, TheCountdownHoldsTheCarThenReleasesItAndStartsTheRace)
 {
     StartTrack();
     Math::Vector2D starts[3];
     for (int i = 0; i < 3; ++i)
         starts[i] = Math::Vector2D(Part(kCarParts[i]).GetPositionX(), Part(kCarParts[i]).GetPositionY());
-    for (int update = 2; update <= 127; ++update) {
+    for (int update = 2; update < kReleaseUpdate; ++update) {
         if (update == 100)
             Harness().Hold(Input::EngineKey::kLeft);
         Harness().Step(1);
@@ -76,17 +82,22 @@ TEST_F(RaceLevelTest, TheCountdownHoldsTheCarThenReleasesItAndStartsTheRace)
     for (const char* name : kCarParts)
         EXPECT_EQ(ForceCount(Part(name)), 1) << name;
     EXPECT_FALSE(Race().IsStarted());
-    for (int update = 129; update < 192; ++update) {
+    for (int update = kReleaseUpdate + 1; update < kStartUpdate; ++update) {
         Harness().Step(1);
         EXPECT_EQ(FindObjectByName<Wheel>("wheelLeft")->GetSpeed(), 0) << update;
+        ASSERT_FALSE(Race().IsStarted()) << update;
     }
     Harness().Step(1);
     EXPECT_TRUE(Race().IsStarted());
     EXPECT_EQ(Race().GetTime(), 0.0f);
     EXPECT_EQ(TextOf("timingText"), FormatTiming(0));
-    for (int update = 193; update < 200; ++update) {
+    for (int update = kStartUpdate + 1; update < kStartUpdate + 100; ++update) {
         Harness().Step(1);
-        EXPECT_EQ(TextOf("timingText"), FormatTiming(static_cast<int>(Race().GetTime())));
+        EXPECT_EQ(Race().GetTime(), RaceMilliseconds(update - kStartUpdate)) << update;
+        EXPECT_EQ(TextOf("timingText"), FormatTiming((update - kStartUpdate) * 1000 / 60)) << update;
+        EXPECT_EQ(Race().GetHUD().GetCountdown().GetCurrentStateName(), "IDLE") << update;
+        for (const char* digit : KelTest::kDigitNames)
+            EXPECT_EQ(Part(digit).GetOpacity(), 0.0f) << digit << " update " << update;
     }
     EXPECT_GT(FindObjectByName<Wheel>("wheelLeft")->GetSpeed(), 0);
     for (const char* name : kCarParts)
@@ -98,7 +109,8 @@ TEST_F(RaceLevelTest, TheCountdownHoldsTheCarThenReleasesItAndStartsTheRace)
 TEST_F(RaceLevelTest, ALongFrameReleasesAHeldCarOnceAndLeavesANeverHeldCarAlone)
 {
     StartTrack();
-    Harness().Step(119);
+    // To the last update that holds the car.
+    Harness().Step(kReleaseUpdate - 2);
     ASSERT_LT(Race().GetTime(), 2000.0f);
     StepMilliseconds(1200.0);
     EXPECT_TRUE(Race().IsStarted());
@@ -134,8 +146,11 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
         {1, 35000.0, "30000\r\n40000\r\n50000", "30000", 2, false, 30000, false, false},
         {0, 20000.0, "30000\r\n40000\r\n50000", "-1", 1, true, -1, false, false},
         {1, 60000.0, "30000\r\n40000\r\n50000", "-1", 0, true, -1, false, false},
-        // Stored truncated.
+        // Stored truncated, and compared with the medal times as stored: a
+        // run that stores the gold time earns gold.
         {1, 999.9, "2000\r\n3000\r\n4000", "-1", 1, false, 999, true, true},
+        {1, 30000.5, "30000\r\n40000\r\n50000", "-1", 1, false, 30000, true, false},
+        {1, 50000.9, "30000\r\n40000\r\n50000", "-1", 3, false, 50000, true, false},
         {1, 999.5, "2000\r\n3000\r\n4000", "999", 1, false, 999, false, false},
         // A stored value that is no time is beaten by any run.
         {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, 1000, true, true},
@@ -313,17 +328,18 @@ TEST_F(RaceLevelTest, ThePauseFreezesTheRaceAndTheResumeGivesTheCarItsMotionBack
 TEST_F(RaceLevelTest, APauseDuringTheCountdownDelaysTheRelease)
 {
     StartTrack();
-    Harness().Step(63);
+    Harness().Step(KelTest::UpdatesIn(1.0) - 1);
     ASSERT_EQ(Race().GetTime(), 1000.0f);
     Harness().Tap(Input::EngineKey::kEscape);
-    Harness().Step(128);
+    Harness().Step(KelTest::UpdatesIn(2.0));
     EXPECT_TRUE(Race().IsPaused());
-    EXPECT_EQ(Race().GetTime(), 1015.625f);
+    // The update that opened the pause still counted.
+    EXPECT_EQ(Race().GetTime(), RaceMilliseconds(KelTest::UpdatesIn(1.0) + 1));
     Harness().Tap(Input::EngineKey::kEscape);
     for (int update = 0; update < 200 && Race().IsPaused(); ++update)
         Harness().Step(1);
     ASSERT_FALSE(Race().IsPaused());
-    for (int update = 0; update < 100 && Race().GetTime() < 1984.0f; ++update)
+    for (int update = 0; update < 100 && Race().GetTime() < RaceMilliseconds(kReleaseUpdate - 1); ++update)
         Harness().Step(1);
     EXPECT_EQ(ForceCount(Part("body")), 0);
     Harness().Step(1);
@@ -349,7 +365,7 @@ TEST_F(RaceLevelTest, EnterRestartsTheLevelAndAFallBelowTheDepthRestartsIt)
     EXPECT_EQ(Game().GetCurrentLevelIndex(), 2u);
     EXPECT_TRUE(Race().GetPlayback().GetRecordedSamples().empty());
     EXPECT_FALSE(Race().IsStarted());
-    EXPECT_EQ(Race().GetTime(), 15.625f);
+    EXPECT_EQ(Race().GetTime(), RaceMilliseconds(1));
 
     // The whole car sinks, held, so its joints stay as they were.
     StepToStart();
@@ -431,8 +447,23 @@ TEST_F(RaceLevelTest, AtTenFramesASecondTheRaceClockCountsTheSimulatedTime)
     Harness().Step(kPasses);
     const float raced = Race().GetTime() - time;
     EXPECT_NEAR(raced, (fallSpeed() - speed) / kGravity * 1000.0f, 1.0f);
-    EXPECT_NEAR(raced, kPasses * 4 * 1000.0f / 60.0f, 0.1f);
+    EXPECT_EQ(raced, RaceMilliseconds(kPasses * 4));
     EXPECT_EQ(TextOf("timingText"), FormatTiming(static_cast<int>(Race().GetTime())));
+}
+
+// Four minutes of updates read exactly 240,000 ms, which the HUD shows and
+// the medal decision and the best time take as they are.
+TEST_F(RaceLevelTest, FourMinutesOfUpdatesReadExactlyFourMinutes)
+{
+    StartTrack({}, "240000\r\n250000\r\n260000");
+    StepToStart();
+    for (int update = 0; update < KelTest::UpdatesIn(240.0); ++update)
+        Race().Update(KelTest::kDt);
+    EXPECT_EQ(Race().GetTime(), 240000.0f);
+    EXPECT_EQ(TextOf("timingText"), FormatTiming(240000));
+    Race().FinishTrack();
+    EXPECT_EQ(Race().GetMedal(), 1);
+    EXPECT_EQ(Race().GetBestTime(), 240000);
 }
 
 } // namespace

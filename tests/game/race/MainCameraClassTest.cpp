@@ -113,13 +113,13 @@ TEST_F(MainCamera, ZoomEasesOnceAtATimeAndAHoldJoinsTheEase)
     EXPECT_EQ(ZoomDistance(), 4000.0f);
 
     camera_->ZoomTo(724.264f);
-    Harness().Step(32);
+    Harness().Step(KelTest::UpdatesIn(0.5));
     // Ignored while the ease runs.
     camera_->ZoomTo(2000.0f);
-    Harness().Step(32);
+    Harness().Step(KelTest::UpdatesIn(0.5));
     EXPECT_EQ(ZoomDistance(), EaseOutCubic(1.0f, 2.0f, 4000.0f, 724.264f));
     EXPECT_NEAR(ZoomDistance(), 1133.73f, 0.01f);
-    Harness().Step(65);
+    Harness().Step(KelTest::UpdatesIn(1.0) + 1);
     EXPECT_FALSE(camera_->IsZooming());
     EXPECT_NEAR(ZoomDistance(), 724.264f, 0.001f);
     const float ended = ZoomDistance();
@@ -129,9 +129,9 @@ TEST_F(MainCamera, ZoomEasesOnceAtATimeAndAHoldJoinsTheEase)
     // Once the ease ended a new one starts; a SetZoom during it changes the
     // target both follow.
     camera_->ZoomTo(2000.0f);
-    Harness().Step(32);
+    Harness().Step(KelTest::UpdatesIn(0.5));
     camera_->SetZoom(3000.0f);
-    Harness().Step(16);
+    Harness().Step(KelTest::UpdatesIn(0.25));
     EXPECT_EQ(ZoomDistance(), EaseOutCubic(0.75f, 2.0f, ended, 3000.0f));
     Harness().Step(150);
     EXPECT_EQ(ZoomDistance(), 3000.0f);
@@ -143,10 +143,10 @@ TEST_F(MainCamera, MovesStayAndReturnsEaseBackToTheMovingBody)
     const Math::Vector2D start = camera_->GetPosition();
     const Math::Vector2D point(500.0f, -300.0f);
     EXPECT_TRUE(camera_->MoveTo(point));
-    Harness().Step(32);
+    Harness().Step(KelTest::UpdatesIn(0.5));
     EXPECT_EQ(camera_->GetPositionX(), EaseOutCubic(0.5f, 5.0f, start.x, point.x));
     EXPECT_EQ(camera_->GetPositionY(), EaseOutCubic(0.5f, 5.0f, start.y, point.y));
-    Harness().Step(5 * 64);
+    Harness().Step(KelTest::UpdatesIn(5.0));
     body_->SetPosition({-2000.0f, 400.0f});
     Harness().Step(10);
     EXPECT_EQ(camera_->GetPosition(), point);
@@ -157,7 +157,7 @@ TEST_F(MainCamera, MovesStayAndReturnsEaseBackToTheMovingBody)
     EXPECT_EQ(camera_->GetPosition(), fixed);
     body_->SetVelocity({300.0f, 0.0f});
     camera_->ReturnToTarget();
-    Harness().Step(47);
+    Harness().Step(KelTest::UpdatesIn(0.75) - 1);
     const Math::Vector2D body = StepAndBodyBefore();
     EXPECT_EQ(camera_->GetPositionX(), EaseOutCubic(0.75f, 1.5f, fixed.x, body.x));
     EXPECT_EQ(camera_->GetPositionY(), EaseOutCubic(0.75f, 1.5f, fixed.y, body.y + 50.0f));

@@ -85,12 +85,15 @@ TEST_F(Ghost, RecordsEveryTenthOfASecondAndSavesWhatLoadsBack)
     playback.Start(1, kInterval);
     std::vector<int> sampled;
     std::vector<float> expected;
+    // The ghost sums its sampling time in float seconds: steps of 1/64 s,
+    // exact in binary, sample it at known updates.
+    constexpr float kStep = 1.0f / 64.0f;
     for (int update = 1; update <= 64; ++update) {
         const float u = static_cast<float>(update);
         body_->SetPosition({u, -2.0f * u});
         body_->SetRotationAngle(0.5f * u);
         const std::size_t before = playback.GetRecordedSamples().size();
-        playback.Update(kDt);
+        playback.Update(kStep);
         if (playback.GetRecordedSamples().size() != before) {
             sampled.push_back(update);
             expected.insert(expected.end(), {u, -2.0f * u, 0.5f * u});
@@ -123,7 +126,7 @@ TEST_F(Ghost, FollowsTheStoredRunBetweenItsSamples)
     float timer = 0.0f;
     std::size_t from = 0;
     bool started = false;
-    for (int update = 1; update <= 64 * 2; ++update) {
+    for (int update = 1; update <= KelTest::UpdatesIn(2.0); ++update) {
         timer += kDt;
         if (timer > kInterval) {
             timer -= kInterval;
@@ -153,8 +156,8 @@ TEST_F(Ghost, ASingleSampleStandsStillAndFadesOnce)
         playback.Update(kDt);
         EXPECT_EQ(ghost_->GetPosition(), Math::Vector2D(40.0f, 60.0f)) << update;
         EXPECT_EQ(ghost_->GetRotationAngle(), 15.0f) << update;
-        if (update < 64)
-            last = EaseOutCubic(static_cast<float>(update) / 64.0f, 1.0f, 1.0f, 0.0f);
+        if (update < KelTest::UpdatesIn(1.0))
+            last = EaseOutCubic(static_cast<float>(static_cast<double>(update) / KelTest::UpdatesIn(1.0)), 1.0f, 1.0f, 0.0f);
         EXPECT_EQ(ghost_->GetOpacity(), last) << update;
     }
     EXPECT_GT(last, 0.0f);

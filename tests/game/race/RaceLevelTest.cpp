@@ -17,10 +17,13 @@ namespace KelTest {
 namespace {
 
 constexpr unsigned kLevel1Index = 2;
-// Three seconds of countdown at 1/64 s.
-constexpr int kUpdatesToStart = 192;
 
 } // namespace
+
+float RaceMilliseconds(int updates)
+{
+    return static_cast<float>(updates * 1000.0 / Kelvane::UpdateClock::kUpdatesPerSecond);
+}
 
 int ForceCount(const Kelvane::GameObject& object)
 {
@@ -43,7 +46,7 @@ void RaceLevelTest::StartTrack(const Extra& extra, const std::string& medals, co
     // The first step builds the level, the second runs its first update.
     Harness().Step(2);
     ASSERT_NE(CurrentRaceLevel(), nullptr);
-    ASSERT_EQ(Race().GetTime(), 15.625f);
+    ASSERT_EQ(Race().GetTime(), RaceMilliseconds(1));
 }
 
 LevelScreenClass& RaceLevelTest::Race() const
@@ -53,7 +56,7 @@ LevelScreenClass& RaceLevelTest::Race() const
 
 void RaceLevelTest::StepToStart()
 {
-    for (int update = 1; update <= kUpdatesToStart && !Race().IsStarted(); ++update)
+    for (int update = 1; update <= kStartUpdate && !Race().IsStarted(); ++update)
         Harness().Step(1);
     ASSERT_TRUE(Race().IsStarted());
 }

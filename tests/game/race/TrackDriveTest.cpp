@@ -3,6 +3,7 @@
 // checkpoint collected, no restart, gold, and the same run the second time.
 #include "tests/game/race/drives/DriveRunner.h"
 #include "tests/game/race/drives/Drives.h"
+#include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,11 @@ TEST_P(TrackDrive, ReachesTheFinishWithGoldAndDrivesTheSameAgainBesideItsGhost)
     std::cout << "track " << drive.track << " finishing time: " << first.finishTime << " ms\n";
     RecordProperty("finishing_time_ms", first.finishTime);
     EXPECT_TRUE(first.gold);
+    // The race's time is its updates' from the start, in whole milliseconds
+    // as the best time stores it; the run's last update is the finish's.
+    const auto raceUpdates = static_cast<std::int32_t>(first.updateKeys.size()) - KelTest::UpdatesIn(3.0);
+    EXPECT_EQ(first.finishTime, raceUpdates * 1000 / 60);
+    EXPECT_EQ(first.bestTime, first.finishTime);
     const std::filesystem::path ghostFile = std::filesystem::path(runner.Fixture().Harness().Folder().Path()) /
                                             "Saves" / "Playback" /
                                             ("playback" + std::to_string(drive.track) + ".bin");

@@ -83,8 +83,8 @@ TEST_F(RaceLevelTest, ACheckpointCountsOnceFadesAndTheEndPointFinishesOnce)
         Harness().Step(1);
     ASSERT_TRUE(near.IsCollected());
     EXPECT_FALSE(Race().IsStarted());
-    // Fade time 1/64 s in the update of the collection.
-    Harness().Step(15);
+    // A quarter of a second with the update of the collection.
+    Harness().Step(KelTest::UpdatesIn(0.25) - 1);
     EXPECT_FLOAT_EQ(near.GetOpacity(), EaseOutCubic(0.25f, 1.0f, 1.0f, 0.25f));
     EXPECT_NEAR(near.GetOpacity(), 0.5664f, 1e-4f);
     Harness().Step(60);
@@ -357,7 +357,7 @@ TEST_F(RaceLevelTest, AZoomTriggerEasesTheCameraBackToTheCarAndItsDistance)
     ASSERT_TRUE(camera.IsZooming());
     zoom.SetPosition({-5000.0f, 0.0f});
     EXPECT_EQ(camera.GetZoomTarget(), MainCameraClass::kBaseDistance);
-    Harness().Step(64 * 2 + 2);
+    Harness().Step(KelTest::UpdatesIn(2.0) + 2);
     EXPECT_FALSE(camera.IsZooming());
     EXPECT_NEAR(Race().GetLayer(2)->GetZOrder(), MainCameraClass::kBaseDistance, 0.01f);
     const Kelvane::Sprite& body = *FindObjectByName<Kelvane::Sprite>("body");

@@ -38,7 +38,8 @@ TEST_F(Buttons, ExpandAndShrinkAnimateBetweenTheirFixedScales)
     button_->Expand();
     Updates(*button_, 1);
     EXPECT_EQ(Now(), "EXPAND");
-    Updates(*button_, 32);
+    // Half a second, then the update that finds it over.
+    Updates(*button_, KelTest::UpdatesIn(0.5));
     EXPECT_EQ(Now(), "EXPAND");
     Updates(*button_, 1);
     EXPECT_EQ(Now(), "IDLE");

@@ -18,6 +18,10 @@ namespace {
 using namespace KelTest;
 namespace Key = Input::EngineKey;
 
+// The menu sums its phases' time in float seconds, which reaches a whole
+// second of the game's updates one update late: its figures are written at
+// updates of 1/64 s, exact in binary.
+constexpr double kMenuUpdateMilliseconds = 15.625;
 // Updates of the opening before the main menu takes input.
 constexpr int kOpeningUpdates = 160;
 
@@ -27,6 +31,7 @@ protected:
     void StartMenu(std::set<std::string> without = {}, const std::function<void(GameHarness&)>& prepare = {})
     {
         StartScreen(kMenuIndex, std::move(without), prepare);
+        Game().SetFixedFrameTime(kMenuUpdateMilliseconds);
     }
     MenuClass& Level() const { return Screen<MenuClass>(); }
     std::string Now() const { return State<MenuClass>(); }

@@ -20,7 +20,7 @@
 
 namespace KelTest {
 
-inline constexpr float kPanelDt = 1.0f / 64.0f;
+inline constexpr float kPanelDt = kDt;
 
 // A cursor position (client pixels from the bottom left) and the item whose
 // hover box holds it, -1 for none; both panels' buttons at rest.

@@ -4,6 +4,7 @@
 #include "framework/Game.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
+#include "framework/UpdateClock.h"
 #include "game/app/MyLevelFactory.h"
 #include "game/common/GameUtilities.h"
 #include "game/common/NamedSounds.h"
@@ -22,7 +23,7 @@
 
 namespace KelTest {
 
-inline constexpr float kScreenDt = 1.0f / 64.0f;
+inline constexpr float kScreenDt = Kelvane::UpdateClock::kUpdateTime;
 
 inline std::string BufferBytes(const Core::MemoryFile& written)
 {

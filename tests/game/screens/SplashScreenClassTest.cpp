@@ -5,12 +5,19 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using namespace KelTest;
 
 constexpr int kF1 = Input::EngineKey::kF4 - 3;
+
+// A fade's second and a logo's fifth of a second, in the game's updates.
+constexpr int kFadeUpdates = UpdatesIn(1.0);
+constexpr int kShownUpdates = UpdatesIn(0.2);
 
 class Splash : public ScreenTest
 {
@@ -26,23 +33,40 @@ protected:
     }
 };
 
+// Each phase lasts its seconds' updates exactly, and each fade ends fully
+// in or out on its last update.
 TEST_F(Splash, WithoutInputTheLogosFadeInTurnAndTheMenuFollows)
 {
-    for (int update = 1; update <= 286; ++update) {
+    const std::vector<std::pair<std::string, int>> phases = {
+        {"FADE_IN_HARBROOK", kFadeUpdates}, {"HARBROOK", kShownUpdates}, {"FADE_OUT_HARBROOK", kFadeUpdates},
+        {"FADE_IN_TEAM", kFadeUpdates},     {"TEAM", kShownUpdates},     {"FADE_OUT_TEAM", kFadeUpdates},
+    };
+    const int teamStart = 2 * kFadeUpdates + kShownUpdates + 1;
+    std::vector<std::pair<std::string, int>> seen;
+    for (int update = 1; update < 4 * kFadeUpdates + 2 * kShownUpdates + 1; ++update) {
         Harness().Step();
         ASSERT_EQ(RequestedLevel(), -1) << update;
         ASSERT_EQ(Sprite("loading")->GetOpacity(), 0.0f) << update;
         if (update == 1) {
             EXPECT_EQ(Count("intro", NamedSoundAction::kPlay), 1);
         }
-        EXPECT_EQ(Count("intro2", NamedSoundAction::kPlay), update >= 144 ? 1 : 0) << update;
-        if (update <= 64) {
-            const float expected = EaseOutCubic(static_cast<float>(update) / 64.0f, 1.0f, 0.0f, 1.0f);
+        EXPECT_EQ(Count("intro2", NamedSoundAction::kPlay), update >= teamStart ? 1 : 0) << update;
+        if (update <= kFadeUpdates) {
+            const float t = static_cast<float>(static_cast<double>(update) / kFadeUpdates);
+            const float expected = EaseOutCubic(t, 1.0f, 0.0f, 1.0f);
             EXPECT_FLOAT_EQ(Sprite("harbrook_logo")->GetOpacity(), expected) << update;
             EXPECT_FLOAT_EQ(Sprite("copyright")->GetOpacity(), expected) << update;
-            EXPECT_EQ(State<SplashScreenClass>(), "FADE_IN_HARBROOK");
         }
+        if (update == 2 * kFadeUpdates + kShownUpdates) {
+            EXPECT_EQ(Sprite("harbrook_logo")->GetOpacity(), 0.0f);
+        }
+        const std::string state = State<SplashScreenClass>();
+        if (seen.empty() || seen.back().first != state)
+            seen.emplace_back(state, 0);
+        ++seen.back().second;
     }
+    EXPECT_EQ(seen, phases);
+    EXPECT_EQ(Sprite("team_logo")->GetOpacity(), 0.0f);
     Harness().Step();
     EXPECT_EQ(State<SplashScreenClass>(), "MENU");
     EXPECT_EQ(Sprite("loading")->GetOpacity(), 1.0f);

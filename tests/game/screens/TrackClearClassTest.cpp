@@ -83,7 +83,7 @@ TEST_F(TrackClear, TheSlideRestsAfterOneSecondAndInputWaitsForTheNextFrame)
     ASSERT_EQ(panel_->GetMachine().GetCurrentStateName(), "SLIDE_DOWN");
     EXPECT_EQ(Sprite("selector")->GetPositionY(), 676.0f);
     EXPECT_FALSE(CursorShown());
-    EXPECT_EQ(FramesUntil(*panel_, "WAIT_FOR_INPUT"), 65);
+    EXPECT_EQ(FramesUntil(*panel_, "WAIT_FOR_INPUT"), KelTest::UpdatesIn(1.0));
     EXPECT_NEAR(Offset("nextlevel").x, 0.0f, 0.01f);
     EXPECT_NEAR(Offset("nextlevel").y, -50.0f, 0.01f);
     EXPECT_NEAR(Offset("retry").y, -113.0f, 0.01f);
@@ -113,10 +113,10 @@ TEST_F(TrackClear, UpAndDownStopAtTheEndsAndTheSelectorEasesOverHalfASecond)
     EXPECT_EQ(Restarts("selection"), 2);
     const float retryY = Offset("retry").y;
     EXPECT_EQ(Offset("selector").y, EaseOutCubic(0.0f, 0.5f, restY, retryY));
-    for (int frame = 1; frame < 32; ++frame) {
+    for (int frame = 1; frame < KelTest::UpdatesIn(0.5); ++frame) {
         Frame(*panel_);
-        EXPECT_EQ(Offset("selector").y, EaseOutCubic(static_cast<float>(frame) / 64.0f, 0.5f, restY, retryY))
-            << frame;
+        const auto t = static_cast<float>(static_cast<double>(frame) / KelTest::UpdatesIn(1.0));
+        EXPECT_EQ(Offset("selector").y, EaseOutCubic(t, 0.5f, restY, retryY)) << frame;
     }
     Frame(*panel_, 2);
     EXPECT_NEAR(Offset("selector").y, retryY, 0.01f);

@@ -75,7 +75,7 @@ TEST_F(TrackFail, AtRestRetryIsChosenAboveMainMenu)
     Start();
     panel_->Show(false, 1000.0f);
     Frame(*panel_);
-    EXPECT_EQ(FramesUntil(*panel_, "WAIT_FOR_INPUT"), 65);
+    EXPECT_EQ(FramesUntil(*panel_, "WAIT_FOR_INPUT"), KelTest::UpdatesIn(1.0));
     EXPECT_NEAR(Offset("retry").x, 0.0f, 0.01f);
     EXPECT_NEAR(Offset("retry").y, -50.0f, 0.01f);
     EXPECT_NEAR(Offset("mainMenu").y, -113.0f, 0.01f);

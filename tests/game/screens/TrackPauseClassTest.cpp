@@ -20,7 +20,9 @@ constexpr std::array<const char*, 13> kSprites{"trackClear", "resume",     "rest
                                                "no",         "cancel",     "options", "fullscreen", "audio",
                                                "cross1",     "cross2",     "selector"};
 
-// A half-second slide's last step overshoots its end by (1/32)^3 of 600.
+// A slide lasts half a second of updates and ends on its last.
+constexpr int kSlideUpdates = KelTest::UpdatesIn(0.5);
+// How near a slide's end its objects rest.
 constexpr float kRest = 0.02f;
 // A fade's last step likewise passes its end a little.
 constexpr float kFaded = 0.001f;
@@ -83,7 +85,7 @@ TEST_F(TrackPause, OpenDropsThePanelOntoResumeInHalfASecond)
     EXPECT_EQ(State(), "SLIDE_DOWN");
     for (const char* name : {"trackClear", "resume", "restart", "quit", "options", "selector", "pauseText"})
         EXPECT_EQ(Opacity(name), 1.0f) << name;
-    EXPECT_EQ(FramesUntil(*panel_, "SELECTION"), 33);
+    EXPECT_EQ(FramesUntil(*panel_, "SELECTION"), kSlideUpdates);
     EXPECT_EQ(Selection(), 0);
     EXPECT_NEAR(Offset("selector").x, 0.0f, kRest);
     EXPECT_NEAR(Offset("selector").y, 76.0f, kRest);
@@ -138,7 +140,7 @@ TEST_F(TrackPause, ResumeRisesForHalfASecondThenAnswersTrueOnce)
     EXPECT_EQ(State(), "SLIDE_UP");
     EXPECT_EQ(Restarts("enter"), 1);
     EXPECT_FALSE(CursorShown());
-    EXPECT_EQ(FramesUntilResume(), 33);
+    EXPECT_EQ(FramesUntilResume(), kSlideUpdates);
     EXPECT_FALSE(panel_->IsOpen());
     EXPECT_EQ(Opacity("restarting"), 0.0f);
     for (const char* name : kSprites)
@@ -157,7 +159,7 @@ TEST_F(TrackPause, RestartShowsRestartingRisesAndRebuildsTheTrack)
     EXPECT_EQ(Opacity("restarting"), 0.5f);
     EXPECT_EQ(Opacity("paused"), 0.0f);
     EXPECT_EQ(Restarts("enter"), 1);
-    EXPECT_EQ(FramesUntil(*panel_, "RESTART"), 33);
+    EXPECT_EQ(FramesUntil(*panel_, "RESTART"), kSlideUpdates);
     EXPECT_EQ(RequestedLevel(), 2);
     Harness().Step();
     EXPECT_EQ(Game().GetCurrentLevelIndex(), 2u);
@@ -174,7 +176,7 @@ TEST_F(TrackPause, QuitAndOptionsRoundTrips)
     Frame(*panel_, 40);
     TapFrame(*panel_, kEnter);
     EXPECT_EQ(Restarts("enter"), 1);
-    EXPECT_EQ(FramesUntil(*panel_, "SELECTION"), 40);
+    EXPECT_EQ(FramesUntil(*panel_, "SELECTION"), 2 * KelTest::UpdatesIn(0.3));
     EXPECT_EQ(Selection(), 3);
     EXPECT_NEAR(Offset("selector").y, -113.0f, kRest);
     EXPECT_NEAR(Opacity("confirm"), 0.0f, kFaded);
@@ -220,7 +222,7 @@ TEST_F(TrackPause, EscapeFromAnyPageOrFadeResumes)
         EXPECT_EQ(State(), "SLIDE_UP") << c.state;
         EXPECT_EQ(Selection(), 0) << c.state;
         EXPECT_FALSE(CursorShown()) << c.state;
-        EXPECT_EQ(FramesUntilResume(), 33) << c.state;
+        EXPECT_EQ(FramesUntilResume(), kSlideUpdates) << c.state;
         EXPECT_FALSE(panel_->IsOpen()) << c.state;
     }
 }
@@ -238,7 +240,7 @@ TEST_F(TrackPause, EscapeDuringTheRiseStartsItAgainWithTheSpritesHidden)
     for (const char* name : kSprites)
         EXPECT_EQ(Opacity(name), 0.0f) << name;
     EXPECT_EQ(Offset("trackClear").y, EaseOutCubic(kPanelDt, 0.5f, 0.0f, 600.0f));
-    EXPECT_EQ(FramesUntilResume(), 33);
+    EXPECT_EQ(FramesUntilResume(), kSlideUpdates);
 }
 
 TEST_F(TrackPause, AnEscapeFromTheQuitBoxLeavesNoQuestionAtTheNextOpening)
@@ -247,7 +249,7 @@ TEST_F(TrackPause, AnEscapeFromTheQuitBoxLeavesNoQuestionAtTheNextOpening)
     ConfirmMainItem(3, "QUIT");
     ASSERT_NEAR(Opacity("confirm"), 1.0f, kFaded);
     TapFrame(*panel_, kEscape);
-    ASSERT_EQ(FramesUntilResume(), 33);
+    ASSERT_EQ(FramesUntilResume(), kSlideUpdates);
     panel_->Open();
     EXPECT_EQ(Opacity("confirm"), 0.0f);
     ASSERT_GT(FramesUntil(*panel_, "SELECTION"), 0);

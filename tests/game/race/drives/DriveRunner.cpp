@@ -310,6 +310,7 @@ void DriveRunner::TakeResult(Outcome& outcome)
 {
     const LevelScreenClass* race = CurrentRaceLevel();
     outcome.finishTime = static_cast<std::int32_t>(race->GetTime());
+    outcome.bestTime = race->GetBestTime();
     outcome.gold = race->GetMedal() == kGoldMedal && !race->IsFailed();
     const auto* body = FindObjectByName<Kelvane::Sprite>(kCarBody);
     outcome.pose = {std::bit_cast<std::uint32_t>(body->GetPositionX()),

@@ -48,6 +48,8 @@ struct Outcome
     std::string failure;
     // Whole milliseconds, as the race counts its best time.
     std::int32_t finishTime = 0;
+    // The best time the race holds at the end.
+    std::int32_t bestTime = 0;
     int frames = 0;
     Pose pose;
     bool gold = false;

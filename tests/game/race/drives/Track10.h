@@ -36,7 +36,7 @@ inline constexpr Step kTrack10Steps[] = {
     // the short line's end, the ramp before the wall throws the car over the
     // second elevator onto the ramp to the first shaft, braked into it.
     {kDown, ObjectY("elevator") <= 655.0f, 400},
-    {kDown, ObjectY("elevator") >= 750.0f, 400},
+    {kDown, ObjectY("elevator") >= 865.0f, 400},
     {kLeft, kBodyX <= -300.0f, 300},
     {kNone, kBodyY >= 1100.0f, 400},
     {kNone, kBodyY <= 1000.0f, 400},
@@ -67,14 +67,15 @@ inline constexpr Step kTrack10Steps[] = {
     {kNone, kBodyY >= 1100.0f, 400},
     {kNone, kBodyY <= 1000.0f, 400},
     // Off the elevator again; across the first shaft's mouth onto the bridge
-    // and up the diagonal into the second shaft, driven down through it.
+    // and up the diagonal into the second shaft, with left held down through
+    // it: that sets how the car lands in the bowl below.
     {kRight, kBodyX >= -440.0f, 100},
     {kDown, ObjectY("elevator") >= 880.0f, 400},
     {kRight, kBodyX >= 40.0f, 200},
     {kNone, kBodyX >= 600.0f, 100},
     {kNone, kBodyX >= 1200.0f, 300},
-    {kRight, kBodyX >= 1490.0f, 300},
-    {kRight, kCheckPoints >= 13.0f, 300},
+    {kRight, kBodyX >= 1555.0f, 300},
+    {kLeft, kCheckPoints >= 13.0f, 300},
     // Round the bowl and up from the fourth pad, over the valley onto the fifth
     // pad and down onto the shelf, braked in the air so the car lands upright;
     // on along the lower shelf and back left onto the ball.
@@ -90,7 +91,7 @@ inline constexpr Step kTrack10Steps[] = {
     // On the ball: sitting left of its top and driving right rolls it left, up
     // to the crest and down; then up to the pit's rim, where the car lets go
     // and falls with the ball past the flag.
-    Repeat(2, ObjectX("ball") <= 2300.0f, 1500),
+    Repeat(2, ObjectX("ball") <= 2250.0f, 1500),
     {kLeft, BodyXFrom("ball") <= -50.0f, 90},
     {kRight, BodyXFrom("ball") >= -50.0f, 90},
     Repeat(2, ObjectX("ball") <= 1350.0f, 900),

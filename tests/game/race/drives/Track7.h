@@ -29,13 +29,13 @@ inline constexpr Step kTrack7Steps[] = {
     {kDown, kBodyY >= 500.0f, 100},
     {kNone, kBodyY <= 330.0f, 300},
     {kDown, kRaceTime >= 17700.0f, 600},
-    // Into the second bowl; a climb of its right wall for the middle
-    // checkpoint, then its loop.
+    // Into the second bowl; a climb of its right wall for the two upper
+    // checkpoints, then its loop.
     {kLeft, kBodyX <= -830.0f, 300},
     {kDown, kRaceTime >= 19800.0f, 300},
     {kNone, kRaceTime >= 21500.0f, 300},
     {kDown, kRaceTime >= 22500.0f, 300},
-    {kRight, kBodyX >= -900.0f, 300},
+    {kRight, kBodyX >= -820.0f, 300},
     {kNone, kRaceTime >= 24500.0f, 300},
     {kDown, kRaceTime >= 25000.0f, 300},
     {kNone, kRaceTime >= 26000.0f, 300},
@@ -64,10 +64,10 @@ inline constexpr Step kTrack7Steps[] = {
     {kLeft, kBodyX <= -2600.0f, 300},
     {kDown, kRaceTime >= 51000.0f, 300},
     {kNone, kRaceTime >= 52000.0f, 300},
-    {kDown, kRaceTime >= 53000.0f, 300},
+    {kDown, kRaceTime >= 53250.0f, 300},
     {kLeft, kBodyX <= -2955.0f, 600},
     {kNone, kBodyY >= 575.0f, 100},
-    {kDown, kBodyY >= 625.0f, 100},
+    {kDown, kBodyY >= 700.0f, 100},
     {kNone, kFinished, 900},
 };
 

@@ -1,0 +1,58 @@
+#include "framework/StepTime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Kelvane {
+
+namespace {
+
+// A billion seconds: a step or a total beyond it (a value read from a damaged
+// file, an infinite time) stops there, far from overflowing the ticks.
+constexpr std::int64_t kLargestTicks = 1'000'000'000 * StepTime::kTicksPerSecond;
+
+std::int64_t Clamped(std::int64_t ticks)
+{
+    return std::clamp(ticks, -kLargestTicks, kLargestTicks);
+}
+
+std::int64_t TicksOf(float seconds)
+{
+    if (std::isnan(seconds))
+        return 0;
+    constexpr double kLargestSeconds = static_cast<double>(kLargestTicks / StepTime::kTicksPerSecond);
+    const double clamped = std::clamp(static_cast<double>(seconds), -kLargestSeconds, kLargestSeconds);
+    return std::llround(clamped * static_cast<double>(StepTime::kTicksPerSecond));
+}
+
+} // namespace
+
+StepTime::StepTime(float seconds)
+    : ticks_(TicksOf(seconds))
+{
+}
+
+StepTime& StepTime::operator+=(float seconds)
+{
+    ticks_ = Clamped(ticks_ + TicksOf(seconds));
+    return *this;
+}
+
+float StepTime::Seconds() const
+{
+    return static_cast<float>(static_cast<double>(ticks_) / static_cast<double>(kTicksPerSecond));
+}
+
+double StepTime::Milliseconds() const
+{
+    return static_cast<double>(ticks_) / static_cast<double>(kTicksPerMillisecond);
+}
+
+std::int32_t StepTime::WholeMilliseconds() const
+{
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(ticks_ / kTicksPerMillisecond, -kLargest, kLargest));
+}
+
+} // namespace Kelvane
