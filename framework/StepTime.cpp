@@ -39,6 +39,12 @@ StepTime& StepTime::operator+=(float seconds)
     return *this;
 }
 
+StepTime& StepTime::operator-=(StepTime other)
+{
+    ticks_ = Clamped(ticks_ - other.ticks_);
+    return *this;
+}
+
 float StepTime::Seconds() const
 {
     return static_cast<float>(static_cast<double>(ticks_) / static_cast<double>(kTicksPerSecond));

@@ -21,6 +21,7 @@ public:
     explicit StepTime(float seconds);
 
     StepTime& operator+=(float seconds);
+    StepTime& operator-=(StepTime other);
 
     float Seconds() const;
     double Milliseconds() const;

@@ -67,7 +67,7 @@ PlaybackClass::PlaybackClass(const PlaybackClass& other)
 void PlaybackClass::Start(int trackNumber, float interval)
 {
     interval_ = interval;
-    timer_ = 0.0f;
+    timer_ = Kelvane::StepTime();
     sampleIndex_ = 0;
     stopped_ = false;
     isLoaded_ = false;
@@ -130,8 +130,9 @@ void PlaybackClass::Update(float dt)
         return;
     timer_ += dt;
     const std::size_t samples = LoadedSampleCount();
-    if (timer_ > interval_) {
-        timer_ -= interval_;
+    // An interval that is a whole number of updates samples on its last.
+    if (timer_.Reached(interval_)) {
+        timer_ -= Kelvane::StepTime(interval_);
         if (body_)
             recorded_.insert(recorded_.end(), {body_->GetPositionX(), body_->GetPositionY(), body_->GetRotationAngle()});
         if (isLoaded_ && sampleIndex_ + 1 < samples) {
@@ -150,9 +151,10 @@ void PlaybackClass::Update(float dt)
         return;
     }
     if (sampleIndex_ + 1 < samples) {
-        ghost_->SetPosition(Math::Vector2D(Lerp(timer_, interval_, fromPosition_.x, toPosition_.x),
-                                           Lerp(timer_, interval_, fromPosition_.y, toPosition_.y)));
-        ghost_->SetRotationAngle(Lerp(timer_, interval_, fromAngle_, toAngle_));
+        const float t = timer_.Seconds();
+        ghost_->SetPosition(Math::Vector2D(Lerp(t, interval_, fromPosition_.x, toPosition_.x),
+                                           Lerp(t, interval_, fromPosition_.y, toPosition_.y)));
+        ghost_->SetRotationAngle(Lerp(t, interval_, fromAngle_, toAngle_));
         return;
     }
     // The stored run is over: the ghost stays at its last sample and fades.

@@ -72,7 +72,7 @@ private:
     Kelvane::Sprite* ghost_ = nullptr;
     std::string path_;
     float interval_ = 0.0f;
-    float timer_ = 0.0f;
+    Kelvane::StepTime timer_;
     bool stopped_ = false;
     Math::Vector2D toPosition_;
     Math::Vector2D fromPosition_;

@@ -69,9 +69,9 @@ Core::SmartPointer<Kelvane::StateMachine<EndGameClass>> BuildEndgameSM(EndGameCl
     static constexpr std::array<TransitionRow<E>, 4> kTransitions{{
         // from          to             condition             hold
         {"START", "FADE_IN", &Always<E>, 0.0f},
-        {"FADE_IN", "SHOW_LEVEL", &E::IsTimeOver<kFadeInSeconds>, 0.0f},
-        {"SHOW_LEVEL", "HIDE_LEVEL", &E::IsTimeOver<kShowLevelSeconds>, 0.0f},
-        {"HIDE_LEVEL", "SHOW_LEVEL", &E::IsTimeOver<kEndGameFadeSeconds>, 0.0f},
+        {"FADE_IN", "SHOW_LEVEL", &E::IsTimeUp<kFadeInSeconds>, 0.0f},
+        {"SHOW_LEVEL", "HIDE_LEVEL", &E::IsTimeUp<kShowLevelSeconds>, 0.0f},
+        {"HIDE_LEVEL", "SHOW_LEVEL", &E::IsTimeUp<kEndGameFadeSeconds>, 0.0f},
     }};
     static_assert(IsCompleteMachine<E>(kStates, kTransitions, "START"));
     return BuildStateMachine<E>("endgameSM", kStates, kTransitions, "START", owner);
@@ -164,7 +164,7 @@ void EndGameClass::StartEnter(EndGameClass& screen, float)
 
 void EndGameClass::FadeInEnter(EndGameClass& screen, float)
 {
-    screen.timer_ = 0.0f;
+    screen.timer_ = Kelvane::StepTime();
     SetOpacityOf(screen.selector_, 0.0f);
 }
 
@@ -173,7 +173,7 @@ void EndGameClass::FadeInEnter(EndGameClass& screen, float)
 void EndGameClass::FadeInUpdate(EndGameClass& screen, float dt)
 {
     screen.timer_ += dt;
-    const float t = screen.timer_;
+    const float t = screen.timer_.Seconds();
     if (t < kEndGameFadeSeconds) {
         const float opacity = EaseOutCubic(t, kEndGameFadeSeconds, 0.0f, 1.0f);
         SetOpacityOf(screen.title_, opacity);
@@ -190,7 +190,7 @@ void EndGameClass::FadeInExit(EndGameClass& screen, float)
 
 void EndGameClass::ShowLevelEnter(EndGameClass& screen, float)
 {
-    screen.timer_ = 0.0f;
+    screen.timer_ = Kelvane::StepTime();
     for (Kelvane::Sprite* medal : screen.medals_) {
         SetOpacityOf(medal, 0.0f);
         SetPositionXOf(medal, kOffScreenX);
@@ -207,8 +207,9 @@ void EndGameClass::ShowLevelEnter(EndGameClass& screen, float)
 void EndGameClass::ShowLevelUpdate(EndGameClass& screen, float dt)
 {
     screen.timer_ += dt;
-    if (screen.timer_ < kEndGameFadeSeconds)
-        screen.SetTrackOpacity(EaseOutCubic(screen.timer_, kEndGameFadeSeconds, 0.0f, 1.0f));
+    const float t = screen.timer_.Seconds();
+    if (t < kEndGameFadeSeconds)
+        screen.SetTrackOpacity(EaseOutCubic(t, kEndGameFadeSeconds, 0.0f, 1.0f));
 }
 
 void EndGameClass::ShowLevelExit(EndGameClass& screen, float)
@@ -218,17 +219,17 @@ void EndGameClass::ShowLevelExit(EndGameClass& screen, float)
 
 void EndGameClass::HideLevelEnter(EndGameClass& screen, float)
 {
-    screen.timer_ = 0.0f;
+    screen.timer_ = Kelvane::StepTime();
 }
 
 void EndGameClass::HideLevelUpdate(EndGameClass& screen, float dt)
 {
     screen.timer_ += dt;
-    screen.SetTrackOpacity(EaseOutCubic(screen.timer_, kEndGameFadeSeconds, 1.0f, 0.0f));
+    screen.SetTrackOpacity(EaseOutCubic(screen.timer_.Seconds(), kEndGameFadeSeconds, 1.0f, 0.0f));
 }
 
 template <const float& seconds>
-bool EndGameClass::IsTimeOver(EndGameClass& screen, float)
+bool EndGameClass::IsTimeUp(EndGameClass& screen, float)
 {
-    return screen.timer_ > seconds;
+    return screen.timer_.Reached(seconds);
 }

@@ -3,6 +3,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Level.h"
 #include "framework/StateMachine.h"
+#include "framework/StepTime.h"
 #include "game/common/SaveFiles.h"
 
 #include <array>
@@ -62,8 +63,9 @@ private:
     static void ShowLevelExit(EndGameClass& screen, float dt);
     static void HideLevelEnter(EndGameClass& screen, float dt);
     static void HideLevelUpdate(EndGameClass& screen, float dt);
+    // A phase of that many seconds lasts that many updates' worth.
     template <const float& seconds>
-    static bool IsTimeOver(EndGameClass& screen, float dt);
+    static bool IsTimeUp(EndGameClass& screen, float dt);
 
     Core::SmartPointer<Kelvane::StateMachine<EndGameClass>> endgameSM_;
     // Not owned: the level's layers hold them. Gold, silver, bronze.
@@ -76,7 +78,7 @@ private:
     Kelvane::Text* bestTimingLabel_ = nullptr;
     Kelvane::Text* timingText_ = nullptr;
     int shownLevel_ = 0;
-    float timer_ = 0.0f;
+    Kelvane::StepTime timer_;
     bool inputFlag_ = false;
     // Per track in milliseconds; tracks the files do not fill have no best
     // time and medal times of 0.

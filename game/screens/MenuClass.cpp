@@ -153,8 +153,9 @@ int MenuClass::HoverIndex(std::span<Kelvane::Sprite* const> entries) const
 
 void MenuClass::FadeInMenuSelector() const
 {
-    if (menuSelector_ && timer_ < kHighlightFadeSeconds)
-        menuSelector_->SetOpacity(EaseOutCubic(timer_, kHighlightFadeSeconds, 0.0f, 1.0f));
+    const float t = timer_.Seconds();
+    if (menuSelector_ && t < kHighlightFadeSeconds)
+        menuSelector_->SetOpacity(EaseOutCubic(t, kHighlightFadeSeconds, 0.0f, 1.0f));
 }
 
 void MenuClass::TargetMenuSelector(Kelvane::Sprite* entry) const

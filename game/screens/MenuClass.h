@@ -3,6 +3,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Level.h"
 #include "framework/StateMachine.h"
+#include "framework/StepTime.h"
 #include "game/common/GameInput.h"
 #include "game/common/SaveFiles.h"
 
@@ -67,7 +68,7 @@ class MenuClass : public Kelvane::Level
     int GetSelection() const { return selection_; }
     bool IsGoBackSelected() const { return goBackSelected_; }
     bool IsLocked(int level) const { return locked_[static_cast<std::size_t>(level)]; }
-    float GetTimer() const { return timer_; }
+    float GetTimer() const { return timer_.Seconds(); }
     int GetCreditStartHeight(int line) const { return creditStartHeights_[static_cast<std::size_t>(line)]; }
 
 private:
@@ -127,11 +128,10 @@ private:
     void ConfirmOption();
     void ExpandSelection(int level, bool expand) const;
 
-    // The machine's conditions.
+    // The machine's conditions. A phase of that many seconds lasts that
+    // many updates' worth.
     template <const float& seconds>
-    static bool IsTimeOver(MenuClass& menu, float dt);
-    template <const float& seconds>
-    static bool IsTimeAtLeast(MenuClass& menu, float dt);
+    static bool IsTimeUp(MenuClass& menu, float dt);
     template <int entry>
     static bool IsEntryChosen(MenuClass& menu, float dt);
     template <int entry>
@@ -150,7 +150,7 @@ private:
     int previousSelection_ = 0;
     std::array<LevelButtonClass*, kTrackCount> locks_{};
     std::array<bool, kTrackCount> locked_{};
-    float timer_ = 0.0f;
+    Kelvane::StepTime timer_;
     Kelvane::Text* title_ = nullptr;
     Kelvane::Sprite* track_ = nullptr;
     Kelvane::Sprite* wheelLeft_ = nullptr;

@@ -249,16 +249,16 @@ Core::SmartPointer<Kelvane::StateMachine<MenuClass>> BuildLevelSelectionSM(MenuC
     }};
     static constexpr std::array<TransitionRow<M>, 24> kTransitions{{
         // from             to                 condition                        hold
-        {"O_FLY_IN",        "OPTIONS",         &M::IsTimeOver<kFlySeconds>,     0.0f},
-        {"LS_FLY_IN",       "LEVEL_SELECTION", &M::IsTimeOver<kFlySeconds>,     0.0f},
-        {"DRIVE_OUT",       "FADE_OUT",        &M::IsTimeOver<kFlySeconds>,     0.0f},
-        {"FADE_OUT",        "GOTO_LEVEL",      &M::IsTimeOver<kScreenFadeSeconds>,    0.0f},
-        {"LS_FLY_OUT",      "MENU_FLY_IN",     &M::IsTimeOver<kFlySeconds>,     0.0f},
-        {"DRIVE_IN",        "MENU_FLY_IN",     &M::IsTimeAtLeast<kFlySeconds>,  0.0f},
-        {"MENU_FLY_IN",     "MENU_SELECT",     &M::IsTimeAtLeast<kFlySeconds>,  0.0f},
-        {"Q_FLY_IN",        "QUIT",            &M::IsTimeOver<kFlySeconds>,     0.0f},
-        {"Q_FLY_OUT",       "MENU_FLY_IN",     &M::IsTimeOver<kFlySeconds>,     0.0f},
-        {"O_FLY_OUT",       "MENU_FLY_IN",     &M::IsTimeOver<kFlySeconds>,     0.0f},
+        {"O_FLY_IN",        "OPTIONS",         &M::IsTimeUp<kFlySeconds>,     0.0f},
+        {"LS_FLY_IN",       "LEVEL_SELECTION", &M::IsTimeUp<kFlySeconds>,     0.0f},
+        {"DRIVE_OUT",       "FADE_OUT",        &M::IsTimeUp<kFlySeconds>,     0.0f},
+        {"FADE_OUT",        "GOTO_LEVEL",      &M::IsTimeUp<kScreenFadeSeconds>,    0.0f},
+        {"LS_FLY_OUT",      "MENU_FLY_IN",     &M::IsTimeUp<kFlySeconds>,     0.0f},
+        {"DRIVE_IN",        "MENU_FLY_IN",     &M::IsTimeUp<kFlySeconds>,  0.0f},
+        {"MENU_FLY_IN",     "MENU_SELECT",     &M::IsTimeUp<kFlySeconds>,  0.0f},
+        {"Q_FLY_IN",        "QUIT",            &M::IsTimeUp<kFlySeconds>,     0.0f},
+        {"Q_FLY_OUT",       "MENU_FLY_IN",     &M::IsTimeUp<kFlySeconds>,     0.0f},
+        {"O_FLY_OUT",       "MENU_FLY_IN",     &M::IsTimeUp<kFlySeconds>,     0.0f},
         {"MENU_FLY_OUT",    "O_FLY_IN",        &M::IsEntryChosen<1>,            0.0f},
         {"MENU_FLY_OUT",    "C_FLY_IN",        &M::IsEntryChosen<2>,            0.0f},
         {"MENU_FLY_OUT",    "Q_FLY_IN",        &M::IsEntryChosen<3>,            0.0f},
@@ -269,10 +269,10 @@ Core::SmartPointer<Kelvane::StateMachine<MenuClass>> BuildLevelSelectionSM(MenuC
         {"QUIT",            "EXIT",            &M::IsEntryConfirmed<0>,         0.0f},
         {"QUIT",            "Q_FLY_OUT",       &M::IsEntryConfirmed<1>,         0.0f},
         {"OPTIONS",         "O_FLY_OUT",       &M::IsEntryConfirmed<2>,         0.0f},
-        {"C_FLY_IN",        "CREDITS",         &M::IsTimeAtLeast<kCreditsFlyInSeconds>, 0.0f},
+        {"C_FLY_IN",        "CREDITS",         &M::IsTimeUp<kCreditsFlyInSeconds>, 0.0f},
         {"C_FLY_IN",        "MENU_FLY_IN",     &M::IsSkipPressed,               0.0f},
         {"CREDITS",         "MENU_FLY_IN",     &M::IsCreditsOver,               0.0f},
-        {"FADE_IN",         "DRIVE_IN",        &M::IsTimeAtLeast<kScreenFadeSeconds>, 0.0f},
+        {"FADE_IN",         "DRIVE_IN",        &M::IsTimeUp<kScreenFadeSeconds>, 0.0f},
     }};
     // clang-format on
     static_assert(IsCompleteMachine<M>(kStates, kTransitions, "FADE_IN"));
@@ -288,19 +288,20 @@ void MenuClass::Fly(MenuClass& menu, float dt)
 
 void MenuClass::RunFlight(const MenuFlight& flight)
 {
+    const float t = timer_.Seconds();
     for (const MenuMove& move : flight.moves) {
-        if ((move.bound == Bound::kBelowDuration && !(timer_ < move.duration)) ||
-            (move.bound == Bound::kUpToDuration && !(timer_ <= move.duration)))
+        if ((move.bound == Bound::kBelowDuration && !(t < move.duration)) ||
+            (move.bound == Bound::kUpToDuration && !(t <= move.duration)))
             continue;
         Kelvane::GameObject* object = move.object(*this);
-        const float value = EaseOutCubic(timer_, move.duration, move.from, move.to);
+        const float value = EaseOutCubic(t, move.duration, move.from, move.to);
         if (move.property == Property::kX)
             SetPositionXOf(object, value);
         else
             SetOpacityOf(object, value);
     }
     if (flight.drive && rover_) {
-        const float spin = kWheelSpin - kWheelSpin * timer_;
+        const float spin = kWheelSpin - kWheelSpin * t;
         for (auto [wheel, offset] : {std::pair{wheelLeft_, -kWheelOffsetX}, std::pair{wheelRight_, kWheelOffsetX}}) {
             if (!wheel)
                 continue;
@@ -313,7 +314,7 @@ void MenuClass::RunFlight(const MenuFlight& flight)
     for (std::size_t i = 0; i < kGrid.size(); ++i) {
         const GridColumn& column = kGrid[i];
         const bool in = flight.grid == GridFlight::kIn;
-        SetPositionXOf(buttons_[i], EaseOutCubic(timer_, kFlySeconds, in ? column.offScreenX : column.gridX,
+        SetPositionXOf(buttons_[i], EaseOutCubic(t, kFlySeconds, in ? column.offScreenX : column.gridX,
                                          in ? column.gridX : column.offScreenX));
     }
     for (std::size_t i = 0; i < kGrid.size(); ++i) {
@@ -324,7 +325,7 @@ void MenuClass::RunFlight(const MenuFlight& flight)
 
 void MenuClass::ResetTimer(MenuClass& menu, float)
 {
-    menu.timer_ = 0.0f;
+    menu.timer_ = Kelvane::StepTime();
 }
 
 void MenuClass::FadeInEnter(MenuClass& menu, float)
@@ -358,13 +359,13 @@ void MenuClass::FadeInEnter(MenuClass& menu, float)
     for (int i = 0; i < kHiddenCreditLines; ++i)
         SetOpacityOf(menu.creditLines_[static_cast<std::size_t>(i)], 0.0f);
     menu.selection_ = 0;
-    menu.timer_ = 0.0f;
+    menu.timer_ = Kelvane::StepTime();
     menu.previousSelection_ = 0;
 }
 
 void MenuClass::SelectionEnter(MenuClass& menu, float)
 {
-    menu.timer_ = 0.0f;
+    menu.timer_ = Kelvane::StepTime();
     SetGuiCursorVisible(true);
     menu.confirm_ = false;
 }
@@ -404,7 +405,7 @@ void MenuClass::MenuSelectUpdate(MenuClass& menu, float dt)
 void MenuClass::LevelSelectFlyInEnter(MenuClass& menu, float)
 {
     menu.goBackSelected_ = false;
-    menu.timer_ = 0.0f;
+    menu.timer_ = Kelvane::StepTime();
 }
 
 void MenuClass::LevelSelectFlyInExit(MenuClass& menu, float)
@@ -414,7 +415,7 @@ void MenuClass::LevelSelectFlyInExit(MenuClass& menu, float)
 
 void MenuClass::LevelSelectionEnter(MenuClass& menu, float)
 {
-    menu.timer_ = 0.0f;
+    menu.timer_ = Kelvane::StepTime();
     menu.selection_ = 0;
     menu.previousSelection_ = 0;
     menu.ExpandSelection(0, true);
@@ -427,8 +428,9 @@ void MenuClass::LevelSelectionEnter(MenuClass& menu, float)
 void MenuClass::LevelSelectionUpdate(MenuClass& menu, float dt)
 {
     menu.timer_ += dt;
-    if (menu.timer_ > 0.0f && menu.timer_ < kHighlightFadeSeconds)
-        SetOpacityOf(menu.selector_, EaseOutCubic(menu.timer_, kHighlightFadeSeconds, 0.0f, 1.0f));
+    const float t = menu.timer_.Seconds();
+    if (t > 0.0f && t < kHighlightFadeSeconds)
+        SetOpacityOf(menu.selector_, EaseOutCubic(t, kHighlightFadeSeconds, 0.0f, 1.0f));
     const bool arrow = IsKeyTriggered(Input::EngineKey::kUp) || IsKeyTriggered(Input::EngineKey::kDown) ||
                        IsKeyTriggered(Input::EngineKey::kLeft) || IsKeyTriggered(Input::EngineKey::kRight);
     if (arrow)
@@ -453,7 +455,7 @@ void MenuClass::LevelGridKeys()
     if (IsKeyTriggered(Input::EngineKey::kUp)) {
         if (goBackSelected_) {
             goBackSelected_ = false;
-            timer_ = kGoBackUnlitTimer;
+            timer_ = Kelvane::StepTime(kGoBackUnlitTimer);
         } else if (selection_ >= kGridRowLength) {
             selection_ -= kGridRowLength;
         }
@@ -463,7 +465,7 @@ void MenuClass::LevelGridKeys()
                 selection_ += kGridRowLength;
             } else {
                 goBackSelected_ = true;
-                timer_ = kGoBackLitTimer;
+                timer_ = Kelvane::StepTime(kGoBackLitTimer);
             }
         }
     } else if (IsKeyTriggered(Input::EngineKey::kLeft)) {
@@ -495,14 +497,14 @@ void MenuClass::LevelGridMouse()
     if (IsPointInBox(x, y, kGoBackBoxX, kGoBackBoxY, kGoBackBoxWidth, kGoBackBoxHeight)) {
         if (!goBackSelected_) {
             RestartNamedSound("selection");
-            timer_ = kGoBackLitTimer;
+            timer_ = Kelvane::StepTime(kGoBackLitTimer);
             goBackSelected_ = true;
         }
         if (mouse->IsTriggered(0))
             confirm_ = true;
     } else if (goBackSelected_) {
         goBackSelected_ = false;
-        timer_ = kGoBackUnlitTimer;
+        timer_ = Kelvane::StepTime(kGoBackUnlitTimer);
     }
 }
 
@@ -510,20 +512,21 @@ void MenuClass::LevelGridMouse()
 // out; once out it jumps to 2, past the level frame's own fade-in.
 void MenuClass::GoBackHighlight()
 {
+    const float timer = timer_.Seconds();
     if (goBackSelected_) {
-        if (timer_ < kGoBackLitTimer + kHighlightFadeSeconds) {
-            const float t = timer_ - kGoBackLitTimer;
+        if (timer < kGoBackLitTimer + kHighlightFadeSeconds) {
+            const float t = timer - kGoBackLitTimer;
             SetOpacityOf(selector_, EaseOutCubic(t, kHighlightFadeSeconds, 1.0f, kDimmedSelectorOpacity));
             SetOpacityOf(menuSelector_, EaseOutCubic(t, kHighlightFadeSeconds, 0.0f, 1.0f));
         }
         return;
     }
-    if (timer_ < kGoBackUnlitTimer + kHighlightFadeSeconds) {
-        const float t = timer_ - kGoBackUnlitTimer;
+    if (timer < kGoBackUnlitTimer + kHighlightFadeSeconds) {
+        const float t = timer - kGoBackUnlitTimer;
         SetOpacityOf(selector_, EaseOutCubic(t, kHighlightFadeSeconds, kDimmedSelectorOpacity, 1.0f));
         SetOpacityOf(menuSelector_, EaseOutCubic(t, kHighlightFadeSeconds, 1.0f, 0.0f));
-    } else if (timer_ < 0.0f) {
-        timer_ = kGoBackFadeDoneTimer;
+    } else if (timer < 0.0f) {
+        timer_ = Kelvane::StepTime(kGoBackFadeDoneTimer);
     }
 }
 
@@ -560,21 +563,15 @@ void MenuClass::GoToLevelEnter(MenuClass& menu, float)
 }
 
 template <const float& seconds>
-bool MenuClass::IsTimeOver(MenuClass& menu, float)
+bool MenuClass::IsTimeUp(MenuClass& menu, float)
 {
-    return menu.timer_ > seconds;
-}
-
-template <const float& seconds>
-bool MenuClass::IsTimeAtLeast(MenuClass& menu, float)
-{
-    return menu.timer_ >= seconds;
+    return menu.timer_.Reached(seconds);
 }
 
 template <int entry>
 bool MenuClass::IsEntryChosen(MenuClass& menu, float)
 {
-    return menu.selection_ == entry && menu.timer_ > kFlySeconds;
+    return menu.selection_ == entry && menu.timer_.Reached(kFlySeconds);
 }
 
 template <int entry>

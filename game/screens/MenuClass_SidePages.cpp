@@ -70,13 +70,13 @@ void MenuClass::UpdateList(std::span<Kelvane::Sprite* const> entries, float dt)
 
 void MenuClass::OptionsFlyInEnter(MenuClass& menu, float)
 {
-    menu.timer_ = 0.0f;
+    menu.timer_ = Kelvane::StepTime();
     menu.ShowCrosses();
 }
 
 void MenuClass::OptionsEnter(MenuClass& menu, float)
 {
-    menu.timer_ = 0.0f;
+    menu.timer_ = Kelvane::StepTime();
     menu.selection_ = kFullScreenEntry;
     menu.previousSelection_ = kFullScreenEntry;
     if (menu.menuSelector_ && menu.fullScreen_)
@@ -157,8 +157,9 @@ void MenuClass::CreditsFlyInExit(MenuClass& menu, float)
 void MenuClass::CreditsUpdate(MenuClass& menu, float dt)
 {
     menu.timer_ += dt;
-    if (menu.timer_ <= kCreditsLogoSeconds) {
-        menu.SetLogoOpacity(EaseOutCubic(menu.timer_, kCreditsLogoSeconds, 1.0f, 0.0f));
+    const float t = menu.timer_.Seconds();
+    if (t <= kCreditsLogoSeconds) {
+        menu.SetLogoOpacity(EaseOutCubic(t, kCreditsLogoSeconds, 1.0f, 0.0f));
         return;
     }
     for (std::size_t i = 0; i < menu.creditLines_.size(); ++i) {
@@ -166,7 +167,7 @@ void MenuClass::CreditsUpdate(MenuClass& menu, float dt)
         if (!line)
             continue;
         const auto start = static_cast<float>(menu.creditStartHeights_[i]);
-        const float y = Lerp(menu.timer_, kCreditsSeconds, start, start + kCreditsClimb);
+        const float y = Lerp(t, kCreditsSeconds, start, start + kCreditsClimb);
         line->SetPositionY(y);
         if (const std::optional<float> opacity = CreditLineOpacity(y))
             line->SetOpacity(*opacity);
@@ -207,5 +208,5 @@ bool MenuClass::IsSkipPressed(MenuClass&, float)
 
 bool MenuClass::IsCreditsOver(MenuClass& menu, float)
 {
-    return menu.timer_ > kCreditsSeconds || IsSkipInput();
+    return menu.timer_.Reached(kCreditsSeconds) || IsSkipInput();
 }

@@ -85,26 +85,23 @@ TEST_F(Ghost, RecordsEveryTenthOfASecondAndSavesWhatLoadsBack)
     playback.Start(1, kInterval);
     std::vector<int> sampled;
     std::vector<float> expected;
-    // The ghost sums its sampling time in float seconds: steps of 1/64 s,
-    // exact in binary, sample it at known updates.
-    constexpr float kStep = 1.0f / 64.0f;
-    for (int update = 1; update <= 64; ++update) {
+    // A tenth of a second is six updates: the sixth samples, exactly.
+    for (int update = 1; update <= KelTest::UpdatesIn(1.0); ++update) {
         const float u = static_cast<float>(update);
         body_->SetPosition({u, -2.0f * u});
         body_->SetRotationAngle(0.5f * u);
         const std::size_t before = playback.GetRecordedSamples().size();
-        playback.Update(kStep);
+        playback.Update(kDt);
         if (playback.GetRecordedSamples().size() != before) {
             sampled.push_back(update);
             expected.insert(expected.end(), {u, -2.0f * u, 0.5f * u});
         }
     }
-    ASSERT_EQ(sampled.size(), 9u);
-    EXPECT_EQ(sampled[0], 7);
+    EXPECT_EQ(sampled, (std::vector<int>{6, 12, 18, 24, 30, 36, 42, 48, 54, 60}));
     EXPECT_EQ(playback.GetRecordedSamples(), expected);
 
     EXPECT_TRUE(playback.Save());
-    EXPECT_EQ(Read("Saves/Playback/playback1.bin"), Int32(27) + Floats(expected));
+    EXPECT_EQ(Read("Saves/Playback/playback1.bin"), Int32(30) + Floats(expected));
     PlaybackClass next;
     next.Load("\\Saves\\Playback\\playback1.bin");
     EXPECT_TRUE(next.IsLoaded());
@@ -121,27 +118,22 @@ TEST_F(Ghost, FollowsTheStoredRunBetweenItsSamples)
     playback.Start(1, kInterval);
     ASSERT_TRUE(playback.IsLoaded());
 
-    // The run as the file gives it: sample j until the tick that records the
-    // new run's sample j, then on toward j + 1.
-    float timer = 0.0f;
+    // The run as the file gives it: sample j until the sixth update that
+    // records the new run's sample j, then on toward j + 1.
+    constexpr int kUpdatesPerSample = KelTest::UpdatesIn(kInterval);
     std::size_t from = 0;
-    bool started = false;
     for (int update = 1; update <= KelTest::UpdatesIn(2.0); ++update) {
-        timer += kDt;
-        if (timer > kInterval) {
-            timer -= kInterval;
-            if (started)
-                ++from;
-            started = true;
-        }
         playback.Update(kDt);
+        const bool started = update >= kUpdatesPerSample;
+        from = started ? static_cast<std::size_t>(update / kUpdatesPerSample - 1) : 0;
         if (from + 2 >= stored.size() / 3)
             break;
+        const float t = static_cast<float>((update % kUpdatesPerSample) / 60.0);
         auto at = [&](std::size_t sample, std::size_t field) { return started ? stored[3 * sample + field] : 0.0f; };
         const std::size_t to = started ? from + 1 : 0;
-        EXPECT_EQ(ghost_->GetPositionX(), Lerp(timer, kInterval, at(from, 0), at(to, 0))) << update;
-        EXPECT_EQ(ghost_->GetPositionY(), Lerp(timer, kInterval, at(from, 1), at(to, 1))) << update;
-        EXPECT_EQ(ghost_->GetRotationAngle(), Lerp(timer, kInterval, at(from, 2), at(to, 2))) << update;
+        EXPECT_EQ(ghost_->GetPositionX(), Lerp(t, kInterval, at(from, 0), at(to, 0))) << update;
+        EXPECT_EQ(ghost_->GetPositionY(), Lerp(t, kInterval, at(from, 1), at(to, 1))) << update;
+        EXPECT_EQ(ghost_->GetRotationAngle(), Lerp(t, kInterval, at(from, 2), at(to, 2))) << update;
     }
     EXPECT_GE(from, 9u);
 }

@@ -11,15 +11,12 @@ namespace {
 
 using namespace KelTest;
 
-// The end-game screen sums its phases' time in float seconds, which reaches
-// a whole second of the game's updates one update late: its figures are
-// written at updates of 1/64 s, exact in binary.
-constexpr double kEndGameUpdateMilliseconds = 15.625;
-// Updates from the screen's start until the first track shows.
-constexpr int kOpeningUpdates = 130;
-// Each track: shown for three seconds and a frame, hidden for one and a frame.
-constexpr int kShowUpdates = 193;
-constexpr int kHideUpdates = 65;
+// Updates from the screen's start until the first track shows: the start,
+// then two seconds of fading in.
+constexpr int kOpeningUpdates = 1 + UpdatesIn(2.0);
+// Each track: shown for three seconds, hidden for one.
+constexpr int kShowUpdates = UpdatesIn(3.0);
+constexpr int kHideUpdates = UpdatesIn(1.0);
 
 class EndGame : public ScreenTest
 {
@@ -27,7 +24,6 @@ protected:
     void StartEndGame(std::set<std::string> without = {}, const std::function<void(GameHarness&)>& prepare = {})
     {
         StartScreen(kEndgameIndex, std::move(without), prepare);
-        Game().SetFixedFrameTime(kEndGameUpdateMilliseconds);
     }
     EndGameClass& Level() const { return Screen<EndGameClass>(); }
     std::string Now() const { return State<EndGameClass>(); }

@@ -18,12 +18,11 @@ namespace {
 using namespace KelTest;
 namespace Key = Input::EngineKey;
 
-// The menu sums its phases' time in float seconds, which reaches a whole
-// second of the game's updates one update late: its figures are written at
-// updates of 1/64 s, exact in binary.
-constexpr double kMenuUpdateMilliseconds = 15.625;
-// Updates of the opening before the main menu takes input.
-constexpr int kOpeningUpdates = 160;
+// The opening's phases in updates: the fade, the rover's drive in and the
+// menu's flight in, before the main menu takes input.
+constexpr int kMenuFadeUpdates = UpdatesIn(0.5);
+constexpr int kMenuFlightUpdates = UpdatesIn(1.0);
+constexpr int kOpeningUpdates = kMenuFadeUpdates + 2 * kMenuFlightUpdates;
 
 class Menu : public ScreenTest
 {
@@ -31,7 +30,6 @@ protected:
     void StartMenu(std::set<std::string> without = {}, const std::function<void(GameHarness&)>& prepare = {})
     {
         StartScreen(kMenuIndex, std::move(without), prepare);
-        Game().SetFixedFrameTime(kMenuUpdateMilliseconds);
     }
     MenuClass& Level() const { return Screen<MenuClass>(); }
     std::string Now() const { return State<MenuClass>(); }
@@ -84,10 +82,12 @@ TEST_F(Menu, TheOpeningTakesNoInputButF5)
         if (update == 100)
             Harness().Click(MouseButton::kLeft);
         Harness().Step();
-        const char* expected = update <= 32 ? "FADE_IN" : update < 97 ? "DRIVE_IN" : "MENU_FLY_IN";
+        const char* expected = update <= kMenuFadeUpdates                    ? "FADE_IN"
+                               : update <= kMenuFadeUpdates + kMenuFlightUpdates ? "DRIVE_IN"
+                                                                         : "MENU_FLY_IN";
         ASSERT_EQ(Now(), expected) << update;
-        if (update >= 33 && update < 97) {
-            const float t = static_cast<float>(update - 32) / 64.0f;
+        if (update > kMenuFadeUpdates && update <= kMenuFadeUpdates + kMenuFlightUpdates) {
+            const float t = static_cast<float>((update - kMenuFadeUpdates) / 60.0);
             const float rover = Sprite("rover")->GetPositionX();
             EXPECT_FLOAT_EQ(rover, EaseOutCubic(t, 1.0f, 560.0f, 0.0f)) << update;
             EXPECT_FLOAT_EQ(Sprite("wheelLeft")->GetPositionX(), rover - 70.0f);
@@ -104,15 +104,15 @@ TEST_F(Menu, TheMainRoadStartsTheFirstTrack)
     OpenMainMenu();
     TapStep(Key::kEnter);
     EXPECT_EQ(Now(), "MENU_FLY_OUT");
-    EXPECT_EQ(StepsUntil<MenuClass>("LS_FLY_IN"), 65);
-    EXPECT_EQ(StepsUntil<MenuClass>("LEVEL_SELECTION"), 65);
+    EXPECT_EQ(StepsUntil<MenuClass>("LS_FLY_IN"), kMenuFlightUpdates);
+    EXPECT_EQ(StepsUntil<MenuClass>("LEVEL_SELECTION"), kMenuFlightUpdates);
     EXPECT_TRUE(Button(0)->IsExpandRequested());
     EXPECT_TRUE(Lock(0)->IsExpandRequested());
     TapStep(Key::kEnter);
     EXPECT_EQ(Now(), "DRIVE_OUT");
-    EXPECT_EQ(StepsUntil<MenuClass>("FADE_OUT"), 65);
+    EXPECT_EQ(StepsUntil<MenuClass>("FADE_OUT"), kMenuFlightUpdates);
     EXPECT_EQ(RequestedLevel(), -1);
-    EXPECT_EQ(StepsUntil<MenuClass>("GOTO_LEVEL"), 33);
+    EXPECT_EQ(StepsUntil<MenuClass>("GOTO_LEVEL"), kMenuFadeUpdates);
     EXPECT_EQ(RequestedLevel(), 2);
     EXPECT_EQ(Count("selectionBgm", NamedSoundAction::kStop), 1);
     Harness().Step();
@@ -363,10 +363,10 @@ TEST_F(Menu, TheQuitBoxQuitsOnYesAndReturnsOnNo)
 TEST_F(Menu, CreditsRollUpAndEndOnTimeOrOnASkip)
 {
     OpenEntry(2, "C_FLY_IN");
-    EXPECT_EQ(StepsUntil<MenuClass>("CREDITS"), 128);
-    Harness().Step(64);
-    for (int update = 65; Now() == "CREDITS"; ++update) {
-        const float timer = static_cast<float>(update) / 64.0f;
+    EXPECT_EQ(StepsUntil<MenuClass>("CREDITS"), UpdatesIn(2.0));
+    Harness().Step(UpdatesIn(1.0));
+    for (int update = UpdatesIn(1.0) + 1; Now() == "CREDITS"; ++update) {
+        const float timer = static_cast<float>(update / 60.0);
         for (int line = 0; line < MenuClass::kCreditLineCount; ++line) {
             const auto h = static_cast<float>(Level().GetCreditStartHeight(line));
             ASSERT_FLOAT_EQ(Text("credits" + std::to_string(line + 1))->GetPositionY(),
