@@ -25,7 +25,7 @@ namespace {
 // raised whenever the record changes, so that a file of another build of the
 // game is told from a damaged one.
 constexpr std::uint32_t kSavedGameMark = 0x5641534B; // "KSAV"
-constexpr std::uint32_t kSavedGameVersion = 2;
+constexpr std::uint32_t kSavedGameVersion = 3;
 
 // Why the head of a saved game shows that another build wrote it; empty when
 // this build did.

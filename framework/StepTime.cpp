@@ -1,5 +1,7 @@
 #include "framework/StepTime.h"
 
+#include "core/File.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -59,6 +61,28 @@ std::int32_t StepTime::WholeMilliseconds() const
 {
     constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::clamp(ticks_ / kTicksPerMillisecond, -kLargest, kLargest));
+}
+
+void StepTime::Write(Core::File& file) const
+{
+    const auto bits = static_cast<std::uint64_t>(ticks_);
+    file.WriteUInt32(static_cast<std::uint32_t>(bits));
+    file.WriteUInt32(static_cast<std::uint32_t>(bits >> 32));
+}
+
+void StepTime::Read(Core::File& file)
+{
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    ticks_ = 0;
+    if (!file.ReadUInt32(low) || !file.ReadUInt32(high))
+        return;
+    const auto ticks = static_cast<std::int64_t>(static_cast<std::uint64_t>(high) << 32 | low);
+    if (ticks != Clamped(ticks)) {
+        file.MarkFailed();
+        return;
+    }
+    ticks_ = ticks;
 }
 
 } // namespace Kelvane

@@ -3,6 +3,10 @@
 #include <compare>
 #include <cstdint>
 
+namespace Core {
+class File;
+}
+
 namespace Kelvane {
 
 // Time summed from the steps of the simulation in whole ticks of 1/4800 ms,
@@ -33,6 +37,11 @@ public:
     bool Reached(float seconds) const { return *this >= StepTime(seconds); }
 
     auto operator<=>(const StepTime&) const = default;
+
+    // In whole ticks, so that a saved time loads exactly as it was.
+    void Write(Core::File& file) const;
+    // A time beyond the held range marks the file failed and reads as 0.
+    void Read(Core::File& file);
 
 private:
     std::int64_t ticks_ = 0;

@@ -69,7 +69,7 @@ void LevelScreenClass::Write(Core::File& file)
     // The race as it stands, so that a load or a replay goes on with it: the
     // countdown, the clock, the checkpoints, the finish, the times it is
     // judged by and the motion the held car keeps.
-    file.WriteFloat(time_.Seconds());
+    time_.Write(file);
     file.WriteInt32(collectedCheckPoints_);
     file.WriteInt32(totalCheckPoints_);
     file.WriteBool(failed_);
@@ -91,9 +91,7 @@ void LevelScreenClass::Write(Core::File& file)
 void LevelScreenClass::Read(Core::File& file)
 {
     Level::Read(file);
-    float seconds = 0.0f;
-    Math::ReadFiniteFloats(file, std::span(&seconds, 1));
-    time_ = Kelvane::StepTime(seconds);
+    time_.Read(file);
     file.ReadInt32(collectedCheckPoints_);
     file.ReadInt32(totalCheckPoints_);
     file.ReadBool(failed_);

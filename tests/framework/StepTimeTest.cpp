@@ -1,5 +1,6 @@
 // Time summed step by step: exact for the game's updates, one rounding to
 // whole milliseconds, held within its range.
+#include "core/MemoryFile.h"
 #include "framework/StepTime.h"
 #include "framework/UpdateClock.h"
 
@@ -54,6 +55,30 @@ TEST(StepTime, ValuesOutsideItsRangeStopAtItsEnds)
     EXPECT_EQ(time, StepTime(infinity));
     EXPECT_EQ(time.WholeMilliseconds(), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(StepTime(-0.0015f).WholeMilliseconds(), -1);
+}
+
+// A saved time loads as exactly the time it was, where seconds in a float
+// would come back some ticks off; a count beyond the range is no time.
+TEST(StepTime, ASavedTimeLoadsExactly)
+{
+    for (const StepTime time : {StepTime(), Sum(Kelvane::UpdateClock::kUpdateTime, 14401), StepTime(-2.5f),
+                                StepTime(std::numeric_limits<float>::infinity())}) {
+        Core::MemoryFile file;
+        time.Write(file);
+        StepTime read(1.0f);
+        read.Read(file);
+        EXPECT_FALSE(file.HasFailed());
+        EXPECT_EQ(read, time) << time.Milliseconds();
+    }
+    for (const std::uint32_t high : {0x7FFFFFFFu, 0x80000000u}) {
+        Core::MemoryFile file;
+        file.WriteUInt32(0);
+        file.WriteUInt32(high);
+        StepTime read(1.0f);
+        read.Read(file);
+        EXPECT_TRUE(file.HasFailed()) << high;
+        EXPECT_EQ(read, StepTime()) << high;
+    }
 }
 
 } // namespace
