@@ -416,16 +416,38 @@ TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
         const char* host;
     };
     const Joiner joiners[] = {{1500.0, "127.0.5.1"}, {3000.0, "127.0.4.1"}};
+    // Until its join frame is in, a player's connection is as silent as an
+    // attacker's and is replaced in its turn: the attackers reconnect within
+    // a millisecond, so a test thread starved for that long between its
+    // connect and its send is pushed out. The host closes the connection
+    // then, and the player asks again while the attack goes on. An answer
+    // that turns it away on an open connection is final.
+    constexpr int kAttempts = 5;
     std::vector<std::unique_ptr<RawClient>> players;
     std::vector<std::int32_t> ids;
     for (const Joiner& joiner : joiners) {
         runUntil(joiner.atMs);
-        players.push_back(std::make_unique<RawClient>(joiner.host));
         const double asked = Core::GetTime();
-        ids.push_back(JoinClient(*players.back()));
-        EXPECT_GT(ids.back(), 0) << joiner.host;
-        // Measured, not asserted: how long the join took under the attack.
+        std::unique_ptr<RawClient> player;
+        const auto open = [&player] {
+            Network::SocketAddress peer;
+            return player->Session().GetSocketPeerAddress(FrameworkTesting::kStream, peer);
+        };
+        int attempts = 0;
+        do {
+            ++attempts;
+            player = std::make_unique<RawClient>(joiner.host);
+            if (player->Connect(network.GetServerAddress()))
+                player->SendJoin("");
+            Run(*player, [&] { return player->Answer().value_or(0) > 0 || !open(); });
+        } while (!open() && attempts < kAttempts);
+        ids.push_back(player->Answer().value_or(0));
+        players.push_back(std::move(player));
+        EXPECT_GT(ids.back(), 0) << joiner.host << " after " << attempts << " attempts";
+        // Measured, not asserted: how long the join took under the attack,
+        // and in how many attempts.
         RecordProperty(std::string("join_ms_from_") + joiner.host, std::to_string(Core::GetTime() - asked));
+        RecordProperty(std::string("join_attempts_from_") + joiner.host, attempts);
     }
     runUntil(10000.0);
     // The host kept closing them and they kept coming back.
