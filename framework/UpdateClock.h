@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/StepTime.h"
+
 #include <cstdint>
 
 namespace Kelvane {
@@ -11,11 +13,16 @@ namespace Kelvane {
 // elevators' push) then acts as it does at 60 frames a second, whatever the
 // machine draws, and so does every clock of the race.
 //
-// A steady frame rate runs the same updates every frame: the carry starts
-// half an update from a boundary, and a frame within a small tolerance of a
-// whole number of updates counts as exactly that many, so the small jitter
-// of the frame-rate lock or of the display does not tip a frame of 1/60 s
-// into none or two.
+// Every frame's time is carried to the tick, so the game never runs ahead of
+// the frames' time by more than the half update the carry starts with: a
+// display a little faster than 60 Hz runs a frame without an update now and
+// then. The carry starting half an update from a boundary keeps frames whose
+// starts wander by up to 4 ms either way around a steady rate of whole
+// updates (a display's or a busy machine's jitter) at that rate's updates. The one
+// time dropped is the frame-rate lock's lateness: a frame a little longer
+// than whole updates, whose excess alone would tip the carry into one more,
+// runs only its whole updates, so the locked loop keeps to one update a
+// frame and falls behind by its lateness rather than running two.
 class UpdateClock
 {
 public:
@@ -33,22 +40,19 @@ public:
     int TakeUpdates(double milliseconds);
 
 private:
-    // The frame's time in ticks; a whole number of updates when it lies
-    // within kSnapTicks of one.
-    static std::int64_t FrameTicks(double milliseconds);
+    // Frame time is counted in whole ticks, so a frame of exactly 1/60 s (and
+    // of 1/64, 1/40, 1/25 or 1/10 s) adds a whole number of them: the same
+    // updates for ever. What a frame holds past a whole tick carries too.
+    static constexpr std::int64_t kTicksPerUpdate = StepTime::kTicksPerSecond / kUpdatesPerSecond;
 
-    // Frame time is counted in whole ticks of 1/4800 ms, so a frame of
-    // exactly 1/60 s (and of 1/64, 1/40, 1/25 or 1/10 s) carries no rounding
-    // from one frame to the next: the same updates for ever.
-    static constexpr std::int64_t kTicksPerMillisecond = 4800;
-    static constexpr std::int64_t kTicksPerUpdate = kTicksPerMillisecond * 1000 / kUpdatesPerSecond;
-
-    // A frame this close to a whole number of updates (at least one) counts
-    // as exactly that many: a fifth of a millisecond, about what the lock
+    // The most a frame of the lock runs past whole updates and still counts
+    // as exactly them: a fifth of a millisecond, about what the lock
     // overshoots by.
-    static constexpr std::int64_t kSnapTicks = kTicksPerMillisecond / 5;
+    static constexpr std::int64_t kLatenessTicks = StepTime::kTicksPerMillisecond / 5;
 
     std::int64_t carriedTicks_ = kTicksPerUpdate / 2;
+    // The part of a tick the frames so far held past their whole ticks.
+    double carriedFraction_ = 0.0;
 };
 
 } // namespace Kelvane

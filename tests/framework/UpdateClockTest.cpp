@@ -1,6 +1,6 @@
 // Drawn frames turned into updates of 1/60 s: the remainder carried from half
-// an update, frames near a whole number of updates counted as that many,
-// four at most a frame, no drift over a long run.
+// an update, the lock's lateness dropped, four at most a frame, never ahead
+// of the frames' time and no drift over a long run.
 #include "framework/UpdateClock.h"
 
 #include <gtest/gtest.h>
@@ -56,9 +56,9 @@ TEST(UpdateClock, FramesOfExactlyOneUpdateRunOneEachForEver)
         ASSERT_EQ(clock.TakeUpdates(1000.0 / 60.0), 1) << frame;
 }
 
-// Frames at a steady rate whose starts wander (a display's or a busy
-// machine's jitter), or that each run a little long or short of a whole
-// number of updates, run that number every frame.
+// Frames at a steady rate of whole updates whose starts wander by up to 4 ms
+// either way (a display's or a busy machine's jitter), or that each run
+// long by the frame-rate lock's lateness, run that number every frame.
 TEST(UpdateClock, SteadyFramesRunTheSameUpdatesEveryFrame)
 {
     struct Case
@@ -66,24 +66,52 @@ TEST(UpdateClock, SteadyFramesRunTheSameUpdatesEveryFrame)
         double period;
         // The most a frame's start lies off its place, either way.
         double jitter;
+        // The most a frame runs past the period, as the lock does.
+        double lateness;
         int updates;
     };
     const Case cases[] = {
-        {1000.0 / 60.0, 4.0, 1},
-        {1000.0 / 30.0, 4.0, 2},
-        {1000.0 / 60.0 + 0.15, 0.0, 1},
-        {1000.0 / 60.0 - 0.15, 0.0, 1},
-        {2000.0 / 60.0 + 0.15, 0.0, 2},
+        {1000.0 / 60.0, 4.0, 0.0, 1},
+        {1000.0 / 30.0, 4.0, 0.0, 2},
+        {1000.0 / 60.0 + 0.15, 0.0, 0.0, 1},
+        {2000.0 / 60.0 + 0.15, 0.0, 0.0, 2},
+        {1000.0 / 60.0, 0.0, 0.2, 1},
+        {2000.0 / 60.0, 0.0, 0.2, 2},
     };
+    constexpr int kFrames = 36'000;
     for (const Case& c : cases) {
-        std::mt19937 random(68);
-        std::uniform_real_distribution<double> offset(-c.jitter, c.jitter);
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            std::mt19937 random(seed);
+            std::uniform_real_distribution<double> offset(-c.jitter, c.jitter);
+            std::uniform_real_distribution<double> late(0.0, c.lateness);
+            UpdateClock clock;
+            double lockedStart = 0.0;
+            double previous = 0.0;
+            for (int frame = 1; frame <= kFrames; ++frame) {
+                lockedStart += c.period + late(random);
+                const double start = lockedStart + offset(random);
+                ASSERT_EQ(clock.TakeUpdates(start - previous), c.updates)
+                    << c.period << " seed " << seed << " frame " << frame;
+                previous = start;
+            }
+        }
+    }
+}
+
+// A display a little faster than the updates runs a frame without one now
+// and then: at no frame is the game further ahead of the frames' time than
+// the half update the carry starts with, nor behind by more than an update.
+TEST(UpdateClock, FasterDisplaysNeverRunAheadOfTheirTime)
+{
+    constexpr double kUpdate = 1000.0 / UpdateClock::kUpdatesPerSecond;
+    for (const double rate : {60.5, 60.6, 60.7, 144.0}) {
         UpdateClock clock;
-        double previous = 0.0;
-        for (int frame = 1; frame <= 3600; ++frame) {
-            const double start = frame * c.period + offset(random);
-            ASSERT_EQ(clock.TakeUpdates(start - previous), c.updates) << c.period << " frame " << frame;
-            previous = start;
+        long long updates = 0;
+        for (int frame = 1; frame <= 36'000; ++frame) {
+            updates += clock.TakeUpdates(1000.0 / rate);
+            const double ahead = static_cast<double>(updates) * kUpdate - frame * 1000.0 / rate;
+            ASSERT_LE(ahead, kUpdate / 2.0 + 1e-3) << rate << " Hz, frame " << frame;
+            ASSERT_GT(ahead, -kUpdate) << rate << " Hz, frame " << frame;
         }
     }
 }
