@@ -111,9 +111,13 @@ void Mesh::DrawRangeFromBuffers(Renderer::IRenderer& renderer, int rangeIndex) c
     const MeshRange* range = GetRange(rangeIndex);
     if (!range)
         return;
-    // The renderer counts triangles, the range counts elements.
-    const int elements = range->last - range->first + 1;
-    renderer.DrawIndexBuffer(Renderer::PrimitiveType::Triangles, range->first, elements / 3);
+    // The renderer counts triangles, the range counts elements. A range
+    // without a whole triangle (reversed, or under three elements) or that
+    // starts before the buffer draws nothing.
+    const long long triangles = (static_cast<long long>(range->last) - range->first + 1) / 3;
+    if (range->first < 0 || triangles <= 0)
+        return;
+    renderer.DrawIndexBuffer(Renderer::PrimitiveType::Triangles, range->first, static_cast<int>(triangles));
 }
 
 void Mesh::UnbindBufferObjects(Renderer::IRenderer& renderer) const

@@ -61,7 +61,9 @@ public:
     void DrawRange(Renderer::IRenderer& renderer, int rangeIndex) const;
     void BindBufferObjects(Renderer::IRenderer& renderer) const;
     // The range's indices from the bound index buffer, as triangles whatever
-    // the mesh's primitive type; nothing for a missing range.
+    // the mesh's primitive type; nothing for a missing range, one without a
+    // whole triangle (reversed, or under three elements) or one that starts
+    // before the buffer.
     void DrawRangeFromBuffers(Renderer::IRenderer& renderer, int rangeIndex) const;
     void UnbindBufferObjects(Renderer::IRenderer& renderer) const;
 

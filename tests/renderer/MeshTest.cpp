@@ -122,6 +122,34 @@ TEST_F(Meshes, BufferObjectsDrawTheRangeAsTriangles)
     EXPECT_EQ(renderer_->GetIndexBuffer(), nullptr);
 }
 
+// Only whole triangles of a range are drawn; a range reversed, too short for
+// a triangle or starting before the buffer draws nothing.
+TEST_F(Meshes, BufferRangesDrawTheirWholeTrianglesOnly)
+{
+    struct Row
+    {
+        Engine::MeshRange range;
+        // Triangles drawn; 0: no draw at all.
+        int triangles;
+    };
+    const Row rows[] = {
+        {{0, 2, -1, false}, 1}, {{3, 10, -1, false}, 2}, {{11, 6, -1, false}, 0}, {{6, 4, -1, false}, 0},
+        {{6, 7, -1, false}, 0}, {{-3, 5, -1, false}, 0}, {{0, -1, -1, false}, 0},
+    };
+    for (const Row& row : rows) {
+        mesh_->ranges.clear();
+        mesh_->AddRange(row.range);
+        renderer_->ClearRecords();
+        mesh_->DrawRangeFromBuffers(*renderer_, 0);
+        const auto& draws = renderer_->GetDraws();
+        ASSERT_EQ(draws.size(), row.triangles > 0 ? 1u : 0u) << row.range.first << ".." << row.range.last;
+        if (row.triangles > 0) {
+            EXPECT_EQ(draws[0].first, row.range.first);
+            EXPECT_EQ(draws[0].count, row.triangles);
+        }
+    }
+}
+
 TEST_F(Meshes, ClearKeepsTypeAndBuffersCopiesShareBuffers)
 {
     mesh_->vertexBufferObject = new FakeBuffer();
