@@ -4,9 +4,11 @@
 #include "renderer/AlphaTestingState.h"
 #include "renderer/DepthBufferState.h"
 #include "renderer/EffectParts.h"
+#include "renderer/FillingState.h"
 #include "renderer/LightingState.h"
 #include "renderer/OGLRenderer.h"
 #include "renderer/PowerOfTwo.h"
+#include "renderer/StencilBufferState.h"
 #include "renderer/TexturingState.h"
 #include "renderer/VisibleRegions.h"
 
@@ -371,6 +373,8 @@ PixelRect Covers::LargestHiding(std::size_t place, const QuadPixels& pixels, con
 {
     const DepthTest depth = DepthTestOf(drawing);
     PixelRect largest;
+    if (TestsStencil(drawing))
+        return largest;
     for (std::size_t i = 0; i < count_; ++i) {
         if (covers_[i].pixels.Within(area).GetArea() > largest.Within(area).GetArea() &&
             Hides(covers_[i], place, pixels, depth))
@@ -388,14 +392,24 @@ Covers::DepthTest Covers::DepthTestOf(const Pass* drawing)
     return {true, state->Enabled, state->Function, state->Enabled && state->WriteEnabled};
 }
 
-bool Covers::IsCover(const QuadPixels& pixels, const Pass* drawing, const DepthTest& depth)
+bool Covers::TestsStencil(const Pass* drawing) const
+{
+    const auto* stencil = StateOf<StencilBufferState>(drawing, StateKind::StencilBuffer);
+    return stencil ? stencil->Enabled : renderer_.stencilTest;
+}
+
+bool Covers::IsCover(const QuadPixels& pixels, const Pass* drawing, const DepthTest& depth) const
 {
     const auto* blending = StateOf<AlphaBlendingState>(drawing, StateKind::AlphaBlending);
     const auto* alphaTest = StateOf<AlphaTestingState>(drawing, StateKind::AlphaTesting);
+    const auto* filling = StateOf<FillingState>(drawing, StateKind::Filling);
+    // Values outside the table fill, as their fallback does.
+    const FillMode fill = filling ? filling->Mode : renderer_.fill;
+    const bool fills = fill != FillMode::Line && fill != FillMode::Point;
     const bool passesAnyDepth = !depth.enabled || depth.function == CompareFunction::Always;
     const bool passesNearer = depth.function == CompareFunction::Less || depth.function == CompareFunction::LessEqual;
     return pixels.upright && !pixels.inner.IsEmpty() && blending && !blending->Enabled && alphaTest &&
-           !alphaTest->Enabled && depth.known && (passesAnyDepth || passesNearer);
+           !alphaTest->Enabled && fills && !TestsStencil(drawing) && depth.known && (passesAnyDepth || passesNearer);
 }
 
 bool Covers::Hides(const Cover& cover, std::size_t place, const QuadPixels& pixels, const DepthTest& depth)

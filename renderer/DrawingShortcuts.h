@@ -61,16 +61,34 @@ SpriteDrawing SpriteDrawingAt(const RenderItem& item, const QuadPixels& quad);
 //   are known;
 // - its drawing turns blending and the alpha test off, so its colour
 //   replaces what lay there;
+// - its drawing fills its triangles, not only their edges or corners;
+// - neither its drawing nor the sprite's tests the stencil: the test could
+//   fail on the cover where the sprite drew, and the sprite's drawing writes
+//   the stencil where it draws;
 // - it comes after the sprite in the same list;
 // - its depth test passes wherever the sprite's did: it is off or always
 //   passes; or it is the sprite's own Less or LessEqual test, nothing from
 //   the sprite up to the cover writes depth, and the cover lies nowhere
 //   farther than the sprite.
-// IsCover and Hides check these; the largest few covers are kept, so a
-// frame allocates nothing.
+// A drawing that leaves the fill mode or the stencil test to the renderer
+// has the renderer's. IsCover and Hides check these; the largest few covers
+// are kept, so a frame allocates nothing.
 class Covers
 {
 public:
+    // The renderer's stencil test and fill mode as the list's drawing finds
+    // them: what a drawing that leaves these to the renderer has.
+    struct RendererStates
+    {
+        bool stencilTest = false;
+        FillMode fill = FillMode::Fill;
+    };
+
+    explicit Covers(const RendererStates& renderer)
+        : renderer_(renderer)
+    {
+    }
+
     // The item at place in the drawing order (places come in order), lying
     // where pixels says, drawn with drawing (null: with the renderer's states
     // as they are).
@@ -102,11 +120,13 @@ private:
     };
 
     static DepthTest DepthTestOf(const Pass* drawing);
+    bool TestsStencil(const Pass* drawing) const;
     // The cover's own part of the condition.
-    static bool IsCover(const QuadPixels& pixels, const Pass* drawing, const DepthTest& depth);
+    bool IsCover(const QuadPixels& pixels, const Pass* drawing, const DepthTest& depth) const;
     // The part that pairs the cover with the sprite at place.
     static bool Hides(const Cover& cover, std::size_t place, const QuadPixels& pixels, const DepthTest& depth);
 
+    RendererStates renderer_;
     std::array<Cover, 8> covers_{};
     std::size_t count_ = 0;
     // The place after the last item so far that may write depth.

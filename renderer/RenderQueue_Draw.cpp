@@ -5,9 +5,11 @@
 #include "math/Trigonometry.h"
 #include "renderer/DrawingShortcuts.h"
 #include "renderer/EffectParts.h"
+#include "renderer/FillingState.h"
 #include "renderer/IRenderer.h"
 #include "renderer/QuadPixels.h"
 #include "renderer/ScissorState.h"
+#include "renderer/StencilBufferState.h"
 #include "renderer/ViewportPassSource.h"
 
 #include <algorithm>
@@ -197,7 +199,11 @@ void RenderQueue::DrawItems(const std::vector<RenderItem>& items)
                                                     : UnknownQuadPixels(WholeViewport(viewport));
     };
     drawingEffects_.clear();
-    Covers covers;
+    StencilBufferState stencil;
+    renderer_->GetStencilBufferState(stencil);
+    FillingState filling;
+    renderer_->GetFillingState(filling);
+    Covers covers({.stencilTest = stencil.Enabled, .fill = filling.Mode});
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const RenderItem& item = items[keys_[i].index];
         Effect* effect = GetDrawingEffect(item);

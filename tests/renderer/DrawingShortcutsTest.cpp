@@ -6,7 +6,9 @@
 #include "renderer/AlphaTestingState.h"
 #include "renderer/DepthBufferState.h"
 #include "renderer/EffectParts.h"
+#include "renderer/FillingState.h"
 #include "renderer/PredefinedEffects.h"
+#include "renderer/StencilBufferState.h"
 #include "tests/renderer/PictureTextures.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,20 @@ Core::SmartPointer<Effect> OpaqueDrawingWith(State* state)
     return effect;
 }
 
+State* StencilState(bool enabled)
+{
+    auto* stencil = new StencilBufferState();
+    stencil->Enabled = enabled;
+    return stencil;
+}
+
+State* FillState(FillMode mode)
+{
+    auto* filling = new FillingState();
+    filling->Mode = mode;
+    return filling;
+}
+
 State* DepthState(bool enabled, CompareFunction function, bool writes)
 {
     auto* depth = new DepthBufferState();
@@ -155,8 +171,10 @@ Core::SmartPointer<Effect> WithoutDepthState()
 
 // A later cover hides a sprite where it surely lies only when its drawing
 // replaces every pixel there whatever the sprite left: upright, without
-// blending or the alpha test, and with a depth test that passes wherever
-// the sprite's did.
+// blending or the alpha test, filled, without a stencil test (nor the
+// sprite's drawing, which would write the stencil), and with a depth test
+// that passes wherever the sprite's did. Where a drawing leaves the fill
+// mode or the stencil test to the renderer, the renderer's states decide.
 TEST(DrawingShortcuts, ACoverHidesOnlyWhereItReplacesThePicture)
 {
     // Clip space is the world and looks down -z: a larger z lies nearer.
@@ -174,6 +192,11 @@ TEST(DrawingShortcuts, ACoverHidesOnlyWhereItReplacesThePicture)
     const Core::SmartPointer<Effect> writesDepth = OpaqueDrawingWith(DepthState(true, CompareFunction::Less, true));
     const Core::SmartPointer<Effect> lessEqual = OpaqueDrawingWith(DepthState(true, CompareFunction::LessEqual, false));
     const Core::SmartPointer<Effect> noDepthState = WithoutDepthState();
+    const Core::SmartPointer<Effect> stencilOn = OpaqueDrawingWith(StencilState(true));
+    const Core::SmartPointer<Effect> stencilOff = OpaqueDrawingWith(StencilState(false));
+    const Core::SmartPointer<Effect> fills = OpaqueDrawingWith(FillState(FillMode::Fill));
+    const Core::SmartPointer<Effect> edges = OpaqueDrawingWith(FillState(FillMode::Line));
+    const Covers::RendererStates stencilTest{.stencilTest = true};
     const Math::Matrix4x4 middle = Math::Matrix4x4::Translation(0.0f, 0.0f, 0.5f);
     // Its top half in front of the sprite, its bottom half behind.
     Math::Matrix4x4 leaning = Math::Matrix4x4::Identity();
@@ -191,6 +214,7 @@ TEST(DrawingShortcuts, ACoverHidesOnlyWhereItReplacesThePicture)
         // for the renderer's states).
         std::optional<Effect*> between = std::nullopt;
         bool coverFirst = false;
+        Covers::RendererStates renderer = {};
     };
     const std::vector<Row> rows = {
         {"nearer", opaque.Get(), middle, true},
@@ -212,6 +236,21 @@ TEST(DrawingShortcuts, ACoverHidesOnlyWhereItReplacesThePicture)
         {"alpha tested", alphaTested.Get(), middle, false},
         {"turned", opaque.Get(), middle * Math::Matrix4x4::RotationZ(10.0f), false},
         {"drawn first", opaque.Get(), middle, false, nullptr, std::nullopt, true},
+        {"the renderer's stencil test", opaque.Get(), middle, false, nullptr, std::nullopt, false, stencilTest},
+        {"both turn the renderer's stencil test off", stencilOff.Get(), middle, true, stencilOff.Get(), std::nullopt,
+         false, stencilTest},
+        {"the sprite below tests the stencil", stencilOff.Get(), middle, false, nullptr, std::nullopt, false,
+         stencilTest},
+        {"its own stencil test", stencilOn.Get(), middle, false},
+        {"the renderer draws edges", opaque.Get(), middle, false, nullptr, std::nullopt, false,
+         {.fill = FillMode::Line}},
+        {"the renderer draws corners", opaque.Get(), middle, false, nullptr, std::nullopt, false,
+         {.fill = FillMode::Point}},
+        {"a fill mode outside the table fills", opaque.Get(), middle, true, nullptr, std::nullopt, false,
+         {.fill = static_cast<FillMode>(7)}},
+        {"it fills where the renderer draws edges", fills.Get(), middle, true, nullptr, std::nullopt, false,
+         {.fill = FillMode::Line}},
+        {"its own edges", edges.Get(), middle, false},
     };
     const Math::Matrix4x4 wholeViewport = Math::Matrix4x4::Scale(2.0f, 2.0f, 1.0f);
     const QuadPixels below = PixelsOfQuad(toClip * wholeViewport, viewport);
@@ -220,7 +259,7 @@ TEST(DrawingShortcuts, ACoverHidesOnlyWhereItReplacesThePicture)
         SCOPED_TRACE(row.name);
         const Pass* belowDrawing = PartsOf(row.below ? row.below : blended.Get()).pass;
         const QuadPixels cover = PixelsOfQuad(toClip * row.coverWorld, viewport);
-        Covers covers;
+        Covers covers(row.renderer);
         std::size_t place = 0;
         if (row.coverFirst)
             covers.Add(place++, cover, PartsOf(row.cover).pass);

@@ -1,6 +1,8 @@
 // The render queue drawing for real into the shared 64 x 64 window.
 #include "renderer/PredefinedEffects.h"
+#include "renderer/FillingState.h"
 #include "renderer/RenderQueue.h"
+#include "renderer/StencilBufferState.h"
 #include "tests/renderer/GLQueries.h"
 #include "tests/renderer/NeutralStates.h"
 #include "tests/renderer/StateFields.h"
@@ -9,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -171,6 +175,58 @@ TEST_F(RenderQueueDrawing, BackgroundCoversItsRectangle)
         EXPECT_RGB_NEAR(At(x, y), kGreen) << x << ", " << y;
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{7, 8}, {40, 8}, {8, 7}, {8, 24}, {39, 24}})
         EXPECT_RGB_NEAR(At(x, y), kBlue) << x << ", " << y;
+}
+
+// A sprite under a later opaque sprite over the whole window comes out as
+// the two drawn one flush after the other, where no sprite hides another,
+// also with renderer states that keep the later one from replacing every
+// pixel: a stencil test that only the first passes, or polygons drawn as
+// edges or corners.
+TEST_F(RenderQueueDrawing, ACoveredSpriteComesOutAsDrawnPlainlyWhateverTheRenderersStates)
+{
+    const Core::SmartPointer<ITexture> red = RendererTest::MakeSolidTexture(folder_, "red", 1, 255, 0, 0);
+    const Core::SmartPointer<ITexture> green = RendererTest::MakeSolidTexture(folder_, "green", 1, 0, 255, 0);
+    StencilBufferState firstPasses;
+    firstPasses.Enabled = true;
+    firstPasses.Function = CompareFunction::Equal;
+    firstPasses.PassOperation = StencilOperation::Increment;
+    struct Row
+    {
+        std::string name;
+        StencilBufferState stencil;
+        FillMode fill;
+    };
+    const std::vector<Row> rows = {
+        {"stencil test", firstPasses, FillMode::Fill},
+        {"edges", StencilBufferState(), FillMode::Line},
+        {"corners", StencilBufferState(), FillMode::Point},
+    };
+    RenderItem under = Sprite(red.Get(), 32.0f, 32.0f, 64.0f, 64.0f);
+    RenderItem cover = Sprite(green.Get(), 32.0f, 32.0f, 72.0f, 72.0f);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto draw = [&](bool oneFlush) {
+            Renderer().Clear({0.0f, 0.0f, 1.0f, 1.0f}, 1.0f, 0);
+            Renderer().SetStencilBufferState(row.stencil);
+            FillingState filling;
+            filling.Mode = row.fill;
+            Renderer().SetFillingState(filling);
+            queue_.Add(under);
+            if (!oneFlush)
+                Flush();
+            queue_.Add(cover);
+            Flush();
+            RendererTest::SendNeutralStates(Renderer());
+            return KelTest::ReadFrameRGBA(kGLWindowSide, kGLWindowSide);
+        };
+        const std::vector<std::uint8_t> shortcut = draw(true);
+        const std::vector<std::uint8_t> plain = draw(false);
+        ASSERT_EQ(shortcut.size(), plain.size());
+        long long differing = 0;
+        for (std::size_t i = 0; i < plain.size(); i += 4)
+            differing += std::equal(plain.begin() + i, plain.begin() + i + 4, shortcut.begin() + i) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // Every pass gives back the view, projection, viewport and scissor it found.
