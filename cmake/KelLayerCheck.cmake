@@ -84,7 +84,10 @@ function(kel_check_layer_includes root layer_order name allowed compiler flags f
       if(layer AND NOT layer STREQUAL name AND NOT layer IN_LIST allowed)
         file(RELATIVE_PATH where ${root} ${file})
         string(REPLACE ";" ", " allowed_text "${allowed}")
-        message(FATAL_ERROR "${where} includes ${path} (${real}) of layer '${layer}', but layer '${name}' "
+        if(NOT real STREQUAL path)
+          string(APPEND path " (${real})")
+        endif()
+        message(FATAL_ERROR "${where} includes ${path} of layer '${layer}', but layer '${name}' "
                             "uses only itself and the layers below it that it depends on: ${allowed_text}")
       endif()
       list(APPEND passed ${path})

@@ -70,6 +70,7 @@ foreach(case IN LISTS cases)
                           -DKEL_FLAGS=${root}/flags.txt -DKEL_STAMP=${root}/stamp
                           -P ${CMAKE_CURRENT_LIST_DIR}/../../cmake/KelLayerCheck.cmake
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REGEX REPLACE "[ \t\n]+" " " output "${output}")
   if(result EQUAL 0)
     set(actual passed)
   elseif(output MATCHES "of layer 'high', but layer 'low' uses only")
