@@ -70,8 +70,8 @@ public:
 
 protected:
     // The error reduction is clamped to [0, 1]; a NaN stays, and the engine
-    // refuses the joint. A kind's registry form passes
-    // 0 and leaves the rest to Read, which keeps the type's row count.
+    // refuses the joint. A kind's registry form passes 0 and leaves the rest
+    // to Read, which keeps the type's row count.
     Joint(Type type, std::int32_t fixedRowCount, float errorReduction);
 
     // One row as a joint writes it.
