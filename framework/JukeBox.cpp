@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Kelvane {
 
@@ -27,22 +28,30 @@ std::int32_t DrawShuffle()
 }
 
 // A stored name that stays inside the resources folder once the
-// executable's folder is put in front of it.
+// executable's folder is put in front of it, however it is written: '\' or
+// '/' between its elements, "." and ".." resolved in turn, never climbing
+// above the executable's folder on the way. A NUL would cut the name the
+// file system sees short of the one checked.
 bool IsAcceptedTrackName(std::string_view name)
 {
-    if (!name.starts_with("\\resources\\") && !name.starts_with("\\Resources\\"))
+    if (name.find('\0') != std::string_view::npos)
         return false;
-    if (name.find('/') != std::string_view::npos)
-        return false;
+    std::vector<std::string_view> elements;
     std::size_t start = 0;
     while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('\\', start), name.size());
+        const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
         const std::string_view element = name.substr(start, end - start);
-        if (element == "." || element == "..")
-            return false;
         start = end + 1;
+        if (element.empty() || element == ".")
+            continue;
+        if (element != "..")
+            elements.push_back(element);
+        else if (elements.empty())
+            return false;
+        else
+            elements.pop_back();
     }
-    return true;
+    return elements.size() >= 2 && (elements.front() == "Resources" || elements.front() == "resources");
 }
 
 // The fading source's gain change per second to reach 0 in seconds. With no

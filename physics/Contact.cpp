@@ -99,6 +99,14 @@ float Contact::MeasurePenetration()
     return depth < 0.0f ? 0.0f : depth;
 }
 
+bool Contact::HasValidValues() const
+{
+    return Joint::HasValidValues()
+           && AreFinite(point_, normal_, tangent_, referencePosition1_, referencePosition2_, displacement1_,
+                        displacement2_, separationAtRows_, separationNow_, localPoint1_, localPoint2_, pointOnBody1_,
+                        pointOnBody2_, worldPoint1_, worldPoint2_, arm1_, arm2_, penetration_, restitution_, friction_);
+}
+
 void Contact::Write(Core::File& file)
 {
     Joint::Write(file);
@@ -136,9 +144,7 @@ void Contact::Read(Core::File& file)
     file.ReadFloat(friction_);
     file.ReadBool(pairFlag_);
     // The reserved vector is never used.
-    if (!AreFinite(point_, normal_, tangent_, referencePosition1_, referencePosition2_, displacement1_, displacement2_,
-                   separationAtRows_, separationNow_, localPoint1_, localPoint2_, pointOnBody1_, pointOnBody2_,
-                   worldPoint1_, worldPoint2_, arm1_, arm2_, penetration_, restitution_, friction_))
+    if (!HasValidValues())
         file.MarkFailed();
 }
 

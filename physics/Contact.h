@@ -50,6 +50,8 @@ public:
     bool IsRetained() const { return retained_; }
     void SetRetained() { retained_ = true; }
 
+    bool HasValidValues() const override;
+
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 

@@ -54,6 +54,11 @@ bool Joint::IsAttachedToStatic() const
     return body1_.Get() == staticBody || body2_.Get() == staticBody;
 }
 
+bool Joint::HasValidValues() const
+{
+    return errorReduction_ >= 0.0f && errorReduction_ <= 1.0f;
+}
+
 float Joint::GetRelativeAngle() const
 {
     return body2_->GetOrientation() - body1_->GetOrientation();
@@ -88,9 +93,7 @@ void Joint::Read(Core::File& file)
         return;
     // BuildRows writes the kind's rows whatever the stream says, so the count
     // it reserves must be the kind's.
-    // The error reduction is the constructor's clamped one.
-    if (!body1 || !body2 || fixedRowCount != static_cast<std::uint32_t>(fixedRowCount_) || solverMode > 1
-        || !(errorReduction_ >= 0.0f && errorReduction_ <= 1.0f)) {
+    if (!body1 || !body2 || fixedRowCount != static_cast<std::uint32_t>(fixedRowCount_) || solverMode > 1) {
         file.MarkFailed();
         return;
     }

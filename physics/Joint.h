@@ -52,10 +52,16 @@ public:
 
     void SetRowViews(const RowViews& views) { rows_ = views; }
 
+    // What the engine takes and a stream gives: the error reduction within
+    // [0, 1] and each kind's values finite. A constructor given NaN or an
+    // infinity makes a joint the engine refuses, so none reaches a solve or a
+    // save.
+    virtual bool HasValidValues() const;
+
     void Write(Core::File& file) override;
     // Fails the file unless both bodies are there, the fixed row count is the
-    // kind's, the error reduction is within [0, 1] and the stored solver mode
-    // is 0 or 1. Each kind's Read fails it for a value that is not finite.
+    // kind's and the stored solver mode is 0 or 1. Each kind's Read fails it
+    // unless it then has valid values.
     void Read(Core::File& file) override;
 
     // Which of the engine's per-step lists hold it.
@@ -63,8 +69,9 @@ public:
     const ListStamp& GetListStamp() const { return listStamp_; }
 
 protected:
-    // The error reduction is clamped to [0, 1]. A kind's registry form passes
-    // 0 and leaves the rest to Read, which keeps the type's row count.
+    // The error reduction is clamped to [0, 1]; a NaN stays, and the engine
+    // refuses the joint. A kind's registry form passes 0 and leaves the rest
+    // to Read, which keeps the type's row count.
     Joint(Type type, std::int32_t fixedRowCount, float errorReduction);
 
     // One row as a joint writes it.

@@ -22,6 +22,11 @@ void JointAngularMotor::BuildRows()
     WriteRow(0, RelativeRotationRow(motorSpeed_, -maxMotorForce_, maxMotorForce_));
 }
 
+bool JointAngularMotor::HasValidValues() const
+{
+    return Joint::HasValidValues() && AreFinite(motorSpeed_, maxMotorForce_);
+}
+
 void JointAngularMotor::Write(Core::File& file)
 {
     Joint::Write(file);
@@ -34,7 +39,7 @@ void JointAngularMotor::Read(Core::File& file)
     Joint::Read(file);
     file.ReadFloat(motorSpeed_);
     file.ReadFloat(maxMotorForce_);
-    if (!AreFinite(motorSpeed_, maxMotorForce_))
+    if (!HasValidValues())
         file.MarkFailed();
 }
 

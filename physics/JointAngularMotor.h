@@ -20,6 +20,8 @@ public:
 
     void BuildRows() override;
 
+    bool HasValidValues() const override;
+
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 

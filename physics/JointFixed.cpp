@@ -60,6 +60,11 @@ void JointFixed::BuildRows()
                                     minusInfinity, plusInfinity));
 }
 
+bool JointFixed::HasValidValues() const
+{
+    return Joint::HasValidValues() && AreFinite(localSeparation_, separation_, separationError_, referenceAngle_);
+}
+
 void JointFixed::Write(Core::File& file)
 {
     Joint::Write(file);
@@ -74,7 +79,7 @@ void JointFixed::Read(Core::File& file)
     for (Math::Vector2D* v : {&localSeparation_, &separation_, &separationError_})
         Math::ReadVector2D(file, *v);
     file.ReadFloat(referenceAngle_);
-    if (!AreFinite(localSeparation_, separation_, separationError_, referenceAngle_))
+    if (!HasValidValues())
         file.MarkFailed();
 }
 

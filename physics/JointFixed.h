@@ -19,6 +19,8 @@ public:
     void Initialize() override;
     void BuildRows() override;
 
+    bool HasValidValues() const override;
+
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 

@@ -120,6 +120,13 @@ void JointNail::BuildRows()
     arm1_ = d;
 }
 
+bool JointNail::HasValidValues() const
+{
+    return Joint::HasValidValues()
+           && AreFinite(rowAxis_, rowPerpendicular_, localAxis_, axis_, stiffness_, damping_, angleLimit_,
+                        localAnchor1_, localAnchor2_, anchor1_, anchor2_, arm1_, arm2_, referenceAngle_);
+}
+
 void JointNail::Write(Core::File& file)
 {
     Joint::Write(file);
@@ -144,8 +151,7 @@ void JointNail::Read(Core::File& file)
     for (Math::Vector2D* v : {&localAnchor1_, &localAnchor2_, &anchor1_, &anchor2_, &arm1_, &arm2_})
         Math::ReadVector2D(file, *v);
     file.ReadFloat(referenceAngle_);
-    if (!AreFinite(rowAxis_, rowPerpendicular_, localAxis_, axis_, stiffness_, damping_, angleLimit_, localAnchor1_,
-                   localAnchor2_, anchor1_, anchor2_, arm1_, arm2_, referenceAngle_))
+    if (!HasValidValues())
         file.MarkFailed();
 }
 

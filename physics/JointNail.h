@@ -33,6 +33,8 @@ public:
     void SetStiffness(float stiffness) { StoreIfFinite(stiffness_, stiffness); }
     void SetDamping(float damping) { StoreIfFinite(damping_, damping); }
 
+    bool HasValidValues() const override;
+
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 

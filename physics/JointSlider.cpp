@@ -56,6 +56,13 @@ void JointSlider::BuildRows()
                  .upperBound = plusInfinity});
 }
 
+bool JointSlider::HasValidValues() const
+{
+    return Joint::HasValidValues()
+           && AreFinite(localAxis_, axis_, localSeparation_, separation_, separationError_, referenceAngle_,
+                        worldAxis_);
+}
+
 void JointSlider::Write(Core::File& file)
 {
     Joint::Write(file);
@@ -70,7 +77,7 @@ void JointSlider::Read(Core::File& file)
     for (Math::Vector2D* v : {&localAxis_, &axis_, &localSeparation_, &separation_, &separationError_})
         Math::ReadVector2D(file, *v);
     file.ReadFloat(referenceAngle_);
-    if (!AreFinite(localAxis_, axis_, localSeparation_, separation_, separationError_, referenceAngle_))
+    if (!HasValidValues())
         file.MarkFailed();
     if (!file.HasFailed())
         worldAxis_ = GetBody1()->GetRotationMatrix().TransformVector(localAxis_);

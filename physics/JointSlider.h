@@ -24,6 +24,8 @@ public:
     // The axis in the world.
     const Math::Vector2D& GetWorldAxis() const { return worldAxis_; }
 
+    bool HasValidValues() const override;
+
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 

@@ -141,7 +141,7 @@ RigidBody* PhysicsEngine::GetBodyOrStatic(std::int32_t index) const
 
 Joint* PhysicsEngine::AddJoint(std::int32_t index1, std::int32_t index2, Joint* joint)
 {
-    if (!joint)
+    if (!joint || !joint->HasValidValues())
         return nullptr;
     RigidBody* body1 = GetBodyOrStatic(index1);
     RigidBody* body2 = GetBodyOrStatic(index2);
@@ -165,7 +165,7 @@ void PhysicsEngine::RemoveJoint(Joint* joint)
 
 Contact* PhysicsEngine::AddContact(std::int32_t index1, std::int32_t index2, Contact* contact)
 {
-    if (!contact)
+    if (!contact || !contact->HasValidValues())
         return nullptr;
     RigidBody* body1 = GetBodyOrStatic(index1);
     RigidBody* body2 = GetBodyOrStatic(index2);

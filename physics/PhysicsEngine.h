@@ -76,8 +76,9 @@ public:
     // Slot k holds the body of index k + 1, or null.
     const std::vector<Core::SmartPointer<RigidBody>>& GetRigidBodies() const { return rigidBodies_; }
 
-    // An index naming no body stands for the static body; both static adds
-    // nothing and gives null.
+    // An index naming no body stands for the static body; both static, or a
+    // joint without valid values (Joint::HasValidValues), adds nothing and
+    // gives null.
     Joint* AddJoint(std::int32_t index1, std::int32_t index2, Joint* joint);
     void RemoveJoint(Joint* joint);
     const std::vector<Core::SmartPointer<Joint>>& GetJoints() const { return joints_; }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -28,12 +29,104 @@ std::vector<LuaScript*>& Scripts()
     return scripts;
 }
 
-// The bytecode handed to lua_load, in one piece.
+// Bytes handed to lua_load in one piece.
 struct ChunkSource
 {
-    const std::vector<unsigned char>* bytes;
+    const char* bytes;
+    std::size_t size;
     bool given;
 };
+
+// The largest script file read: far beyond any script the game has.
+constexpr std::size_t kMaximumScriptBytes = 16u << 20;
+
+// lua_load takes a chunk whose first byte is the escape of the bytecode
+// signature for a precompiled one, which the interpreter runs unchecked: a
+// crafted one reaches past what the host opens. Every load of a script, from
+// a file or from a script's own loadstring and load, reads through this
+// reader, which refuses such a chunk before the library looks at it. Line
+// breaks before it count too: a file's '#' first line leaves one.
+struct TextOnlySource
+{
+    lua_Reader reader;
+    void* data;
+    const char* chunkName;
+    bool checked;
+};
+
+const char* ReadTextOnly(lua_State* state, void* data, std::size_t* size)
+{
+    auto& source = *static_cast<TextOnlySource*>(data);
+    const char* block = source.reader(state, source.data, size);
+    if (source.checked || !block)
+        return block;
+    const std::string_view text(block, *size);
+    const std::size_t first = text.find_first_not_of('\n');
+    if (first == std::string_view::npos)
+        return block;
+    source.checked = true;
+    if (text[first] != LUA_SIGNATURE[0])
+        return block;
+    // A file's name follows '@', a given name '='; a string is not named.
+    const char* name = source.chunkName;
+    const bool named = name[0] == '@' || name[0] == '=';
+    luaL_error(state, "%s%sa precompiled chunk is refused: scripts load as source text only", named ? name + 1 : "",
+               named ? ": " : "");
+    return nullptr;
+}
+
+int LoadText(lua_State* state, lua_Reader reader, void* data, const char* chunkName)
+{
+    TextOnlySource source{reader, data, chunkName, false};
+    return lua_load(state, &ReadTextOnly, &source, chunkName);
+}
+
+// What loadstring and load answer: the chunk, or nil and the message.
+int LoadResult(lua_State* state, int status)
+{
+    if (status == 0)
+        return 1;
+    lua_pushnil(state);
+    lua_insert(state, -2);
+    return 2;
+}
+
+// loadstring (text [, chunk name]), for text only.
+int LoadStringText(lua_State* state)
+{
+    std::size_t size = 0;
+    const char* text = luaL_checklstring(state, 1, &size);
+    const char* chunkName = luaL_optstring(state, 2, text);
+    ChunkSource chunk{text, size, false};
+    return LoadResult(state, LoadText(state, &LuaScript::ChunkReader, &chunk, chunkName));
+}
+
+// The pieces load's function gives; the last one is kept at stack slot 3
+// while the library reads it.
+const char* ReadPieces(lua_State* state, void*, std::size_t* size)
+{
+    luaL_checkstack(state, 2, "too many nested functions");
+    lua_pushvalue(state, 1);
+    lua_call(state, 0, 1);
+    if (lua_isnil(state, -1)) {
+        lua_pop(state, 1);
+        *size = 0;
+        return nullptr;
+    }
+    if (!lua_isstring(state, -1))
+        luaL_error(state, "reader function must return a string");
+    lua_replace(state, 3);
+    return lua_tolstring(state, 3, size);
+}
+
+// load (function [, chunk name]), for text only.
+int LoadPieces(lua_State* state)
+{
+    luaL_checktype(state, 1, LUA_TFUNCTION);
+    const char* chunkName = luaL_optstring(state, 2, "=(load)");
+    lua_settop(state, 3);
+    return LoadResult(state, LoadText(state, &ReadPieces, nullptr, chunkName));
+}
 
 // One stderr line for a failed script call; pops the error value.
 void ReportError(lua_State* thread, const char* where)
@@ -45,7 +138,7 @@ void ReportError(lua_State* thread, const char* where)
 
 // Opens the libraries of the master state, as a protected call. No io, os,
 // package or debug, and no file loading: script names come from saved games
-// and peers.
+// and peers. loadstring and load take text only.
 int OpenLibraries(lua_State* state)
 {
     static const luaL_Reg libraries[] = {
@@ -63,21 +156,28 @@ int OpenLibraries(lua_State* state)
         lua_pushnil(state);
         lua_setglobal(state, name);
     }
+    lua_register(state, "loadstring", &LoadStringText);
+    lua_register(state, "load", &LoadPieces);
     return 0;
 }
 
-// luaL_loadfile on a FIFO would wait for a writer for ever: only a regular
-// file is loaded. Leaves the chunk or the error message on the thread.
+// Only a regular file is read (one on a FIFO would wait for a writer for
+// ever), as text. A '#' first line is skipped, as the library's file loader
+// does, leaving its line break so that line numbers hold. Leaves the chunk or
+// the error message on the thread.
 int LoadFile(lua_State* thread, const std::string& path)
 {
     Core::FileError error;
-    std::FILE* file = Core::OpenRegularFile(path, &error);
-    if (!file) {
+    std::string text;
+    if (!Core::ReadRegularFile(path, text, kMaximumScriptBytes, &error)) {
         lua_pushstring(thread, error.message.c_str());
         return LUA_ERRFILE;
     }
-    std::fclose(file);
-    return luaL_loadfile(thread, path.c_str());
+    if (text.starts_with('#'))
+        text.erase(0, std::min(text.find('\n'), text.size()));
+    ChunkSource chunk{text.data(), text.size(), false};
+    const std::string chunkName = "@" + path;
+    return LoadText(thread, &LuaScript::ChunkReader, &chunk, chunkName.c_str());
 }
 
 } // namespace
@@ -252,7 +352,8 @@ void LuaScript::LoadCompiled(const LuaScript& source)
     if (!thread_ || !lua_checkstack(thread_, 1))
         return;
     loadState_ = 1;
-    ChunkSource chunk{&source.bytecode_, false};
+    // Dumped by Compile from text, so the one chunk loaded unchecked.
+    ChunkSource chunk{reinterpret_cast<const char*>(source.bytecode_.data()), source.bytecode_.size(), false};
     if (lua_load(thread_, &ChunkReader, &chunk, "loaded_chunk") != 0) {
         ReportError(thread_, "loaded_chunk");
         return;
@@ -416,13 +517,13 @@ std::string LuaScript::ResolveScriptPath(const std::string& fileName)
 const char* LuaScript::ChunkReader(lua_State*, void* data, std::size_t* size)
 {
     auto* chunk = static_cast<ChunkSource*>(data);
-    if (chunk->given || chunk->bytes->empty()) {
+    if (chunk->given || chunk->size == 0) {
         *size = 0;
         return nullptr;
     }
     chunk->given = true;
-    *size = chunk->bytes->size();
-    return reinterpret_cast<const char*>(chunk->bytes->data());
+    *size = chunk->size;
+    return chunk->bytes;
 }
 
 int LuaScript::DumpWriter(lua_State*, const void* bytes, std::size_t size, void* buffer)

@@ -323,7 +323,7 @@ TEST_F(JukeBoxes, StoredNamesStayUnderTheResources)
     const std::string stored = "\\Resources\\JukeBoxes\\b.wav";
     const std::pair<const char*, bool> names[] = {
         {"\\resources\\JukeBoxes\\b.wav", true},  {"\\resources\\..\\..\\..\\xb.wav", false},
-        {"\\Resources\\JukeBoxes/b.wav", false},  {"\\Resources\\.\\JukeBox\\b.wav", false},
+        {"\\Resources\\JukeBoxes/b.wav", true},   {"\\Resources\\.\\JukeBox\\b.wav", false},
         {"xResources\\JukeBoxes\\b.wav", false},  {"\\Resourcesx\\JukeBoxe\\b.wav", false},
     };
     for (const auto& [name, accepted] : names) {
@@ -339,6 +339,39 @@ TEST_F(JukeBoxes, StoredNamesStayUnderTheResources)
         ASSERT_EQ(read->GetPlaylists().size(), 1u) << name;
         EXPECT_EQ(read->GetPlaylists()[0]->GetTrackCount(), static_cast<int>(count)) << name;
         EXPECT_EQ(read->GetTrackData()[0]->GetName(), a) << name;
+    }
+}
+
+// A level's track inside the resources folder, however its name is written,
+// plays again after each of several loads, and every save is the first one's
+// bytes; a track outside it stays refused.
+TEST_F(JukeBoxes, ATrackInsideTheResourcesSurvivesEveryLoad)
+{
+    Track("a.wav", 3.0);
+    WriteTone("Saves", "outside.wav", 0.1);
+    const std::pair<const char*, bool> names[] = {
+        {"\\Resources\\JukeBoxes\\..\\JukeBoxes\\a.wav", true},
+        {"\\Resources\\.\\JukeBoxes\\\\a.wav", true},
+        {"\\Resources\\JukeBoxes/a.wav", true},
+        {"\\Resources\\..\\Saves\\outside.wav", false},
+        {"\\Resources\\JukeBoxes\\..\\..\\Saves\\outside.wav", false},
+    };
+    for (const auto& [name, inside] : names) {
+        const JukeBoxPointer jukeBox = new JukeBox({Kelvane::Game::GetDirectory() + name});
+        ASSERT_EQ(jukeBox->GetTrackData().size(), 1u) << name;
+        ASSERT_TRUE(jukeBox->PlayMusic(0)) << name;
+        const auto bytes = Written(jukeBox.Get());
+        jukeBox->StopMusic();
+        for (int load = 0; load < 3; ++load) {
+            const JukeBoxPointer read = ReadBack<JukeBox>(bytes);
+            ASSERT_NE(read.Get(), nullptr) << name;
+            EXPECT_EQ(read->GetTrackData().size(), inside ? 1u : 0u) << name;
+            EXPECT_EQ(read->IsPlaying(), inside) << name;
+            if (inside) {
+                EXPECT_EQ(Written(read.Get()), bytes) << name << ' ' << load;
+            }
+            read->StopMusic();
+        }
     }
 }
 

@@ -4,11 +4,17 @@
 #include "PhysicsTest.h"
 
 #include "core/ScriptBinding.h"
+#include "physics/Contact.h"
 #include "physics/GravityForce.h"
+#include "physics/JointAngularMotor.h"
+#include "physics/JointFixed.h"
+#include "physics/JointSlider.h"
 #include "physics/JointSpring.h"
 #include "tests/support/LuaTestState.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -84,6 +90,22 @@ protected:
         }
     }
 
+    // Every body finite, and the engine's stream read back to the same bytes;
+    // then a frame runs.
+    void ExpectFiniteAndReadBack(const std::string& what)
+    {
+        for (const auto& body : engine_->GetRigidBodies())
+            EXPECT_TRUE(IsFiniteBody(*body)) << what;
+        const Bytes written = PhysicsTesting::WriteObjectBytes(engine_.Get());
+        Core::MemoryFile file(written.data(), static_cast<int>(written.size()));
+        const Core::SmartPointer<Core::Object> read = file.ReadObject();
+        ASSERT_FALSE(file.HasFailed()) << what;
+        ASSERT_NE(read.Get(), nullptr) << what;
+        EXPECT_EQ(PhysicsTesting::WriteObjectBytes(read.Get()), written) << what;
+        engine_->Update(1.0f / 60.0f);
+        engine_->PostCollisionUpdate(1.0f / 60.0f);
+    }
+
     Core::SmartPointer<PhysicsEngine> engine_;
     Core::SmartPointer<Physics2D::Force> force_;
     KelTest::LuaTestState lua_;
@@ -101,19 +123,65 @@ TEST_F(SetterValues, WhatEveryRowAcceptsStaysFiniteAndRoundTrips)
             code.replace(code.find("%s"), 2, value);
             ASSERT_EQ(lua_.Run(code.c_str()), "") << code;
             // Right after the row, and after a frame run with what it set.
-            for (const char* when : {"set", "stepped"}) {
-                for (const auto& body : engine_->GetRigidBodies())
-                    EXPECT_TRUE(IsFiniteBody(*body)) << code << ' ' << when;
-                const Bytes written = PhysicsTesting::WriteObjectBytes(engine_.Get());
-                Core::MemoryFile file(written.data(), static_cast<int>(written.size()));
-                const Core::SmartPointer<Core::Object> read = file.ReadObject();
-                ASSERT_FALSE(file.HasFailed()) << code << ' ' << when;
-                ASSERT_NE(read.Get(), nullptr) << code;
-                EXPECT_EQ(PhysicsTesting::WriteObjectBytes(read.Get()), written) << code << ' ' << when;
-                engine_->Update(1.0f / 60.0f);
-                engine_->PostCollisionUpdate(1.0f / 60.0f);
-            }
+            for (const char* when : {"set", "stepped"})
+                ExpectFiniteAndReadBack(code + ' ' + when);
         }
+    }
+}
+
+// Each constructor value a joint or contact keeps, given NaN or an infinity:
+// the engine takes no such joint, so the bodies stay finite and the save
+// loads. The same joint with a finite value in its place is taken.
+TEST_F(SetterValues, NoJointMadeWithANonFiniteValueIsTaken)
+{
+    using namespace Physics2D;
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const Vector2D at(5.0f, 0.0f);
+    const Vector2D up(0.0f, 1.0f);
+    struct Case
+    {
+        const char* name;
+        float refused;
+        std::function<Joint*(float)> make;
+    };
+    const Case cases[] = {
+        {"nail point", nan, [&](float v) { return new JointNail({v, 0.0f}, 0.3f); }},
+        {"nail point", inf, [&](float v) { return new JointNail({0.0f, v}, 0.3f); }},
+        {"nail error reduction", nan, [&](float v) { return new JointNail(at, v); }},
+        {"slider axis", nan, [&](float v) { return new JointSlider({v, 1.0f}, 0.3f); }},
+        {"slider axis", -inf, [&](float v) { return new JointSlider({1.0f, v}, 0.3f); }},
+        {"slider error reduction", nan, [&](float v) { return new JointSlider(up, v); }},
+        {"fixed error reduction", nan, [&](float v) { return new JointFixed(v); }},
+        {"motor speed", nan, [&](float v) { return new JointAngularMotor(v, 10.0f); }},
+        {"motor force", inf, [&](float v) { return new JointAngularMotor(1.0f, v); }},
+        {"contact point", nan, [&](float v) { return new Contact({v, 0.0f}, up, {}, at, 0.1f, 0.3f, 0.5f, true); }},
+        {"contact normal", inf,
+         [&](float v) { return new Contact(at, {0.0f, v}, {}, at, 0.1f, 0.3f, 0.5f, true); }},
+        {"contact reference", -inf,
+         [&](float v) { return new Contact(at, up, {v, 0.0f}, at, 0.1f, 0.3f, 0.5f, true); }},
+        {"contact reference", nan,
+         [&](float v) { return new Contact(at, up, {}, {0.0f, v}, 0.1f, 0.3f, 0.5f, true); }},
+        {"contact penetration", inf, [&](float v) { return new Contact(at, up, {}, at, v, 0.3f, 0.5f, true); }},
+        {"contact restitution", nan, [&](float v) { return new Contact(at, up, {}, at, 0.1f, v, 0.5f, true); }},
+        {"contact friction", -inf, [&](float v) { return new Contact(at, up, {}, at, 0.1f, 0.3f, v, true); }},
+    };
+    const auto add = [this](Joint* joint) -> Joint* {
+        if (auto* contact = dynamic_cast<Contact*>(joint))
+            return engine_->AddContact(1, 2, contact);
+        return engine_->AddJoint(1, 2, joint);
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.name) + " " + std::to_string(c.refused);
+        Build();
+        const std::size_t joints = engine_->GetJoints().size();
+        const Core::SmartPointer<Joint> refused = c.make(c.refused);
+        EXPECT_EQ(add(refused.Get()), nullptr) << what;
+        EXPECT_EQ(engine_->GetJoints().size(), joints) << what;
+        for (const char* when : {" added", " stepped"})
+            ExpectFiniteAndReadBack(what + when);
+        const Core::SmartPointer<Joint> taken = c.make(0.25f);
+        EXPECT_EQ(add(taken.Get()), taken.Get()) << c.name << " 0.25";
     }
 }
 

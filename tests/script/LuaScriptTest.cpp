@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,18 @@ protected:
         std::string value = lua_pcall(thread, 0, 1, 0) == 0 ? lua_tostring(thread, -1) : "(error)";
         lua_settop(thread, top);
         return value;
+    }
+
+    // The precompiled form of a chunk that sets ran.
+    static std::string PrecompiledChunk()
+    {
+        lua_State* master = LuaScript::GetMasterState();
+        std::vector<unsigned char> bytes;
+        if (luaL_loadstring(master, "ran = true") != 0)
+            return "";
+        lua_dump(master, &LuaScript::DumpWriter, &bytes);
+        lua_pop(master, 1);
+        return std::string(bytes.begin(), bytes.end());
     }
 
     KelTest::TemporaryFolder folder;
@@ -139,19 +152,25 @@ TEST_F(LuaScriptHost, ScriptsThatDoNotCompileReportOnceAndQuit)
     struct Case
     {
         const char* name;
-        const char* code; // null: no file at all
+        std::optional<std::string> code; // none: no file at all
         const char* inMessage;
         bool fifo = false; // a FIFO, which an open for reading would wait on
     };
+    const std::string precompiled = PrecompiledChunk();
+    ASSERT_FALSE(precompiled.empty());
     const Case cases[] = {
-        {"missing.lua", nullptr, "missing.lua"},
+        {"missing.lua", std::nullopt, "missing.lua"},
         {"broken.lua", "x = 1\nx = = 2\n", "broken.lua:2:"},
-        {"fifo.lua", nullptr, "fifo.lua: not a regular file", true},
+        {"broken_after_hash.lua", "#!/usr/bin/lua\nx = 1\nx = = 2\n", "broken_after_hash.lua:3:"},
+        {"fifo.lua", std::nullopt, "fifo.lua: not a regular file", true},
+        {"precompiled.lua", precompiled, "precompiled.lua: a precompiled chunk is refused"},
+        {"precompiled_after_hash.lua", "#!/usr/bin/lua\n" + precompiled,
+         "precompiled_after_hash.lua: a precompiled chunk is refused"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(PAL::PumpMessages()) << c.name;
         const std::size_t boxesBefore = KelTest::RecordedMessageBoxes().size();
-        const std::string path = c.code ? WriteScript(c.name, c.code) : LuaScript::ResolveScriptPath(c.name);
+        const std::string path = c.code ? WriteScript(c.name, *c.code) : LuaScript::ResolveScriptPath(c.name);
         if (c.fifo) {
             ASSERT_EQ(::mkfifo(Core::NativePath(path).c_str(), 0600), 0);
         }
@@ -171,6 +190,33 @@ TEST_F(LuaScriptHost, ScriptsThatDoNotCompileReportOnceAndQuit)
         EXPECT_FALSE(script->CallHook("Constructor")) << c.name;
         EXPECT_EQ(lua_gettop(script->GetThread()), top) << c.name;
         EXPECT_EQ(top, 0) << c.name;
+        EXPECT_EQ(Global(script, "ran"), "nil") << c.name;
+    }
+}
+
+// A script's own loaders take text, and refuse a precompiled chunk (also one
+// after line breaks, or given in pieces) with a message instead of running it.
+TEST_F(LuaScriptHost, ScriptLoadersTakeTextOnly)
+{
+    ASSERT_EQ(RunInMaster("function Pieces(s) local at = 1 return function() local piece = s:sub(at, at + 2) "
+                          "at = at + 3 if piece ~= '' then return piece end end end"),
+              "");
+    const char* loaders[] = {"loadstring(%s)", "loadstring(%s, '=named')", "load(Pieces(%s))"};
+    const char* precompiled[] = {"string.dump(function() ran = true end)",
+                                 "'\\n\\n' .. string.dump(function() ran = true end)"};
+    const auto with = [](const char* loader, const std::string& chunk) {
+        std::string code(loader);
+        return code.replace(code.find("%s"), 2, chunk);
+    };
+    for (const char* loader : loaders) {
+        EXPECT_EQ(RunInMaster(("local f = " + with(loader, "'return 7'") + " assert(f() == 7)").c_str()), "")
+            << loader;
+        for (const char* chunk : precompiled) {
+            const std::string code = "local f, message = " + with(loader, chunk) +
+                                     " assert(f == nil and message:find('a precompiled chunk is refused'), "
+                                     "tostring(message)) assert(ran == nil)";
+            EXPECT_EQ(RunInMaster(code.c_str()), "") << loader << ' ' << chunk;
+        }
     }
 }
 
