@@ -6,6 +6,7 @@
 #include "sound/VorbisFileTable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -18,6 +19,10 @@ constexpr std::uint32_t maximumFormatSize = 44;
 
 constexpr std::uint16_t tagPcm = 1;
 constexpr std::uint16_t tagExtensible = 0xFFFE;
+
+// Chunks a WAV may hold before its "fmt " and "data" chunks are both found;
+// real files hold a handful.
+constexpr int maximumChunksBeforeSound = 1024;
 
 // Sample rates an Ogg Vorbis stream may declare.
 constexpr long maximumOggRate = 384000;
@@ -164,18 +169,39 @@ int SoundData::Open(const std::string& fileName)
     return Success;
 }
 
+int SoundData::OpenFile(const std::string& path, std::FILE*& opened, long& length)
+{
+    opened = Core::OpenRegularFile(path, &openError);
+    if (opened == nullptr)
+        return CannotOpen;
+    length = -1;
+    if (std::fseek(opened, 0, SEEK_END) == 0)
+        length = std::ftell(opened);
+    int result = Success;
+    if (length < 0 || std::fseek(opened, 0, SEEK_SET) != 0) {
+        openError = {false, "cannot read " + path + ": " + std::strerror(errno)};
+        result = CannotOpen;
+    } else if (length > kMaxSoundFileBytes) {
+        openError = {false, path + " holds more than " + std::to_string(kMaxSoundFileBytes) + " bytes"};
+        result = TooLarge;
+    }
+    if (result != Success) {
+        std::fclose(opened);
+        opened = nullptr;
+    }
+    return result;
+}
+
 int SoundData::OpenWav(const std::string& path)
 {
-    file = Core::OpenRegularFile(path, &openError);
-    if (file == nullptr)
-        return CannotOpen;
     // The file's length bounds the data chunk: a size field is not trusted.
-    long fileLength = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        fileLength = std::ftell(file);
+    long fileLength = 0;
+    const int opened = OpenFile(path, file, fileLength);
+    if (opened != Success)
+        return opened;
     std::uint8_t header[12];
-    if (fileLength < 0 || std::fseek(file, 0, SEEK_SET) != 0 || std::fread(header, 1, sizeof header, file) != sizeof header
-        || !SameId(header, "RIFF") || !SameId(header + 8, "WAVE")) {
+    if (std::fread(header, 1, sizeof header, file) != sizeof header || !SameId(header, "RIFF")
+        || !SameId(header + 8, "WAVE")) {
         Reset();
         return BadFormat;
     }
@@ -183,7 +209,12 @@ int SoundData::OpenWav(const std::string& path)
     bool formatFound = false;
     bool dataFound = false;
     std::uint8_t chunk[8];
-    while (std::fread(chunk, 1, sizeof chunk, file) == sizeof chunk) {
+    // Nothing after the two chunks the sound needs is read, and only so many
+    // chunks before them: padding of zero-sized chunks would otherwise be
+    // walked 8 bytes at a time.
+    for (int walked = 0; !(formatFound && dataFound) && walked < maximumChunksBeforeSound
+                         && std::fread(chunk, 1, sizeof chunk, file) == sizeof chunk;
+         ++walked) {
         const std::uint32_t size = ReadU32(chunk + 4);
         long skip = static_cast<long>(size);
         if (SameId(chunk, "fmt ") && size <= maximumFormatSize) {
@@ -241,7 +272,7 @@ bool SoundData::HasConsistentFormat() const
 {
     // A zero block align or byte rate would divide by zero in the split,
     // chunk and duration arithmetic.
-    return blockAlign != 0 && bytesPerSecond != 0 && blockAlign == channels * bitsPerSample / 8;
+    return blockAlign != 0 && bytesPerSecond != 0 && blockAlign == std::uint32_t{channels} * bitsPerSample / 8;
 }
 
 int SoundData::OpenOgg(const std::string& path)
@@ -249,9 +280,11 @@ int SoundData::OpenOgg(const std::string& path)
     const VorbisFileTable& table = GetVorbisFileTable();
     if (!table.bound)
         return NoDecoder;
-    std::FILE* oggFile = Core::OpenRegularFile(path, &openError);
-    if (oggFile == nullptr)
-        return CannotOpen;
+    std::FILE* oggFile = nullptr;
+    long length = 0;
+    const int opened = OpenFile(path, oggFile, length);
+    if (opened != Success)
+        return opened;
     oggStream = new OggVorbis_File();
     if (table.ov_open_callbacks(oggFile, oggStream, nullptr, 0, table.callbacks) < 0) {
         // A failed open leaves the file to its caller.
@@ -382,14 +415,22 @@ int SoundData::DecodeWhole(const std::string& fileName)
         return opened;
     if (oggInfo != nullptr) {
         // The decoded length is known only once the stream runs dry: one
-        // second at a time until a piece comes back short.
+        // second at a time until a piece comes back short. Neither what the
+        // file declares nor what it decodes to may pass the limit.
         std::uint32_t total = 0;
-        while (bytesPerSecond <= UINT32_MAX - total) {
-            decodeBuffer.resize(total + bytesPerSecond);
-            const std::uint32_t got = DecodeOgg(decodeBuffer.data() + total, bytesPerSecond);
+        const bool declaredTooLarge = dataSize > kMaxDecodedSoundBytes;
+        for (std::uint32_t piece = 0, got = 0; !declaredTooLarge && got == piece && total <= kMaxDecodedSoundBytes;) {
+            piece = std::min(bytesPerSecond, kMaxDecodedSoundBytes + 1 - total);
+            decodeBuffer.resize(total + piece);
+            got = DecodeOgg(decodeBuffer.data() + total, piece);
             total += got;
-            if (got < bytesPerSecond)
-                break;
+        }
+        if (declaredTooLarge || total > kMaxDecodedSoundBytes) {
+            openError = {false, Core::NativePath(name) + " decodes to more than " + std::to_string(kMaxDecodedSoundBytes)
+                                    + " bytes"};
+            Close();
+            Reset();
+            return TooLarge;
         }
         decodeBuffer.resize(total);
         dataSize = total;
