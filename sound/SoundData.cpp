@@ -5,6 +5,8 @@
 #include "sound/OpenALError.h"
 #include "sound/VorbisFileTable.h"
 
+#include <ogg/ogg.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -23,6 +25,9 @@ constexpr std::uint16_t tagExtensible = 0xFFFE;
 // Chunks a WAV may hold before its "fmt " and "data" chunks are both found;
 // real files hold a handful.
 constexpr int maximumChunksBeforeSound = 1024;
+
+// Bytes read at a time when looking for the end of an Ogg file's pages.
+constexpr long oggScanBytes = 65536;
 
 // Sample rates an Ogg Vorbis stream may declare.
 constexpr long maximumOggRate = 384000;
@@ -99,6 +104,41 @@ bool HasOneLayout(const VorbisFileTable& table, OggVorbis_File* stream, const vo
         if (info->channels != first.channels || info->rate != first.rate)
             return false;
     }
+}
+
+// The decoder's view of an Ogg file: the file up to the end of its last page.
+// The decoder looks for that page backwards from the end of the file, in time
+// that grows with the square of what follows it: 32 MiB of padding took it
+// seconds, 256 MiB minutes.
+struct OggSource {
+    std::FILE* file;
+    long end;
+};
+
+// Where the last whole page of an Ogg file ends, in one pass over the file;
+// the file is left at its start.
+long OggPagesEnd(std::FILE* file)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    long position = 0;
+    long end = 0;
+    std::size_t got = 0;
+    do {
+        char* buffer = ogg_sync_buffer(&sync, oggScanBytes);
+        got = buffer != nullptr ? std::fread(buffer, 1, oggScanBytes, file) : 0;
+        ogg_sync_wrote(&sync, static_cast<long>(got));
+        // A positive step is a whole page, a negative one bytes skipped.
+        for (long step = 0; (step = ogg_sync_pageseek(&sync, &page)) != 0;) {
+            position += step > 0 ? step : -step;
+            if (step > 0)
+                end = position;
+        }
+    } while (got != 0);
+    ogg_sync_clear(&sync);
+    std::rewind(file);
+    return end;
 }
 
 } // namespace
@@ -285,10 +325,12 @@ int SoundData::OpenOgg(const std::string& path)
     const int opened = OpenFile(path, oggFile, length);
     if (opened != Success)
         return opened;
+    auto* source = new OggSource{oggFile, OggPagesEnd(oggFile)};
     oggStream = new OggVorbis_File();
-    if (table.ov_open_callbacks(oggFile, oggStream, nullptr, 0, table.callbacks) < 0) {
+    if (table.ov_open_callbacks(source, oggStream, nullptr, 0, table.callbacks) < 0) {
         // A failed open leaves the file to its caller.
         std::fclose(oggFile);
+        delete source;
         delete oggStream;
         oggStream = nullptr;
         return BadFormat;
@@ -547,20 +589,31 @@ long SoundData::FillBuffer(ALuint buffer)
 
 std::size_t SoundData::ReadCallback(void* buffer, std::size_t size, std::size_t count, void* source)
 {
-    return std::fread(buffer, size, count, static_cast<std::FILE*>(source));
+    const auto* ogg = static_cast<const OggSource*>(source);
+    const long position = std::ftell(ogg->file);
+    if (size == 0 || position < 0 || position >= ogg->end)
+        return 0;
+    const std::size_t left = static_cast<std::size_t>(ogg->end - position) / size;
+    return std::fread(buffer, size, std::min(count, left), ogg->file);
 }
 
 int SoundData::SeekCallback(void* source, std::int64_t offset, int origin)
 {
-    return std::fseek(static_cast<std::FILE*>(source), static_cast<long>(offset), origin);
+    const auto* ogg = static_cast<const OggSource*>(source);
+    if (origin == SEEK_END)
+        return std::fseek(ogg->file, ogg->end + static_cast<long>(offset), SEEK_SET);
+    return std::fseek(ogg->file, static_cast<long>(offset), origin);
 }
 
 int SoundData::CloseCallback(void* source)
 {
-    return std::fclose(static_cast<std::FILE*>(source));
+    const auto* ogg = static_cast<const OggSource*>(source);
+    const int closed = std::fclose(ogg->file);
+    delete ogg;
+    return closed;
 }
 
 long SoundData::TellCallback(void* source)
 {
-    return std::ftell(static_cast<std::FILE*>(source));
+    return std::ftell(static_cast<const OggSource*>(source)->file);
 }

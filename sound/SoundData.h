@@ -110,11 +110,12 @@ public:
     // or refused it as too large (TooLarge); empty otherwise.
     const Core::FileError& GetOpenError() const { return openError; }
 
-    // The stdio operations under the Ogg Vorbis decoder.
-    static std::size_t ReadCallback(void* buffer, std::size_t size, std::size_t count, void* file);
-    static int SeekCallback(void* file, std::int64_t offset, int origin);
-    static int CloseCallback(void* file);
-    static long TellCallback(void* file);
+    // The stdio operations under the Ogg Vorbis decoder, which sees the file
+    // up to the end of its last page.
+    static std::size_t ReadCallback(void* buffer, std::size_t size, std::size_t count, void* source);
+    static int SeekCallback(void* source, std::int64_t offset, int origin);
+    static int CloseCallback(void* source);
+    static long TellCallback(void* source);
 
 private:
     // Opens a regular file of at most kMaxSoundFileBytes; its length in

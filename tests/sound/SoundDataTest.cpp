@@ -165,6 +165,9 @@ TEST_F(SoundDataTest, SizesOutOfRangeAreRefusedWithoutReadingTheWholeFile)
          SoundData::TooLarge, SoundData::TooLarge, " holds more than 268435456 bytes"},
         {"a byte over the limit", folder.WritePadded("over.wav", sound, kMaxSoundFileBytes + 1), SoundData::TooLarge,
          SoundData::TooLarge, " holds more than 268435456 bytes"},
+        {"at the limit: an Ogg, then zeros",
+         folder.WritePadded("limit.ogg", EncodeOgg(1, 22050, Sine(2205, 22050, 440, 0.5)), kMaxSoundFileBytes),
+         SoundData::Success, SoundData::Success, nullptr},
         {"at the limit: the sound, zeros, then another fmt",
          folder.WritePadded("limit.wav", sound, kMaxSoundFileBytes, unplayableFormat), SoundData::Success,
          SoundData::Success, nullptr},
@@ -181,8 +184,10 @@ TEST_F(SoundDataTest, SizesOutOfRangeAreRefusedWithoutReadingTheWholeFile)
         EXPECT_EQ(data.IsOpen(), c.opened == SoundData::Success) << c.what;
         EXPECT_EQ(data.DecodeWhole(c.file), c.decoded) << c.what;
         EXPECT_FALSE(data.IsOpen()) << c.what;
-        if (c.decoded == SoundData::Success) {
+        if (c.decoded == SoundData::Success && data.GetContainer() == SoundData::Wav) {
             EXPECT_EQ(AsBytes(data.GetDecodeBuffer()), samples) << c.what;
+        } else if (c.decoded == SoundData::Success) {
+            EXPECT_EQ(data.GetDataSize(), 2205u * 2) << c.what;
         }
         if (c.reason != nullptr) {
             EXPECT_FALSE(data.GetOpenError().missing) << c.what;
