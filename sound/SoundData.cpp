@@ -5,7 +5,10 @@
 #include "sound/OpenALError.h"
 #include "sound/VorbisFileTable.h"
 
+#include <ogg/ogg.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -18,6 +21,13 @@ constexpr std::uint32_t maximumFormatSize = 44;
 
 constexpr std::uint16_t tagPcm = 1;
 constexpr std::uint16_t tagExtensible = 0xFFFE;
+
+// Chunks a WAV may hold before its "fmt " and "data" chunks are both found;
+// real files hold a handful.
+constexpr int maximumChunksBeforeSound = 1024;
+
+// Bytes read at a time when looking for the end of an Ogg file's pages.
+constexpr long oggScanBytes = 65536;
 
 // Sample rates an Ogg Vorbis stream may declare.
 constexpr long maximumOggRate = 384000;
@@ -96,6 +106,41 @@ bool HasOneLayout(const VorbisFileTable& table, OggVorbis_File* stream, const vo
     }
 }
 
+// The decoder's view of an Ogg file: the file up to the end of its last page.
+// The decoder looks for that page backwards from the end of the file, in time
+// that grows with the square of what follows it: 32 MiB of padding took it
+// seconds, 256 MiB minutes.
+struct OggSource {
+    std::FILE* file;
+    long end;
+};
+
+// Where the last whole page of an Ogg file ends, in one pass over the file;
+// the file is left at its start.
+long OggPagesEnd(std::FILE* file)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_page page;
+    long position = 0;
+    long end = 0;
+    std::size_t got = 0;
+    do {
+        char* buffer = ogg_sync_buffer(&sync, oggScanBytes);
+        got = buffer != nullptr ? std::fread(buffer, 1, oggScanBytes, file) : 0;
+        ogg_sync_wrote(&sync, static_cast<long>(got));
+        // A positive step is a whole page, a negative one bytes skipped.
+        for (long step = 0; (step = ogg_sync_pageseek(&sync, &page)) != 0;) {
+            position += step > 0 ? step : -step;
+            if (step > 0)
+                end = position;
+        }
+    } while (got != 0);
+    ogg_sync_clear(&sync);
+    std::rewind(file);
+    return end;
+}
+
 } // namespace
 
 SoundData::SoundData() = default;
@@ -164,18 +209,39 @@ int SoundData::Open(const std::string& fileName)
     return Success;
 }
 
+int SoundData::OpenFile(const std::string& path, std::FILE*& opened, long& length)
+{
+    opened = Core::OpenRegularFile(path, &openError);
+    if (opened == nullptr)
+        return CannotOpen;
+    length = -1;
+    if (std::fseek(opened, 0, SEEK_END) == 0)
+        length = std::ftell(opened);
+    int result = Success;
+    if (length < 0 || std::fseek(opened, 0, SEEK_SET) != 0) {
+        openError = {false, "cannot read " + path + ": " + std::strerror(errno)};
+        result = CannotOpen;
+    } else if (length > kMaxSoundFileBytes) {
+        openError = {false, path + " holds more than " + std::to_string(kMaxSoundFileBytes) + " bytes"};
+        result = TooLarge;
+    }
+    if (result != Success) {
+        std::fclose(opened);
+        opened = nullptr;
+    }
+    return result;
+}
+
 int SoundData::OpenWav(const std::string& path)
 {
-    file = Core::OpenRegularFile(path, &openError);
-    if (file == nullptr)
-        return CannotOpen;
     // The file's length bounds the data chunk: a size field is not trusted.
-    long fileLength = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        fileLength = std::ftell(file);
+    long fileLength = 0;
+    const int opened = OpenFile(path, file, fileLength);
+    if (opened != Success)
+        return opened;
     std::uint8_t header[12];
-    if (fileLength < 0 || std::fseek(file, 0, SEEK_SET) != 0 || std::fread(header, 1, sizeof header, file) != sizeof header
-        || !SameId(header, "RIFF") || !SameId(header + 8, "WAVE")) {
+    if (std::fread(header, 1, sizeof header, file) != sizeof header || !SameId(header, "RIFF")
+        || !SameId(header + 8, "WAVE")) {
         Reset();
         return BadFormat;
     }
@@ -183,7 +249,12 @@ int SoundData::OpenWav(const std::string& path)
     bool formatFound = false;
     bool dataFound = false;
     std::uint8_t chunk[8];
-    while (std::fread(chunk, 1, sizeof chunk, file) == sizeof chunk) {
+    // Nothing after the two chunks the sound needs is read, and only so many
+    // chunks before them: padding of zero-sized chunks would otherwise be
+    // walked 8 bytes at a time.
+    for (int walked = 0; !(formatFound && dataFound) && walked < maximumChunksBeforeSound
+                         && std::fread(chunk, 1, sizeof chunk, file) == sizeof chunk;
+         ++walked) {
         const std::uint32_t size = ReadU32(chunk + 4);
         long skip = static_cast<long>(size);
         if (SameId(chunk, "fmt ") && size <= maximumFormatSize) {
@@ -241,7 +312,7 @@ bool SoundData::HasConsistentFormat() const
 {
     // A zero block align or byte rate would divide by zero in the split,
     // chunk and duration arithmetic.
-    return blockAlign != 0 && bytesPerSecond != 0 && blockAlign == channels * bitsPerSample / 8;
+    return blockAlign != 0 && bytesPerSecond != 0 && blockAlign == std::uint32_t{channels} * bitsPerSample / 8;
 }
 
 int SoundData::OpenOgg(const std::string& path)
@@ -249,13 +320,17 @@ int SoundData::OpenOgg(const std::string& path)
     const VorbisFileTable& table = GetVorbisFileTable();
     if (!table.bound)
         return NoDecoder;
-    std::FILE* oggFile = Core::OpenRegularFile(path, &openError);
-    if (oggFile == nullptr)
-        return CannotOpen;
+    std::FILE* oggFile = nullptr;
+    long length = 0;
+    const int opened = OpenFile(path, oggFile, length);
+    if (opened != Success)
+        return opened;
+    auto* source = new OggSource{oggFile, OggPagesEnd(oggFile)};
     oggStream = new OggVorbis_File();
-    if (table.ov_open_callbacks(oggFile, oggStream, nullptr, 0, table.callbacks) < 0) {
+    if (table.ov_open_callbacks(source, oggStream, nullptr, 0, table.callbacks) < 0) {
         // A failed open leaves the file to its caller.
         std::fclose(oggFile);
+        delete source;
         delete oggStream;
         oggStream = nullptr;
         return BadFormat;
@@ -382,14 +457,22 @@ int SoundData::DecodeWhole(const std::string& fileName)
         return opened;
     if (oggInfo != nullptr) {
         // The decoded length is known only once the stream runs dry: one
-        // second at a time until a piece comes back short.
+        // second at a time until a piece comes back short. Neither what the
+        // file declares nor what it decodes to may pass the limit.
         std::uint32_t total = 0;
-        while (bytesPerSecond <= UINT32_MAX - total) {
-            decodeBuffer.resize(total + bytesPerSecond);
-            const std::uint32_t got = DecodeOgg(decodeBuffer.data() + total, bytesPerSecond);
+        const bool declaredTooLarge = dataSize > kMaxDecodedSoundBytes;
+        for (std::uint32_t piece = 0, got = 0; !declaredTooLarge && got == piece && total <= kMaxDecodedSoundBytes;) {
+            piece = std::min(bytesPerSecond, kMaxDecodedSoundBytes + 1 - total);
+            decodeBuffer.resize(total + piece);
+            got = DecodeOgg(decodeBuffer.data() + total, piece);
             total += got;
-            if (got < bytesPerSecond)
-                break;
+        }
+        if (declaredTooLarge || total > kMaxDecodedSoundBytes) {
+            openError = {false, Core::NativePath(name) + " decodes to more than " + std::to_string(kMaxDecodedSoundBytes)
+                                    + " bytes"};
+            Close();
+            Reset();
+            return TooLarge;
         }
         decodeBuffer.resize(total);
         dataSize = total;
@@ -506,20 +589,31 @@ long SoundData::FillBuffer(ALuint buffer)
 
 std::size_t SoundData::ReadCallback(void* buffer, std::size_t size, std::size_t count, void* source)
 {
-    return std::fread(buffer, size, count, static_cast<std::FILE*>(source));
+    const auto* ogg = static_cast<const OggSource*>(source);
+    const long position = std::ftell(ogg->file);
+    if (size == 0 || position < 0 || position >= ogg->end)
+        return 0;
+    const std::size_t left = static_cast<std::size_t>(ogg->end - position) / size;
+    return std::fread(buffer, size, std::min(count, left), ogg->file);
 }
 
 int SoundData::SeekCallback(void* source, std::int64_t offset, int origin)
 {
-    return std::fseek(static_cast<std::FILE*>(source), static_cast<long>(offset), origin);
+    const auto* ogg = static_cast<const OggSource*>(source);
+    if (origin == SEEK_END)
+        return std::fseek(ogg->file, ogg->end + static_cast<long>(offset), SEEK_SET);
+    return std::fseek(ogg->file, static_cast<long>(offset), origin);
 }
 
 int SoundData::CloseCallback(void* source)
 {
-    return std::fclose(static_cast<std::FILE*>(source));
+    const auto* ogg = static_cast<const OggSource*>(source);
+    const int closed = std::fclose(ogg->file);
+    delete ogg;
+    return closed;
 }
 
 long SoundData::TellCallback(void* source)
 {
-    return std::ftell(static_cast<std::FILE*>(source));
+    return std::ftell(static_cast<const OggSource*>(source)->file);
 }

@@ -14,6 +14,13 @@
 struct OggVorbis_File;
 struct vorbis_info;
 
+// Largest sound file taken, and largest sound decoded whole into memory. A
+// file of any length would keep the game reading it, and a few compressed
+// bytes can claim far more sound than that. 256 MiB holds about 25 minutes of
+// 16-bit stereo at 44100 Hz; a WAV the file limit takes always decodes whole.
+constexpr std::int64_t kMaxSoundFileBytes = std::int64_t{256} << 20;
+constexpr std::uint32_t kMaxDecodedSoundBytes = static_cast<std::uint32_t>(kMaxSoundFileBytes);
+
 // One sound file made ready for OpenAL: a RIFF WAVE or Ogg Vorbis file, its
 // sample format, and either the whole sound in one or two buffers (static) or
 // an open file that refills a ring of buffers chunk by chunk (streamed).
@@ -23,6 +30,8 @@ public:
     static constexpr int Success = 0;
     static constexpr int CannotOpen = -1;
     static constexpr int BadFormat = -2;
+    // The file, or the sound it decodes to, is larger than the limits above.
+    static constexpr int TooLarge = -3;
     static constexpr int NothingOpen = -13;
     static constexpr int NoDecoder = -16;
 
@@ -97,17 +106,21 @@ public:
     std::uint32_t GetChunkSize() const { return chunkSize; }
     float GetSplit() const { return split; }
     bool IsOpen() const { return file != nullptr || oggInfo != nullptr; }
-    // Why the last Open could not open its file (CannotOpen); empty when the
-    // file opened or was never tried.
+    // Why the last Open or DecodeWhole could not open its file (CannotOpen)
+    // or refused it as too large (TooLarge); empty otherwise.
     const Core::FileError& GetOpenError() const { return openError; }
 
-    // The stdio operations under the Ogg Vorbis decoder.
-    static std::size_t ReadCallback(void* buffer, std::size_t size, std::size_t count, void* file);
-    static int SeekCallback(void* file, std::int64_t offset, int origin);
-    static int CloseCallback(void* file);
-    static long TellCallback(void* file);
+    // The stdio operations under the Ogg Vorbis decoder, which sees the file
+    // up to the end of its last page.
+    static std::size_t ReadCallback(void* buffer, std::size_t size, std::size_t count, void* source);
+    static int SeekCallback(void* source, std::int64_t offset, int origin);
+    static int CloseCallback(void* source);
+    static long TellCallback(void* source);
 
 private:
+    // Opens a regular file of at most kMaxSoundFileBytes; its length in
+    // length.
+    int OpenFile(const std::string& path, std::FILE*& opened, long& length);
     int OpenWav(const std::string& path);
     int OpenOgg(const std::string& path);
     // Whether the "fmt " fields describe whole frames with a usable rate.

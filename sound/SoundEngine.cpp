@@ -1,12 +1,12 @@
 #include "sound/SoundEngine.h"
 
 #include "sound/OpenALError.h"
+#include "sound/QuietSoundLibraries.h"
 #include "sound/SoundData.h"
 
 #include <AL/al.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -29,13 +29,10 @@ Core::String ReadString(ALenum parameter)
     return text != nullptr ? Core::String(text) : Core::String();
 }
 
-// OpenAL Soft prints its own errors on stderr (a missing sound device takes
-// several lines), and the game says what matters in one line of its own.
-// It reads the level when it starts, at the first call into it; a level the
-// user set stays.
+// Quiets the sound libraries before OpenAL is first asked anything.
 const char* QuietDeviceList()
 {
-    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    QuietSoundLibraries();
     return alcGetString(nullptr, ALC_DEVICE_SPECIFIER);
 }
 

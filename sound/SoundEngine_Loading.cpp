@@ -29,6 +29,7 @@ std::string OpenFailure(const SoundData& data, const Core::String& name, int res
         return "its name ends in neither WAV nor OGG";
     switch (result) {
     case SoundData::CannotOpen:
+    case SoundData::TooLarge:
         return data.GetOpenError().message;
     case SoundData::NoDecoder:
         return "no Ogg Vorbis decoder is bound";

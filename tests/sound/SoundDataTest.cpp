@@ -133,6 +133,70 @@ TEST_F(SoundDataTest, DataChunkLargerThanTheFileIsClamped)
     EXPECT_EQ(AsBytes(data.GetDecodeBuffer()), samples);
 }
 
+// Sizes out of range are refused with what is wrong before anything is
+// read; a sound within them is taken without reading past what it needs.
+TEST_F(SoundDataTest, SizesOutOfRangeAreRefusedWithoutReadingTheWholeFile)
+{
+    const Bytes samples = Pattern(400);
+    const WavChunk format{"fmt ", FormatBody(tagPcm, 2, 44100, 16)};
+    const Bytes sound = WavFile({format, {"data", samples}});
+    // A chunk that, if read, would make the sound one that does not play.
+    const Bytes unplayableFormat = Slice(WavFile({{"fmt ", FormatBody(tagPcm, 3, 44100, 16)}}), 12, 24);
+    const auto chunksBefore = [&](std::size_t count) {
+        std::vector<WavChunk> chunks(count, WavChunk{"LIST", {}});
+        chunks.push_back(format);
+        chunks.push_back({"data", samples});
+        return WavFile(chunks);
+    };
+    Bytes overflowing = format.body;
+    Put16(overflowing, 2, 0xFFFF); // channels
+    Put16(overflowing, 14, 0xFFFF); // bits per sample
+    constexpr std::int64_t oneGiB = std::int64_t{1} << 30;
+    const struct {
+        const char* what;
+        std::string file;
+        int opened;
+        int decoded;
+        const char* reason; // of a refusal as too large
+    } cases[] = {
+        {"1 GiB: the sound, then zeros", folder.WritePadded("huge.wav", sound, oneGiB), SoundData::TooLarge,
+         SoundData::TooLarge, " holds more than 268435456 bytes"},
+        {"1 GiB Ogg", folder.WritePadded("huge.ogg", EncodeOgg(1, 22050, Sine(2205, 22050, 440, 0.5)), oneGiB),
+         SoundData::TooLarge, SoundData::TooLarge, " holds more than 268435456 bytes"},
+        {"a byte over the limit", folder.WritePadded("over.wav", sound, kMaxSoundFileBytes + 1), SoundData::TooLarge,
+         SoundData::TooLarge, " holds more than 268435456 bytes"},
+        {"at the limit: an Ogg, then zeros",
+         folder.WritePadded("limit.ogg", EncodeOgg(1, 22050, Sine(2205, 22050, 440, 0.5)), kMaxSoundFileBytes),
+         SoundData::Success, SoundData::Success, nullptr},
+        {"at the limit: the sound, zeros, then another fmt",
+         folder.WritePadded("limit.wav", sound, kMaxSoundFileBytes, unplayableFormat), SoundData::Success,
+         SoundData::Success, nullptr},
+        {"1022 chunks before the sound", folder.Write("chunks.wav", chunksBefore(1022)), SoundData::Success,
+         SoundData::Success, nullptr},
+        {"1023 chunks before the sound", folder.Write("more.wav", chunksBefore(1023)), SoundData::BadFormat,
+         SoundData::BadFormat, nullptr},
+        {"channels x bits beyond 32 bits", folder.Write("wide.wav", WavFile({{"fmt ", overflowing}, {"data", samples}})),
+         SoundData::BadFormat, SoundData::BadFormat, nullptr},
+    };
+    for (const auto& c : cases) {
+        SoundData data;
+        EXPECT_EQ(data.Open(c.file), c.opened) << c.what;
+        EXPECT_EQ(data.IsOpen(), c.opened == SoundData::Success) << c.what;
+        EXPECT_EQ(data.DecodeWhole(c.file), c.decoded) << c.what;
+        EXPECT_FALSE(data.IsOpen()) << c.what;
+        if (c.decoded == SoundData::Success && data.GetContainer() == SoundData::Wav) {
+            EXPECT_EQ(AsBytes(data.GetDecodeBuffer()), samples) << c.what;
+        } else if (c.decoded == SoundData::Success) {
+            EXPECT_EQ(data.GetDataSize(), 2205u * 2) << c.what;
+        }
+        if (c.reason != nullptr) {
+            EXPECT_FALSE(data.GetOpenError().missing) << c.what;
+            EXPECT_EQ(data.GetOpenError().message, c.file + c.reason) << c.what;
+            EXPECT_TRUE(data.GetDecodeBuffer().empty()) << c.what;
+        }
+    }
+}
+
 TEST_F(SoundDataTest, MalformedWavFilesAreBadFormat)
 {
     const Bytes pcm = FormatBody(tagPcm, 2, 44100, 16);

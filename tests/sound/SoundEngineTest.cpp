@@ -360,6 +360,8 @@ TEST_F(EngineTest, ASoundThatDoesNotLoadIsNamedOnceWithTheReason)
         {folder.Write("bad.wav", Pattern(100)), "damaged", folder.PathOf("bad.wav")},
         {folder.Write("tune.mp3", Pattern(100)), "neither WAV nor OGG", folder.PathOf("tune.mp3")},
         {backslashed.substr(0, backslashed.rfind('/')) + "\\bad2.wav", "damaged", backslashed},
+        {folder.WritePadded("huge.wav", PcmWav(1, 22050, 16, Pattern(4000)), std::int64_t{1} << 30),
+         "holds more than 268435456 bytes", folder.PathOf("huge.wav")},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();

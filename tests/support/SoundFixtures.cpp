@@ -80,6 +80,18 @@ std::string TempFolder::Write(const std::string& name, const Bytes& bytes) const
     return file;
 }
 
+std::string TempFolder::WritePadded(const std::string& name, const Bytes& head, std::int64_t length,
+                                    const Bytes& tail) const
+{
+    const std::string file = Write(name, head);
+    std::filesystem::resize_file(file, static_cast<std::uintmax_t>(length) - tail.size());
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(tail.data()), static_cast<std::streamsize>(tail.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + file);
+    return file;
+}
+
 std::string TempFolder::PathOf(const std::string& name) const
 {
     return path + "/" + name;

@@ -62,6 +62,10 @@ public:
 
     // Writes the file and answers its full path.
     std::string Write(const std::string& name, const Bytes& bytes) const;
+    // Writes head, then nothing (a hole that takes no disk) up to length
+    // bytes less the tail, then the tail; answers the full path.
+    std::string WritePadded(const std::string& name, const Bytes& head, std::int64_t length,
+                            const Bytes& tail = {}) const;
     std::string PathOf(const std::string& name) const;
 
 private:
