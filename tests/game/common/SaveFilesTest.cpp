@@ -216,6 +216,22 @@ TEST_F(SaveFiles, ADamagedBestTimeFileIsLeftAsItIsAndNamedOnceWithWhatIsWrong)
     }
 }
 
+// The game's own files are no saved games, and no game is saved over them.
+TEST_F(SaveFiles, TheGamesOwnFilesAreNoSavedGames)
+{
+    Write("Saves/level.txt", "level1\r\n1\r\n2\r\n3");
+    Write("Saves/user.txt", DefaultFile());
+    Harness().Step(1);
+    for (const char* name : {"level.txt", "user.txt", "saved"})
+        Game().Save(name);
+    Harness().Step(1);
+    EXPECT_EQ(Read("Saves/level.txt"), "level1\r\n1\r\n2\r\n3");
+    EXPECT_EQ(Read("Saves/user.txt"), DefaultFile());
+    std::vector<std::string> names;
+    Game().GetSavedGames(names);
+    EXPECT_EQ(names, std::vector<std::string>{"saved"});
+}
+
 TEST(SaveFileLines, SplitAndParse)
 {
     EXPECT_EQ(SplitLines("a\r\nb\nc\r\r\n"), (std::vector<std::string>{"a", "b", "c\r"}));
