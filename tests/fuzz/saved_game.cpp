@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,15 +37,28 @@ KelTest::GameHarness& Harness()
         image = KelTest::WriteSolidImage(*made, "body.png", 64, KelTest::Rgb{255, 0, 0});
         KelTest::WriteSavedGameResources(*made, 3);
         made->Step(1);
-        // Every load empties the game and reads a level back, the saved one
-        // or the running one: held here, the pictures of the set-up levels
-        // are decoded and uploaded once, not at every input.
-        static std::vector<Core::SmartPointer<Renderer::ITexture>> pictures;
-        for (Renderer::TextureOGL* texture : Renderer::TextureRegistry::GetInstance()->GetTextures())
-            pictures.emplace_back(texture);
         return made;
     }());
     return *harness;
+}
+
+// Every load empties the game and reads a level back, the saved one or the
+// running one: held here, the pictures the inputs name (the levels', the
+// cursors', the test pattern of a missing one) are decoded and uploaded once,
+// not at every input. Mutated names make new ones without end: a few are
+// held, the rest load as the game would.
+void HoldPictures()
+{
+    constexpr std::size_t kHeld = 64;
+    static std::set<Renderer::ITexture*> held;
+    // A cursor read from a file is made without a picture first: the test
+    // pattern of the empty name, made and dropped within every load.
+    static std::vector<Core::SmartPointer<Renderer::ITexture>> pictures = {
+        Renderer::TextureRegistry::GetTexture(std::string(), true)};
+    for (Renderer::TextureOGL* texture : Renderer::TextureRegistry::GetInstance()->GetTextures()) {
+        if (pictures.size() < kHeld && held.insert(texture).second)
+            pictures.emplace_back(texture);
+    }
 }
 
 } // namespace
@@ -72,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     harness.Game().Load("input");
     // Drawn, the frame would cost more than the load it follows.
     harness.StepWithoutDrawing(1);
+    HoldPictures();
     return 0;
 }
