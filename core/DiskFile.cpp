@@ -112,6 +112,7 @@ void DiskFile::Open(const std::string& path, int mode)
     ClearFailed();
     // The one place where a caller's path becomes a file-system path.
     path_ = NativePath(path);
+    writeError_.clear();
     if (mode == kModeRead)
         OpenForReading();
     else if (mode == kModeWrite)
@@ -139,6 +140,7 @@ void DiskFile::OpenForWriting()
 {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt)
         RemoveIfStale(TemporaryName(path_, attempt));
+    writeError_ = "every temporary name beside it is taken";
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         std::string temporaryPath = TemporaryName(path_, attempt);
         std::FILE* stream = CreateTemporary(temporaryPath);
@@ -146,10 +148,13 @@ void DiskFile::OpenForWriting()
             stream_ = stream;
             temporaryPath_ = std::move(temporaryPath);
             bytesLeft_ = 0;
+            writeError_.clear();
             return;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            writeError_ = std::strerror(errno);
             return;
+        }
     }
 }
 
@@ -170,22 +175,31 @@ bool DiskFile::Close()
 bool DiskFile::Replace(std::FILE* stream)
 {
     // The new content must be on disk before it takes the target's name.
-    bool saved = !File::HasFailed() && std::fflush(stream) == 0 && ::fsync(::fileno(stream)) == 0;
-    saved = std::fclose(stream) == 0 && saved;
-    saved = saved && std::rename(temporaryPath_.c_str(), path_.c_str()) == 0;
-    if (saved)
-        SyncFolder(path_);
-    else
+    if (File::HasFailed() && writeError_.empty())
+        writeError_ = "a write failed";
+    if (writeError_.empty() && (std::fflush(stream) != 0 || ::fsync(::fileno(stream)) != 0))
+        writeError_ = std::strerror(errno);
+    if (std::fclose(stream) != 0 && writeError_.empty())
+        writeError_ = std::strerror(errno);
+    if (writeError_.empty() && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0)
+        writeError_ = std::strerror(errno);
+    if (!writeError_.empty()) {
         std::remove(temporaryPath_.c_str());
-    return saved;
+        return false;
+    }
+    SyncFolder(path_);
+    return true;
 }
 
 void DiskFile::Write(const void* bytes, int count)
 {
     if (HasFailed() || count == 0)
         return;
-    if (count < 0 || std::fwrite(bytes, 1, static_cast<std::size_t>(count), stream_) != static_cast<std::size_t>(count))
+    if (count < 0 || std::fwrite(bytes, 1, static_cast<std::size_t>(count), stream_) != static_cast<std::size_t>(count)) {
+        if (!temporaryPath_.empty())
+            writeError_ = count < 0 ? "a write of a negative size" : std::strerror(errno);
         MarkFailed();
+    }
 }
 
 void DiskFile::Read(void* bytes, int count)

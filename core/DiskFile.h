@@ -42,6 +42,9 @@ public:
     std::int64_t GetBytesLeft() const override;
     // Why the last open for reading failed; empty after one that succeeded.
     const FileError& GetOpenError() const { return openError_; }
+    // Why the last file opened for writing could not be opened, written or
+    // put in place, in the system's words; empty while nothing failed.
+    const std::string& GetWriteError() const { return writeError_; }
 
 private:
     void OpenForReading();
@@ -56,6 +59,7 @@ private:
     // Reads land here first, so a read that falls short changes nothing.
     std::vector<unsigned char> readBuffer_;
     FileError openError_;
+    std::string writeError_;
 };
 
 } // namespace Core

@@ -1,6 +1,7 @@
 #include "engine/BitmapFont.h"
 
 #include "core/DiskFile.h"
+#include "core/NativePath.h"
 #include "core/ReportOnce.h"
 #include "engine/Rect.h"
 #include "platform/FileSystem.h"
@@ -29,7 +30,7 @@ constexpr float kSpacesPerTab = 4.0f;
 // A font asked for again (a new cache, a level's texts) says it once.
 void ReportNotLoaded(const std::string& glyphFile, const std::string& why)
 {
-    Core::ReportOnce("Font \"" + glyphFile + "\" not loaded: " + why + ".");
+    Core::ReportOnce("Font \"" + Core::NativePath(glyphFile) + "\" not loaded: " + why + ".");
 }
 
 void ReadGlyph(Core::File& file, Glyph& glyph)

@@ -178,8 +178,12 @@ public:
     void Save(const std::string& name);
     void Load(const std::string& name);
     // The saved games of the "Saves" folder: every plain file but the two
-    // files of a replay.
+    // files of a replay and the game's own files.
     void GetSavedGames(std::vector<std::string>& names) const;
+    // A file the game keeps in the "Saves" folder under that name (taken
+    // without case): no game is saved over it, nor over what a save writes
+    // its temporary files under, and it is no saved game.
+    void ReserveSavesFileName(const std::string& name);
     // Engine replays: the player's input recorded update by update from a
     // saved state, and played back from that state one recorded update per
     // update, so that a replay plays the same at any frame rate. The names are reduced as
@@ -245,6 +249,8 @@ private:
     void ProcessReplayWrite();
     void ProcessReplayRead();
     void ProcessFileActions();
+    // Why no game may be saved as that file name; empty when one may.
+    std::string SaveNameRefusal(const std::string& file) const;
     // Ignored during a network game and for a name that leaves no file.
     void RequestFileAction(std::int32_t action, std::string& path, const std::string& name);
     // The keyboard and mouse read, or held as the frame's first update found
@@ -300,6 +306,7 @@ private:
     // 0 none, or one of the actions.
     std::int32_t pendingAction_ = 0;
     std::string savePath_;
+    std::vector<std::string> reservedSavesNames_;
     std::string loadPath_;
     // The recording's name, its data file's path once asked to write it.
     std::string replayName_;

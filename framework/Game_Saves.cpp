@@ -31,7 +31,10 @@ constexpr std::uint32_t kSavedGameVersion = 3;
 // this build did.
 std::string OtherBuild(const std::vector<unsigned char>& bytes)
 {
-    Core::MemoryFile head(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), 8)));
+    // Too short for any build's saved game: only damage gives that.
+    if (bytes.size() < 8)
+        return {};
+    Core::MemoryFile head(bytes.data(), 8);
     std::uint32_t mark = 0;
     std::uint32_t version = 0;
     head.ReadUInt32(mark);
@@ -59,14 +62,37 @@ void WriteWholeFile(const std::string& path, const Core::ByteBuffer& bytes)
     if (!file.HasFailed() && bytes.GetSize() > 0)
         file.Write(bytes.GetData(), bytes.GetSize());
     if (!file.Close())
-        std::fprintf(stderr, "Saving the game to \"%s\" failed; the previous file is kept.\n", path.c_str());
+        std::fprintf(stderr, "Saving the game to \"%s\" failed: %s; the previous file is kept.\n", path.c_str(),
+                     file.GetWriteError().c_str());
 }
 
 } // namespace
 
 void Game::Save(const std::string& name)
 {
-    RequestFileAction(kActionSave, savePath_, name);
+    const std::string file = Core::GetStoredFileName(name);
+    const std::string refusal = SaveNameRefusal(file);
+    if (refusal.empty()) {
+        RequestFileAction(kActionSave, savePath_, name);
+        return;
+    }
+    std::fprintf(stderr, "The game is not saved as \"%s\": %s.\n", file.c_str(), refusal.c_str());
+}
+
+void Game::ReserveSavesFileName(const std::string& name)
+{
+    reservedSavesNames_.push_back(name);
+}
+
+std::string Game::SaveNameRefusal(const std::string& file) const
+{
+    if (Core::IsTemporarySaveName(file))
+        return "a save writes its new file under such a name first, and a later save would delete it";
+    for (const std::string& reserved : reservedSavesNames_) {
+        if (file.size() == reserved.size() && EndsWithNoCase(file, reserved))
+            return "the game keeps its own file \"" + reserved + "\" under that name";
+    }
+    return {};
 }
 
 void Game::Load(const std::string& name)
@@ -88,7 +114,8 @@ void Game::GetSavedGames(std::vector<std::string>& names) const
     std::vector<std::string> files;
     ListSavesFiles(files);
     for (const std::string& file : files) {
-        if (!EndsWithNoCase(file, kReplayStateSuffix) && !EndsWithNoCase(file, kReplayDataSuffix))
+        if (!EndsWithNoCase(file, kReplayStateSuffix) && !EndsWithNoCase(file, kReplayDataSuffix)
+            && SaveNameRefusal(file).empty())
             names.push_back(file);
     }
 }

@@ -42,7 +42,8 @@ bool TooLarge(std::int64_t width, std::int64_t height)
 // reason: a texture is loaded again at every level that uses it.
 void ReportRefused(const std::string& file, const std::string& why)
 {
-    Core::ReportOnce("Picture \"" + file + "\" not loaded: " + why + ".");
+    // In the file system's form, as the reasons name it.
+    Core::ReportOnce("Picture \"" + Core::NativePath(file) + "\" not loaded: " + why + ".");
 }
 
 // The decoder's own words, or ours when it has none.

@@ -56,7 +56,7 @@ void Surface::LoadRawFileOrTestPattern(const std::string& file)
     MakeTestPattern();
     // An image file's name was said with the decoder's reason.
     if (!IsImageFileName(file))
-        Core::ReportOnce("Picture \"" + file + "\" not loaded: " + failure + "; a test pattern stands in.");
+        Core::ReportOnce("Picture \"" + Core::NativePath(file) + "\" not loaded: " + failure + "; a test pattern stands in.");
 }
 
 Surface::Surface(int width, int height, int format)

@@ -1,5 +1,7 @@
 #include "game/common/DunehopClass.h"
 
+#include "core/String.h"
+#include "game/common/SaveFiles.h"
 #include "gui/HUD.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
@@ -15,6 +17,8 @@ DunehopClass::DunehopClass(Kelvane::LevelFactory* factory, const Engine::Applica
     GetPhysicsEngine()->SetAccuracy(150);
     SetTitle("Dunehop");
     SetIcon(GetDirectory() + "\\Resources\\GameIcon\\GameIcon.ico");
+    for (const char* file : {kBestTimeFile, kMedalTimeFile})
+        ReserveSavesFileName(Core::GetStoredFileName(file));
 }
 
 void DunehopClass::Write(Core::File& file)

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 namespace {
@@ -42,6 +41,16 @@ bool IsTrackName(const std::string& line)
             return true;
     }
     return false;
+}
+
+// Whether a line holds a best as the game writes one: "-1", or a time in
+// whole milliseconds without sign, space or leading zero.
+bool IsStoredBest(const std::string& line)
+{
+    if (line == Core::IntToString(kNoBestTime))
+        return true;
+    const std::optional<int> time = ParseLeadingInt(line);
+    return time && IsBestTime(*time) && Core::IntToString(*time) == line;
 }
 
 // A kept line, unless it is missing or a track's name, which would make the
@@ -104,7 +113,8 @@ bool WriteSaveFile(const std::string& path, const std::string& bytes)
     file.Write(bytes.data(), static_cast<int>(bytes.size()));
     if (file.Close())
         return true;
-    std::cerr << "Could not save \"" << Core::NativePath(path) << "\"\n";
+    // Said once: the same failure would be said at every race start.
+    Core::ReportOnce("Could not save \"" + Core::NativePath(path) + "\": " + file.GetWriteError() + ".");
     return false;
 }
 
@@ -138,10 +148,54 @@ std::vector<std::string> DefaultBestTimeLines()
     return lines;
 }
 
+std::string BestTimeFileDamage(const std::vector<std::string>& lines)
+{
+    // Empty lines after the records are a final line end, or the empty
+    // records an earlier build added after one.
+    std::size_t end = lines.size();
+    while (end > 0 && lines[end - 1].empty())
+        --end;
+    if (end == 0)
+        return "it holds no records";
+    for (int track = 1; track <= kTrackCount; ++track) {
+        const std::size_t first = 3 * static_cast<std::size_t>(track - 1);
+        const std::string name = TrackName(track);
+        const std::string line = "line " + std::to_string(first + 1);
+        if (first >= end)
+            return "it ends before the record of " + name;
+        if (lines[first] != name)
+            return line + " is not \"" + name + "\"";
+        if (first + 3 > end)
+            return "it ends inside the record of " + name;
+        if (lines[first + 1] != "0" && lines[first + 1] != "1")
+            return "the flag of " + name + " is neither \"0\" nor \"1\"";
+        if (!IsStoredBest(lines[first + 2]))
+            return "the best time of " + name + " is neither a time nor \"-1\"";
+    }
+    if (end > 3 * static_cast<std::size_t>(kTrackCount))
+        return "line " + std::to_string(3 * kTrackCount + 1) + " follows the ten records";
+    return {};
+}
+
+std::optional<std::vector<std::string>> ReadBestTimeFile(const std::string& path, Core::FileError* error)
+{
+    std::optional<std::vector<std::string>> lines = ReadTextLines(path, error);
+    if (!lines)
+        return lines;
+    const std::string damage = BestTimeFileDamage(*lines);
+    if (damage.empty())
+        return lines;
+    Core::FileError damaged{false, Core::NativePath(path) + " is damaged: " + damage};
+    Core::ReportOnce("Save file left as it is, unread: " + damaged.message + ".");
+    if (error)
+        *error = std::move(damaged);
+    return std::nullopt;
+}
+
 std::vector<std::string> ReadBestTimeLines(const std::string& path)
 {
     Core::FileError error;
-    if (std::optional<std::vector<std::string>> lines = ReadTextLines(path, &error))
+    if (std::optional<std::vector<std::string>> lines = ReadBestTimeFile(path, &error))
         return std::move(*lines);
     if (error.missing)
         WriteTextLines(path, DefaultBestTimeLines());
@@ -198,7 +252,7 @@ bool SaveBestTime(const std::string& level, const std::string& relativePath, int
 {
     const std::string path = Kelvane::Game::GetDirectory() + relativePath;
     Core::FileError error;
-    const std::optional<std::vector<std::string>> lines = ReadTextLines(path, &error);
+    const std::optional<std::vector<std::string>> lines = ReadBestTimeFile(path, &error);
     // Written over, a file that could not be read would lose every other
     // track's record.
     if (!lines && !error.missing)

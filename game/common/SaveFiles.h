@@ -39,8 +39,9 @@ std::string JoinLines(const std::vector<std::string>& lines);
 // is named on stderr with the reason, once.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path, Core::FileError* error = nullptr);
 // Through a temporary file renamed over the old one, after creating the
-// missing folders of the path. A failure leaves the old file, prints one line
-// naming the file on stderr and answers false.
+// missing folders of the path. A failure leaves the old file and answers
+// false; one line on stderr names the file and the system's reason, once per
+// file and reason.
 bool WriteSaveFile(const std::string& path, const std::string& bytes);
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
@@ -54,9 +55,18 @@ int ParseBestTime(const std::string& line);
 
 // "level1", "1", "-1" ... "level10", "1", "-1".
 std::vector<std::string> DefaultBestTimeLines();
+// Why lines are not a best-time file as the game writes it (the ten records in
+// track order, each flag "0" or "1", each best a time or "-1", nothing but
+// empty lines after them); empty when they are one.
+std::string BestTimeFileDamage(const std::vector<std::string>& lines);
+// The best-time file's lines, as ReadTextLines gives them; nothing as well
+// for a file that is not one the game writes, which is named once on stderr
+// with what is wrong. Written over, such a file would lose the bests and
+// ghosts it still holds.
+std::optional<std::vector<std::string>> ReadBestTimeFile(const std::string& path, Core::FileError* error = nullptr);
 // The best-time file's lines, after creating a missing file with the
 // defaults. No lines when it cannot be read: a file that is there but
-// unreadable is left as it is, never taken for a missing one.
+// unreadable or damaged is left as it is, never taken for a missing one.
 std::vector<std::string> ReadBestTimeLines(const std::string& path);
 
 struct MedalTimes
@@ -84,5 +94,6 @@ std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, 
 MedalTimes LoadMedalTimes(const std::string& level, const std::string& relativePath);
 int LoadBestTime(const std::string& level, const std::string& relativePath);
 // False, with the line on stderr, when the file could not be written, or
-// could not be read: its records are not known, and it is left as it is.
+// could not be read or is damaged: its records are not known, and it is left
+// as it is.
 bool SaveBestTime(const std::string& level, const std::string& relativePath, int best, int bronze);

@@ -341,7 +341,8 @@ void LevelScreenClass::FinishTrack()
         bestTime_ = time;
         hud_.SetBestTiming(bestTime_);
         const bool stored = SaveBestTime(GetName(), kBestTimeFile);
-        newBest_ = true;
+        // Only a best that was stored is one the player keeps.
+        newBest_ = stored;
         // The ghost goes with the stored best: while the best times cannot
         // be read or written, the ghost file may hold a faster run's.
         if (stored && goldTime_ > time)

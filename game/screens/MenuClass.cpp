@@ -116,7 +116,7 @@ void MenuClass::Update(float dt)
 void MenuClass::LoadUnlocks(std::string path)
 {
     locked_.fill(true);
-    const std::optional<std::vector<std::string>> lines = ReadTextLines(Kelvane::Game::GetDirectory() + path);
+    const std::optional<std::vector<std::string>> lines = ReadBestTimeFile(Kelvane::Game::GetDirectory() + path);
     if (lines) {
         for (std::size_t first = 0; first < lines->size(); first += kRecordLines) {
             const std::string& name = (*lines)[first];

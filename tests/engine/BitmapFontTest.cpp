@@ -140,10 +140,11 @@ TEST(BitmapFontFile, AGlyphFileThatDoesNotLoadIsNamedOnceWithTheReason)
         {"short", "cut short"},
     };
     for (const auto& c : cases) {
+        // Asked for in the engine's form, named in the file system's.
         const std::string path = folder.Path() + "/" + c.name;
         testing::internal::CaptureStderr();
         for (int load = 0; load < 2; ++load) {
-            const SmartPointer<BitmapFont> font(new BitmapFont(path));
+            const SmartPointer<BitmapFont> font(new BitmapFont(folder.Path() + "\\" + c.name));
             EXPECT_EQ(font->GetMetrics(), (std::array<std::int32_t, 8>{})) << c.name;
         }
         const std::string said = testing::internal::GetCapturedStderr();

@@ -3,6 +3,7 @@
 // hostile file costs the game its previous file or its running level.
 #include "collision/CollisionResults.h"
 #include "core/SmartPointer.h"
+#include "core/String.h"
 #include "framework/Camera.h"
 #include "framework/Circle.h"
 #include "framework/Game.h"
@@ -429,6 +430,45 @@ TEST_F(SavedGame, SavedGamesListPlainFilesButTheReplayPair)
     EXPECT_EQ(names, (std::vector<std::string>{"gameSaved_OnReplayStart", "plain"}));
 }
 
+// A game saved under a temporary's name would be deleted by the next save
+// of its target, and one saved under a file the game keeps would replace it.
+TEST_F(SavedGame, NamesOfTemporariesAndOfTheGamesOwnFilesAreRefusedAndNotListed)
+{
+    Game().ReserveSavesFileName("user.txt");
+    WriteSave("user.txt", "records");
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"slot.tmp", "a save writes its new file under such a name"},
+        {"keep.tmp2", "a save writes its new file under such a name"},
+        {"..\\user.txt", "the game keeps its own file \"user.txt\""},
+        {"USER.TXT", "the game keeps its own file \"user.txt\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        Game().Save(c.name);
+        harness_.Step(1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        const std::string file = Core::GetStoredFileName(c.name);
+        EXPECT_EQ(std::filesystem::exists(SavePath(file)), file == "user.txt");
+    }
+    EXPECT_EQ(FileBytes("user.txt"), "records");
+
+    for (const char* name : {"slot", "keep"}) {
+        Game().Save(name);
+        harness_.Step(1);
+    }
+    std::vector<std::string> names;
+    Game().GetSavedGames(names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep", "slot"}));
+}
+
 TEST_F(SavedGame, ConstructionCreatesTheSavesFolders)
 {
     std::filesystem::remove_all(harness_.Folder().Path() + "/Saves");
@@ -657,6 +697,9 @@ TEST_F(SavedGame, AFileOfAnotherBuildIsToldFromADamagedOne)
         {"later", valid.substr(0, 4) + Int32Bytes(static_cast<std::int32_t>(version + 1)) + valid.substr(8),
          "of version " + std::to_string(version + 1)},
         {"damaged", valid.substr(0, valid.size() / 2), "the file is damaged"},
+        // Too short for the head of any build's saved game.
+        {"empty", "", "the file is damaged"},
+        {"mark only", valid.substr(0, 4), "the file is damaged"},
     };
     const float height = Body()->GetPositionY();
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 // Loads arbitrary bytes as a saved game into one running harness game, then
-// runs a pass of whatever the load left: a damaged file must leave a running
-// level behind, never a crash.
+// runs an update of whatever the load left: a damaged file must leave a
+// running level behind, never a crash.
+#include "renderer/TextureOGL.h"
+#include "renderer/TextureRegistry.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameSkeleton.h"
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,13 +42,50 @@ KelTest::GameHarness& Harness()
     return *harness;
 }
 
+// Every load empties the game and reads a level back, the saved one or the
+// running one: held here, the pictures the inputs name (the levels', the
+// cursors', the test pattern of a missing one) are decoded and uploaded once,
+// not at every input. Mutated names make new ones without end: a few are
+// held, the rest load as the game would.
+void HoldPictures()
+{
+    constexpr std::size_t kHeld = 64;
+    static std::set<Renderer::ITexture*> held;
+    // A cursor read from a file is made without a picture first: the test
+    // pattern of the empty name, made and dropped within every load.
+    static std::vector<Core::SmartPointer<Renderer::ITexture>> pictures = {
+        Renderer::TextureRegistry::GetTexture(std::string(), true)};
+    for (Renderer::TextureOGL* texture : Renderer::TextureRegistry::GetInstance()->GetTextures()) {
+        if (pictures.size() < kHeld && held.insert(texture).second)
+            pictures.emplace_back(texture);
+    }
+}
+
 } // namespace
+
+// A load runs through most of the engine, some 30 000 coverage features an
+// input; libFuzzer's entropic schedule looks each one up among its rare
+// features, which took more time than the load. The plain schedule goes
+// first, so a flag given on the command line still wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<char*> arguments;
+    static std::string plainSchedule = "-entropic=0";
+    arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + (arguments.empty() ? 0 : 1), plainSchedule.data());
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     KelTest::GameHarness& harness = Harness();
     harness.WriteFile("Saves/input", std::string(reinterpret_cast<const char*>(data), size));
     harness.Game().Load("input");
-    harness.Step(1);
+    // Drawn, the frame would cost more than the load it follows.
+    harness.StepWithoutDrawing(1);
+    HoldPictures();
     return 0;
 }

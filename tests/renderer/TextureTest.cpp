@@ -153,10 +153,11 @@ TEST_F(Textures, APictureThatDoesNotLoadIsNamedOnceWithTheReason)
         {"short.raw", "cut short"},
     };
     for (const auto& c : cases) {
+        // Asked for in the engine's form, named in the file system's.
         const std::string path = PathOf(c.name);
         testing::internal::CaptureStderr();
         for (int load = 0; load < 3; ++load)
-            EXPECT_EQ(Get(path)->GetWidth(), 256) << c.name;
+            EXPECT_EQ(Get(folder_.Path() + "\\" + c.name)->GetWidth(), 256) << c.name;
         const std::string said = testing::internal::GetCapturedStderr();
         KelTest::ExpectOneLineNaming(said, path, c.reason);
     }

@@ -59,7 +59,7 @@ TEST_F(SaveFiles, AMissingBestTimeFileIsCreatedAndANewBestChangesOnlyItsRecord)
     EXPECT_EQ(LoadBestTime("level1", kBestTimeFile), -1);
 }
 
-TEST_F(SaveFiles, BestTimesAreFoundByWholeLinesWithEitherLineEnd)
+TEST(SaveFileLines, BestTimesAreFoundByWholeLinesWithEitherLineEnd)
 {
     const struct
     {
@@ -81,11 +81,8 @@ TEST_F(SaveFiles, BestTimesAreFoundByWholeLinesWithEitherLineEnd)
         {"level1\n0", "level1", -1},
         {"", "level1", -1},
     };
-    for (const auto& row : cases) {
-        Write("Saves/user.txt", row.file);
-        EXPECT_EQ(LoadBestTime(row.level, kBestTimeFile), row.best) << row.file;
-        EXPECT_EQ(Read("Saves/user.txt"), row.file) << "reading never writes";
-    }
+    for (const auto& row : cases)
+        EXPECT_EQ(FindBestTime(SplitLines(row.file), row.level), row.best) << row.file;
 }
 
 TEST_F(SaveFiles, MedalTimesMissingAreZero)
@@ -128,12 +125,10 @@ TEST_F(SaveFiles, ARewriteHoldsTheTenRecordsInTrackOrder)
                               "level8|1|-1|level9|1|-1|level10|1|-1"},
     };
     for (const auto& row : cases) {
-        Write("Saves/user.txt", row.file);
-        EXPECT_TRUE(SaveBestTime("level5", kBestTimeFile, 1500, 90000));
         std::string expected = row.written;
         for (std::size_t bar = expected.find('|'); bar != std::string::npos; bar = expected.find('|', bar))
             expected.replace(bar, 1, "\r\n");
-        EXPECT_EQ(Read("Saves/user.txt"), expected) << row.file;
+        EXPECT_EQ(JoinLines(RewriteBestTime(SplitLines(row.file), "level5", 1500, 90000)), expected) << row.file;
     }
 
     std::filesystem::remove_all(PathOf("Saves"));
@@ -144,16 +139,97 @@ TEST_F(SaveFiles, ARewriteHoldsTheTenRecordsInTrackOrder)
     EXPECT_EQ(Read("Saves/user.txt"), defaults);
 }
 
+// Said once with the system's reason, though every race start and finish
+// tries again.
 TEST_F(SaveFiles, AFolderThatCannotBeMadeLosesNothingAndSaysSo)
 {
     Write("Saves", "not a folder");
-    EXPECT_EQ(LoadBestTime("level1", kBestTimeFile), -1);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveBestTime("level1", kBestTimeFile, 1000, 90000));
+    for (int race = 0; race < 2; ++race) {
+        EXPECT_EQ(LoadBestTime("level1", kBestTimeFile), -1);
+        EXPECT_FALSE(SaveBestTime("level1", kBestTimeFile, 1000, 90000));
+    }
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("user.txt"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"" + PathOf("Saves/user.txt").string() + "\": Not a directory"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(Read("Saves"), "not a folder");
+}
+
+std::string Edited(std::string bytes, const std::string& from, const std::string& to)
+{
+    bytes.replace(bytes.find(from), from.size(), to);
+    return bytes;
+}
+
+// A file that is not what the game writes holds bests it cannot read: no
+// race, menu or end-game screen takes it for none, and no finish writes over
+// it.
+TEST_F(SaveFiles, ADamagedBestTimeFileIsLeftAsItIsAndNamedOnceWithWhatIsWrong)
+{
+    const std::string file = DefaultFile();
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "it holds no records"},
+        {"cut inside a record", file.substr(0, file.find("level4") + 9), "it ends inside the record of level4"},
+        {"garbage", "\x7f" "ELF\x02\x01\x01\0\0\0\r\n\xff\xfe", "line 1 is not \"level1\""},
+        {"one byte changed", Edited(file, "level2", "levEl2"), "line 4 is not \"level2\""},
+        {"a record missing", Edited(file, "level9\r\n1\r\n-1\r\n", ""), "line 25 is not \"level9\""},
+        {"a flag", Edited(file, "level3\r\n1", "level3\r\n2"), "the flag of level3 is neither"},
+        {"a best", Edited(file, "level5\r\n1\r\n-1", "level5\r\n0\r\n14a00"), "the best time of level5"},
+        {"a best of 0", Edited(file, "level6\r\n1\r\n-1", "level6\r\n0\r\n0"), "the best time of level6"},
+        {"lines after the records", file + "\r\nlevel11", "line 31 follows the ten records"},
+    };
+    // Each a reason of its own: the same line is not said again.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Saves/user.txt", c.bytes);
+        ::testing::internal::CaptureStderr();
+        for (int race = 0; race < 2; ++race) {
+            EXPECT_EQ(LoadBestTime("level1", kBestTimeFile), -1);
+            EXPECT_FALSE(SaveBestTime("level1", kBestTimeFile, 1000, 90000));
+        }
+        EXPECT_EQ(ReadBestTimeFile(Harness().Folder().Path() + "/Saves/user.txt"), std::nullopt);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Read("Saves/user.txt"), c.bytes);
+        EXPECT_NE(said.find(PathOf("Saves/user.txt").string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+
+    // What the game and its earlier builds wrote: with either line end, a
+    // final one, and the empty records an earlier rewrite added after it.
+    const std::string kept[] = {Edited(file, "level7\r\n1\r\n-1", "level7\r\n0\r\n61234"),
+                                Edited(file, "level7\r\n1\r\n-1", "level7\r\n0\r\n61234") + "\r\n\r\n\r\n",
+                                "level1\n1\n-1\nlevel2\n1\n-1\nlevel3\n1\n-1\nlevel4\n1\n-1\nlevel5\n1\n-1\nlevel6\n1\n-1\n"
+                                "level7\n0\n61234\nlevel8\n1\n-1\nlevel9\n1\n-1\nlevel10\n1\n-1\n"};
+    for (const std::string& bytes : kept) {
+        Write("Saves/user.txt", bytes);
+        EXPECT_EQ(LoadBestTime("level7", kBestTimeFile), 61234) << bytes;
+        EXPECT_TRUE(SaveBestTime("level1", kBestTimeFile, 1000, 90000)) << bytes;
+        EXPECT_EQ(Read("Saves/user.txt"),
+                  Edited(Edited(file, "level7\r\n1\r\n-1", "level7\r\n0\r\n61234"), "level1\r\n1\r\n-1",
+                         "level1\r\n0\r\n1000"));
+    }
+}
+
+// The game's own files are no saved games, and no game is saved over them.
+TEST_F(SaveFiles, TheGamesOwnFilesAreNoSavedGames)
+{
+    Write("Saves/level.txt", "level1\r\n1\r\n2\r\n3");
+    Write("Saves/user.txt", DefaultFile());
+    Harness().Step(1);
+    for (const char* name : {"level.txt", "user.txt", "saved"})
+        Game().Save(name);
+    Harness().Step(1);
+    EXPECT_EQ(Read("Saves/level.txt"), "level1\r\n1\r\n2\r\n3");
+    EXPECT_EQ(Read("Saves/user.txt"), DefaultFile());
+    std::vector<std::string> names;
+    Game().GetSavedGames(names);
+    EXPECT_EQ(names, std::vector<std::string>{"saved"});
 }
 
 TEST(SaveFileLines, SplitAndParse)

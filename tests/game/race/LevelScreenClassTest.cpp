@@ -5,6 +5,7 @@
 #include "framework/Text.h"
 #include "game/race/CheckPointClass.h"
 #include "game/common/GameUtilities.h"
+#include "game/common/SaveFiles.h"
 #include "game/race/LevelScreenClass.h"
 #include "game/race/TrackLevels.h"
 #include "game/race/Wheel.h"
@@ -152,15 +153,18 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
         {1, 30000.5, "30000\r\n40000\r\n50000", "-1", 1, false, 30000, true, false},
         {1, 50000.9, "30000\r\n40000\r\n50000", "-1", 3, false, 50000, true, false},
         {1, 999.5, "2000\r\n3000\r\n4000", "999", 1, false, 999, false, false},
-        // A stored value that is no time is beaten by any run.
-        {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, 1000, true, true},
-        {1, 45000.0, "30000\r\n40000\r\n50000", "-5", 3, false, 45000, true, false},
-        {1, 45000.0, "30000\r\n40000\r\n50000", "abc", 3, false, 45000, true, false},
-        {1, 45000.0, "30000\r\n40000\r\n50000", "", 3, false, 45000, true, false},
+        // A stored value that is no time is a damaged file: the run is the
+        // best the race knows, but nothing is stored over the file.
+        {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, 1000, false, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "-5", 3, false, 45000, false, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "abc", 3, false, 45000, false, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "", 3, false, 45000, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.time << " ms, best " << c.storedBest);
-        const std::string user = std::string("level1\r\n1\r\n") + c.storedBest;
+        std::vector<std::string> lines = DefaultBestTimeLines();
+        lines[2] = c.storedBest;
+        const std::string user = JoinLines(lines);
         StartTrack(
             [](Kelvane::Layer& layer) {
                 KelTest::AddTriggerBox(layer, new CheckPointClass(), "checkPoint", {4000.0f, 0.0f}, 10.0f, 10.0f);
@@ -233,6 +237,16 @@ TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsWithItsGhostThrou
          [](const std::string& path) {
              std::ofstream(path, std::ios::binary) << "level1\r\n0\r\n40000\r\n" << std::string(1 << 20, '7');
          }},
+        // Damaged: a slower run than the best it holds must not replace it.
+        {"one byte changed",
+         [](const std::string& path) {
+             std::vector<std::string> lines = DefaultBestTimeLines();
+             lines[0] = "levEl1";
+             lines[1] = "0";
+             lines[2] = "14700";
+             std::ofstream(path, std::ios::binary) << JoinLines(lines);
+         }},
+        {"empty", [](const std::string& path) { std::ofstream(path, std::ios::binary).flush(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +276,7 @@ TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsWithItsGhostThrou
         StepMilliseconds(25000.0);
         Race().FinishTrack();
         EXPECT_EQ(Race().GetMedal(), 1);
-        EXPECT_TRUE(Race().IsNewBest());
+        EXPECT_FALSE(Race().IsNewBest()) << "no best was stored";
         EXPECT_EQ(Race().GetBestTime(), 25000);
         EXPECT_EQ(Snapshot(ghost), ghostBefore);
 

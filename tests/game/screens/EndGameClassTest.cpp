@@ -86,11 +86,10 @@ std::string Lines(const std::vector<std::string>& lines)
 
 TEST_F(EndGame, EachTrackShowsItsBestTimeAndMedalInTurn)
 {
-    // Stored values that are no time show none and earn nothing.
+    // No best shows none and earns nothing.
     const MedalCase cases[] = {
         {"60000", "gold", "01:00:00"}, {"65000", "gold", "01:05:00"}, {"70000", "silver", "01:10:00"},
         {"75000", "bronze", "01:15:00"}, {"80001", "", "01:20:00"}, {"-1", "", "--:--:--"},
-        {"-5", "", "--:--:--"}, {"abc", "", "--:--:--"}, {"", "", "--:--:--"},
     };
     constexpr int kCases = static_cast<int>(std::size(cases));
     std::vector<std::string> user;
@@ -132,7 +131,8 @@ TEST_F(EndGame, AMissingBestTimeFileIsCreatedAndShowsNoTimes)
     }
 }
 
-TEST_F(EndGame, OnlyTenRecordsAreRead)
+// More than the ten records is no file the game wrote: it shows no times.
+TEST_F(EndGame, AFileOfMoreThanTenRecordsShowsNoTimes)
 {
     std::vector<std::string> user;
     for (int track = 0; track < 12; ++track)
@@ -140,7 +140,7 @@ TEST_F(EndGame, OnlyTenRecordsAreRead)
     StartEndGame({}, [&](GameHarness& harness) { harness.WriteFile("Saves/user.txt", Lines(user)); });
     Harness().Step(kOpeningUpdates + 1 + 9 * (kShowUpdates + kHideUpdates));
     EXPECT_EQ(Text("level")->GetText(), "Level: 10");
-    EXPECT_EQ(Text("timing")->GetText(), "00:10:00");
+    EXPECT_EQ(Text("timing")->GetText(), "--:--:--");
     EXPECT_EQ(ShownMedal(), "") << "no medal file: no medal";
 }
 

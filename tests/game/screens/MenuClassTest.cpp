@@ -257,7 +257,8 @@ TEST_F(Menu, TheBestTimeFileOpensLevels)
         {"LF", Records("0001111111", "\n"), {0, 1, 2, 3}},
         {"only five", Records("1111011111"), {0, 4}},
         {"all", Records("0000000000"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"not a number", Records("11x1111111"), {0, 2}},
+        // Not what the game writes: read as no file.
+        {"not a number", Records("11x1111111"), {0}},
         {"outside 1 to 10", "level0\r\n0\r\n-1\r\nlevel11\r\n0\r\n-1\r\nlevel\r\n0\r\n-1\r\nlevelx\r\n0\r\n-1\r\n", {0}},
         {"final line end", Records("1011111111") + "\r\n", {0, 1}},
     };
