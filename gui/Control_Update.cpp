@@ -195,7 +195,10 @@ void Control::Update(float dt)
     }
 
     if (firstUpdatePending_) {
-        FocusFirst();
+        // A control of an inactive form or of a container without the
+        // focus takes none: one control holds it.
+        if (FocusStandsHere())
+            FocusFirst();
         RadioButton::CheckFirstOf(*this);
         firstUpdatePending_ = false;
     }

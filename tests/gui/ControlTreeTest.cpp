@@ -277,6 +277,114 @@ TEST_F(ControlTest, OneControlHoldsTheFocusAfterDisablingAndEnablingTheFocusedOn
     }
 }
 
+class FocusTest : public ControlTest
+{
+protected:
+    // Forms and buttons a case makes: the buttons are the controls that may
+    // hold the focus.
+    struct Scene
+    {
+        std::vector<SmartPointer<Control>> kept;
+        std::vector<SmartPointer<GUI::Form>> forms;
+        std::vector<Control*> buttons;
+
+        GUI::Form& Form()
+        {
+            forms.push_back(new GUI::Form());
+            return *forms.back();
+        }
+        // Last in the container's tab order.
+        Control* Button(Control& container)
+        {
+            kept.push_back(new GUI::Button());
+            Control* button = kept.back().Get();
+            button->SetTabIndex(static_cast<std::int32_t>(container.GetTabList().size()));
+            container.AddControl(button);
+            buttons.push_back(button);
+            return button;
+        }
+    };
+
+    // A form with four buttons, added and updated, the focus tabbed on to
+    // the second; then the change, then Tab.
+    static void TabToSecondThen(Scene& scene, void (*change)(Scene&))
+    {
+        GUI::Form& form = scene.Form();
+        for (int i = 0; i < 4; ++i)
+            scene.Button(form);
+        GUI::HUD::GetInstance()->AddForm(&form);
+        Step();
+        PressKey(Input::EngineKey::kTab);
+        change(scene);
+        PressKey(Input::EngineKey::kTab);
+    }
+};
+
+// Each case leaves one button that should hold the focus.
+TEST_F(FocusTest, OneControlHoldsTheFocusAndEnterClicksIt)
+{
+    const struct
+    {
+        const char* name;
+        Control* (*arrange)(Scene&);
+    } cases[] = {
+        {"an entry ahead of the focused one destroyed",
+         [](Scene& scene) {
+             TabToSecondThen(scene, [](Scene& s) {
+                 s.buttons[0]->Destroy();
+                 s.buttons.erase(s.buttons.begin());
+                 Step(2);
+             });
+             // The third of the four.
+             return scene.buttons[1];
+         }},
+        {"an entry ahead of the focused one off the tab order",
+         [](Scene& scene) {
+             TabToSecondThen(scene, [](Scene& s) { s.buttons[0]->SetTabStop(false); });
+             return scene.buttons[2];
+         }},
+        // The next Tab starts afresh at the first entry.
+        {"the focused entry off the tab order",
+         [](Scene& scene) {
+             TabToSecondThen(scene, [](Scene& s) { s.buttons[1]->SetTabStop(false); });
+             return scene.buttons[0];
+         }},
+        {"a form's button and a button in a plain control of it",
+         [](Scene& scene) {
+             GUI::Form& form = scene.Form();
+             Control* first = scene.Button(form);
+             scene.kept.push_back(MakeControl(100, 0, 100));
+             Control& plain = *scene.kept.back();
+             plain.SetTabIndex(1);
+             form.AddControl(&plain);
+             scene.Button(plain);
+             GUI::HUD::GetInstance()->AddForm(&form);
+             Step();
+             return first;
+         }},
+        {"two forms added in one frame",
+         [](Scene& scene) {
+             GUI::Form& rear = scene.Form();
+             GUI::Form& front = scene.Form();
+             scene.Button(rear);
+             Control* holder = scene.Button(front);
+             GUI::HUD::GetInstance()->AddForm(&rear);
+             GUI::HUD::GetInstance()->AddForm(&front);
+             Step();
+             return holder;
+         }},
+    };
+    Step();
+    for (const auto& c : cases) {
+        Scene scene;
+        Control* holder = c.arrange(scene);
+        ExpectOnlyHolderFocusedAndClicked(scene.buttons, holder, c.name);
+        for (const auto& form : scene.forms)
+            form->Destroy();
+        Step(2);
+    }
+}
+
 TEST_F(ControlTest, AHiddenOrDisabledModalFormBlocksNothing)
 {
     const SmartPointer<GUI::Form> modal = new GUI::Form();
