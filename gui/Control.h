@@ -279,7 +279,8 @@ private:
     void HoverStep();
     void MoveStep();
     void MouseDownHandling();
-    void MouseUpHandling();
+    // The release of button (none below 0) ends a press made here.
+    void MouseUpHandling(int button);
     MouseEvent MakeEvent(std::int32_t button) const;
     // Depth first, children before their parent: out of the registry.
     void Detach();

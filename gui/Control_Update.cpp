@@ -36,6 +36,14 @@ bool WasReleased(const Input::Mouse& mouse, int button)
     return mouse.IsUp(button) && !mouse.IsPressed(button);
 }
 
+// Released and pressed again since the last update: the new press keeps the
+// release's "up". The record reads the same when the release came at the
+// last update, but that update ended the press already.
+bool WentDownAgain(const Input::Mouse& mouse, int button)
+{
+    return mouse.IsDown(button) && mouse.IsUp(button);
+}
+
 bool KeyWentDown(int key)
 {
     const Input::Keyboard* keyboard = Input::GetKeyboard();
@@ -137,12 +145,9 @@ void Control::MouseDownHandling()
     MouseDown(&event);
 }
 
-void Control::MouseUpHandling()
+void Control::MouseUpHandling(int button)
 {
-    if (!pressedInside_)
-        return;
-    const int button = FirstButton(WasReleased);
-    if (button < 0)
+    if (!pressedInside_ || button < 0)
         return;
     pressedInside_ = false;
     // The release always ends the press (and a drag); a control hidden,
@@ -227,11 +232,6 @@ void Control::Update(float dt)
         mouseInside_ = false;
         MouseLeave();
     }
-    if (hovered && free) {
-        HoverStep();
-        MoveStep();
-        MouseDownHandling();
-    }
 
     if (timeSinceClick_ > doubleClickMaximum_) {
         timeSinceClick_ = 0.0f;
@@ -239,8 +239,18 @@ void Control::Update(float dt)
     } else if (clickPending_) {
         timeSinceClick_ += dt;
     }
-    if (hud && hud->GetPressedControl() == this)
-        MouseUpHandling();
+    const bool pressed = hud && hud->GetPressedControl() == this;
+    // A release and a new press inside one update: the release ends the
+    // earlier press, with its click, before the new one begins.
+    if (pressed)
+        MouseUpHandling(FirstButton(WentDownAgain));
+    if (hovered && free) {
+        HoverStep();
+        MoveStep();
+        MouseDownHandling();
+    }
+    if (pressed)
+        MouseUpHandling(FirstButton(WasReleased));
     previousMousePosition_ = mousePosition_;
     OnUpdate(dt);
     // Children added by a handler update from the next frame.
