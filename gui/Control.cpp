@@ -237,6 +237,8 @@ void Control::FocusGained()
     Control* holder = hud->GetFocusedControl();
     if (holder && holder != this && holder->parent_ && (parent_ || holder->GetTopLevel() != this)) {
         holder->FocusLost();
+        // A form's FocusLost leaves its own flag.
+        holder->focused_ = false;
         // The focus left the holder's container: a later press or Tab there
         // starts afresh.
         Control* container = holder->parent_;
