@@ -279,8 +279,7 @@ private:
     void HoverStep();
     void MoveStep();
     void MouseDownHandling();
-    // The release of button (none below 0) ends a press made here.
-    void MouseUpHandling(int button);
+    void MouseUpHandling();
     MouseEvent MakeEvent(std::int32_t button) const;
     // Depth first, children before their parent: out of the registry.
     void Detach();

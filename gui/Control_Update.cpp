@@ -29,19 +29,14 @@ int FirstButton(Test test)
     return -1;
 }
 
-// Released at the last update. The record's "up" alone also stays set while
-// a button pressed again at the very next update is held.
+// Released at the last update: up and no longer held, or up and pressed
+// again, the new press keeping the release's "up". A button pressed at the
+// update after its release reads the same while that press is new, but the
+// update of the release ended the press already. Held after a new press,
+// the "up" that stays set is no release.
 bool WasReleased(const Input::Mouse& mouse, int button)
 {
-    return mouse.IsUp(button) && !mouse.IsPressed(button);
-}
-
-// Released and pressed again since the last update: the new press keeps the
-// release's "up". The record reads the same when the release came at the
-// last update, but that update ended the press already.
-bool WentDownAgain(const Input::Mouse& mouse, int button)
-{
-    return mouse.IsDown(button) && mouse.IsUp(button);
+    return mouse.IsUp(button) && (!mouse.IsPressed(button) || mouse.IsDown(button));
 }
 
 bool KeyWentDown(int key)
@@ -145,9 +140,12 @@ void Control::MouseDownHandling()
     MouseDown(&event);
 }
 
-void Control::MouseUpHandling(int button)
+void Control::MouseUpHandling()
 {
-    if (!pressedInside_ || button < 0)
+    if (!pressedInside_)
+        return;
+    const int button = FirstButton(WasReleased);
+    if (button < 0)
         return;
     pressedInside_ = false;
     // The release always ends the press (and a drag); a control hidden,
@@ -239,18 +237,15 @@ void Control::Update(float dt)
     } else if (clickPending_) {
         timeSinceClick_ += dt;
     }
-    const bool pressed = hud && hud->GetPressedControl() == this;
-    // A release and a new press inside one update: the release ends the
-    // earlier press, with its click, before the new one begins.
-    if (pressed)
-        MouseUpHandling(FirstButton(WentDownAgain));
+    // A release ends the earlier press, with its click, before a press of
+    // the same update begins a new one.
+    if (hud && hud->GetPressedControl() == this)
+        MouseUpHandling();
     if (hovered && free) {
         HoverStep();
         MoveStep();
         MouseDownHandling();
     }
-    if (pressed)
-        MouseUpHandling(FirstButton(WasReleased));
     previousMousePosition_ = mousePosition_;
     OnUpdate(dt);
     // Children added by a handler update from the next frame.
