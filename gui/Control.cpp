@@ -7,6 +7,7 @@
 #include "gui/ResourcePaths.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace GUI {
@@ -221,13 +222,30 @@ void Control::TakeDepth()
         depth_ = hud->GetDepthCounter();
 }
 
+// One control holds the focus: each container keeps its own current
+// entry, so a gain in one container takes the focus from the holder in
+// another. A form's own focus marks it active and stands beside that of
+// its controls.
 void Control::FocusGained()
 {
     if (!IsEnabledWithAncestors())
         return;
     focused_ = true;
-    if (HUD* hud = HUD::GetInstance())
-        hud->SetFocusedControl(this);
+    HUD* hud = HUD::GetInstance();
+    if (!hud)
+        return;
+    Control* holder = hud->GetFocusedControl();
+    if (holder && holder != this && holder->parent_ && (parent_ || holder->GetTopLevel() != this)) {
+        holder->FocusLost();
+        // A form's FocusLost leaves its own flag.
+        holder->focused_ = false;
+        // The focus left the holder's container: a later press or Tab there
+        // starts afresh.
+        Control* container = holder->parent_;
+        if (container == this || !IsAncestorOrSelf(container))
+            container->ResetTabs();
+    }
+    hud->SetFocusedControl(this);
 }
 
 // The focus goes even from a disabled control: it would otherwise stay
@@ -246,11 +264,14 @@ void Control::TabToNext()
         ApplyFocusChange();
 }
 
+bool Control::IsInTabList(std::int32_t tabEntry) const
+{
+    return tabEntry >= 0 && static_cast<std::size_t>(tabEntry) < tabList_.size();
+}
+
 bool Control::IsFocusable(std::int32_t tabEntry) const
 {
-    if (tabEntry < 0 || static_cast<std::size_t>(tabEntry) >= tabList_.size())
-        return false;
-    return tabList_[static_cast<std::size_t>(tabEntry)]->TakesInput();
+    return IsInTabList(tabEntry) && tabList_[static_cast<std::size_t>(tabEntry)]->TakesInput();
 }
 
 bool Control::FocusNext()
@@ -284,9 +305,29 @@ void Control::ApplyFocusChange()
 {
     if (!IsFocusable(currentTab_))
         return;
-    if (currentTab_ != previousTab_ && previousTab_ >= 0 && static_cast<std::size_t>(previousTab_) < tabList_.size())
+    if (currentTab_ != previousTab_ && IsInTabList(previousTab_))
         tabList_[static_cast<std::size_t>(previousTab_)]->FocusLost();
     tabList_[static_cast<std::size_t>(currentTab_)]->FocusGained();
+}
+
+bool Control::FocusStandsHere() const
+{
+    const HUD* hud = HUD::GetInstance();
+    if (!hud)
+        return true;
+    const Control* top = this;
+    while (top->parent_)
+        top = top->parent_;
+    const Control* holder = hud->GetFocusedControl();
+    return top == hud->GetActiveForm() && (!holder || IsAncestorOrSelf(holder));
+}
+
+void Control::TakeFocusBack()
+{
+    if (IsFocusable(currentTab_))
+        tabList_[static_cast<std::size_t>(currentTab_)]->FocusGained();
+    else
+        FocusFirst();
 }
 
 void Control::FocusFirst()
@@ -312,10 +353,27 @@ bool Control::IsAncestorOrSelf(const Control* control) const
     return false;
 }
 
+void Control::DropTabEntry(const Control* entry)
+{
+    const auto found = std::find(tabList_.begin(), tabList_.end(), entry);
+    if (found == tabList_.end())
+        return;
+    const auto index = static_cast<std::int32_t>(found - tabList_.begin());
+    tabList_.erase(found);
+    // The entries behind it move up one, so the focus stays on its control;
+    // from a departed entry the next Tab starts at the first.
+    for (std::int32_t* tab : {&currentTab_, &previousTab_}) {
+        if (*tab > index)
+            --*tab;
+        else if (*tab == index)
+            *tab = -1;
+    }
+}
+
 void Control::Forget(Control* child)
 {
     EraseFirst(children_, child);
-    EraseFirst(tabList_, child);
+    DropTabEntry(child);
     if (lastAddedChild_ == child)
         lastAddedChild_ = nullptr;
     if (rememberedChild_ == child)
@@ -355,16 +413,26 @@ void Control::SetTabStop(bool tabStop)
     if (tabStop)
         parent_->tabList_.push_back(this);
     else
-        EraseFirst(parent_->tabList_, this);
+        parent_->DropTabEntry(this);
     parent_->SortTabOrder();
 }
 
 void Control::SortTabOrder()
 {
+    // The current and previous entries follow their controls to their new
+    // places.
+    std::array<const Control*, 2> held{};
+    std::array<std::int32_t*, 2> tabs = {&currentTab_, &previousTab_};
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        held[i] = IsInTabList(*tabs[i]) ? tabList_[static_cast<std::size_t>(*tabs[i])] : nullptr;
     std::stable_sort(tabList_.begin(), tabList_.end(),
                      [](const Control* a, const Control* b) { return a->tabIndex_ < b->tabIndex_; });
     for (std::size_t i = 0; i < tabList_.size(); ++i)
         tabList_[i]->tabIndex_ = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        if (held[i])
+            *tabs[i] = held[i]->tabIndex_;
+    }
 }
 
 Control* Control::FindChild(const std::string& name) const

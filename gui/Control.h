@@ -121,6 +121,9 @@ public:
     virtual bool SetFocusIndex(std::int32_t index);
     virtual void ApplyFocusChange();
     virtual void FocusFirst();
+    // The focus back to the current entry, or else to the first focusable
+    // one, for a form made active again without a press.
+    void TakeFocusBack();
     virtual void PerFrame(float) {}
     virtual void UpdateClientRectangle() { clientRectangle_ = outerRectangle_; }
 
@@ -260,7 +263,14 @@ protected:
 
 private:
     bool IsAncestorOrSelf(const Control* control) const;
+    bool IsInTabList(std::int32_t tabEntry) const;
     bool IsFocusable(std::int32_t tabEntry) const;
+    // Out of the tab list, the current and previous entries kept on their
+    // controls.
+    void DropTabEntry(const Control* entry);
+    // In the active form, with the focus held by none, this control or one
+    // of its ancestors: a first update may hand the focus on from here.
+    bool FocusStandsHere() const;
     // Takes child out of children_, the tab list and the remembered
     // pointers.
     void Forget(Control* child);

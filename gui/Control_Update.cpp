@@ -29,11 +29,14 @@ int FirstButton(Test test)
     return -1;
 }
 
-// Released at the last update. The record's "up" alone also stays set while
-// a button pressed again at the very next update is held.
+// Released at the last update: up and no longer held, or up and pressed
+// again, the new press keeping the release's "up". A button pressed at the
+// update after its release reads the same while that press is new, but the
+// update of the release ended the press already. Held after a new press,
+// the "up" that stays set is no release.
 bool WasReleased(const Input::Mouse& mouse, int button)
 {
-    return mouse.IsUp(button) && !mouse.IsPressed(button);
+    return mouse.IsUp(button) && (!mouse.IsPressed(button) || mouse.IsDown(button));
 }
 
 bool KeyWentDown(int key)
@@ -195,7 +198,10 @@ void Control::Update(float dt)
     }
 
     if (firstUpdatePending_) {
-        FocusFirst();
+        // A control of an inactive form or of a container without the
+        // focus takes none: one control holds it.
+        if (FocusStandsHere())
+            FocusFirst();
         RadioButton::CheckFirstOf(*this);
         firstUpdatePending_ = false;
     }
@@ -224,11 +230,6 @@ void Control::Update(float dt)
         mouseInside_ = false;
         MouseLeave();
     }
-    if (hovered && free) {
-        HoverStep();
-        MoveStep();
-        MouseDownHandling();
-    }
 
     if (timeSinceClick_ > doubleClickMaximum_) {
         timeSinceClick_ = 0.0f;
@@ -236,8 +237,15 @@ void Control::Update(float dt)
     } else if (clickPending_) {
         timeSinceClick_ += dt;
     }
+    // A release ends the earlier press, with its click, before a press of
+    // the same update begins a new one.
     if (hud && hud->GetPressedControl() == this)
         MouseUpHandling();
+    if (hovered && free) {
+        HoverStep();
+        MoveStep();
+        MouseDownHandling();
+    }
     previousMousePosition_ = mousePosition_;
     OnUpdate(dt);
     // Children added by a handler update from the next frame.

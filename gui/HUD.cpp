@@ -234,8 +234,17 @@ Form* HUD::FindFormByName(const std::string& name) const
 void HUD::SetModalForm(Control* form)
 {
     frontForm_ = form;
-    activeForm_ = form;
     modalForm_ = form;
+    if (!form || form == activeForm_) {
+        activeForm_ = form;
+        return;
+    }
+    // Activated as a press activates, and its focus comes back with it.
+    if (activeForm_)
+        activeForm_->FocusLost();
+    activeForm_ = form;
+    form->FocusGained();
+    form->TakeFocusBack();
 }
 
 void HUD::FlashModalForm()

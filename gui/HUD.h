@@ -80,7 +80,9 @@ public:
     // Clears every remembered pointer to the control.
     void ForgetControl(Control* control);
     Form* FindFormByName(const std::string& name) const;
-    // The front, active and modal form at once.
+    // The front, active and modal form at once. A form that was not the
+    // active one takes the focus from it and gives it back to its own
+    // current, or first focusable, control.
     void SetModalForm(Control* form);
     // The modal form flashes when it is the active form and does not yet.
     void FlashModalForm();

@@ -136,6 +136,38 @@ TEST_F(ControlEventTest, APressRightAfterAReleaseClicksOnlyAtItsOwnRelease)
     EXPECT_EQ(recorder_.Take(), (Log{"MouseMove(0)", "MouseLeave", "MouseUp(0)"}));
 }
 
+// Released and pressed again between two updates: the release ends the
+// first press with its click before the second press begins, and the
+// second press clicks at its own release, soon after (a single click) or
+// 0.3 s after (a double click).
+TEST_F(ControlEventTest, AReleaseAndAPressInOneUpdateClickEach)
+{
+    const struct
+    {
+        int button;
+        int wait;
+        Log second;
+    } cases[] = {
+        {0, 0, {"Click", "MouseClick", "MouseUp(0)"}},
+        {2, 0, {"Click", "MouseClick", "MouseUp(2)"}},
+        {0, 5, {"DoubleClick", "MouseDoubleClick", "MouseUp(0)"}},
+    };
+    for (const auto& c : cases) {
+        const std::string up = "MouseUp(" + std::to_string(c.button) + ")";
+        const std::string down = "MouseDown(" + std::to_string(c.button) + ")";
+        Enter();
+        Press(c.button);
+        EXPECT_EQ(recorder_.Take(), (Log{down})) << c.button;
+        SetButton(c.button, false);
+        Press(c.button);
+        EXPECT_EQ(recorder_.Take(), (Log{"Click", "MouseClick", up, down})) << c.button;
+        Step(c.wait);
+        Release(c.button);
+        EXPECT_EQ(recorder_.Take(), c.second) << c.button << " " << c.wait;
+        Step(12);
+    }
+}
+
 TEST_F(ControlEventTest, RightAndMiddleButtonsClickToo)
 {
     for (const int button : {2, 1}) {

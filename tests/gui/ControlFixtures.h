@@ -2,9 +2,11 @@
 
 #include "gui/Control.h"
 #include "gui/Form.h"
+#include "platform/EngineKeyTable.h"
 #include "renderer/TextureRegistry.h"
 #include "tests/gui/GuiEnvironment.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -130,9 +132,34 @@ protected:
         Step();
     }
 
+    // Of the controls, only holder is focused, as the HUD's focused control,
+    // and Enter clicks it and no other (the fixture's child neither).
+    void ExpectOnlyHolderFocusedAndClicked(const std::vector<GUI::Control*>& controls, GUI::Control* holder,
+                                           const std::string& name)
+    {
+        // The controls keep their listeners: the recorders live as long as
+        // the fixture.
+        std::vector<Recorder*> recorders;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            recorders.push_back(&listeners_.emplace_back());
+            recorders.back()->ListenTo(*controls[i]);
+            EXPECT_EQ(controls[i]->IsFocused(), controls[i] == holder) << name << " " << i;
+        }
+        EXPECT_EQ(hud_->GetFocusedControl(), holder) << name;
+        recorder_.Take();
+        PressKey(Input::EngineKey::kEnter);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const std::vector<std::string> clicks =
+                controls[i] == holder ? std::vector<std::string>{"Click"} : std::vector<std::string>{};
+            EXPECT_EQ(recorders[i]->Take(), clicks) << name << " " << i;
+        }
+        EXPECT_TRUE(recorder_.Take().empty()) << name;
+    }
+
     Core::SmartPointer<GUI::Form> form_;
     Core::SmartPointer<GUI::Control> child_;
     Recorder recorder_;
+    std::deque<Recorder> listeners_;
 };
 
 } // namespace GuiTest

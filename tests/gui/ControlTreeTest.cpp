@@ -277,6 +277,131 @@ TEST_F(ControlTest, OneControlHoldsTheFocusAfterDisablingAndEnablingTheFocusedOn
     }
 }
 
+class FocusTest : public ControlTest
+{
+protected:
+    // Forms and controls a case makes; the candidates are those that may
+    // hold the focus.
+    struct Scene
+    {
+        std::vector<SmartPointer<Control>> kept;
+        std::vector<SmartPointer<GUI::Form>> forms;
+        std::vector<Control*> candidates;
+
+        GUI::Form& Form()
+        {
+            forms.push_back(new GUI::Form());
+            return *forms.back();
+        }
+        // Last in the container's tab order.
+        Control* Button(Control& container)
+        {
+            kept.push_back(new GUI::Button());
+            Control* button = kept.back().Get();
+            button->SetTabIndex(static_cast<std::int32_t>(container.GetTabList().size()));
+            container.AddControl(button);
+            candidates.push_back(button);
+            return button;
+        }
+        // Last in the container's tab order.
+        Control& Plain(Control& container)
+        {
+            kept.push_back(MakeControl(100, 0, 100));
+            Control& plain = *kept.back();
+            plain.SetTabIndex(static_cast<std::int32_t>(container.GetTabList().size()));
+            container.AddControl(&plain);
+            candidates.push_back(&plain);
+            return plain;
+        }
+    };
+
+    // A form holding a button and a plain control that holds another, the
+    // plain one first or last in the form's tab order: the focus goes to
+    // the form's first entry, and from a plain control to its button.
+    static Control* ButtonAndNestedButton(Scene& scene, bool plainFirst)
+    {
+        GUI::Form& form = scene.Form();
+        if (!plainFirst)
+            scene.Button(form);
+        Control* nested = scene.Button(scene.Plain(form));
+        if (plainFirst)
+            scene.Button(form);
+        GUI::HUD::GetInstance()->AddForm(&form);
+        Step();
+        return plainFirst ? nested : scene.candidates[0];
+    }
+
+    // A form with four buttons, added and updated, the focus tabbed on to
+    // the second; then the change, then Tab.
+    static void TabToSecondThen(Scene& scene, void (*change)(Scene&))
+    {
+        GUI::Form& form = scene.Form();
+        for (int i = 0; i < 4; ++i)
+            scene.Button(form);
+        GUI::HUD::GetInstance()->AddForm(&form);
+        Step();
+        PressKey(Input::EngineKey::kTab);
+        change(scene);
+        PressKey(Input::EngineKey::kTab);
+    }
+};
+
+// Each case leaves one button that should hold the focus.
+TEST_F(FocusTest, OneControlHoldsTheFocusAndEnterClicksIt)
+{
+    const struct
+    {
+        const char* name;
+        Control* (*arrange)(Scene&);
+    } cases[] = {
+        {"an entry ahead of the focused one destroyed",
+         [](Scene& scene) {
+             TabToSecondThen(scene, [](Scene& s) {
+                 s.candidates[0]->Destroy();
+                 s.candidates.erase(s.candidates.begin());
+                 Step(2);
+             });
+             // The third of the four.
+             return scene.candidates[1];
+         }},
+        {"an entry ahead of the focused one off the tab order",
+         [](Scene& scene) {
+             TabToSecondThen(scene, [](Scene& s) { s.candidates[0]->SetTabStop(false); });
+             return scene.candidates[2];
+         }},
+        // The next Tab starts afresh at the first entry.
+        {"the focused entry off the tab order",
+         [](Scene& scene) {
+             TabToSecondThen(scene, [](Scene& s) { s.candidates[1]->SetTabStop(false); });
+             return scene.candidates[0];
+         }},
+        {"a form's button, then a plain control holding a button",
+         [](Scene& scene) { return ButtonAndNestedButton(scene, false); }},
+        {"a plain control holding a button, then a form's button",
+         [](Scene& scene) { return ButtonAndNestedButton(scene, true); }},
+        {"two forms added in one frame",
+         [](Scene& scene) {
+             GUI::Form& rear = scene.Form();
+             GUI::Form& front = scene.Form();
+             scene.Button(rear);
+             Control* holder = scene.Button(front);
+             GUI::HUD::GetInstance()->AddForm(&rear);
+             GUI::HUD::GetInstance()->AddForm(&front);
+             Step();
+             return holder;
+         }},
+    };
+    Step();
+    for (const auto& c : cases) {
+        Scene scene;
+        Control* holder = c.arrange(scene);
+        ExpectOnlyHolderFocusedAndClicked(scene.candidates, holder, c.name);
+        for (const auto& form : scene.forms)
+            form->Destroy();
+        Step(2);
+    }
+}
+
 TEST_F(ControlTest, AHiddenOrDisabledModalFormBlocksNothing)
 {
     const SmartPointer<GUI::Form> modal = new GUI::Form();

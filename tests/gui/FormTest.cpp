@@ -1,3 +1,4 @@
+#include "gui/Button.h"
 #include "gui/Form.h"
 #include "tests/gui/ControlFixtures.h"
 
@@ -178,6 +179,70 @@ TEST_F(ControlTest, AModalFormTakingInputAgainComesToTheFrontActive)
         ClickAt(150, 150);
         EXPECT_TRUE(modal->IsFlashing()) << c.name;
         Step(20);
+    }
+}
+
+// Each case leaves the modal dialog D, with OK and Cancel, behind a form E
+// that took the focus to its button; D comes back to the front with the
+// focus on OK.
+TEST_F(ControlTest, AModalDialogComesBackWithItsFocus)
+{
+    struct Forms
+    {
+        SmartPointer<Form> d = new Form();
+        SmartPointer<GUI::Control> ok = new GUI::Button();
+        SmartPointer<GUI::Control> cancel = new GUI::Button();
+        SmartPointer<Form> e = new Form();
+        SmartPointer<GUI::Control> other = new GUI::Button();
+    };
+    const struct
+    {
+        const char* name;
+        void (*putBehind)(Forms&);
+    } cases[] = {
+        {"a form added over it", [](Forms& forms) { GUI::HUD::GetInstance()->AddForm(forms.e.Get()); }},
+        {"shown again",
+         [](Forms& forms) {
+             forms.d->SetVisible(false);
+             GUI::HUD::GetInstance()->AddForm(forms.e.Get());
+             Step(2);
+             forms.d->SetVisible(true);
+         }},
+        {"enabled again",
+         [](Forms& forms) {
+             forms.d->SetEnabled(false);
+             GUI::HUD::GetInstance()->AddForm(forms.e.Get());
+             Step(2);
+             forms.d->SetEnabled(true);
+         }},
+        {"made modal behind the active form",
+         [](Forms& forms) {
+             forms.d->SetModal(false);
+             GUI::HUD::GetInstance()->AddForm(forms.e.Get());
+             Step(2);
+             forms.d->SetModal(true);
+         }},
+    };
+    Step();
+    for (const auto& c : cases) {
+        Forms forms;
+        forms.d->AddControl(forms.ok.Get());
+        forms.cancel->SetTabIndex(1);
+        forms.d->AddControl(forms.cancel.Get());
+        forms.e->AddControl(forms.other.Get());
+        hud_->AddForm(forms.d.Get());
+        forms.d->SetModal(true);
+        Step();
+        ASSERT_TRUE(forms.ok->IsFocused()) << c.name;
+        c.putBehind(forms);
+        Step(2);
+        ASSERT_EQ(hud_->GetActiveForm(), forms.d.Get()) << c.name;
+        ExpectOnlyHolderFocusedAndClicked({forms.ok.Get(), forms.cancel.Get(), forms.other.Get()}, forms.ok.Get(),
+                                          c.name);
+        forms.d->SetModal(false);
+        forms.d->Destroy();
+        forms.e->Destroy();
+        Step(2);
     }
 }
 
