@@ -446,7 +446,20 @@ void JukeBox::Read(Core::File& file)
     repeatsDone_ = std::max(repeatsDone_, 0);
     fadeTime_ = std::max(fadeTime_, 0.0f);
     if (wasPlaying)
-        PlayMusic(currentTrack_);
+        ResumeTrack();
+}
+
+void JukeBox::ResumeTrack()
+{
+    SoundEngine* engine = CurrentSoundEngine();
+    if (!engine || !currentPlaylist_ || !currentPlaylist_->GetTrack(currentTrack_))
+        return;
+    // Starting the track resets what the save holds of it.
+    const float volumeStep = volumeStep_;
+    const float elapsed = elapsed_;
+    StartTrack(*engine, currentTrack_);
+    volumeStep_ = volumeStep;
+    elapsed_ = elapsed;
 }
 
 } // namespace Kelvane

@@ -44,7 +44,8 @@ class JukeBox : public Core::Object
     // playlists, the play state and the volumes.
     void Write(Core::File& file) override;
     // Names under the executable's resources only, and the stored
-    // playlists, no more; a jukebox stored playing starts its track again.
+    // playlists, no more; a jukebox stored playing starts its track again,
+    // its counts and glide as saved.
     void Read(Core::File& file) override;
 
     // The stored form of a track's file name, so that a save plays in
@@ -119,6 +120,11 @@ private:
     // Acquires a source for the track and starts it at gain 0, fading in;
     // false when it does not start.
     bool StartTrack(SoundEngine& engine, std::int32_t track);
+    // A loaded jukebox's current track starts again from its beginning,
+    // while the repeats, the seconds counted and the volume glide go on
+    // from the saved values: the next track comes when it would have in the
+    // saved game, and a save at once writes the loaded bytes again.
+    void ResumeTrack();
     // The current track restarts before the next one.
     bool HasMoreRepeats() const;
     void ReleaseFadingSource(SoundEngine& engine);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -373,6 +374,62 @@ TEST_F(JukeBoxes, ATrackInsideTheResourcesSurvivesEveryLoad)
             read->StopMusic();
         }
     }
+}
+
+// Saved part-way through a track, a repeat or a volume glide, a jukebox
+// loads with the same counts: a save at once writes the same bytes, and the
+// next track comes when it would have without the load.
+TEST_F(JukeBoxes, ALoadKeepsWhereTheTrackWas)
+{
+    const std::string a = Track("a.wav", 3.0);
+    const std::string b = Track("b.wav", 6.0);
+    const std::string shortTrack = Track("short.wav", 0.1);
+    const std::pair<const char*, std::function<void(JukeBox&)>> states[] = {
+        {"part-way", [](JukeBox& jukeBox) { jukeBox.Update(2.5f); }},
+        {"gliding",
+         [](JukeBox& jukeBox) {
+             jukeBox.SetMusicVolume(0.5f, 4.0f);
+             jukeBox.Update(2.5f);
+         }},
+        {"repeated",
+         [&](JukeBox& jukeBox) {
+             Playlist* twice = jukeBox.AddPlaylist("twice");
+             ASSERT_TRUE(twice->AddTrack(shortTrack, 2));
+             ASSERT_TRUE(twice->AddTrack(b, 0));
+             ASSERT_TRUE(jukeBox.SetCurrentPlaylist("twice"));
+             ASSERT_TRUE(jukeBox.PlayMusic(0));
+             UpdateAfterTheTrackEnds(jukeBox);
+             ASSERT_EQ(jukeBox.GetRepeatsDone(), 1);
+         }},
+    };
+    for (const auto& [name, reach] : states) {
+        const JukeBoxPointer jukeBox = new JukeBox({a, b, shortTrack});
+        ASSERT_TRUE(jukeBox->PlayMusic(0)) << name;
+        jukeBox->Update(0.0f);
+        reach(*jukeBox);
+        ASSERT_FALSE(HasFatalFailure()) << name;
+        const auto bytes = Written(jukeBox.Get());
+        jukeBox->StopMusic();
+        const JukeBoxPointer read = ReadBack<JukeBox>(bytes);
+        ASSERT_NE(read.Get(), nullptr) << name;
+        EXPECT_TRUE(read->IsPlaying()) << name;
+        EXPECT_EQ(Written(read.Get()), bytes) << name;
+        read->StopMusic();
+    }
+
+    // Half a second before the end of a 3-second track: the next one starts
+    // half a second after the load.
+    const JukeBoxPointer jukeBox = new JukeBox({a, b});
+    ASSERT_TRUE(jukeBox->PlayMusic(0));
+    jukeBox->Update(2.5f);
+    const JukeBoxPointer read = ReadBack<JukeBox>(Written(jukeBox.Get()));
+    jukeBox->StopMusic();
+    ASSERT_NE(read.Get(), nullptr);
+    read->Update(0.25f);
+    EXPECT_EQ(read->GetCurrentTrack(), 0);
+    read->Update(0.25f);
+    EXPECT_EQ(read->GetCurrentTrack(), 1);
+    EXPECT_TRUE(read->IsPlaying());
 }
 
 TEST_F(JukeBoxes, DamagedStreamsFailCleanly)
