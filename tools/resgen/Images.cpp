@@ -412,6 +412,18 @@ void DrawFail(const Picture& picture)
     DrawCross(picture.raster, {w * 0.3f, h * 0.3f, w * 0.7f, h * 0.7f}, std::min(w, h) * 0.1f, picture.recipe.ink);
 }
 
+void MirrorLeftToRight(Raster& raster)
+{
+    const int width = raster.GetWidth();
+    for (int y = 0; y < raster.GetHeight(); ++y) {
+        for (int x = 0; x < width / 2; ++x) {
+            const Rgba left = raster.Get(x, y);
+            raster.Set(x, y, raster.Get(width - 1 - x, y));
+            raster.Set(width - 1 - x, y, left);
+        }
+    }
+}
+
 void DrawArrow(const Picture& picture)
 {
     const float w = picture.Width();
@@ -437,7 +449,8 @@ void DrawArrow(const Picture& picture)
                 std::vector<Point>{{w * x, h * 0.12f}, {w * (x + 0.32f), h * 0.5f}, {w * x, h * 0.88f}}, h * 0.16f, fill);
         break;
     case 4:
-        raster.FillRoundedRectangle(0, 0, w, h, h * 0.2f, fill);
+        // A board with a pointed end, so that its outline points too.
+        raster.FillPolygon(std::vector<Point>{{0, 0}, {w * 0.8f, 0}, {w, h * 0.5f}, {w * 0.8f, h}, {0, h}}, fill);
         raster.FillPolygon(std::vector<Point>{{w * 0.15f, h * 0.42f}, {w * 0.6f, h * 0.42f}, {w * 0.6f, h * 0.2f},
                                               {w * 0.88f, h * 0.5f}, {w * 0.6f, h * 0.8f}, {w * 0.6f, h * 0.58f},
                                               {w * 0.15f, h * 0.58f}},
@@ -450,6 +463,8 @@ void DrawArrow(const Picture& picture)
         break;
     }
     }
+    if (picture.recipe.mirrored)
+        MirrorLeftToRight(raster);
 }
 
 void DrawPole(const Picture& picture)
