@@ -233,6 +233,39 @@ TEST(GeneratedImages, TheMapsFadeIntoTheBackgroundAtEveryEdge)
     }
 }
 
+// Where the camera looks below the maps it sees the background's dunes
+// under them: a map stays opaque down to its last rows, already in the
+// colour of the background's far dunes, so no sky shows between the two.
+TEST(GeneratedImages, TheMapsEndInTheBackgroundsDunes)
+{
+    constexpr int kAboveTheBottom = 30;
+    constexpr int kAwayFromTheSides = 200;
+    constexpr int kTolerance = 8;
+    const Image background = Load("BACKGROUND");
+    int sky = 0;
+    // Sky is bluer than red, sand redder than blue.
+    while (sky < background.height && background.At(0, sky)[0] <= background.At(0, sky)[2])
+        ++sky;
+    ASSERT_LT(sky, background.height);
+    const std::uint8_t* dunes = background.At(0, sky);
+    const Canvas::Rgba track = Resgen::FindImageRecipe("CURVE_BLANK")->fill;
+    const Canvas::Rgba top = Resgen::FindImageRecipe("CURVE_BLANK")->ink;
+    for (const char* map : {"HB_MAP1", "HB_MAP2"}) {
+        SCOPED_TRACE(map);
+        const Image image = Load(map);
+        const int y = image.height - 1 - kAboveTheBottom;
+        int unlike = 0;
+        for (int x = kAwayFromTheSides; x < image.width - kAwayFromTheSides; ++x) {
+            if (image.Is(x, y, track) || image.Is(x, y, top))
+                continue;
+            const std::uint8_t* p = image.At(x, y);
+            unlike += p[3] != 255 || std::abs(p[0] - dunes[0]) > kTolerance || std::abs(p[1] - dunes[1]) > kTolerance ||
+                      std::abs(p[2] - dunes[2]) > kTolerance;
+        }
+        EXPECT_EQ(unlike, 0);
+    }
+}
+
 // Every segment an override file adds to a track is drawn on the track's map
 // where the map covers it: the track's colour just behind its middle.
 TEST(GeneratedImages, TheMapsShowTheGroundTheirTrackAdds)

@@ -90,6 +90,12 @@ float Speckle(int x, int y)
     return static_cast<float>((h ^ (h >> 16)) & 0xff) / 255.0f;
 }
 
+// The colour of the far row of dunes where it begins.
+Rgba FarDunes(Rgba ink)
+{
+    return Shade(ink, 1.06f);
+}
+
 // Sky over two rows of dunes; x counts from the panorama's left edge. A
 // transparent sky leaves only the dunes.
 void DrawDunes(const Picture& picture, float panoramaX, bool transparentSky = false)
@@ -98,7 +104,7 @@ void DrawDunes(const Picture& picture, float panoramaX, bool transparentSky = fa
     const float height = picture.Height();
     const Rgba skyTop{72, 132, 204, 255};
     const Rgba skyLow{188, 220, 242, 255};
-    const Rgba far = Shade(picture.recipe.ink, 1.06f);
+    const Rgba far = FarDunes(picture.recipe.ink);
     const Rgba near = Shade(picture.recipe.ink, 0.9f);
     for (int x = 0; x < raster.GetWidth(); ++x) {
         const float u = (panoramaX + static_cast<float>(x)) / kPanoramaWidth;
@@ -275,26 +281,35 @@ void DrawCurve(const Picture& picture)
     DrawTrackChain(picture, picture.actor.shape.chain, picture.recipe.fill, picture.recipe.ink);
 }
 
-// A map: the dunes, and the ground its track adds drawn like the track's
-// curves, so the player sees every surface the car can touch.
-// A track's map: dunes in the world, in front of the camera's background.
-// Its sky is transparent and its dunes fade out towards the panorama's outer
-// edges and its bottom, so that no edge of the picture shows against the
-// background wherever the camera looks.
+// A track's map: dunes in the world, in front of the camera's background,
+// and the ground its track adds drawn like the track's curves, so the player
+// sees every surface the car can touch. Its sky is transparent and its dunes
+// fade out towards the panorama's outer edges. Below the map the camera sees
+// the background's dunes, never its sky: the map's bottom turns to the colour
+// of those dunes while it is still opaque and fades out only over its last
+// rows, so no band of sky opens between the two rows of dunes.
 void DrawMap(const Picture& picture, float panoramaX)
 {
     constexpr float kFade = 160.0f;
+    constexpr float kBottomFade = 24.0f;
+    const auto smooth = [](float edge, float fade) {
+        const float t = std::clamp(edge / fade, 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    };
     DrawDunes(picture, panoramaX, true);
+    const Rgba below = FarDunes(picture.recipe.ink);
     const float width = picture.Width();
     const float height = picture.Height();
     for (int y = 0; y < picture.raster.GetHeight(); ++y) {
+        const float bottom = height - 1.0f - static_cast<float>(y);
         for (int x = 0; x < picture.raster.GetWidth(); ++x) {
             // The left picture's left edge, the right one's right edge.
             const float outer = panoramaX == 0.0f ? static_cast<float>(x) : width - 1.0f - static_cast<float>(x);
-            const float edge = std::min(outer, height - 1.0f - static_cast<float>(y));
-            const float t = std::clamp(edge / kFade, 0.0f, 1.0f);
             Rgba colour = picture.raster.Get(x, y);
-            colour.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(colour.a) * t * t * (3.0f - 2.0f * t)));
+            if (colour.a > 0)
+                colour = Mix(below, colour, smooth(bottom, kFade));
+            const float opacity = smooth(outer, kFade) * smooth(bottom, kBottomFade);
+            colour.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(colour.a) * opacity));
             picture.raster.Set(x, y, colour);
         }
     }

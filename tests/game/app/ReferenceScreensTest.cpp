@@ -19,6 +19,8 @@
 #include "platform/EngineKeyTable.h"
 #include "renderer/Bitmap.h"
 #include "tests/game/app/GeneratedGameTest.h"
+#include "tests/game/race/drives/DriveRunner.h"
+#include "tests/game/race/drives/Track10.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -119,10 +121,13 @@ protected:
     }
 
     // The next update's frame against the reference of that name.
-    void ExpectReference(const std::string& name)
+    void ExpectReference(const std::string& name) { ExpectFrame(name, Harness().StepAndReadFrame()); }
+
+    // A frame against the reference of that name.
+    static void ExpectFrame(const std::string& name, const std::vector<std::uint8_t>& frame)
     {
         SCOPED_TRACE(name);
-        const Picture shot = Reduce(Harness().StepAndReadFrame());
+        const Picture shot = Reduce(frame);
         if (std::getenv("KEL_WRITE_REFERENCES")) {
             RendererTest::WritePng(ReferenceFile(name).string(), shot.width, shot.height, shot.rgba);
             return;
@@ -214,6 +219,19 @@ TEST_F(ReferenceScreens, Track10AtCheckpointTwo)
     ASSERT_TRUE(StepUntil([race] { return race->IsStarted() && race->GetTime() >= 6000.0f; }));
     Harness().Release(kDown);
     ExpectReference("track10-checkpoint2");
+}
+
+// Track 10 on the floor below the maps, where its drive brakes while the
+// elevator turns (race time about 18 to 27 s): the maps' bottom passes into
+// the background's dunes, with no band of sky between them.
+TEST_F(ReferenceScreens, Track10BelowTheMaps)
+{
+    constexpr std::size_t kStepsToTheFloor = 14;
+    std::vector<Drives::Step> steps(Drives::kTrack10Steps, Drives::kTrack10Steps + kStepsToTheFloor);
+    steps.push_back({Drives::kDown, Drives::kRaceTime >= 21000.0f, 400});
+    Drives::DriveRunner runner(10);
+    ASSERT_EQ(runner.Run(steps).failure, "track 10: the steps end before the finish");
+    ExpectFrame("track10-below-the-maps", runner.Fixture().Harness().StepAndReadFrame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ReferenceTracks, testing::Values(1u, 7u, 10u),
