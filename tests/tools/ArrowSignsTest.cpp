@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,7 +40,7 @@ constexpr double kAgreementDegrees = 45.0;
 constexpr double kEnd = 0.15;
 // The tip's end weighs at most this share of the tail's.
 constexpr double kClearTip = 0.8;
-// The signs that agree, of the 57; some cannot (see below).
+// The signs that agree, of the 57; the others cannot (see the test).
 constexpr int kAgreeing = 27;
 
 double DegreesBetween(Direction a, Direction b)
