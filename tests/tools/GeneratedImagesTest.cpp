@@ -41,7 +41,7 @@ TEST(GeneratedImages, EachHasItsActorSizeAndBoxActorsFillTheirBox)
         SCOPED_TRACE(actor.image);
         const Image image = Load(actor.image);
         ASSERT_FALSE(image.rgba.empty());
-        const ActorRectangle& r = actor.rectangle;
+        const ActorRectangle r = Resgen::PictureRectangle(actor);
         EXPECT_EQ(image.width, std::lround(r.right - r.left));
         EXPECT_EQ(image.height, std::lround(r.top - r.bottom));
         if (actor.shape.kind != ActorShapeKind::Box)
@@ -69,7 +69,7 @@ TEST(GeneratedImages, SizesOfTheNamedPictures)
         const char* image;
         int width;
         int height;
-    } cases[] = {{"BODY", 141, 26}, {"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2048, 1014}, {"CAPTUREPOINT", 42, 43}};
+    } cases[] = {{"BODY", 141, 26}, {"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2048, 2048}, {"CAPTUREPOINT", 42, 43}};
     for (const auto& c : cases) {
         const Image image = Load(c.image);
         EXPECT_EQ(image.width, c.width) << c.image;
@@ -276,7 +276,7 @@ TEST(GeneratedImages, TheMapsShowTheGroundTheirTrackAdds)
     for (const char* map : {"HB_MAP1", "HB_MAP2"}) {
         SCOPED_TRACE(map);
         const Image image = Load(map);
-        const ActorRectangle& frame = Actor(map).rectangle;
+        const ActorRectangle frame = Resgen::PictureRectangle(Actor(map));
         for (const std::vector<ActorPoint>& chain : Resgen::AddedGroundOn(Actor(map), KEL_GROUNDGEN_OVERRIDES)) {
             for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
                 const float dx = chain[i + 1].x - chain[i].x;

@@ -25,6 +25,12 @@ constexpr float kCurveBand = 12.0f;
 constexpr float kCurveEdge = 3.0f;
 // The two panorama halves side by side.
 constexpr float kPanoramaWidth = 4096.0f;
+// A map's picture is this tall, its rectangle in the middle: a sprite stands
+// centred on its place, so the rows added above and below leave the
+// rectangle where it was. The rows below reach further than the camera
+// looks below the lowest ground of the map's track, even zoomed out, and a
+// power of two needs no resampling where textures must be one.
+constexpr float kMapRows = 2048.0f;
 
 // Everything one drawing needs.
 struct Picture
@@ -39,7 +45,11 @@ struct Picture
 
     float Width() const { return static_cast<float>(raster.GetWidth()); }
     float Height() const { return static_cast<float>(raster.GetHeight()); }
-    Point ToPixel(ActorPoint p) const { return {p.x - actor.rectangle.left, actor.rectangle.top - p.y}; }
+    // The rows a map has above its actor's rectangle, and as many below it.
+    float RowsAbove() const { return PictureRectangle(actor).top - actor.rectangle.top; }
+    // The rows of the actor's rectangle.
+    float RectangleHeight() const { return Height() - 2.0f * RowsAbove(); }
+    Point ToPixel(ActorPoint p) const { return {p.x - actor.rectangle.left, actor.rectangle.top - p.y + RowsAbove()}; }
     // The actor's box in pixels.
     PixelBox ShapeBox() const
     {
@@ -49,6 +59,13 @@ struct Picture
         return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     }
 };
+
+bool IsMap(const CollisionActorDef& actor)
+{
+    const ImageRecipe* recipe = FindImageRecipe(actor.image);
+    return recipe != nullptr &&
+           (recipe->category == ImageCategory::PanoramaLeft || recipe->category == ImageCategory::PanoramaRight);
+}
 
 Rgba Shade(Rgba colour, float factor)
 {
@@ -96,12 +113,14 @@ Rgba FarDunes(Rgba ink)
     return Shade(ink, 1.06f);
 }
 
-// Sky over two rows of dunes; x counts from the panorama's left edge. A
-// transparent sky leaves only the dunes.
+// Sky over two rows of dunes, laid out in the actor's rectangle; x counts
+// from the panorama's left edge. A map's rows beyond its rectangle go on
+// with the sky above and the near dunes below. A transparent sky leaves only
+// the dunes.
 void DrawDunes(const Picture& picture, float panoramaX, bool transparentSky = false)
 {
     Raster& raster = picture.raster;
-    const float height = picture.Height();
+    const float height = picture.RectangleHeight();
     const Rgba skyTop{72, 132, 204, 255};
     const Rgba skyLow{188, 220, 242, 255};
     const Rgba far = FarDunes(picture.recipe.ink);
@@ -111,7 +130,7 @@ void DrawDunes(const Picture& picture, float panoramaX, bool transparentSky = fa
         const float farTop = height * (0.56f + 0.05f * std::sin(kTau * 5.0f * u + 0.7f) + 0.02f * std::sin(kTau * 13.0f * u));
         const float nearTop = height * (0.74f + 0.07f * std::sin(kTau * 3.0f * u + 2.1f) + 0.02f * std::sin(kTau * 11.0f * u + 0.4f));
         for (int y = 0; y < raster.GetHeight(); ++y) {
-            const float v = static_cast<float>(y);
+            const float v = static_cast<float>(y) - picture.RowsAbove();
             Rgba colour;
             if (v >= nearTop)
                 colour = Mix(near, Shade(near, 0.8f), (v - nearTop) / height);
@@ -284,10 +303,11 @@ void DrawCurve(const Picture& picture)
 // A track's map: dunes in the world, in front of the camera's background,
 // and the ground its track adds drawn like the track's curves, so the player
 // sees every surface the car can touch. Its sky is transparent and its dunes
-// fade out towards the panorama's outer edges. Below the map the camera sees
-// the background's dunes, never its sky: the map's bottom turns to the colour
-// of those dunes while it is still opaque and fades out only over its last
-// rows, so no band of sky opens between the two rows of dunes.
+// fade out towards the panorama's outer edges. Its near dunes go on far
+// below the track, out of the camera's sight; should the camera ever look
+// below them it sees the background's dunes, never its sky: the map's bottom
+// turns to the colour of those dunes while it is still opaque and fades out
+// only over its last rows, so no band of sky opens between the two.
 void DrawMap(const Picture& picture, float panoramaX)
 {
     constexpr float kFade = 160.0f;
@@ -538,13 +558,22 @@ void Draw(const Picture& picture)
 
 } // namespace
 
+ActorRectangle PictureRectangle(const CollisionActorDef& actor)
+{
+    ActorRectangle r = actor.rectangle;
+    if (!IsMap(actor))
+        return r;
+    const float beyond = (kMapRows - (r.top - r.bottom)) / 2.0f;
+    r.top += beyond;
+    r.bottom -= beyond;
+    return r;
+}
+
 std::vector<std::vector<ActorPoint>> AddedGroundOn(const CollisionActorDef& actor,
                                                    const std::filesystem::path& overridesDir)
 {
     std::vector<std::vector<ActorPoint>> chains;
-    const ImageRecipe* recipe = FindImageRecipe(actor.image);
-    if (recipe == nullptr ||
-        (recipe->category != ImageCategory::PanoramaLeft && recipe->category != ImageCategory::PanoramaRight))
+    if (!IsMap(actor))
         return chains;
     for (const LevelDef* level : kLevels) {
         for (const ObjectDef& row : level->objects) {
@@ -575,7 +604,7 @@ Canvas::Raster DrawImage(const CollisionActorDef& actor, Canvas::TextFace& text,
     const ImageRecipe* recipe = FindImageRecipe(actor.image);
     if (recipe == nullptr)
         throw std::runtime_error(std::string("no drawing for the image ") + actor.image);
-    const ActorRectangle& r = actor.rectangle;
+    const ActorRectangle r = PictureRectangle(actor);
     Raster raster(static_cast<int>(std::lround(r.right - r.left)), static_cast<int>(std::lround(r.top - r.bottom)));
     Draw({raster, actor, *recipe, text, ground});
     return raster;

@@ -221,17 +221,26 @@ TEST_F(ReferenceScreens, Track10AtCheckpointTwo)
     ExpectReference("track10-checkpoint2");
 }
 
-// Track 10 on the floor below the maps, where its drive brakes while the
-// elevator turns (race time about 18 to 27 s): the maps' bottom passes into
-// the background's dunes, with no band of sky between them.
+// Track 10's drive where the camera looks below the maps: on the floor
+// under them, where it brakes while the elevator turns (race time about 18 to
+// 27 s), and in the pit below the flag at the finish. The maps' dunes reach
+// down past the view, with no band of sky between them and the background.
 TEST_F(ReferenceScreens, Track10BelowTheMaps)
 {
-    constexpr std::size_t kStepsToTheFloor = 14;
-    std::vector<Drives::Step> steps(Drives::kTrack10Steps, Drives::kTrack10Steps + kStepsToTheFloor);
-    steps.push_back({Drives::kDown, Drives::kRaceTime >= 21000.0f, 400});
+    constexpr float kOnTheFloor = 21000.0f;
     Drives::DriveRunner runner(10);
-    ASSERT_EQ(runner.Run(steps).failure, "track 10: the steps end before the finish");
-    ExpectFrame("track10-below-the-maps", runner.Fixture().Harness().StepAndReadFrame());
+    KelTest::GameHarness& harness = runner.Fixture().Harness();
+    std::vector<std::uint8_t> floor;
+    // The floor's frame is one update more with the keys the drive holds
+    // there, braked: the drive keeps its course.
+    const Drives::Outcome outcome = runner.Run(Drives::kTrack10Steps, [&](const Drives::Sample& sample) {
+        if (floor.empty() && sample.raceTime >= kOnTheFloor)
+            floor = harness.StepAndReadFrame();
+    });
+    ASSERT_EQ(outcome.failure, "");
+    ASSERT_FALSE(floor.empty());
+    ExpectFrame("track10-below-the-maps", floor);
+    ExpectFrame("track10-finish-pit", harness.StepAndReadFrame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ReferenceTracks, testing::Values(1u, 7u, 10u),
