@@ -27,9 +27,9 @@ constexpr float kCurveEdge = 3.0f;
 constexpr float kPanoramaWidth = 4096.0f;
 // A map's picture is this tall, its rectangle in the middle: a sprite stands
 // centred on its place, so the rows added above and below leave the
-// rectangle where it was. The rows below reach further than the camera
-// looks below the lowest ground of the map's track, even zoomed out, and a
-// power of two needs no resampling where textures must be one.
+// rectangle where it was. The rows below reach past the camera's lowest view
+// of the map's track, from its finish pit, and a power of two needs no
+// resampling where textures must be one.
 constexpr float kMapRows = 2048.0f;
 
 // Everything one drawing needs.
@@ -121,6 +121,7 @@ void DrawDunes(const Picture& picture, float panoramaX, bool transparentSky = fa
 {
     Raster& raster = picture.raster;
     const float height = picture.RectangleHeight();
+    const float above = picture.RowsAbove();
     const Rgba skyTop{72, 132, 204, 255};
     const Rgba skyLow{188, 220, 242, 255};
     const Rgba far = FarDunes(picture.recipe.ink);
@@ -130,7 +131,7 @@ void DrawDunes(const Picture& picture, float panoramaX, bool transparentSky = fa
         const float farTop = height * (0.56f + 0.05f * std::sin(kTau * 5.0f * u + 0.7f) + 0.02f * std::sin(kTau * 13.0f * u));
         const float nearTop = height * (0.74f + 0.07f * std::sin(kTau * 3.0f * u + 2.1f) + 0.02f * std::sin(kTau * 11.0f * u + 0.4f));
         for (int y = 0; y < raster.GetHeight(); ++y) {
-            const float v = static_cast<float>(y) - picture.RowsAbove();
+            const float v = static_cast<float>(y) - above;
             Rgba colour;
             if (v >= nearTop)
                 colour = Mix(near, Shade(near, 0.8f), (v - nearTop) / height);
