@@ -1,11 +1,9 @@
-#include "tests/tools/GeneratedFiles.h"
+#include "tests/tools/GeneratedImage.h"
 
 #include "game/data/generated/CollisionActors.h"
 #include "tools/resgen/CarDrawing.h"
 #include "tools/resgen/ImageRecipes.h"
 #include "tools/resgen/Images.h"
-
-#include <stb/stb_image.h>
 
 #include <gtest/gtest.h>
 
@@ -19,38 +17,8 @@
 
 namespace {
 
-struct Image
-{
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    const std::uint8_t* At(int x, int y) const { return &rgba[static_cast<std::size_t>((y * width + x) * 4)]; }
-    int Alpha(int x, int y) const { return At(x, y)[3]; }
-    bool Is(int x, int y, Canvas::Rgba c) const
-    {
-        const std::uint8_t* p = At(x, y);
-        return p[0] == c.r && p[1] == c.g && p[2] == c.b && p[3] == c.a;
-    }
-    // Distance of the pixel's centre from the point.
-    static float Distance(int x, int y, float cx, float cy)
-    {
-        return std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-    }
-};
-
-Image Load(const std::string& name)
-{
-    const std::vector<std::uint8_t> bytes = GeneratedFiles::Read(GeneratedFiles::InBin("Resources/Animations/" + name + ".png"));
-    Image image;
-    int channels = 0;
-    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &image.width, &image.height, &channels, 4),
-        stbi_image_free);
-    if (pixels)
-        image.rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(image.width * image.height * 4));
-    return image;
-}
+using GeneratedFiles::Image;
+using GeneratedFiles::Load;
 
 const CollisionActorDef& Actor(const char* image)
 {
@@ -73,7 +41,7 @@ TEST(GeneratedImages, EachHasItsActorSizeAndBoxActorsFillTheirBox)
         SCOPED_TRACE(actor.image);
         const Image image = Load(actor.image);
         ASSERT_FALSE(image.rgba.empty());
-        const ActorRectangle& r = actor.rectangle;
+        const ActorRectangle r = Resgen::PictureRectangle(actor);
         EXPECT_EQ(image.width, std::lround(r.right - r.left));
         EXPECT_EQ(image.height, std::lround(r.top - r.bottom));
         if (actor.shape.kind != ActorShapeKind::Box)
@@ -101,7 +69,7 @@ TEST(GeneratedImages, SizesOfTheNamedPictures)
         const char* image;
         int width;
         int height;
-    } cases[] = {{"BODY", 141, 26}, {"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2048, 1014}, {"CAPTUREPOINT", 42, 43}};
+    } cases[] = {{"BODY", 141, 26}, {"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2048, 2048}, {"CAPTUREPOINT", 42, 43}};
     for (const auto& c : cases) {
         const Image image = Load(c.image);
         EXPECT_EQ(image.width, c.width) << c.image;
@@ -265,6 +233,39 @@ TEST(GeneratedImages, TheMapsFadeIntoTheBackgroundAtEveryEdge)
     }
 }
 
+// Where the camera looks below the maps it sees the background's dunes
+// under them: a map stays opaque down to its last rows, already in the
+// colour of the background's far dunes, so no sky shows between the two.
+TEST(GeneratedImages, TheMapsEndInTheBackgroundsDunes)
+{
+    constexpr int kAboveTheBottom = 30;
+    constexpr int kAwayFromTheSides = 200;
+    constexpr int kTolerance = 8;
+    const Image background = Load("BACKGROUND");
+    int sky = 0;
+    // Sky is bluer than red, sand redder than blue.
+    while (sky < background.height && background.At(0, sky)[0] <= background.At(0, sky)[2])
+        ++sky;
+    ASSERT_LT(sky, background.height);
+    const std::uint8_t* dunes = background.At(0, sky);
+    const Canvas::Rgba track = Resgen::FindImageRecipe("CURVE_BLANK")->fill;
+    const Canvas::Rgba top = Resgen::FindImageRecipe("CURVE_BLANK")->ink;
+    for (const char* map : {"HB_MAP1", "HB_MAP2"}) {
+        SCOPED_TRACE(map);
+        const Image image = Load(map);
+        const int y = image.height - 1 - kAboveTheBottom;
+        int unlike = 0;
+        for (int x = kAwayFromTheSides; x < image.width - kAwayFromTheSides; ++x) {
+            if (image.Is(x, y, track) || image.Is(x, y, top))
+                continue;
+            const std::uint8_t* p = image.At(x, y);
+            unlike += p[3] != 255 || std::abs(p[0] - dunes[0]) > kTolerance || std::abs(p[1] - dunes[1]) > kTolerance ||
+                      std::abs(p[2] - dunes[2]) > kTolerance;
+        }
+        EXPECT_EQ(unlike, 0);
+    }
+}
+
 // Every segment an override file adds to a track is drawn on the track's map
 // where the map covers it: the track's colour just behind its middle.
 TEST(GeneratedImages, TheMapsShowTheGroundTheirTrackAdds)
@@ -275,7 +276,7 @@ TEST(GeneratedImages, TheMapsShowTheGroundTheirTrackAdds)
     for (const char* map : {"HB_MAP1", "HB_MAP2"}) {
         SCOPED_TRACE(map);
         const Image image = Load(map);
-        const ActorRectangle& frame = Actor(map).rectangle;
+        const ActorRectangle frame = Resgen::PictureRectangle(Actor(map));
         for (const std::vector<ActorPoint>& chain : Resgen::AddedGroundOn(Actor(map), KEL_GROUNDGEN_OVERRIDES)) {
             for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
                 const float dx = chain[i + 1].x - chain[i].x;

@@ -92,7 +92,9 @@ constexpr std::array kRecipes = {
     ImageRecipe{"SILVER", Medal, "", {176, 180, 188, 255}, {226, 230, 236, 255}},
     ImageRecipe{"BRONZE", Medal, "", {176, 104, 48, 255}, {214, 150, 96, 255}},
     ImageRecipe{"TRACK_FAIL", Fail, "", kRed, kWhite},
-    ImageRecipe{"arrow1", Arrow, "", kHazard, kDark, 1},
+    // The levels place each arrow as it is drawn here: arrow1 stands at the
+    // starts, where the way on is left.
+    ImageRecipe{"arrow1", Arrow, "", kHazard, kDark, 1, true},
     ImageRecipe{"arrow2", Arrow, "", kHazard, kDark, 2},
     ImageRecipe{"arrow3", Arrow, "", kHazard, kDark, 3},
     ImageRecipe{"arrow4", Arrow, "", {80, 190, 90, 255}, kWhite, 4},

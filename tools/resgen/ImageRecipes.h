@@ -39,7 +39,7 @@ enum class ImageCategory
     Numeral,          // the label filling the picture
     Medal,            // a disc with ribbons
     Fail,             // a disc with an X
-    Arrow,            // pointing +x; style 1 to 5
+    Arrow,            // pointing +x, or -x mirrored; style 1 to 5
     Pole,
     SignBoard,        // a board with the label
 };
@@ -54,6 +54,8 @@ struct ImageRecipe
     Canvas::Rgba fill;
     Canvas::Rgba ink;
     int style = 0;
+    // Drawn mirrored left to right: an arrow that points -x.
+    bool mirrored = false;
 };
 
 // One row per sprite image of the collision-actor table.

@@ -25,6 +25,12 @@ constexpr float kCurveBand = 12.0f;
 constexpr float kCurveEdge = 3.0f;
 // The two panorama halves side by side.
 constexpr float kPanoramaWidth = 4096.0f;
+// A map's picture is this tall, its rectangle in the middle: a sprite stands
+// centred on its place, so the rows added above and below leave the
+// rectangle where it was. The rows below reach past the camera's lowest view
+// of the map's track, from its finish pit, and a power of two needs no
+// resampling where textures must be one.
+constexpr float kMapRows = 2048.0f;
 
 // Everything one drawing needs.
 struct Picture
@@ -39,7 +45,11 @@ struct Picture
 
     float Width() const { return static_cast<float>(raster.GetWidth()); }
     float Height() const { return static_cast<float>(raster.GetHeight()); }
-    Point ToPixel(ActorPoint p) const { return {p.x - actor.rectangle.left, actor.rectangle.top - p.y}; }
+    // The rows a map has above its actor's rectangle, and as many below it.
+    float RowsAbove() const { return PictureRectangle(actor).top - actor.rectangle.top; }
+    // The rows of the actor's rectangle.
+    float RectangleHeight() const { return Height() - 2.0f * RowsAbove(); }
+    Point ToPixel(ActorPoint p) const { return {p.x - actor.rectangle.left, actor.rectangle.top - p.y + RowsAbove()}; }
     // The actor's box in pixels.
     PixelBox ShapeBox() const
     {
@@ -49,6 +59,13 @@ struct Picture
         return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     }
 };
+
+bool IsMap(const CollisionActorDef& actor)
+{
+    const ImageRecipe* recipe = FindImageRecipe(actor.image);
+    return recipe != nullptr &&
+           (recipe->category == ImageCategory::PanoramaLeft || recipe->category == ImageCategory::PanoramaRight);
+}
 
 Rgba Shade(Rgba colour, float factor)
 {
@@ -90,22 +107,31 @@ float Speckle(int x, int y)
     return static_cast<float>((h ^ (h >> 16)) & 0xff) / 255.0f;
 }
 
-// Sky over two rows of dunes; x counts from the panorama's left edge. A
-// transparent sky leaves only the dunes.
+// The colour of the far row of dunes where it begins.
+Rgba FarDunes(Rgba ink)
+{
+    return Shade(ink, 1.06f);
+}
+
+// Sky over two rows of dunes, laid out in the actor's rectangle; x counts
+// from the panorama's left edge. A map's rows beyond its rectangle go on
+// with the sky above and the near dunes below. A transparent sky leaves only
+// the dunes.
 void DrawDunes(const Picture& picture, float panoramaX, bool transparentSky = false)
 {
     Raster& raster = picture.raster;
-    const float height = picture.Height();
+    const float height = picture.RectangleHeight();
+    const float above = picture.RowsAbove();
     const Rgba skyTop{72, 132, 204, 255};
     const Rgba skyLow{188, 220, 242, 255};
-    const Rgba far = Shade(picture.recipe.ink, 1.06f);
+    const Rgba far = FarDunes(picture.recipe.ink);
     const Rgba near = Shade(picture.recipe.ink, 0.9f);
     for (int x = 0; x < raster.GetWidth(); ++x) {
         const float u = (panoramaX + static_cast<float>(x)) / kPanoramaWidth;
         const float farTop = height * (0.56f + 0.05f * std::sin(kTau * 5.0f * u + 0.7f) + 0.02f * std::sin(kTau * 13.0f * u));
         const float nearTop = height * (0.74f + 0.07f * std::sin(kTau * 3.0f * u + 2.1f) + 0.02f * std::sin(kTau * 11.0f * u + 0.4f));
         for (int y = 0; y < raster.GetHeight(); ++y) {
-            const float v = static_cast<float>(y);
+            const float v = static_cast<float>(y) - above;
             Rgba colour;
             if (v >= nearTop)
                 colour = Mix(near, Shade(near, 0.8f), (v - nearTop) / height);
@@ -275,26 +301,36 @@ void DrawCurve(const Picture& picture)
     DrawTrackChain(picture, picture.actor.shape.chain, picture.recipe.fill, picture.recipe.ink);
 }
 
-// A map: the dunes, and the ground its track adds drawn like the track's
-// curves, so the player sees every surface the car can touch.
-// A track's map: dunes in the world, in front of the camera's background.
-// Its sky is transparent and its dunes fade out towards the panorama's outer
-// edges and its bottom, so that no edge of the picture shows against the
-// background wherever the camera looks.
+// A track's map: dunes in the world, in front of the camera's background,
+// and the ground its track adds drawn like the track's curves, so the player
+// sees every surface the car can touch. Its sky is transparent and its dunes
+// fade out towards the panorama's outer edges. Its near dunes go on far
+// below the track, out of the camera's sight; should the camera ever look
+// below them it sees the background's dunes, never its sky: the map's bottom
+// turns to the colour of those dunes while it is still opaque and fades out
+// only over its last rows, so no band of sky opens between the two.
 void DrawMap(const Picture& picture, float panoramaX)
 {
     constexpr float kFade = 160.0f;
+    constexpr float kBottomFade = 24.0f;
+    const auto smooth = [](float edge, float fade) {
+        const float t = std::clamp(edge / fade, 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    };
     DrawDunes(picture, panoramaX, true);
+    const Rgba below = FarDunes(picture.recipe.ink);
     const float width = picture.Width();
     const float height = picture.Height();
     for (int y = 0; y < picture.raster.GetHeight(); ++y) {
+        const float bottom = height - 1.0f - static_cast<float>(y);
         for (int x = 0; x < picture.raster.GetWidth(); ++x) {
             // The left picture's left edge, the right one's right edge.
             const float outer = panoramaX == 0.0f ? static_cast<float>(x) : width - 1.0f - static_cast<float>(x);
-            const float edge = std::min(outer, height - 1.0f - static_cast<float>(y));
-            const float t = std::clamp(edge / kFade, 0.0f, 1.0f);
             Rgba colour = picture.raster.Get(x, y);
-            colour.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(colour.a) * t * t * (3.0f - 2.0f * t)));
+            if (colour.a > 0)
+                colour = Mix(below, colour, smooth(bottom, kFade));
+            const float opacity = smooth(outer, kFade) * smooth(bottom, kBottomFade);
+            colour.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(colour.a) * opacity));
             picture.raster.Set(x, y, colour);
         }
     }
@@ -412,6 +448,18 @@ void DrawFail(const Picture& picture)
     DrawCross(picture.raster, {w * 0.3f, h * 0.3f, w * 0.7f, h * 0.7f}, std::min(w, h) * 0.1f, picture.recipe.ink);
 }
 
+void MirrorLeftToRight(Raster& raster)
+{
+    const int width = raster.GetWidth();
+    for (int y = 0; y < raster.GetHeight(); ++y) {
+        for (int x = 0; x < width / 2; ++x) {
+            const Rgba left = raster.Get(x, y);
+            raster.Set(x, y, raster.Get(width - 1 - x, y));
+            raster.Set(width - 1 - x, y, left);
+        }
+    }
+}
+
 void DrawArrow(const Picture& picture)
 {
     const float w = picture.Width();
@@ -437,7 +485,8 @@ void DrawArrow(const Picture& picture)
                 std::vector<Point>{{w * x, h * 0.12f}, {w * (x + 0.32f), h * 0.5f}, {w * x, h * 0.88f}}, h * 0.16f, fill);
         break;
     case 4:
-        raster.FillRoundedRectangle(0, 0, w, h, h * 0.2f, fill);
+        // A board with a pointed end, so that its outline points too.
+        raster.FillPolygon(std::vector<Point>{{0, 0}, {w * 0.8f, 0}, {w, h * 0.5f}, {w * 0.8f, h}, {0, h}}, fill);
         raster.FillPolygon(std::vector<Point>{{w * 0.15f, h * 0.42f}, {w * 0.6f, h * 0.42f}, {w * 0.6f, h * 0.2f},
                                               {w * 0.88f, h * 0.5f}, {w * 0.6f, h * 0.8f}, {w * 0.6f, h * 0.58f},
                                               {w * 0.15f, h * 0.58f}},
@@ -450,6 +499,8 @@ void DrawArrow(const Picture& picture)
         break;
     }
     }
+    if (picture.recipe.mirrored)
+        MirrorLeftToRight(raster);
 }
 
 void DrawPole(const Picture& picture)
@@ -508,13 +559,22 @@ void Draw(const Picture& picture)
 
 } // namespace
 
+ActorRectangle PictureRectangle(const CollisionActorDef& actor)
+{
+    ActorRectangle r = actor.rectangle;
+    if (!IsMap(actor))
+        return r;
+    const float beyond = (kMapRows - (r.top - r.bottom)) / 2.0f;
+    r.top += beyond;
+    r.bottom -= beyond;
+    return r;
+}
+
 std::vector<std::vector<ActorPoint>> AddedGroundOn(const CollisionActorDef& actor,
                                                    const std::filesystem::path& overridesDir)
 {
     std::vector<std::vector<ActorPoint>> chains;
-    const ImageRecipe* recipe = FindImageRecipe(actor.image);
-    if (recipe == nullptr ||
-        (recipe->category != ImageCategory::PanoramaLeft && recipe->category != ImageCategory::PanoramaRight))
+    if (!IsMap(actor))
         return chains;
     for (const LevelDef* level : kLevels) {
         for (const ObjectDef& row : level->objects) {
@@ -545,7 +605,7 @@ Canvas::Raster DrawImage(const CollisionActorDef& actor, Canvas::TextFace& text,
     const ImageRecipe* recipe = FindImageRecipe(actor.image);
     if (recipe == nullptr)
         throw std::runtime_error(std::string("no drawing for the image ") + actor.image);
-    const ActorRectangle& r = actor.rectangle;
+    const ActorRectangle r = PictureRectangle(actor);
     Raster raster(static_cast<int>(std::lround(r.right - r.left)), static_cast<int>(std::lround(r.top - r.bottom)));
     Draw({raster, actor, *recipe, text, ground});
     return raster;

@@ -11,8 +11,13 @@
 
 // The sprite images. A picture's size is its actor rectangle's, and a point
 // (x, y) of the actor's frame is pixel (x - left, top - y), so every shape
-// is drawn where the collision engine has it.
+// is drawn where the collision engine has it. A map's picture is taller: the
+// sprite stands centred on its place, so rows added evenly above and below
+// its rectangle keep the rectangle where it was.
 namespace Resgen {
+
+// The rectangle a picture covers in its actor's frame.
+ActorRectangle PictureRectangle(const CollisionActorDef& actor);
 
 // The ground the override files in overridesDir add to the tracks that show
 // the actor's picture as their map, as chains in the picture's frame; none

@@ -19,6 +19,8 @@
 #include "platform/EngineKeyTable.h"
 #include "renderer/Bitmap.h"
 #include "tests/game/app/GeneratedGameTest.h"
+#include "tests/game/race/drives/DriveRunner.h"
+#include "tests/game/race/drives/Track10.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -119,10 +121,13 @@ protected:
     }
 
     // The next update's frame against the reference of that name.
-    void ExpectReference(const std::string& name)
+    void ExpectReference(const std::string& name) { ExpectFrame(name, Harness().StepAndReadFrame()); }
+
+    // A frame against the reference of that name.
+    static void ExpectFrame(const std::string& name, const std::vector<std::uint8_t>& frame)
     {
         SCOPED_TRACE(name);
-        const Picture shot = Reduce(Harness().StepAndReadFrame());
+        const Picture shot = Reduce(frame);
         if (std::getenv("KEL_WRITE_REFERENCES")) {
             RendererTest::WritePng(ReferenceFile(name).string(), shot.width, shot.height, shot.rgba);
             return;
@@ -214,6 +219,28 @@ TEST_F(ReferenceScreens, Track10AtCheckpointTwo)
     ASSERT_TRUE(StepUntil([race] { return race->IsStarted() && race->GetTime() >= 6000.0f; }));
     Harness().Release(kDown);
     ExpectReference("track10-checkpoint2");
+}
+
+// Track 10's drive where the camera looks below the maps: on the floor
+// under them, where it brakes while the elevator turns (race time about 18 to
+// 27 s), and in the pit below the flag at the finish. The maps' dunes reach
+// down past the view, with no band of sky between them and the background.
+TEST_F(ReferenceScreens, Track10BelowTheMaps)
+{
+    constexpr float kOnTheFloor = 21000.0f;
+    Drives::DriveRunner runner(10);
+    KelTest::GameHarness& harness = runner.Fixture().Harness();
+    std::vector<std::uint8_t> floor;
+    // The floor's frame is one update more with the keys the drive holds
+    // there, braked: the drive keeps its course.
+    const Drives::Outcome outcome = runner.Run(Drives::kTrack10Steps, [&](const Drives::Sample& sample) {
+        if (floor.empty() && sample.raceTime >= kOnTheFloor)
+            floor = harness.StepAndReadFrame();
+    });
+    ASSERT_EQ(outcome.failure, "");
+    ASSERT_FALSE(floor.empty());
+    ExpectFrame("track10-below-the-maps", floor);
+    ExpectFrame("track10-finish-pit", harness.StepAndReadFrame());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ReferenceTracks, testing::Values(1u, 7u, 10u),

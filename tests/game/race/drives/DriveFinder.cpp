@@ -7,6 +7,9 @@
 //               [print every n frames] [left,bottom,right,top of the picture
 //               in world units]
 //
+// "gold" in place of the steps file runs the track's own drive of the drive
+// test, and the tool prints its course as the table of Courses.h.
+//
 // --frames gives the drawn frames' durations, taken in turn (by default the
 // game's 1/60 s), to try a drive at the frame rates of a slower machine: each
 // in milliseconds ("40") or as a fraction of a second ("1/25", the same 40
@@ -29,6 +32,7 @@
 #include "game/data/generated/LevelData.h"
 #include "game/race/CheckPointClass.h"
 #include "tests/game/race/drives/DriveRunner.h"
+#include "tests/game/race/drives/Drives.h"
 #include "tests/support/ImageFixtures.h"
 #include "tools/groundgen/Ground.h"
 
@@ -305,7 +309,10 @@ int Run(int argc, char** argv)
     if (track < 1 || track > 10)
         throw std::runtime_error("track 1 to 10");
     std::deque<std::string> names;
-    const std::vector<Step> steps = ReadSteps(argv[2], names);
+    const bool gold = std::string_view(argv[2]) == "gold";
+    const std::vector<Step> steps = gold ? std::vector<Step>(Drives::kDrives[track - 1].steps.begin(),
+                                                             Drives::kDrives[track - 1].steps.end())
+                                         : ReadSteps(argv[2], names);
     const int every = argc > 4 ? std::max(1, std::atoi(argv[4])) : 30;
     std::printf("drawn frames of");
     for (std::size_t i = 0; i < frameTimes.size(); ++i)
@@ -342,6 +349,19 @@ int Run(int argc, char** argv)
                     static_cast<double>(objects[i]->GetPositionX()), static_cast<double>(objects[i]->GetPositionY()),
                     static_cast<double>(objects[i]->GetRotationAngle()),
                     checkPoint && checkPoint->IsCollected() ? " collected" : "");
+    }
+    if (gold) {
+        // The body every quarter of a second of the race, in whole units.
+        constexpr int kCourseFrames = 15;
+        std::printf("\ninline constexpr CoursePoint kTrack%uCourse[] = {", track);
+        int frame = 0;
+        int column = 0;
+        for (const Drives::Sample& sample : course)
+            if (sample.raceTime > 0.0f && frame++ % kCourseFrames == 0)
+                std::printf("%s{%.0f, %.0f},", column++ % 6 == 0 ? "\n    " : " ", static_cast<double>(sample.x),
+                            static_cast<double>(sample.y));
+        std::printf("\n};\n");
+        return outcome.failure.empty() ? 0 : 1;
     }
     std::printf("\ninline constexpr Step kTrack%uSteps[] = {\n", track);
     for (const Step& step : steps)
