@@ -203,8 +203,12 @@ private:
                       std::int32_t length, bool wait);
     bool SendDatagram(SocketRecord& record, const std::uint8_t* frame, std::size_t count,
                       const SocketAddress& destination, bool wait);
-    // Network thread: writes what the queue holds; false when the stream broke.
-    bool FlushOutput(SocketRecord& record);
+    // Network thread: writes what the queue holds.
+    void FlushOutput(SocketRecord& record);
+    // After a failed write: no more is written to the stream. True when the
+    // network thread closes it once it has read what the peer sent; false
+    // when the caller is to close it now.
+    bool EndWrites(SocketRecord& record);
 
     // Receiving.
     // deadline: Core::GetTime by which a blocking receive gives up.

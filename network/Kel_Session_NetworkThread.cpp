@@ -99,8 +99,7 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
                     record.peerGone = true;
             }
             if ((ready & POLLOUT) != 0) {
-                if (!self->FlushOutput(record))
-                    self->RequestClose(record);
+                self->FlushOutput(record);
                 if (entry.sendJob)
                     self->CarryOutSendJob(thread, record, entry.peer, entry.connected);
             }

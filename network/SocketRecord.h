@@ -112,6 +112,8 @@ public:
     // The output queue holds bytes; readable without the send lock, which a
     // blocking Send may hold for a while.
     std::atomic<bool> outputPending{false};
+    // A write failed: the peer has gone, and nothing more is written.
+    std::atomic<bool> writeFailed{false};
 };
 
 } // namespace Network

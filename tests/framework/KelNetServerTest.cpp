@@ -261,6 +261,31 @@ TEST_F(KelNetServerTest, TwoClientsFirstGroupsOfOneIdEachCarryTheirTexts)
               network.FindGroup(firstGroup, network.FindPlayer(ids[1])));
 }
 
+// The host counts its group ids as each client does, and its groups are its
+// own: a client's group of the id of the host's carries the client's texts to
+// its members only, and the client's destroy removes its own group.
+TEST_F(KelNetServerTest, AClientsGroupOfTheIdOfTheHostsIsTheClients)
+{
+    HostSession();
+    RawClient clients[2];
+    const std::int32_t ids[2] = {JoinClient(clients[0]), JoinClient(clients[1])};
+    const Core::SmartPointer<KelGroup> hosts(new KelGroup("host's"));
+    hosts->AddPlayer(network.GetLocalPlayer());
+    hosts->AddPlayer(network.FindPlayer(ids[0]));
+    ASSERT_TRUE(network.CreateGroup(hosts.Get()));
+    EXPECT_EQ(hosts->GetOwner(), network.GetLocalPlayer());
+    const std::int32_t id = hosts->GetID();
+    ASSERT_TRUE(clients[1].Send(Messages::kCreateGroup, Messages::BuildCreateGroup({ids[1], id, "mine", {ids[1]}})));
+    ASSERT_TRUE(clients[1].Send(Messages::kText, Messages::BuildText({ids[1], id, "to mine"})));
+    EXPECT_TRUE(Run({&clients[0], &clients[1]}, [&] { return !clients[1].Of(Messages::kText).empty(); }));
+    EXPECT_TRUE(clients[0].Of(Messages::kText).empty());
+    EXPECT_TRUE(texts.empty());
+
+    ASSERT_TRUE(clients[1].Send(Messages::kDestroyGroup, Messages::BuildDestroyGroup({ids[1], id})));
+    EXPECT_TRUE(Run(clients[1], [&] { return network.FindGroup(id, network.FindPlayer(ids[1])) == nullptr; }));
+    EXPECT_EQ(network.FindGroup(id), hosts.Get());
+}
+
 // Every message a client sends that names a player has its effect only for
 // the player of the connection it came on: naming another player, nothing
 // happens to that player; naming its own, it does.
