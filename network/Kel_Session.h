@@ -235,6 +235,9 @@ private:
     // poll's time-out: 0 when unread bytes wait for room that is there.
     int CollectSockets(std::vector<PollEntry>& entries, double now);
     void AcceptClient(PAL::Thread* thread, SocketRecord& listening);
+    // Network thread: a frame of the client has come whole, read or still
+    // in the kernel.
+    bool HasWholeFrame(SocketRecord& client);
     // An accepted client whose frame the owner has not handled yet. Network
     // thread only.
     bool IsWaiting(const SocketRecord& client) const;

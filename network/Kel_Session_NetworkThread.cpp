@@ -220,16 +220,12 @@ double Kel_Session::ExpireClientsLocked(double now)
         // has no room the stream is not read, so that time does not count.
         if (client->midFrame && client->unread.empty())
             deadline = std::min(deadline, std::max(client->lastInputMs, lastNoRoomMs_) + limits.ioTimeoutMs);
-        // Bytes that came in time but wait for this thread in the kernel are
-        // read first, once: they may complete the join.
-        if (now < deadline) {
+        // A frame that has come whole has done the connection's part, even
+        // while no room lets this thread read or post it.
+        if (now < deadline)
             next = std::min(next, deadline);
-        } else if (!client->lateBytesRead && SocketCalls::PendingBytes(client->descriptor) > 0) {
-            client->lateBytesRead = true;
-            next = now;
-        } else {
+        else if (!HasWholeFrame(*client))
             RefuseLocked(*client);
-        }
     }
     return next;
 }
@@ -406,6 +402,26 @@ void Kel_Session::ReadStream(PAL::Thread* thread, SocketRecord& record, const So
         RequestClose(record);
     else if (record.accepted && dispatcher_.GetPostedCount() != postedBefore)
         MarkWaiting(record);
+}
+
+bool Kel_Session::HasWholeFrame(SocketRecord& client)
+{
+    // A caller's Receive reading it has the frame in hand.
+    std::unique_lock lock(client.receiveLock, std::try_to_lock);
+    if (!lock)
+        return true;
+    // The bytes behind what the assembler holds: those read and not yet cut,
+    // then those in the kernel.
+    const std::size_t read = client.unread.size() - client.unreadStart;
+    std::uint8_t next[kHeaderBytes] = {};
+    std::size_t known = std::min(read, sizeof(next));
+    std::copy_n(client.unread.begin() + static_cast<std::ptrdiff_t>(client.unreadStart), known, next);
+    if (known < sizeof(next)) {
+        const ssize_t peeked = SocketCalls::PeekBytes(client.descriptor, next + known, sizeof(next) - known);
+        known += peeked > 0 ? static_cast<std::size_t>(peeked) : 0;
+    }
+    const std::optional<std::int64_t> needed = client.assembler.GetBytesToComplete(next, known);
+    return needed && *needed <= static_cast<std::int64_t>(read) + SocketCalls::PendingBytes(client.descriptor);
 }
 
 bool Kel_Session::IsWaiting(const SocketRecord& client) const

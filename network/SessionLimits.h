@@ -34,7 +34,8 @@ struct SessionLimits
     // Longest an accepted connection may stay unadmitted (the owner has not
     // called AdmitClient, as a game does once the peer has joined) before it
     // is closed, so that idle connections cannot hold every slot. It is not
-    // closed while a frame it sent waits for the owner to handle it.
+    // closed while a frame it sent has come whole and waits to be read or
+    // handled.
     std::int32_t admitTimeoutMs = 5000;
     // Unadmitted connections one source address may hold at once. A new
     // connection that finds these or maxUnadmittedClients at the limit

@@ -247,6 +247,11 @@ ssize_t ReceiveBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity)
     return Retry([&] { return recv(descriptor, bytes, capacity, MSG_DONTWAIT); });
 }
 
+ssize_t PeekBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity)
+{
+    return Retry([&] { return recv(descriptor, bytes, capacity, MSG_DONTWAIT | MSG_PEEK); });
+}
+
 int PendingBytes(int descriptor)
 {
     int count = 0;

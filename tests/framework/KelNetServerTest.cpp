@@ -517,34 +517,55 @@ TEST_F(KelNetServerTest, JoinsFromOneAddressAtOnceAllGetIn)
 }
 
 // A join whose frame reached the host before its game stalled for longer than
-// the join time-out is admitted once the game goes on.
+// the join time-out is admitted once the game goes on, also when a stranger's
+// flood had filled the queue, so that the frame could not be read in time.
 TEST_F(KelNetServerTest, AJoinThatArrivedBeforeAStallIsAdmittedAfterIt)
 {
-    constexpr int kJoinTimeOutMs = 1000;
-    HostSession();
-    Network::Kel_Session& session = *network.GetSession();
-    Network::SessionLimits limits = session.GetLimits();
-    limits.admitTimeoutMs = kJoinTimeOutMs;
-    ASSERT_TRUE(session.SetLimits(limits));
-    network.Update(0.001f);
-    RawClient client;
-    ASSERT_TRUE(client.Connect(network.GetServerAddress()));
-    ASSERT_TRUE(client.SendJoin(""));
-    // The accept and the join wait in the host's queue.
-    ASSERT_TRUE(KelTest::WaitUntil([&] {
-        int queued = 0;
-        session.ProcessEvents(0, 0, nullptr, &queued);
-        return queued >= 2;
-    }));
-    PAL::ThreadManager::Sleep(2 * kJoinTimeOutMs);
+    constexpr int kJoinTimeOutMs = 300;
+    constexpr int kQueueLimit = 16;
+    // Room kept for the close events of the broadcast, listening and
+    // datagram sockets and of the client.
+    constexpr int kFull = kQueueLimit - 4;
+    for (const bool flooded : {false, true}) {
+        SCOPED_TRACE(flooded ? "the queue full" : "the queue with room");
+        HostSession();
+        Network::Kel_Session& session = *network.GetSession();
+        Network::SessionLimits limits = session.GetLimits();
+        limits.admitTimeoutMs = kJoinTimeOutMs;
+        limits.maxQueuedEvents = kQueueLimit;
+        ASSERT_TRUE(session.SetLimits(limits));
+        network.Update(0.001f);
+        const auto queued = [&] {
+            int count = 0;
+            session.ProcessEvents(0, 0, nullptr, &count);
+            return count;
+        };
+        RawClient client;
+        ASSERT_TRUE(client.Connect(network.GetServerAddress()));
+        ASSERT_TRUE(KelTest::WaitUntil([&] { return queued() == 1; }));
+        KelTest::RawDatagram stranger;
+        const KelTest::Bytes datagram = KelTest::MakeFrame(Messages::kText, KelTest::MakePayload(1, 16));
+        if (flooded) {
+            ASSERT_TRUE(KelTest::WaitUntil([&] {
+                stranger.SendTo(network.GetServerAddress(), datagram);
+                return queued() == kFull;
+            }));
+        }
+        ASSERT_TRUE(client.SendJoin(""));
+        if (!flooded) {
+            ASSERT_TRUE(KelTest::WaitUntil([&] { return queued() == 2; }));
+        }
+        PAL::ThreadManager::Sleep(3 * kJoinTimeOutMs);
 
-    ASSERT_TRUE(Run(client, [&] { return client.Answer().has_value(); }));
-    const std::int32_t id = client.Answer().value_or(0);
-    EXPECT_GT(id, 0);
-    for (int frame = 0; frame < 60; ++frame)
-        network.Update(1.0f / 60.0f);
-    EXPECT_NE(network.FindPlayer(id), nullptr);
-    EXPECT_EQ(session.GetClientCount(Network::kListeningSocketId), 1);
+        ASSERT_TRUE(Run(client, [&] { return client.Answer().has_value(); }));
+        const std::int32_t id = client.Answer().value_or(0);
+        EXPECT_GT(id, 0);
+        for (int frame = 0; frame < 60; ++frame)
+            network.Update(1.0f / 60.0f);
+        EXPECT_NE(network.FindPlayer(id), nullptr);
+        EXPECT_EQ(session.GetClientCount(Network::kListeningSocketId), 1);
+        network.Shutdown();
+    }
 }
 
 // A connection closed before it joined, to make room for a newer one from its
