@@ -84,7 +84,7 @@ bool KelNet::Host(const std::string& playerName, int maxPlayers, int broadcastSc
     // datagram twin another program holds is traded for another.
     for (int attempt = 1;; ++attempt) {
         if (!session_->Listen(Network::SocketAddress(session_->GetLocalIPAddress().c_str(), listenPort_),
-                              maxPlayers))
+                              kListenBacklog))
             return false;
         session_->GetSocketAddress(kServerStreams, serverAddress_);
         if (session_->CreateSocket(kServerDatagrams, Network::kDatagramSocket, serverAddress_, Network::kWatched,

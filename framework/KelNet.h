@@ -149,6 +149,11 @@ private:
     static constexpr int kClientStream = 3;
     static constexpr int kServerDatagrams = 4;
     static constexpr int kClientDatagrams = 5;
+    // Connections the kernel holds for the host before it accepts them, many
+    // more than players: under a reconnect flood a joiner's connect finds
+    // room at once rather than after the client's retransmission a second
+    // later. The system caps it at its own maximum.
+    static constexpr int kListenBacklog = 4096;
     // Free ports tried for a stream and its datagram twin.
     static constexpr int kPortAttempts = 8;
 

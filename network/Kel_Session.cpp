@@ -366,6 +366,7 @@ void Kel_Session::RequestCloseLocked(SocketRecord& record, std::shared_ptr<bool>
 
 void Kel_Session::RefuseLocked(SocketRecord& record)
 {
+    NoteTurnedAway(record.peer, Core::GetTime());
     // A frame of its own or a queued answer is never cut into; the refusal
     // is a courtesy, so a full socket goes without it.
     std::unique_lock send(record.sendLock, std::try_to_lock);

@@ -235,6 +235,15 @@ private:
     // poll's time-out: 0 when unread bytes wait for room that is there.
     int CollectSockets(std::vector<PollEntry>& entries, double now);
     void AcceptClient(PAL::Thread* thread, SocketRecord& listening);
+    // With the list lock held, before a newcomer from peer is admitted: the
+    // connection not yet admitted that makes room for it, or none when
+    // there is room. False when the newcomer itself gives way.
+    bool ChooseReplacedLocked(int listeningId, const SocketAddress& peer, const SessionLimits& limits, double now,
+                              SocketRecord*& replaced);
+    // Network thread: a connection from peer was turned away, or the count
+    // of those turned away lately from an address.
+    void NoteTurnedAway(const SocketAddress& peer, double now);
+    int TurnedAwayLately(std::uint32_t address, double now) const;
     // Network thread: a frame of the client has come whole, read or still
     // in the kernel.
     bool HasWholeFrame(SocketRecord& client);
@@ -296,6 +305,17 @@ private:
     // clients; the last time the queue had no room, which stalls no frame.
     std::size_t passStart_ = 0;
     double lastNoRoomMs_ = 0.0;
+    // Addresses whose connections were turned away within the admission
+    // time-out, and how many: those that churn press hardest. Bounded, so a
+    // peer with many addresses grows nothing.
+    struct TurnedAway
+    {
+        std::uint32_t address = 0;
+        int count = 0;
+        double lastMs = 0.0;
+    };
+    static constexpr std::size_t kTurnedAwayAddresses = 256;
+    std::vector<TurnedAway> turnedAway_;
 
     // Wakes the network thread's poll for a new job or a stop.
     int wakeDescriptor_ = -1;

@@ -297,28 +297,17 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
         return;
     }
     const SessionLimits limits = GetLimits();
-    // A newcomer is never turned away for connections that have not joined:
-    // it takes the place of the oldest one, of its address first, so that
-    // slow or silent connections cannot keep anyone out for long.
-    SocketRecord* oldest = nullptr;
-    SocketRecord* oldestOfAddress = nullptr;
-    int unadmitted = 0;
-    int unadmittedOfAddress = 0;
-    for (const std::unique_ptr<SocketRecord>& client : clients_) {
-        if (client->id != listening.id || client->IsRemoved() || client->admitted || IsWaiting(*client))
-            continue;
-        ++unadmitted;
-        oldest = oldest != nullptr ? oldest : client.get();
-        if (client->peer.GetIPv4() == peer.GetIPv4()) {
-            ++unadmittedOfAddress;
-            oldestOfAddress = oldestOfAddress != nullptr ? oldestOfAddress : client.get();
-        }
-    }
+    const double now = Core::GetTime();
     SocketRecord* replaced = nullptr;
-    if (unadmittedOfAddress >= limits.maxUnadmittedPerAddress)
-        replaced = oldestOfAddress;
-    else if (unadmitted >= limits.maxUnadmittedClients)
-        replaced = oldest;
+    if (!ChooseReplacedLocked(listening.id, peer, limits, now, replaced)) {
+        // The newcomer itself gives way; it has posted nothing yet.
+        if (!refusal_.empty())
+            SocketCalls::SendBytes(descriptor, refusal_.data(), refusal_.size());
+        SocketCalls::CloseDescriptor(descriptor);
+        NoteTurnedAway(peer, now);
+        ++refusedConnections_;
+        return;
+    }
     if (replaced != nullptr) {
         RefuseLocked(*replaced);
         ++refusedConnections_;
@@ -332,12 +321,95 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
     client->accepted = true;
     client->connected = true;
     client->peer = peer;
-    client->acceptedAtMs = Core::GetTime();
-    client->lastInputMs = client->acceptedAtMs;
+    client->acceptedAtMs = now;
+    client->lastInputMs = now;
     NetworkEvent accepted = MakeEvent(kConnectionAccepted, listening.id, client->serial, peer);
     clients_.push_back(std::move(client));
     UpdateReserveLocked();
     Post(accepted, thread);
+}
+
+bool Kel_Session::ChooseReplacedLocked(int listeningId, const SocketAddress& peer, const SessionLimits& limits,
+                                       double now, SocketRecord*& replaced)
+{
+    // The connections not yet admitted of each address, oldest first.
+    struct Holder
+    {
+        std::uint32_t address;
+        int held = 0;
+        SocketRecord* oldest = nullptr;
+    };
+    std::vector<Holder> holders{{peer.GetIPv4()}};
+    int unadmitted = 0;
+    for (const std::unique_ptr<SocketRecord>& client : clients_) {
+        if (client->id != listeningId || client->IsRemoved() || client->admitted || IsWaiting(*client))
+            continue;
+        ++unadmitted;
+        const std::uint32_t address = client->peer.GetIPv4();
+        auto holder = std::find_if(holders.begin(), holders.end(),
+                                   [address](const Holder& known) { return known.address == address; });
+        if (holder == holders.end())
+            holder = holders.insert(holders.end(), {address});
+        ++holder->held;
+        holder->oldest = holder->oldest != nullptr ? holder->oldest : client.get();
+    }
+    replaced = nullptr;
+    // An address at its own limit replaces its oldest connection, so that its
+    // slow ones cannot keep its newcomer out.
+    if (holders.front().held >= limits.maxUnadmittedPerAddress) {
+        replaced = holders.front().oldest;
+        return true;
+    }
+    if (unadmitted < limits.maxUnadmittedClients)
+        return true;
+    // All places taken: the address that presses hardest gives way, by the
+    // connections it holds, the newcomer counted, and those it had turned
+    // away lately, so that churning peers replace their own and cannot push
+    // out a newcomer of a quiet address. Among equals the connection that
+    // has had its place longest goes; the newcomer only when it is alone.
+    const auto pressure = [&](const Holder& holder) {
+        return holder.held + (holder.address == peer.GetIPv4() ? 1 : 0) + TurnedAwayLately(holder.address, now);
+    };
+    const Holder* chosen = &holders.front();
+    for (const Holder& holder : holders) {
+        const bool older = holder.oldest != nullptr
+                           && (chosen->oldest == nullptr || holder.oldest->acceptedAtMs < chosen->oldest->acceptedAtMs);
+        if (pressure(holder) > pressure(*chosen) || (pressure(holder) == pressure(*chosen) && older))
+            chosen = &holder;
+    }
+    replaced = chosen->oldest;
+    return replaced != nullptr;
+}
+
+void Kel_Session::NoteTurnedAway(const SocketAddress& peer, double now)
+{
+    const double window = GetLimits().admitTimeoutMs;
+    const auto lapsed = [&](const TurnedAway& entry) { return now - entry.lastMs >= window; };
+    auto entry = std::find_if(turnedAway_.begin(), turnedAway_.end(),
+                              [&](const TurnedAway& known) { return known.address == peer.GetIPv4(); });
+    if (entry == turnedAway_.end() && turnedAway_.size() < kTurnedAwayAddresses) {
+        entry = turnedAway_.insert(turnedAway_.end(), {peer.GetIPv4(), 0, now});
+    } else if (entry == turnedAway_.end()) {
+        // Full: the entry that tells least gives way, a lapsed one first.
+        entry = std::min_element(turnedAway_.begin(), turnedAway_.end(), [&](const TurnedAway& a, const TurnedAway& b) {
+            return std::pair(!lapsed(a), a.count) < std::pair(!lapsed(b), b.count);
+        });
+        *entry = {peer.GetIPv4(), 0, now};
+    }
+    if (lapsed(*entry))
+        entry->count = 0;
+    ++entry->count;
+    entry->lastMs = now;
+}
+
+int Kel_Session::TurnedAwayLately(std::uint32_t address, double now) const
+{
+    const double window = GetLimits().admitTimeoutMs;
+    for (const TurnedAway& entry : turnedAway_) {
+        if (entry.address == address)
+            return now - entry.lastMs < window ? entry.count : 0;
+    }
+    return 0;
 }
 
 void Kel_Session::CompleteConnect(PAL::Thread* thread, SocketRecord& record)

@@ -416,65 +416,49 @@ private:
     std::thread thread_;
 };
 
-// 64 slow joins from 16 addresses, and six more from one address, go on for
-// ten seconds; a player from a fresh address and one from the address of the
-// six both get in, and idle for a minute of frames without being closed.
+// 64 slow joins from 16 addresses and six more from 127.0.0.1 go on while
+// players from other addresses join, each sending its request a while after
+// its connect, up to a second: each gets in within a second of its connect,
+// at its first attempt, and idles for a minute of frames without being closed.
 TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
 {
-    // Backlog enough for the reopened connections to reach the listener.
-    HostSession("", 128, 0);
+    HostSession("", 8, 0);
     std::vector<std::string> hosts;
     for (int address = 1; address <= 16; ++address)
         hosts.insert(hosts.end(), 4, "127.0.3." + std::to_string(address));
-    hosts.insert(hosts.end(), 6, "127.0.4.1");
-    const double start = Core::GetTime();
+    hosts.insert(hosts.end(), 6, "127.0.0.1");
     SlowJoiners attack(network.GetServerAddress(), hosts);
-    const auto runUntil = [&](double ms) {
+    const auto runFor = [&](double ms) {
+        const double start = Core::GetTime();
         while (Core::GetTime() - start < ms) {
             network.Update(0.001f);
             PAL::ThreadManager::Sleep(1);
         }
     };
+    runFor(300.0);
     struct Joiner
     {
-        double atMs;
         const char* host;
+        double requestAfterMs;
     };
-    const Joiner joiners[] = {{1500.0, "127.0.5.1"}, {3000.0, "127.0.4.1"}};
-    // Until its join frame is in, a player's connection is as silent as an
-    // attacker's and is replaced in its turn: the attackers reconnect within
-    // a millisecond, so a test thread starved for that long between its
-    // connect and its send is pushed out. The host closes the connection
-    // then, and the player asks again while the attack goes on. An answer
-    // that turns it away on an open connection is final.
-    constexpr int kAttempts = 5;
+    const Joiner joiners[] = {{"127.0.5.1", 2.0}, {"127.0.5.2", 50.0}, {"127.0.5.3", 600.0}};
     std::vector<std::unique_ptr<RawClient>> players;
     std::vector<std::int32_t> ids;
     for (const Joiner& joiner : joiners) {
-        runUntil(joiner.atMs);
-        const double asked = Core::GetTime();
-        std::unique_ptr<RawClient> player;
-        const auto open = [&player] {
-            Network::SocketAddress peer;
-            return player->Session().GetSocketPeerAddress(FrameworkTesting::kStream, peer);
-        };
-        int attempts = 0;
-        do {
-            ++attempts;
-            player = std::make_unique<RawClient>(joiner.host);
-            if (player->Connect(network.GetServerAddress()))
-                player->SendJoin("");
-            Run(*player, [&] { return player->Answer().value_or(0) > 0 || !open(); });
-        } while (!open() && attempts < kAttempts);
+        SCOPED_TRACE(joiner.host);
+        auto player = std::make_unique<RawClient>(joiner.host);
+        const double start = Core::GetTime();
+        ASSERT_TRUE(player->Connect(network.GetServerAddress()));
+        runFor(joiner.requestAfterMs);
+        ASSERT_TRUE(player->SendJoin(""));
+        ASSERT_TRUE(Run(*player, [&] { return player->Answer().has_value(); }));
+        const double joinMs = Core::GetTime() - start;
         ids.push_back(player->Answer().value_or(0));
+        EXPECT_GT(ids.back(), 0);
+        EXPECT_LT(joinMs, 1000.0);
+        RecordProperty(std::string("join_ms_from_") + joiner.host, std::to_string(joinMs));
         players.push_back(std::move(player));
-        EXPECT_GT(ids.back(), 0) << joiner.host << " after " << attempts << " attempts";
-        // Measured, not asserted: how long the join took under the attack,
-        // and in how many attempts.
-        RecordProperty(std::string("join_ms_from_") + joiner.host, std::to_string(Core::GetTime() - asked));
-        RecordProperty(std::string("join_attempts_from_") + joiner.host, attempts);
     }
-    runUntil(10000.0);
     // The host kept closing them and they kept coming back.
     EXPECT_GT(attack.Opened(), static_cast<int>(hosts.size()));
     attack.Stop();
@@ -484,7 +468,7 @@ TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
     Network::Kel_Session& session = *network.GetSession();
     EXPECT_TRUE(KelTest::WaitUntil([&] {
         network.Update(0.001f);
-        return session.GetClientCount(Network::kListeningSocketId) == 2;
+        return session.GetClientCount(Network::kListeningSocketId) == static_cast<int>(players.size());
     }));
     for (std::size_t i = 0; i < players.size(); ++i) {
         players[i]->Pump();

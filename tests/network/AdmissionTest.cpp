@@ -1,7 +1,7 @@
 // Connections that never become players cannot hold a listening socket's
 // slots: they are closed when not admitted in time or when a frame they began
 // stalls, and only a few are held, in all and per address, a newcomer taking
-// the place of the oldest; admitted ones stay.
+// the place of the oldest of the address that holds most; admitted ones stay.
 #include "core/Clock.h"
 #include "network/Kel_Session.h"
 #include "network/NetworkMessageHeader.h"
@@ -112,9 +112,10 @@ TEST_F(AdmissionTest, AFrameThatStallsClosesAConnectionNotYetAdmitted)
 }
 
 // A newcomer that finds the connections not yet admitted at a limit takes the
-// place of the oldest one the limit counts, which is told it was refused
+// place of the oldest one of its own address when that is at its limit, else
+// of the address that holds most; the one replaced is told it was refused
 // before its end; admitted connections are never taken.
-TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionNotYetAdmitted)
+TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionOfTheAddressThatHoldsMost)
 {
     struct Case
     {
@@ -126,7 +127,7 @@ TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionNotYetAdmitted)
     };
     const Case cases[] = {
         {"its address is at its limit", 2, 16, "127.0.0.1", 1},
-        {"all are at their limit", 16, 3, "127.0.0.3", 0},
+        {"all are at their limit", 16, 3, "127.0.0.3", 1},
     };
     const Bytes refusal = MakeFrame(9, MakePayload(9, 4));
     for (const Case& row : cases) {
