@@ -313,13 +313,13 @@ TEST_F(KelNetServerTest, EveryMessageNamingAPlayerIsBoundToItsSender)
     ASSERT_NE(victimPlayer, nullptr);
     const std::int32_t all = network.GetDefaultGroup()->GetID();
     const std::int32_t fresh = KelGroup().GetID() + 1000;
-    // A group of each player's own, made here, for the destroy messages.
-    for (KelPlayer* owner : {senderPlayer, victimPlayer}) {
-        Core::SmartPointer<KelGroup> group(new KelGroup("own"));
-        group->SetID(fresh + 100000 + owner->GetID());
-        group->SetOwner(owner);
-        ASSERT_TRUE(network.CreateGroup(group.Get()));
+    // A group of each player's own, for the destroy messages.
+    const auto ownGroup = [&](KelPlayer& owner) { return network.FindGroup(fresh + 100000 + owner.GetID(), &owner); };
+    for (RawClient* client : {&sender, &victim}) {
+        const std::int32_t id = client == &sender ? senderId : victimId;
+        ASSERT_TRUE(client->Send(Messages::kCreateGroup, Messages::BuildCreateGroup({id, fresh + 100000 + id, "own", {id}})));
     }
+    ASSERT_TRUE(Run({&sender, &victim}, [&] { return ownGroup(*senderPlayer) && ownGroup(*victimPlayer); }));
     std::uint8_t keyRecord[12] = {1};
     keyRecord[8] = 0x41;
     std::uint8_t mouseRecord[Input::kMouseNetworkRecordSize] = {1};
@@ -335,7 +335,7 @@ TEST_F(KelNetServerTest, EveryMessageNamingAPlayerIsBoundToItsSender)
          [&](KelPlayer& player) { return network.FindGroup(fresh + player.GetID(), &player) != nullptr; }},
         {"destroy group", Messages::kDestroyGroup, true,
          [&](std::int32_t id) { return Messages::BuildDestroyGroup({id, fresh + 100000 + id}); },
-         [&](KelPlayer& player) { return network.FindGroup(fresh + 100000 + player.GetID(), &player) == nullptr; }},
+         [&](KelPlayer& player) { return ownGroup(player) == nullptr; }},
         {"text", Messages::kText, true, [&](std::int32_t id) { return Messages::BuildText({id, all, "t"}); },
          [&](KelPlayer& player) { return std::count(textSenders.begin(), textSenders.end(), player.GetID()) > 0; }},
         {"data", Messages::kData, true,
