@@ -95,10 +95,18 @@ bool KelNet::Host(const std::string& playerName, int maxPlayers, int broadcastSc
             return false;
     }
     serverAddress_.UpdateText();
-    // A connection closed before it has joined is told so, as a join to a
-    // full session is, rather than hung up on.
-    const GameMessages::Bytes full = GameMessages::BuildInt32(GameMessages::kAnswerSessionFull);
-    session_->SetRefusal(GameMessages::kJoinAnswer, full.data(), static_cast<int>(full.size()));
+    // A connection closed before it has joined is told why, as a refused
+    // join is, rather than hung up on.
+    using Refusal = Network::Kel_Session::Refusal;
+    const std::pair<Refusal, std::int32_t> refusals[] = {
+        {Refusal::kAddressLimit, GameMessages::kAnswerAddressLimit},
+        {Refusal::kJoiningLimit, GameMessages::kAnswerJoiningLimit},
+        {Refusal::kTimedOut, GameMessages::kAnswerTooSlow},
+    };
+    for (const auto& [reason, answer] : refusals) {
+        const GameMessages::Bytes bytes = GameMessages::BuildInt32(answer);
+        session_->SetRefusal(reason, GameMessages::kJoinAnswer, bytes.data(), static_cast<int>(bytes.size()));
+    }
     maxPlayers_ = maxPlayers;
     broadcastScope_ = broadcastScope;
     broadcastPeriod_ = broadcastPeriod;

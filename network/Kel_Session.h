@@ -7,6 +7,7 @@
 #include "network/SocketAddress.h"
 #include "network/SocketRecord.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -78,11 +79,22 @@ public:
     // against the unadmitted connections. False when no such client is live,
     // or when the listening socket already has the most admitted clients.
     bool AdmitClient(int listeningId, const SocketAddress& peer);
+    // Why a connection not yet admitted is closed.
+    enum class Refusal
+    {
+        kAddressLimit, // its address holds the most such connections it may
+        kJoiningLimit, // all places of such connections are taken
+        kTimedOut,     // not admitted in time, or its frame stalled
+    };
+    static constexpr int kRefusals = 3;
+    // The largest refusal payload: a frame this small goes whole into a
+    // socket that holds nothing unsent, or not at all.
+    static constexpr int kMaxRefusalBytes = 256;
     // The frame a connection not yet admitted is sent before it is closed
-    // for a limit (replaced by a newer one, or out of time), so that its
-    // peer learns it was refused; none at first. False, changing nothing,
-    // for an invalid payload.
-    bool SetRefusal(int messageId, const void* data, int length);
+    // for that reason, so that its peer learns why; none at first. It is
+    // sent only when it can go whole. False, changing nothing, for an
+    // invalid or larger payload.
+    bool SetRefusal(Refusal reason, int messageId, const void* data, int length);
     // Live accepted clients of the listening socket.
     int GetClientCount(int listeningId) const;
     // The most events the queue has held at once since the session opened.
@@ -187,7 +199,10 @@ private:
     void RequestClose(SocketRecord& record);
     // With the write lock held: sends the refusal, when nothing else is on
     // its way to the peer, and queues the close.
-    void RefuseLocked(SocketRecord& record);
+    void RefuseLocked(SocketRecord& record, Refusal reason);
+    // Sends the refusal for reason whole, or nothing when the socket still
+    // holds bytes on their way.
+    void SendRefusal(int descriptor, Refusal reason) const;
     bool WaitForClose(const std::shared_ptr<bool>& done);
     void Wake();
 
@@ -236,10 +251,10 @@ private:
     int CollectSockets(std::vector<PollEntry>& entries, double now);
     void AcceptClient(PAL::Thread* thread, SocketRecord& listening);
     // With the list lock held, before a newcomer from peer is admitted: the
-    // connection not yet admitted that makes room for it, or none when
-    // there is room. False when the newcomer itself gives way.
+    // connection not yet admitted that makes room for it and why, or none
+    // when there is room. False when the newcomer itself gives way.
     bool ChooseReplacedLocked(int listeningId, const SocketAddress& peer, const SessionLimits& limits, double now,
-                              SocketRecord*& replaced);
+                              SocketRecord*& replaced, Refusal& reason);
     // Network thread: a connection from peer was turned away, or the count
     // of those turned away lately from an address.
     void NoteTurnedAway(const SocketAddress& peer, double now);
@@ -299,7 +314,7 @@ private:
     std::vector<Job> connectJobs_;
     std::vector<Job> sendJobs_;
     std::uint32_t lastSerial_ = 0;
-    std::vector<std::uint8_t> refusal_;
+    std::array<std::vector<std::uint8_t>, kRefusals> refusals_;
     std::atomic<std::int64_t> refusedConnections_{0};
     // Network thread only: where the next pass starts on the accepted
     // clients; the last time the queue had no room, which stalls no frame.

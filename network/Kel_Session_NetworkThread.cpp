@@ -225,7 +225,7 @@ double Kel_Session::ExpireClientsLocked(double now)
         if (now < deadline)
             next = std::min(next, deadline);
         else if (!HasWholeFrame(*client))
-            RefuseLocked(*client);
+            RefuseLocked(*client, Refusal::kTimedOut);
     }
     return next;
 }
@@ -299,17 +299,17 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
     const SessionLimits limits = GetLimits();
     const double now = Core::GetTime();
     SocketRecord* replaced = nullptr;
-    if (!ChooseReplacedLocked(listening.id, peer, limits, now, replaced)) {
+    Refusal reason = Refusal::kJoiningLimit;
+    if (!ChooseReplacedLocked(listening.id, peer, limits, now, replaced, reason)) {
         // The newcomer itself gives way; it has posted nothing yet.
-        if (!refusal_.empty())
-            SocketCalls::SendBytes(descriptor, refusal_.data(), refusal_.size());
+        SendRefusal(descriptor, reason);
         SocketCalls::CloseDescriptor(descriptor);
         NoteTurnedAway(peer, now);
         ++refusedConnections_;
         return;
     }
     if (replaced != nullptr) {
-        RefuseLocked(*replaced);
+        RefuseLocked(*replaced, reason);
         ++refusedConnections_;
     }
     if (++lastSerial_ == 0)
@@ -330,7 +330,7 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
 }
 
 bool Kel_Session::ChooseReplacedLocked(int listeningId, const SocketAddress& peer, const SessionLimits& limits,
-                                       double now, SocketRecord*& replaced)
+                                       double now, SocketRecord*& replaced, Refusal& reason)
 {
     // The connections not yet admitted of each address, oldest first.
     struct Holder
@@ -358,6 +358,7 @@ bool Kel_Session::ChooseReplacedLocked(int listeningId, const SocketAddress& pee
     // slow ones cannot keep its newcomer out.
     if (holders.front().held >= limits.maxUnadmittedPerAddress) {
         replaced = holders.front().oldest;
+        reason = Refusal::kAddressLimit;
         return true;
     }
     if (unadmitted < limits.maxUnadmittedClients)
@@ -378,6 +379,7 @@ bool Kel_Session::ChooseReplacedLocked(int listeningId, const SocketAddress& pee
             chosen = &holder;
     }
     replaced = chosen->oldest;
+    reason = Refusal::kJoiningLimit;
     return replaced != nullptr;
 }
 

@@ -60,6 +60,9 @@ ssize_t SendTo(int descriptor, const std::uint8_t* bytes, std::size_t count, con
 ssize_t ReceiveBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity);
 // The first bytes received and not yet read, left for a later read.
 ssize_t PeekBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity);
+// Bytes written to a stream that its peer has not acknowledged yet; -1 on an
+// error.
+int QueuedOutputBytes(int descriptor);
 // Bytes received on a stream and not yet read; 0 on an error.
 int PendingBytes(int descriptor);
 // One datagram: its full length (more than capacity when it was truncated),

@@ -553,18 +553,17 @@ TEST_F(KelNetServerTest, AJoinThatArrivedBeforeAStallIsAdmittedAfterIt)
 }
 
 // A connection closed before it joined, to make room for a newer one from its
-// address or for taking too long, is told that the session is full, as a
-// joining side reports a refusal, rather than hung up on.
-TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldItIsRefused)
+// address or for taking too long, is told why, as a joining side reports a
+// refusal, rather than hung up on.
+TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldWhy)
 {
     HostSession();
     Network::Kel_Session& session = *network.GetSession();
     Network::SessionLimits limits = session.GetLimits();
     limits.maxUnadmittedPerAddress = 1;
     ASSERT_TRUE(session.SetLimits(limits));
-    const KelTest::Bytes refused =
-        KelTest::MakeFrame(Messages::kJoinAnswer, Messages::BuildInt32(Messages::kAnswerSessionFull));
-    const auto told = [&](KelTest::RawStream& stream) {
+    const auto told = [&](KelTest::RawStream& stream, std::int32_t why) {
+        const KelTest::Bytes refused = KelTest::MakeFrame(Messages::kJoinAnswer, Messages::BuildInt32(why));
         KelTest::Bytes answer;
         return stream.ReadExactly(answer, refused.size(), 5000) && answer == refused && stream.WaitForPeerClose(5000);
     };
@@ -573,11 +572,11 @@ TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldItIsRefused)
     ASSERT_TRUE(KelTest::WaitUntil([&] { return session.GetClientCount(Network::kListeningSocketId) == 1; }));
     KelTest::RawStream second = KelTest::RawStream::Connect(network.GetServerAddress());
     ASSERT_TRUE(second.Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)));
-    EXPECT_TRUE(told(first));
+    EXPECT_TRUE(told(first, Messages::kAnswerAddressLimit));
 
     limits.admitTimeoutMs = 300;
     ASSERT_TRUE(session.SetLimits(limits));
-    EXPECT_TRUE(told(second));
+    EXPECT_TRUE(told(second, Messages::kAnswerTooSlow));
 }
 
 // A client's groups stop at the limit; when it leaves they go, and nothing
