@@ -317,7 +317,8 @@ TEST_F(KelNetServerTest, EveryMessageNamingAPlayerIsBoundToItsSender)
     const auto ownGroup = [&](KelPlayer& owner) { return network.FindGroup(fresh + 100000 + owner.GetID(), &owner); };
     for (RawClient* client : {&sender, &victim}) {
         const std::int32_t id = client == &sender ? senderId : victimId;
-        ASSERT_TRUE(client->Send(Messages::kCreateGroup, Messages::BuildCreateGroup({id, fresh + 100000 + id, "own", {id}})));
+        ASSERT_TRUE(
+            client->Send(Messages::kCreateGroup, Messages::BuildCreateGroup({id, fresh + 100000 + id, "own", {id}})));
     }
     ASSERT_TRUE(Run({&sender, &victim}, [&] { return ownGroup(*senderPlayer) && ownGroup(*victimPlayer); }));
     std::uint8_t keyRecord[12] = {1};
