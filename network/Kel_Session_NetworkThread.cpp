@@ -332,7 +332,7 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
 bool Kel_Session::ChooseReplacedLocked(int listeningId, const SocketAddress& peer, const SessionLimits& limits,
                                        double now, SocketRecord*& replaced, Refusal& reason)
 {
-    // The connections not yet admitted of each address, oldest first.
+    // Per address: the connections not yet admitted it holds, and the oldest.
     struct Holder
     {
         std::uint32_t address;
