@@ -45,6 +45,12 @@ constexpr std::int32_t kAnswerSessionFull = -1;
 constexpr std::int32_t kAnswerWrongPassword = -2;
 constexpr std::int32_t kAnswerIdPresent = -3;
 constexpr std::int32_t kAnswerRefused = -4;
+// A connection closed before it joined: its address held the most
+// connections not yet joined that a host keeps from one address; all places
+// of connections not yet joined were taken; it did not join in time.
+constexpr std::int32_t kAnswerAddressLimit = -5;
+constexpr std::int32_t kAnswerJoiningLimit = -6;
+constexpr std::int32_t kAnswerTooSlow = -7;
 
 // Longest player, group or session name.
 constexpr std::size_t kMaxNameBytes = 255;

@@ -84,7 +84,7 @@ bool KelNet::Host(const std::string& playerName, int maxPlayers, int broadcastSc
     // datagram twin another program holds is traded for another.
     for (int attempt = 1;; ++attempt) {
         if (!session_->Listen(Network::SocketAddress(session_->GetLocalIPAddress().c_str(), listenPort_),
-                              maxPlayers))
+                              kListenBacklog))
             return false;
         session_->GetSocketAddress(kServerStreams, serverAddress_);
         if (session_->CreateSocket(kServerDatagrams, Network::kDatagramSocket, serverAddress_, Network::kWatched,
@@ -95,10 +95,18 @@ bool KelNet::Host(const std::string& playerName, int maxPlayers, int broadcastSc
             return false;
     }
     serverAddress_.UpdateText();
-    // A connection closed before it has joined is told so, as a join to a
-    // full session is, rather than hung up on.
-    const GameMessages::Bytes full = GameMessages::BuildInt32(GameMessages::kAnswerSessionFull);
-    session_->SetRefusal(GameMessages::kJoinAnswer, full.data(), static_cast<int>(full.size()));
+    // A connection closed before it has joined is told why, as a refused
+    // join is, rather than hung up on.
+    using Refusal = Network::Kel_Session::Refusal;
+    const std::pair<Refusal, std::int32_t> refusals[] = {
+        {Refusal::kAddressLimit, GameMessages::kAnswerAddressLimit},
+        {Refusal::kJoiningLimit, GameMessages::kAnswerJoiningLimit},
+        {Refusal::kTimedOut, GameMessages::kAnswerTooSlow},
+    };
+    for (const auto& [reason, answer] : refusals) {
+        const GameMessages::Bytes bytes = GameMessages::BuildInt32(answer);
+        session_->SetRefusal(reason, GameMessages::kJoinAnswer, bytes.data(), static_cast<int>(bytes.size()));
+    }
     maxPlayers_ = maxPlayers;
     broadcastScope_ = broadcastScope;
     broadcastPeriod_ = broadcastPeriod;
@@ -150,14 +158,14 @@ bool KelNet::Join(const std::string& playerName, const Network::SocketAddress& s
         return false;
     // Connect and the answer share one bound, so a dead or silent server
     // cannot hold the game.
-    const double deadline = Core::GetTime() + kJoinLimitMs;
+    const double deadline = Core::GetTime() + joinLimitMs_;
     const Network::SessionLimits saved = session_->GetLimits();
     const auto limitTo = [&](double remaining) {
         Network::SessionLimits limits = saved;
         limits.ioTimeoutMs = std::max(1, static_cast<std::int32_t>(remaining));
         session_->SetLimits(limits);
     };
-    limitTo(kJoinLimitMs);
+    limitTo(joinLimitMs_);
     const auto fail = [&](bool dropPlayer) {
         if (dropPlayer && localPlayer_) {
             defaultGroup_->RemovePlayer(localPlayer_->GetID());
@@ -177,11 +185,11 @@ bool KelNet::Join(const std::string& playerName, const Network::SocketAddress& s
     }
     local.UpdateText();
     localPlayer_ = new KelPlayer(playerName, true, false, local, 0);
-    PlayerJoined(localPlayer_.Get());
     const GameMessages::Bytes request = GameMessages::BuildJoinRequest({password, RecordOf(*localPlayer_)});
     if (!session_->Send(kClientStream, GameMessages::kJoinRequest, request.data(), static_cast<int>(request.size()),
                         server, nullptr))
         return fail(true);
+    PlayerJoined(localPlayer_.Get());
     serverAddress_ = server;
     joining_ = true;
     bool answered = false;
@@ -208,6 +216,14 @@ bool KelNet::Join(const std::string& playerName, const Network::SocketAddress& s
     Notify(NetSessionMessage(kNetSessionJoined, serverAddress_));
     // The server's objects reach a client only after its first snapshot.
     SendLevelChanged();
+    return true;
+}
+
+bool KelNet::SetJoinLimitMs(double limitMs)
+{
+    if (!(limitMs > 0.0))
+        return false;
+    joinLimitMs_ = limitMs;
     return true;
 }
 
@@ -371,9 +387,12 @@ bool KelNet::CreateGroup(KelGroup* group)
 {
     if (!IsActive() || group == nullptr || !localPlayer_)
         return false;
+    // Every peer counts its own group ids: a group is known by its id and
+    // its maker, the host's as a client's.
     if (server_) {
         if (!hosting_)
             return false;
+        group->SetOwner(localPlayer_.Get());
         groups_.emplace(group->GetID(), group);
         return true;
     }
@@ -469,23 +488,26 @@ KelPlayer* KelNet::FindPlayerByName(const std::string& name) const
     return defaultGroup_->FindPlayer(name);
 }
 
+bool KelNet::IsGroupOf(const KelGroup& group, const KelPlayer* owner) const
+{
+    return &group == defaultGroup_.Get() || group.GetOwner() == (owner ? owner : localPlayer_.Get());
+}
+
 KelGroup* KelNet::FindGroup(std::int32_t groupId, const KelPlayer* owner) const
 {
-    const KelPlayer* wanted = owner ? owner : localPlayer_.Get();
     const auto [first, last] = groups_.equal_range(groupId);
     for (auto entry = first; entry != last; ++entry)
-        if (entry->second->GetOwner() == nullptr || entry->second->GetOwner() == wanted)
+        if (IsGroupOf(*entry->second, owner))
             return entry->second.Get();
     return nullptr;
 }
 
 KelGroup* KelNet::FindGroupByName(const std::string& name, const KelPlayer* owner) const
 {
-    const KelPlayer* wanted = owner ? owner : localPlayer_.Get();
     if (defaultGroup_->GetName() == name)
         return defaultGroup_.Get();
     for (const auto& [id, group] : groups_)
-        if (group->GetName() == name && (group->GetOwner() == nullptr || group->GetOwner() == wanted))
+        if (group->GetName() == name && IsGroupOf(*group, owner))
             return group.Get();
     return nullptr;
 }

@@ -33,8 +33,9 @@ class KelNet : public Core::Base
 public:
     using Callback = std::function<bool(NetMessage*)>;
 
-    // Longest a join may take, connect and answer together.
-    static constexpr double kJoinLimitMs = 5000.0;
+    // Longest a join may take by default, connect and answer together: a
+    // host may stall for up to 10 s (a level loading) and answer after it.
+    static constexpr double kDefaultJoinLimitMs = 15000.0;
     // Groups one player may own on the server, so that a client cannot grow
     // the host's memory through them.
     static constexpr int kDefaultMaxGroupsPerPlayer = 64;
@@ -51,7 +52,12 @@ public:
                unsigned budgetMs, unsigned idleLimitMs, unsigned syncRate, std::uint16_t discoveryPort,
                std::uint16_t listenPort);
     bool Host(const std::string& playerName, int maxPlayers, int broadcastScope, float broadcastPeriod);
+    // Sends the request before the local player's joined hook runs, so that
+    // a slow hook does not hold the connection silent.
     bool Join(const std::string& playerName, const Network::SocketAddress& server, const std::string& password);
+    // False, changing nothing, unless positive.
+    bool SetJoinLimitMs(double limitMs);
+    double GetJoinLimitMs() const { return joinLimitMs_; }
     bool Shutdown();
     bool IsActive() const;
 
@@ -76,8 +82,8 @@ public:
 
     KelPlayer* FindPlayer(std::int32_t playerId) const;
     KelPlayer* FindPlayerByName(const std::string& name) const;
-    // A group of that id or name whose owner is none or the owner given (the
-    // local player when none is given).
+    // A group of that id or name that the owner given made (the local player
+    // when none is given), or the default group, which is everyone's.
     KelGroup* FindGroup(std::int32_t groupId, const KelPlayer* owner = nullptr) const;
     KelGroup* FindGroupByName(const std::string& name, const KelPlayer* owner = nullptr) const;
     std::vector<KelPlayer*> GetPlayers() const;
@@ -143,6 +149,11 @@ private:
     static constexpr int kClientStream = 3;
     static constexpr int kServerDatagrams = 4;
     static constexpr int kClientDatagrams = 5;
+    // Connections the kernel holds for the host before it accepts them, many
+    // more than players: under a reconnect flood a joiner's connect finds
+    // room at once rather than after the client's retransmission a second
+    // later. The system caps it at its own maximum.
+    static constexpr int kListenBacklog = 4096;
     // Free ports tried for a stream and its datagram twin.
     static constexpr int kPortAttempts = 8;
 
@@ -193,6 +204,7 @@ private:
     void PlayerJoined(KelPlayer* player);
     void PlayerLeft(KelPlayer* player);
     int CountGroupsOwnedBy(const KelPlayer& player) const;
+    bool IsGroupOf(const KelGroup& group, const KelPlayer* owner) const;
     bool RemoveGroup(const KelGroup* group);
     // Every group but the default one.
     void DropSessionGroups();
@@ -232,10 +244,11 @@ private:
     DiscoveredSessions discovered_;
     Core::SmartPointer<KelGroup> defaultGroup_;
     // By id, the default group among them; found without a scan, as every
-    // relayed message names one. Ids are unique among groups made by peers,
-    // but a group made here may share one with a peer's of another owner.
+    // relayed message names one. Each peer counts its own ids, so groups of
+    // several makers may share one; a group is its maker's.
     std::multimap<std::int32_t, Core::SmartPointer<KelGroup>> groups_;
     int maxGroupsPerPlayer_ = kDefaultMaxGroupsPerPlayer;
+    double joinLimitMs_ = kDefaultJoinLimitMs;
     Core::SmartPointer<KelPlayer> localPlayer_;
     Network::SocketAddress serverAddress_;
     std::string networkGameName_;

@@ -69,6 +69,22 @@ std::int32_t FrameAssembler::GetMissingBytes() const
     return headerHeld_ > 0 ? kHeaderBytes - headerHeld_ : 0;
 }
 
+std::optional<std::int64_t> FrameAssembler::GetBytesToComplete(const std::uint8_t* next, std::size_t count) const
+{
+    if (frame_)
+        return total_ - filled_;
+    const std::size_t missing = static_cast<std::size_t>(kHeaderBytes - headerHeld_);
+    if (failed_ || count < missing)
+        return std::nullopt;
+    std::uint8_t header[kHeaderBytes];
+    std::memcpy(header, header_, static_cast<std::size_t>(headerHeld_));
+    std::memcpy(header + headerHeld_, next, missing);
+    const std::int32_t total = NetworkMessageHeader::Read(header).totalLength;
+    if (total < kHeaderBytes || total > limit_)
+        return std::nullopt;
+    return static_cast<std::int64_t>(missing) + total - kHeaderBytes;
+}
+
 std::int32_t FrameAssembler::GetHeldBytes() const
 {
     return frame_ ? total_ : headerHeld_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Network {
@@ -34,6 +35,11 @@ public:
     bool HasPartialFrame() const { return headerHeld_ > 0; }
     // Bytes that would complete the header or frame begun; 0 between frames.
     std::int32_t GetMissingBytes() const;
+    // Bytes beyond those held that complete the frame begun, or the next
+    // frame when none is begun; next: the first of them, count of them.
+    // None when they are too few to complete the header, or it announces a
+    // false length.
+    std::optional<std::int64_t> GetBytesToComplete(const std::uint8_t* next, std::size_t count) const;
     // Bytes of memory the partial frame holds.
     std::int32_t GetHeldBytes() const;
 

@@ -333,13 +333,13 @@ bool Kel_Session::AdmitClient(int listeningId, const SocketAddress& peer)
     return true;
 }
 
-bool Kel_Session::SetRefusal(int messageId, const void* data, int length)
+bool Kel_Session::SetRefusal(Refusal reason, int messageId, const void* data, int length)
 {
-    if (!IsPayloadValid(data, length, GetLimits().maxFrameBytes))
+    if (length > kMaxRefusalBytes || !IsPayloadValid(data, length, GetLimits().maxFrameBytes))
         return false;
     std::vector<std::uint8_t> frame = BuildFrame(messageId, data, length);
     std::unique_lock lock(listLock_);
-    refusal_ = std::move(frame);
+    refusals_[static_cast<std::size_t>(reason)] = std::move(frame);
     return true;
 }
 
@@ -364,14 +364,25 @@ void Kel_Session::RequestCloseLocked(SocketRecord& record, std::shared_ptr<bool>
     closeRequests_.push_back(std::move(request));
 }
 
-void Kel_Session::RefuseLocked(SocketRecord& record)
+void Kel_Session::RefuseLocked(SocketRecord& record, Refusal reason)
 {
+    NoteTurnedAway(record.peer, Core::GetTime());
     // A frame of its own or a queued answer is never cut into; the refusal
-    // is a courtesy, so a full socket goes without it.
+    // is a courtesy, so a busy socket goes without it.
     std::unique_lock send(record.sendLock, std::try_to_lock);
-    if (send && record.output.IsEmpty() && !refusal_.empty())
-        SocketCalls::SendBytes(record.descriptor, refusal_.data(), refusal_.size());
+    if (send && record.output.IsEmpty())
+        SendRefusal(record.descriptor, reason);
     RequestCloseLocked(record, nullptr);
+}
+
+void Kel_Session::SendRefusal(int descriptor, Refusal reason) const
+{
+    // The socket is closed right after: a frame the kernel took in part
+    // would reach the peer cut. Into a socket holding nothing unsent, a
+    // frame this small goes whole or not at all.
+    const std::vector<std::uint8_t>& frame = refusals_[static_cast<std::size_t>(reason)];
+    if (!frame.empty() && SocketCalls::QueuedOutputBytes(descriptor) == 0)
+        SocketCalls::SendBytes(descriptor, frame.data(), frame.size());
 }
 
 void Kel_Session::RequestClose(SocketRecord& record)

@@ -7,6 +7,7 @@
 #include "network/SocketAddress.h"
 #include "network/SocketRecord.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -78,11 +79,22 @@ public:
     // against the unadmitted connections. False when no such client is live,
     // or when the listening socket already has the most admitted clients.
     bool AdmitClient(int listeningId, const SocketAddress& peer);
+    // Why a connection not yet admitted is closed.
+    enum class Refusal
+    {
+        kAddressLimit, // its address holds the most such connections it may
+        kJoiningLimit, // all places of such connections are taken
+        kTimedOut,     // not admitted in time, or its frame stalled
+    };
+    static constexpr int kRefusals = 3;
+    // The largest refusal payload: a frame this small goes whole into a
+    // socket that holds nothing unsent, or not at all.
+    static constexpr int kMaxRefusalBytes = 256;
     // The frame a connection not yet admitted is sent before it is closed
-    // for a limit (replaced by a newer one, or out of time), so that its
-    // peer learns it was refused; none at first. False, changing nothing,
-    // for an invalid payload.
-    bool SetRefusal(int messageId, const void* data, int length);
+    // for that reason, so that its peer learns why; none at first. It is
+    // sent only when it can go whole. False, changing nothing, for an
+    // invalid or larger payload.
+    bool SetRefusal(Refusal reason, int messageId, const void* data, int length);
     // Live accepted clients of the listening socket.
     int GetClientCount(int listeningId) const;
     // The most events the queue has held at once since the session opened.
@@ -187,7 +199,10 @@ private:
     void RequestClose(SocketRecord& record);
     // With the write lock held: sends the refusal, when nothing else is on
     // its way to the peer, and queues the close.
-    void RefuseLocked(SocketRecord& record);
+    void RefuseLocked(SocketRecord& record, Refusal reason);
+    // Sends the refusal for reason whole, or nothing when the socket still
+    // holds bytes on their way.
+    void SendRefusal(int descriptor, Refusal reason) const;
     bool WaitForClose(const std::shared_ptr<bool>& done);
     void Wake();
 
@@ -203,8 +218,12 @@ private:
                       std::int32_t length, bool wait);
     bool SendDatagram(SocketRecord& record, const std::uint8_t* frame, std::size_t count,
                       const SocketAddress& destination, bool wait);
-    // Network thread: writes what the queue holds; false when the stream broke.
-    bool FlushOutput(SocketRecord& record);
+    // Network thread: writes what the queue holds.
+    void FlushOutput(SocketRecord& record);
+    // After a failed write: no more is written to the stream. True when the
+    // network thread closes it once it has read what the peer sent; false
+    // when the caller is to close it now.
+    bool EndWrites(SocketRecord& record);
 
     // Receiving.
     // deadline: Core::GetTime by which a blocking receive gives up.
@@ -231,6 +250,18 @@ private:
     // poll's time-out: 0 when unread bytes wait for room that is there.
     int CollectSockets(std::vector<PollEntry>& entries, double now);
     void AcceptClient(PAL::Thread* thread, SocketRecord& listening);
+    // With the list lock held, before a newcomer from peer is admitted: the
+    // connection not yet admitted that makes room for it and why, or none
+    // when there is room. False when the newcomer itself gives way.
+    bool ChooseReplacedLocked(int listeningId, const SocketAddress& peer, const SessionLimits& limits, double now,
+                              SocketRecord*& replaced, Refusal& reason);
+    // Network thread: a connection from peer was turned away, or the count
+    // of those turned away lately from an address.
+    void NoteTurnedAway(const SocketAddress& peer, double now);
+    int TurnedAwayLately(std::uint32_t address, double now) const;
+    // Network thread: a frame of the client has come whole, read or still
+    // in the kernel.
+    bool HasWholeFrame(SocketRecord& client);
     // An accepted client whose frame the owner has not handled yet. Network
     // thread only.
     bool IsWaiting(const SocketRecord& client) const;
@@ -283,12 +314,23 @@ private:
     std::vector<Job> connectJobs_;
     std::vector<Job> sendJobs_;
     std::uint32_t lastSerial_ = 0;
-    std::vector<std::uint8_t> refusal_;
+    std::array<std::vector<std::uint8_t>, kRefusals> refusals_;
     std::atomic<std::int64_t> refusedConnections_{0};
     // Network thread only: where the next pass starts on the accepted
     // clients; the last time the queue had no room, which stalls no frame.
     std::size_t passStart_ = 0;
     double lastNoRoomMs_ = 0.0;
+    // Addresses whose connections were turned away within the admission
+    // time-out, and how many: those that churn press hardest. Bounded, so a
+    // peer with many addresses grows nothing.
+    struct TurnedAway
+    {
+        std::uint32_t address = 0;
+        int count = 0;
+        double lastMs = 0.0;
+    };
+    static constexpr std::size_t kTurnedAwayAddresses = 256;
+    std::vector<TurnedAway> turnedAway_;
 
     // Wakes the network thread's poll for a new job or a stop.
     int wakeDescriptor_ = -1;

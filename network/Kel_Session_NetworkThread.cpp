@@ -99,8 +99,7 @@ void Kel_Session::NetworkRoutine(PAL::Thread* thread)
                     record.peerGone = true;
             }
             if ((ready & POLLOUT) != 0) {
-                if (!self->FlushOutput(record))
-                    self->RequestClose(record);
+                self->FlushOutput(record);
                 if (entry.sendJob)
                     self->CarryOutSendJob(thread, record, entry.peer, entry.connected);
             }
@@ -221,16 +220,12 @@ double Kel_Session::ExpireClientsLocked(double now)
         // has no room the stream is not read, so that time does not count.
         if (client->midFrame && client->unread.empty())
             deadline = std::min(deadline, std::max(client->lastInputMs, lastNoRoomMs_) + limits.ioTimeoutMs);
-        // Bytes that came in time but wait for this thread in the kernel are
-        // read first, once: they may complete the join.
-        if (now < deadline) {
+        // A frame that has come whole has done the connection's part, even
+        // while no room lets this thread read or post it.
+        if (now < deadline)
             next = std::min(next, deadline);
-        } else if (!client->lateBytesRead && SocketCalls::PendingBytes(client->descriptor) > 0) {
-            client->lateBytesRead = true;
-            next = now;
-        } else {
-            RefuseLocked(*client);
-        }
+        else if (!HasWholeFrame(*client))
+            RefuseLocked(*client, Refusal::kTimedOut);
     }
     return next;
 }
@@ -302,30 +297,19 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
         return;
     }
     const SessionLimits limits = GetLimits();
-    // A newcomer is never turned away for connections that have not joined:
-    // it takes the place of the oldest one, of its address first, so that
-    // slow or silent connections cannot keep anyone out for long.
-    SocketRecord* oldest = nullptr;
-    SocketRecord* oldestOfAddress = nullptr;
-    int unadmitted = 0;
-    int unadmittedOfAddress = 0;
-    for (const std::unique_ptr<SocketRecord>& client : clients_) {
-        if (client->id != listening.id || client->IsRemoved() || client->admitted || IsWaiting(*client))
-            continue;
-        ++unadmitted;
-        oldest = oldest != nullptr ? oldest : client.get();
-        if (client->peer.GetIPv4() == peer.GetIPv4()) {
-            ++unadmittedOfAddress;
-            oldestOfAddress = oldestOfAddress != nullptr ? oldestOfAddress : client.get();
-        }
-    }
+    const double now = Core::GetTime();
     SocketRecord* replaced = nullptr;
-    if (unadmittedOfAddress >= limits.maxUnadmittedPerAddress)
-        replaced = oldestOfAddress;
-    else if (unadmitted >= limits.maxUnadmittedClients)
-        replaced = oldest;
+    Refusal reason = Refusal::kJoiningLimit;
+    if (!ChooseReplacedLocked(listening.id, peer, limits, now, replaced, reason)) {
+        // The newcomer itself gives way; it has posted nothing yet.
+        SendRefusal(descriptor, reason);
+        SocketCalls::CloseDescriptor(descriptor);
+        NoteTurnedAway(peer, now);
+        ++refusedConnections_;
+        return;
+    }
     if (replaced != nullptr) {
-        RefuseLocked(*replaced);
+        RefuseLocked(*replaced, reason);
         ++refusedConnections_;
     }
     if (++lastSerial_ == 0)
@@ -337,12 +321,97 @@ void Kel_Session::AcceptClient(PAL::Thread* thread, SocketRecord& listening)
     client->accepted = true;
     client->connected = true;
     client->peer = peer;
-    client->acceptedAtMs = Core::GetTime();
-    client->lastInputMs = client->acceptedAtMs;
+    client->acceptedAtMs = now;
+    client->lastInputMs = now;
     NetworkEvent accepted = MakeEvent(kConnectionAccepted, listening.id, client->serial, peer);
     clients_.push_back(std::move(client));
     UpdateReserveLocked();
     Post(accepted, thread);
+}
+
+bool Kel_Session::ChooseReplacedLocked(int listeningId, const SocketAddress& peer, const SessionLimits& limits,
+                                       double now, SocketRecord*& replaced, Refusal& reason)
+{
+    // Per address: the connections not yet admitted it holds, and the oldest.
+    struct Holder
+    {
+        std::uint32_t address;
+        int held = 0;
+        SocketRecord* oldest = nullptr;
+    };
+    std::vector<Holder> holders{{peer.GetIPv4()}};
+    int unadmitted = 0;
+    for (const std::unique_ptr<SocketRecord>& client : clients_) {
+        if (client->id != listeningId || client->IsRemoved() || client->admitted || IsWaiting(*client))
+            continue;
+        ++unadmitted;
+        const std::uint32_t address = client->peer.GetIPv4();
+        auto holder = std::find_if(holders.begin(), holders.end(),
+                                   [address](const Holder& known) { return known.address == address; });
+        if (holder == holders.end())
+            holder = holders.insert(holders.end(), {address});
+        ++holder->held;
+        holder->oldest = holder->oldest != nullptr ? holder->oldest : client.get();
+    }
+    replaced = nullptr;
+    // An address at its own limit replaces its oldest connection, so that its
+    // slow ones cannot keep its newcomer out.
+    if (holders.front().held >= limits.maxUnadmittedPerAddress) {
+        replaced = holders.front().oldest;
+        reason = Refusal::kAddressLimit;
+        return true;
+    }
+    if (unadmitted < limits.maxUnadmittedClients)
+        return true;
+    // All places taken: the address that presses hardest gives way, by the
+    // connections it holds, the newcomer counted, and those it had turned
+    // away lately, so that churning peers replace their own and cannot push
+    // out a newcomer of a quiet address. Among equals the connection that
+    // has had its place longest goes; the newcomer only when it is alone.
+    const auto pressure = [&](const Holder& holder) {
+        return holder.held + (holder.address == peer.GetIPv4() ? 1 : 0) + TurnedAwayLately(holder.address, now);
+    };
+    const Holder* chosen = &holders.front();
+    for (const Holder& holder : holders) {
+        const bool older = holder.oldest != nullptr
+                           && (chosen->oldest == nullptr || holder.oldest->acceptedAtMs < chosen->oldest->acceptedAtMs);
+        if (pressure(holder) > pressure(*chosen) || (pressure(holder) == pressure(*chosen) && older))
+            chosen = &holder;
+    }
+    replaced = chosen->oldest;
+    reason = Refusal::kJoiningLimit;
+    return replaced != nullptr;
+}
+
+void Kel_Session::NoteTurnedAway(const SocketAddress& peer, double now)
+{
+    const double window = GetLimits().admitTimeoutMs;
+    const auto lapsed = [&](const TurnedAway& entry) { return now - entry.lastMs >= window; };
+    auto entry = std::find_if(turnedAway_.begin(), turnedAway_.end(),
+                              [&](const TurnedAway& known) { return known.address == peer.GetIPv4(); });
+    if (entry == turnedAway_.end() && turnedAway_.size() < kTurnedAwayAddresses) {
+        entry = turnedAway_.insert(turnedAway_.end(), {peer.GetIPv4(), 0, now});
+    } else if (entry == turnedAway_.end()) {
+        // Full: the entry that tells least gives way, a lapsed one first.
+        entry = std::min_element(turnedAway_.begin(), turnedAway_.end(), [&](const TurnedAway& a, const TurnedAway& b) {
+            return std::pair(!lapsed(a), a.count) < std::pair(!lapsed(b), b.count);
+        });
+        *entry = {peer.GetIPv4(), 0, now};
+    }
+    if (lapsed(*entry))
+        entry->count = 0;
+    ++entry->count;
+    entry->lastMs = now;
+}
+
+int Kel_Session::TurnedAwayLately(std::uint32_t address, double now) const
+{
+    const double window = GetLimits().admitTimeoutMs;
+    for (const TurnedAway& entry : turnedAway_) {
+        if (entry.address == address)
+            return now - entry.lastMs < window ? entry.count : 0;
+    }
+    return 0;
 }
 
 void Kel_Session::CompleteConnect(PAL::Thread* thread, SocketRecord& record)
@@ -407,6 +476,26 @@ void Kel_Session::ReadStream(PAL::Thread* thread, SocketRecord& record, const So
         RequestClose(record);
     else if (record.accepted && dispatcher_.GetPostedCount() != postedBefore)
         MarkWaiting(record);
+}
+
+bool Kel_Session::HasWholeFrame(SocketRecord& client)
+{
+    // A caller's Receive reading it has the frame in hand.
+    std::unique_lock lock(client.receiveLock, std::try_to_lock);
+    if (!lock)
+        return true;
+    // The bytes behind what the assembler holds: those read and not yet cut,
+    // then those in the kernel.
+    const std::size_t read = client.unread.size() - client.unreadStart;
+    std::uint8_t next[kHeaderBytes] = {};
+    std::size_t known = std::min(read, sizeof(next));
+    std::copy_n(client.unread.begin() + static_cast<std::ptrdiff_t>(client.unreadStart), known, next);
+    if (known < sizeof(next)) {
+        const ssize_t peeked = SocketCalls::PeekBytes(client.descriptor, next + known, sizeof(next) - known);
+        known += peeked > 0 ? static_cast<std::size_t>(peeked) : 0;
+    }
+    const std::optional<std::int64_t> needed = client.assembler.GetBytesToComplete(next, known);
+    return needed && *needed <= static_cast<std::int64_t>(read) + SocketCalls::PendingBytes(client.descriptor);
 }
 
 bool Kel_Session::IsWaiting(const SocketRecord& client) const

@@ -73,9 +73,12 @@ bool Kel_Session::SendOnStream(SocketRecord& record, const std::uint8_t* header,
     const SessionLimits limits = GetLimits();
     const double deadline = Core::GetTime() + limits.ioTimeoutMs;
     bool broken = false;
+    bool failed = false;
     bool pending = false;
     {
         std::lock_guard guard(record.sendLock);
+        if (record.writeFailed.load())
+            return false;
         const std::size_t total = kHeaderBytes + static_cast<std::size_t>(length);
         std::size_t written = 0;
         if (record.output.IsEmpty()) {
@@ -83,8 +86,9 @@ bool Kel_Session::SendOnStream(SocketRecord& record, const std::uint8_t* header,
             if (count >= 0)
                 written = static_cast<std::size_t>(count);
             else
-                broken = !SocketCalls::IsWouldBlock(errno);
+                failed = !SocketCalls::IsWouldBlock(errno);
         }
+        broken = failed;
         // Whatever the socket did not take waits its turn, in order.
         if (!broken && written < kHeaderBytes)
             record.output.Append(header + written, kHeaderBytes - written);
@@ -102,7 +106,7 @@ bool Kel_Session::SendOnStream(SocketRecord& record, const std::uint8_t* header,
             if (count >= 0)
                 record.output.Consume(static_cast<std::size_t>(count));
             else
-                broken = !SocketCalls::IsWouldBlock(errno);
+                failed = broken = !SocketCalls::IsWouldBlock(errno);
         }
         broken = broken || static_cast<std::int64_t>(record.output.GetSize()) > limits.maxOutputBytes;
         if (broken)
@@ -110,6 +114,8 @@ bool Kel_Session::SendOnStream(SocketRecord& record, const std::uint8_t* header,
         pending = !record.output.IsEmpty();
         record.outputPending = pending;
     }
+    if (failed && EndWrites(record))
+        return false;
     // A stream that lost part of a frame, or whose peer takes nothing, cannot
     // go on.
     if (broken) {
@@ -121,20 +127,38 @@ bool Kel_Session::SendOnStream(SocketRecord& record, const std::uint8_t* header,
     return true;
 }
 
-bool Kel_Session::FlushOutput(SocketRecord& record)
+void Kel_Session::FlushOutput(SocketRecord& record)
 {
-    // A caller holding the lock is writing the queue itself.
-    std::unique_lock lock(record.sendLock, std::try_to_lock);
-    if (!lock || record.output.IsEmpty())
-        return true;
-    const ssize_t count = SocketCalls::SendBytes(record.descriptor, record.output.GetData(), record.output.GetSize());
-    if (count >= 0)
-        record.output.Consume(static_cast<std::size_t>(count));
-    const bool broken = count < 0 && !SocketCalls::IsWouldBlock(errno);
-    if (broken)
+    {
+        // A caller holding the lock is writing the queue itself.
+        std::unique_lock lock(record.sendLock, std::try_to_lock);
+        if (!lock || record.output.IsEmpty())
+            return;
+        const ssize_t count =
+            SocketCalls::SendBytes(record.descriptor, record.output.GetData(), record.output.GetSize());
+        if (count >= 0)
+            record.output.Consume(static_cast<std::size_t>(count));
+        if (count >= 0 || SocketCalls::IsWouldBlock(errno)) {
+            record.outputPending = !record.output.IsEmpty();
+            return;
+        }
         record.output.Clear();
-    record.outputPending = !record.output.IsEmpty();
-    return !broken;
+        record.outputPending = false;
+    }
+    if (!EndWrites(record))
+        RequestClose(record);
+}
+
+bool Kel_Session::EndWrites(SocketRecord& record)
+{
+    // A write fails once the peer has gone, and what it sent before going
+    // may still wait to be read: the network thread reads it, and finds the
+    // end of the stream after it. A socket it does not read closes now.
+    record.writeFailed = true;
+    if (!record.IsWatched())
+        return false;
+    Wake();
+    return true;
 }
 
 bool Kel_Session::SendDatagram(SocketRecord& record, const std::uint8_t* frame, std::size_t count,

@@ -6,12 +6,22 @@ namespace Network {
 
 SocketAddress ChooseLocalAddress(const SocketAddress& named, const std::vector<SocketAddress>& interfaces)
 {
-    if (named.GetIPv4() != 0 && !named.IsLoopback())
-        return named;
-    const auto reachable = std::find_if(interfaces.begin(), interfaces.end(), [](const SocketAddress& address) {
-        return address.GetIPv4() != 0 && !address.IsLoopback();
-    });
-    return reachable != interfaces.end() ? *reachable : named;
+    const auto first = [&interfaces](auto match) {
+        const auto found = std::find_if(interfaces.begin(), interfaces.end(), [&](const SocketAddress& address) {
+            return address.GetIPv4() != 0 && match(address);
+        });
+        return found != interfaces.end() ? *found : SocketAddress();
+    };
+    const SocketAddress preferred[] = {
+        first([&named](const SocketAddress& address) {
+            return !address.IsLoopback() && address.GetIPv4() == named.GetIPv4();
+        }),
+        first([](const SocketAddress& address) { return !address.IsLoopback(); }),
+        first([](const SocketAddress& address) { return address.IsLoopback(); }),
+    };
+    const auto chosen = std::find_if(std::begin(preferred), std::end(preferred),
+                                     [](const SocketAddress& address) { return address.GetIPv4() != 0; });
+    return chosen != std::end(preferred) ? *chosen : SocketAddress();
 }
 
 } // namespace Network

@@ -6,11 +6,13 @@
 
 namespace Network {
 
-// The address a session takes as its own, listens on and advertises: the one
-// the host name gives, unless that is a loopback address (as Debian's hosts
-// file commonly makes it), which no other machine reaches; then the first
-// non-loopback one of the interfaces that are up, in the system's order.
-// What the name gives when the interfaces offer nothing better.
+// The address a session takes as its own, listens on and advertises, among
+// the addresses of the interfaces that are up, since no other can be bound:
+// the one the host name gives when an interface holds it and it is not a
+// loopback address (as Debian's hosts file commonly makes it), which no
+// other machine reaches; else the first non-loopback one in the system's
+// order; else, on a machine with only loopback, its first loopback address.
+// 0.0.0.0 when no interface is up.
 SocketAddress ChooseLocalAddress(const SocketAddress& named, const std::vector<SocketAddress>& interfaces);
 
 } // namespace Network

@@ -34,12 +34,15 @@ struct SessionLimits
     // Longest an accepted connection may stay unadmitted (the owner has not
     // called AdmitClient, as a game does once the peer has joined) before it
     // is closed, so that idle connections cannot hold every slot. It is not
-    // closed while a frame it sent waits for the owner to handle it.
+    // closed while a frame it sent has come whole and waits to be read or
+    // handled.
     std::int32_t admitTimeoutMs = 5000;
     // Unadmitted connections one source address may hold at once. A new
-    // connection that finds these or maxUnadmittedClients at the limit
-    // replaces the oldest such connection, so that slow ones cannot keep
-    // a newcomer out.
+    // connection that finds its address at this limit replaces the oldest
+    // of its address, so that slow ones cannot keep a newcomer out; one that
+    // finds maxUnadmittedClients taken replaces the oldest of the address
+    // that holds most and had most turned away lately, itself when that is
+    // its own address alone, so that churning peers cannot push out others.
     std::int32_t maxUnadmittedPerAddress = 4;
 
     // Every bound positive, frames at least a header long.

@@ -13,6 +13,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -245,6 +246,17 @@ ssize_t SendTo(int descriptor, const std::uint8_t* bytes, std::size_t count, con
 ssize_t ReceiveBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity)
 {
     return Retry([&] { return recv(descriptor, bytes, capacity, MSG_DONTWAIT); });
+}
+
+ssize_t PeekBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity)
+{
+    return Retry([&] { return recv(descriptor, bytes, capacity, MSG_DONTWAIT | MSG_PEEK); });
+}
+
+int QueuedOutputBytes(int descriptor)
+{
+    int count = 0;
+    return ioctl(descriptor, SIOCOUTQ, &count) == 0 ? count : -1;
 }
 
 int PendingBytes(int descriptor)

@@ -58,6 +58,11 @@ ssize_t SendParts(int descriptor, const std::uint8_t* header, std::size_t header
 ssize_t SendTo(int descriptor, const std::uint8_t* bytes, std::size_t count, const SocketAddress& destination);
 // A non-blocking read: the count, 0 at end of stream, -1 with errno.
 ssize_t ReceiveBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity);
+// The first bytes received and not yet read, left for a later read.
+ssize_t PeekBytes(int descriptor, std::uint8_t* bytes, std::size_t capacity);
+// Bytes written to a stream that its peer has not acknowledged yet; -1 on an
+// error.
+int QueuedOutputBytes(int descriptor);
 // Bytes received on a stream and not yet read; 0 on an error.
 int PendingBytes(int descriptor);
 // One datagram: its full length (more than capacity when it was truncated),

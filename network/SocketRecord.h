@@ -83,9 +83,6 @@ public:
     bool midFrame = false;
     // The peer hung up while bytes it sent still wait to be read.
     bool peerGone = false;
-    // Past its admission deadline, the client's bytes waiting in the kernel
-    // were given a pass to be read in.
-    bool lateBytesRead = false;
     // The dispatcher's posted count after the last frame of an unadmitted
     // client that waits for its owner (Kel_Session::MarkWaiting); 0 for none.
     std::uint64_t awaitedEvent = 0;
@@ -112,6 +109,8 @@ public:
     // The output queue holds bytes; readable without the send lock, which a
     // blocking Send may hold for a while.
     std::atomic<bool> outputPending{false};
+    // A write failed: the peer has gone, and nothing more is written.
+    std::atomic<bool> writeFailed{false};
 };
 
 } // namespace Network

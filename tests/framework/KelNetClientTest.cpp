@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ protected:
         ASSERT_TRUE(network.Start(false,
                                   [this](NetMessage* message) {
                                       kinds.push_back(message->kind);
+                                      if (onMessage)
+                                          onMessage(*message);
                                       if (auto* data = dynamic_cast<NetDataMessage*>(message);
                                           data && message->kind == kNetJoinAnswer)
                                           answers.push_back(*Messages::ParseInt32({data->data, 4}));
@@ -53,6 +56,7 @@ protected:
     }
 
     KelNet network;
+    std::function<void(NetMessage&)> onMessage;
     std::uint16_t discoveryPort = 0;
     std::vector<int> kinds;
     std::vector<std::int32_t> answers;
@@ -77,16 +81,52 @@ TEST_F(KelNetClientTest, RefusedJoinLeavesDiscoveryOpen)
     EXPECT_EQ(entry.serverAddress.GetPort(), 4321);
 }
 
-TEST_F(KelNetClientTest, JoinToASilentServerGivesUpInTime)
+// A join waits for a host that stalls for less than its limit, and gives up
+// on a silent one by its limit. By default the limit outlasts a host's stall
+// of 10 s.
+TEST_F(KelNetClientTest, AJoinWaitsOutAHostsStallWithinItsLimit)
 {
-    RawServer server(std::nullopt);
-    const double start = Core::GetTime();
-    EXPECT_FALSE(network.Join("me", server.Address(), ""));
-    // Join keeps to its limit by the clock; the margin is for a busy machine
-    // that stops this thread, not for a wait of Join's own.
-    EXPECT_LT(Core::GetTime() - start, KelNet::kJoinLimitMs + 5000.0);
-    EXPECT_FALSE(network.IsNetworkGame());
-    network.Update(0.01f);
+    EXPECT_GT(network.GetJoinLimitMs(), 10000.0);
+    EXPECT_FALSE(network.SetJoinLimitMs(0.0));
+    constexpr double kLimitMs = 1500.0;
+    ASSERT_TRUE(network.SetJoinLimitMs(kLimitMs));
+    struct Case
+    {
+        const char* name;
+        std::optional<std::int32_t> answer;
+        int stallMs;
+        bool joined;
+    };
+    const Case cases[] = {
+        {"a silent host", std::nullopt, 0, false},
+        {"a host that stalls", 7, 700, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RawServer server(row.answer, row.stallMs);
+        const double start = Core::GetTime();
+        EXPECT_EQ(network.Join("me", server.Address(), ""), row.joined);
+        // Join keeps to its limit by the clock; the margin is for a busy
+        // machine that stops this thread, not for a wait of Join's own.
+        EXPECT_LT(Core::GetTime() - start, kLimitMs + 5000.0);
+        EXPECT_EQ(network.IsNetworkGame(), row.joined);
+        network.Update(0.01f);
+    }
+}
+
+// The request is on its way before the hooks of the join run, however long
+// they take: a connection that stays silent meanwhile may be closed.
+TEST_F(KelNetClientTest, TheRequestGoesOutBeforeTheJoinedHookRuns)
+{
+    RawServer server(7);
+    bool requestedFirst = false;
+    onMessage = [&](NetMessage& message) {
+        if (message.kind == kNetPlayerJoined && !requestedFirst)
+            requestedFirst = KelTest::WaitUntil([&] { return server.Count(Messages::kJoinRequest) == 1; },
+                                                    std::chrono::milliseconds(1000));
+    };
+    ASSERT_TRUE(network.Join("me", server.Address(), ""));
+    EXPECT_TRUE(requestedFirst);
 }
 
 // Session messages count only over the server connection; a datagram from

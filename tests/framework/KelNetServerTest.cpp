@@ -261,6 +261,31 @@ TEST_F(KelNetServerTest, TwoClientsFirstGroupsOfOneIdEachCarryTheirTexts)
               network.FindGroup(firstGroup, network.FindPlayer(ids[1])));
 }
 
+// The host counts its group ids as each client does, and its groups are its
+// own: a client's group of the id of the host's carries the client's texts to
+// its members only, and the client's destroy removes its own group.
+TEST_F(KelNetServerTest, AClientsGroupOfTheIdOfTheHostsIsTheClients)
+{
+    HostSession();
+    RawClient clients[2];
+    const std::int32_t ids[2] = {JoinClient(clients[0]), JoinClient(clients[1])};
+    const Core::SmartPointer<KelGroup> hosts(new KelGroup("host's"));
+    hosts->AddPlayer(network.GetLocalPlayer());
+    hosts->AddPlayer(network.FindPlayer(ids[0]));
+    ASSERT_TRUE(network.CreateGroup(hosts.Get()));
+    EXPECT_EQ(hosts->GetOwner(), network.GetLocalPlayer());
+    const std::int32_t id = hosts->GetID();
+    ASSERT_TRUE(clients[1].Send(Messages::kCreateGroup, Messages::BuildCreateGroup({ids[1], id, "mine", {ids[1]}})));
+    ASSERT_TRUE(clients[1].Send(Messages::kText, Messages::BuildText({ids[1], id, "to mine"})));
+    EXPECT_TRUE(Run({&clients[0], &clients[1]}, [&] { return !clients[1].Of(Messages::kText).empty(); }));
+    EXPECT_TRUE(clients[0].Of(Messages::kText).empty());
+    EXPECT_TRUE(texts.empty());
+
+    ASSERT_TRUE(clients[1].Send(Messages::kDestroyGroup, Messages::BuildDestroyGroup({ids[1], id})));
+    EXPECT_TRUE(Run(clients[1], [&] { return network.FindGroup(id, network.FindPlayer(ids[1])) == nullptr; }));
+    EXPECT_EQ(network.FindGroup(id), hosts.Get());
+}
+
 // Every message a client sends that names a player has its effect only for
 // the player of the connection it came on: naming another player, nothing
 // happens to that player; naming its own, it does.
@@ -288,13 +313,14 @@ TEST_F(KelNetServerTest, EveryMessageNamingAPlayerIsBoundToItsSender)
     ASSERT_NE(victimPlayer, nullptr);
     const std::int32_t all = network.GetDefaultGroup()->GetID();
     const std::int32_t fresh = KelGroup().GetID() + 1000;
-    // A group of each player's own, made here, for the destroy messages.
-    for (KelPlayer* owner : {senderPlayer, victimPlayer}) {
-        Core::SmartPointer<KelGroup> group(new KelGroup("own"));
-        group->SetID(fresh + 100000 + owner->GetID());
-        group->SetOwner(owner);
-        ASSERT_TRUE(network.CreateGroup(group.Get()));
+    // A group of each player's own, for the destroy messages.
+    const auto ownGroup = [&](KelPlayer& owner) { return network.FindGroup(fresh + 100000 + owner.GetID(), &owner); };
+    for (RawClient* client : {&sender, &victim}) {
+        const std::int32_t id = client == &sender ? senderId : victimId;
+        ASSERT_TRUE(
+            client->Send(Messages::kCreateGroup, Messages::BuildCreateGroup({id, fresh + 100000 + id, "own", {id}})));
     }
+    ASSERT_TRUE(Run({&sender, &victim}, [&] { return ownGroup(*senderPlayer) && ownGroup(*victimPlayer); }));
     std::uint8_t keyRecord[12] = {1};
     keyRecord[8] = 0x41;
     std::uint8_t mouseRecord[Input::kMouseNetworkRecordSize] = {1};
@@ -310,7 +336,7 @@ TEST_F(KelNetServerTest, EveryMessageNamingAPlayerIsBoundToItsSender)
          [&](KelPlayer& player) { return network.FindGroup(fresh + player.GetID(), &player) != nullptr; }},
         {"destroy group", Messages::kDestroyGroup, true,
          [&](std::int32_t id) { return Messages::BuildDestroyGroup({id, fresh + 100000 + id}); },
-         [&](KelPlayer& player) { return network.FindGroup(fresh + 100000 + player.GetID(), &player) == nullptr; }},
+         [&](KelPlayer& player) { return ownGroup(player) == nullptr; }},
         {"text", Messages::kText, true, [&](std::int32_t id) { return Messages::BuildText({id, all, "t"}); },
          [&](KelPlayer& player) { return std::count(textSenders.begin(), textSenders.end(), player.GetID()) > 0; }},
         {"data", Messages::kData, true,
@@ -391,65 +417,49 @@ private:
     std::thread thread_;
 };
 
-// 64 slow joins from 16 addresses, and six more from one address, go on for
-// ten seconds; a player from a fresh address and one from the address of the
-// six both get in, and idle for a minute of frames without being closed.
+// 64 slow joins from 16 addresses and six more from 127.0.0.1 go on while
+// players from other addresses join, each sending its request a while after
+// its connect, up to a second: each gets in within a second of its connect,
+// at its first attempt, and idles for a minute of frames without being closed.
 TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
 {
-    // Backlog enough for the reopened connections to reach the listener.
-    HostSession("", 128, 0);
+    HostSession("", 8, 0);
     std::vector<std::string> hosts;
     for (int address = 1; address <= 16; ++address)
         hosts.insert(hosts.end(), 4, "127.0.3." + std::to_string(address));
-    hosts.insert(hosts.end(), 6, "127.0.4.1");
-    const double start = Core::GetTime();
+    hosts.insert(hosts.end(), 6, "127.0.0.1");
     SlowJoiners attack(network.GetServerAddress(), hosts);
-    const auto runUntil = [&](double ms) {
+    const auto runFor = [&](double ms) {
+        const double start = Core::GetTime();
         while (Core::GetTime() - start < ms) {
             network.Update(0.001f);
             PAL::ThreadManager::Sleep(1);
         }
     };
+    runFor(300.0);
     struct Joiner
     {
-        double atMs;
         const char* host;
+        double requestAfterMs;
     };
-    const Joiner joiners[] = {{1500.0, "127.0.5.1"}, {3000.0, "127.0.4.1"}};
-    // Until its join frame is in, a player's connection is as silent as an
-    // attacker's and is replaced in its turn: the attackers reconnect within
-    // a millisecond, so a test thread starved for that long between its
-    // connect and its send is pushed out. The host closes the connection
-    // then, and the player asks again while the attack goes on. An answer
-    // that turns it away on an open connection is final.
-    constexpr int kAttempts = 5;
+    const Joiner joiners[] = {{"127.0.5.1", 2.0}, {"127.0.5.2", 50.0}, {"127.0.5.3", 600.0}};
     std::vector<std::unique_ptr<RawClient>> players;
     std::vector<std::int32_t> ids;
     for (const Joiner& joiner : joiners) {
-        runUntil(joiner.atMs);
-        const double asked = Core::GetTime();
-        std::unique_ptr<RawClient> player;
-        const auto open = [&player] {
-            Network::SocketAddress peer;
-            return player->Session().GetSocketPeerAddress(FrameworkTesting::kStream, peer);
-        };
-        int attempts = 0;
-        do {
-            ++attempts;
-            player = std::make_unique<RawClient>(joiner.host);
-            if (player->Connect(network.GetServerAddress()))
-                player->SendJoin("");
-            Run(*player, [&] { return player->Answer().value_or(0) > 0 || !open(); });
-        } while (!open() && attempts < kAttempts);
+        SCOPED_TRACE(joiner.host);
+        auto player = std::make_unique<RawClient>(joiner.host);
+        const double start = Core::GetTime();
+        ASSERT_TRUE(player->Connect(network.GetServerAddress()));
+        runFor(joiner.requestAfterMs);
+        ASSERT_TRUE(player->SendJoin(""));
+        ASSERT_TRUE(Run(*player, [&] { return player->Answer().has_value(); }));
+        const double joinMs = Core::GetTime() - start;
         ids.push_back(player->Answer().value_or(0));
+        EXPECT_GT(ids.back(), 0);
+        EXPECT_LT(joinMs, 1000.0);
+        RecordProperty(std::string("join_ms_from_") + joiner.host, std::to_string(joinMs));
         players.push_back(std::move(player));
-        EXPECT_GT(ids.back(), 0) << joiner.host << " after " << attempts << " attempts";
-        // Measured, not asserted: how long the join took under the attack,
-        // and in how many attempts.
-        RecordProperty(std::string("join_ms_from_") + joiner.host, std::to_string(Core::GetTime() - asked));
-        RecordProperty(std::string("join_attempts_from_") + joiner.host, attempts);
     }
-    runUntil(10000.0);
     // The host kept closing them and they kept coming back.
     EXPECT_GT(attack.Opened(), static_cast<int>(hosts.size()));
     attack.Stop();
@@ -459,7 +469,7 @@ TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
     Network::Kel_Session& session = *network.GetSession();
     EXPECT_TRUE(KelTest::WaitUntil([&] {
         network.Update(0.001f);
-        return session.GetClientCount(Network::kListeningSocketId) == 2;
+        return session.GetClientCount(Network::kListeningSocketId) == static_cast<int>(players.size());
     }));
     for (std::size_t i = 0; i < players.size(); ++i) {
         players[i]->Pump();
@@ -492,49 +502,69 @@ TEST_F(KelNetServerTest, JoinsFromOneAddressAtOnceAllGetIn)
 }
 
 // A join whose frame reached the host before its game stalled for longer than
-// the join time-out is admitted once the game goes on.
+// the join time-out is admitted once the game goes on, also when a stranger's
+// flood had filled the queue, so that the frame could not be read in time.
 TEST_F(KelNetServerTest, AJoinThatArrivedBeforeAStallIsAdmittedAfterIt)
 {
-    constexpr int kJoinTimeOutMs = 1000;
-    HostSession();
-    Network::Kel_Session& session = *network.GetSession();
-    Network::SessionLimits limits = session.GetLimits();
-    limits.admitTimeoutMs = kJoinTimeOutMs;
-    ASSERT_TRUE(session.SetLimits(limits));
-    network.Update(0.001f);
-    RawClient client;
-    ASSERT_TRUE(client.Connect(network.GetServerAddress()));
-    ASSERT_TRUE(client.SendJoin(""));
-    // The accept and the join wait in the host's queue.
-    ASSERT_TRUE(KelTest::WaitUntil([&] {
-        int queued = 0;
-        session.ProcessEvents(0, 0, nullptr, &queued);
-        return queued >= 2;
-    }));
-    PAL::ThreadManager::Sleep(2 * kJoinTimeOutMs);
+    constexpr int kJoinTimeOutMs = 300;
+    constexpr int kQueueLimit = 16;
+    // Room kept for the close events of the broadcast, listening and
+    // datagram sockets and of the client.
+    constexpr int kFull = kQueueLimit - 4;
+    for (const bool flooded : {false, true}) {
+        SCOPED_TRACE(flooded ? "the queue full" : "the queue with room");
+        HostSession();
+        Network::Kel_Session& session = *network.GetSession();
+        Network::SessionLimits limits = session.GetLimits();
+        limits.admitTimeoutMs = kJoinTimeOutMs;
+        limits.maxQueuedEvents = kQueueLimit;
+        ASSERT_TRUE(session.SetLimits(limits));
+        network.Update(0.001f);
+        const auto queued = [&] {
+            int count = 0;
+            session.ProcessEvents(0, 0, nullptr, &count);
+            return count;
+        };
+        RawClient client;
+        ASSERT_TRUE(client.Connect(network.GetServerAddress()));
+        ASSERT_TRUE(KelTest::WaitUntil([&] { return queued() == 1; }));
+        KelTest::RawDatagram stranger;
+        const KelTest::Bytes datagram = KelTest::MakeFrame(Messages::kText, KelTest::MakePayload(1, 16));
+        if (flooded) {
+            ASSERT_TRUE(KelTest::WaitUntil([&] {
+                stranger.SendTo(network.GetServerAddress(), datagram);
+                return queued() == kFull;
+            }));
+        }
+        ASSERT_TRUE(client.SendJoin(""));
+        if (!flooded) {
+            ASSERT_TRUE(KelTest::WaitUntil([&] { return queued() == 2; }));
+        }
+        PAL::ThreadManager::Sleep(3 * kJoinTimeOutMs);
 
-    ASSERT_TRUE(Run(client, [&] { return client.Answer().has_value(); }));
-    const std::int32_t id = client.Answer().value_or(0);
-    EXPECT_GT(id, 0);
-    for (int frame = 0; frame < 60; ++frame)
-        network.Update(1.0f / 60.0f);
-    EXPECT_NE(network.FindPlayer(id), nullptr);
-    EXPECT_EQ(session.GetClientCount(Network::kListeningSocketId), 1);
+        ASSERT_TRUE(Run(client, [&] { return client.Answer().has_value(); }));
+        const std::int32_t id = client.Answer().value_or(0);
+        EXPECT_GT(id, 0);
+        for (int frame = 0; frame < 60; ++frame)
+            network.Update(1.0f / 60.0f);
+        EXPECT_NE(network.FindPlayer(id), nullptr);
+        EXPECT_EQ(session.GetClientCount(Network::kListeningSocketId), 1);
+        network.Shutdown();
+    }
 }
 
 // A connection closed before it joined, to make room for a newer one from its
-// address or for taking too long, is told that the session is full, as a
-// joining side reports a refusal, rather than hung up on.
-TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldItIsRefused)
+// address or for taking too long, is told why, as a joining side reports a
+// refusal, rather than hung up on.
+TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldWhy)
 {
     HostSession();
     Network::Kel_Session& session = *network.GetSession();
     Network::SessionLimits limits = session.GetLimits();
     limits.maxUnadmittedPerAddress = 1;
     ASSERT_TRUE(session.SetLimits(limits));
-    const KelTest::Bytes refused =
-        KelTest::MakeFrame(Messages::kJoinAnswer, Messages::BuildInt32(Messages::kAnswerSessionFull));
-    const auto told = [&](KelTest::RawStream& stream) {
+    const auto told = [&](KelTest::RawStream& stream, std::int32_t why) {
+        const KelTest::Bytes refused = KelTest::MakeFrame(Messages::kJoinAnswer, Messages::BuildInt32(why));
         KelTest::Bytes answer;
         return stream.ReadExactly(answer, refused.size(), 5000) && answer == refused && stream.WaitForPeerClose(5000);
     };
@@ -543,11 +573,11 @@ TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldItIsRefused)
     ASSERT_TRUE(KelTest::WaitUntil([&] { return session.GetClientCount(Network::kListeningSocketId) == 1; }));
     KelTest::RawStream second = KelTest::RawStream::Connect(network.GetServerAddress());
     ASSERT_TRUE(second.Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)));
-    EXPECT_TRUE(told(first));
+    EXPECT_TRUE(told(first, Messages::kAnswerAddressLimit));
 
     limits.admitTimeoutMs = 300;
     ASSERT_TRUE(session.SetLimits(limits));
-    EXPECT_TRUE(told(second));
+    EXPECT_TRUE(told(second, Messages::kAnswerTooSlow));
 }
 
 // A client's groups stop at the limit; when it leaves they go, and nothing

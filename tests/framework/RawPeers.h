@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ThreadManager.h"
 #include "framework/GameMessages.h"
 #include "framework/KelNet.h"
 #include "network/Kel_Session.h"
@@ -108,9 +109,9 @@ constexpr int kStranger = 6;
 class RawServer
 {
 public:
-    // answer: what the join request gets; none when silent.
-    explicit RawServer(std::optional<std::int32_t> answer)
-        : answer_(answer)
+    // answer: what the join request gets, after stallMs; none when silent.
+    explicit RawServer(std::optional<std::int32_t> answer, int stallMs = 0)
+        : answer_(answer), stallMs_(stallMs)
     {
         session_.Open("raw", "", false, [this](Network::NetworkEvent* event) { return OnEvent(*event); }, 0, true, 0,
                       0, 1);
@@ -153,12 +154,14 @@ private:
                 std::lock_guard lock(lock_);
                 client_ = event.address;
             }
+            PAL::ThreadManager::Sleep(stallMs_);
             Send(kListening, Messages::kJoinAnswer, Messages::BuildInt32(*answer_), event.address);
         }
         return true;
     }
 
     std::optional<std::int32_t> answer_;
+    int stallMs_ = 0;
     Network::Kel_Session session_;
     Network::SocketAddress address_;
     mutable std::mutex lock_;

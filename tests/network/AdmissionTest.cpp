@@ -1,7 +1,7 @@
 // Connections that never become players cannot hold a listening socket's
 // slots: they are closed when not admitted in time or when a frame they began
 // stalls, and only a few are held, in all and per address, a newcomer taking
-// the place of the oldest; admitted ones stay.
+// the place of the oldest of the address that holds most; admitted ones stay.
 #include "core/Clock.h"
 #include "network/Kel_Session.h"
 #include "network/NetworkMessageHeader.h"
@@ -20,6 +20,7 @@ using Network::SocketAddress;
 using Network::kListeningSocketId;
 
 using Network::kHeaderBytes;
+using Refusal = Network::Kel_Session::Refusal;
 
 bool AwaitClients(SessionHarness& server, int count)
 {
@@ -112,9 +113,10 @@ TEST_F(AdmissionTest, AFrameThatStallsClosesAConnectionNotYetAdmitted)
 }
 
 // A newcomer that finds the connections not yet admitted at a limit takes the
-// place of the oldest one the limit counts, which is told it was refused
+// place of the oldest one of its own address when that is at its limit, else
+// of the address that holds most; the one replaced is told it was refused
 // before its end; admitted connections are never taken.
-TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionNotYetAdmitted)
+TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionOfTheAddressThatHoldsMost)
 {
     struct Case
     {
@@ -123,12 +125,14 @@ TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionNotYetAdmitted)
         int total;
         const char* newcomer;
         std::size_t replaced; // of the connections not admitted, oldest first
+        Refusal reason;
     };
     const Case cases[] = {
-        {"its address is at its limit", 2, 16, "127.0.0.1", 1},
-        {"all are at their limit", 16, 3, "127.0.0.3", 0},
+        {"its address is at its limit", 2, 16, "127.0.0.1", 1, Refusal::kAddressLimit},
+        {"all are at their limit", 16, 3, "127.0.0.3", 1, Refusal::kJoiningLimit},
     };
-    const Bytes refusal = MakeFrame(9, MakePayload(9, 4));
+    // Each reason its own frame.
+    const auto refusal = [](Refusal reason) { return MakeFrame(9, MakePayload(static_cast<int>(reason), 4)); };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         SessionHarness server;
@@ -137,7 +141,10 @@ TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionNotYetAdmitted)
             limits.maxUnadmittedPerAddress = row.perAddress;
             limits.maxUnadmittedClients = row.total;
         });
-        ASSERT_TRUE(server.session->SetRefusal(9, refusal.data() + kHeaderBytes, 4));
+        for (const Refusal reason : {Refusal::kAddressLimit, Refusal::kJoiningLimit, Refusal::kTimedOut})
+            ASSERT_TRUE(server.session->SetRefusal(reason, 9, refusal(reason).data() + kHeaderBytes, 4));
+        const Bytes large(Network::Kel_Session::kMaxRefusalBytes + 1);
+        EXPECT_FALSE(server.session->SetRefusal(Refusal::kTimedOut, 9, large.data(), static_cast<int>(large.size())));
         const SocketAddress address = server.ListenOnLoopback();
         RawStream player = RawStream::Connect(address);
         ASSERT_TRUE(AwaitClients(server, 1));
@@ -150,8 +157,8 @@ TEST(AdmissionLimitTest, ANewcomerReplacesTheOldestConnectionNotYetAdmitted)
 
         RawStream newcomer = RawStream::Connect(address, 0, row.newcomer);
         Bytes told;
-        EXPECT_TRUE(waiting[row.replaced].ReadExactly(told, refusal.size(), 5000));
-        EXPECT_EQ(told, refusal);
+        EXPECT_TRUE(waiting[row.replaced].ReadExactly(told, refusal(row.reason).size(), 5000));
+        EXPECT_EQ(told, refusal(row.reason));
         EXPECT_TRUE(waiting[row.replaced].WaitForPeerClose(5000));
         ASSERT_TRUE(AwaitClients(server, 4));
         for (std::size_t i = 0; i < waiting.size(); ++i)

@@ -34,34 +34,47 @@ TEST(SlowPeerTest, StreamFramesBeyondTheLimitWaitInTheKernel)
 }
 
 // A peer that sends its last frames and hangs up while the host's queue is
-// full has every frame delivered, and then its close.
+// full has every frame delivered, and then its close, whether or not the host
+// writes to it meanwhile, which fails once the peer has gone.
 TEST(SlowPeerTest, APeerThatHangsUpIntoAFullQueueHasItsLastFramesDelivered)
 {
     constexpr int kFrames = 40;
-    SessionHarness server;
-    ASSERT_TRUE(server.Open());
-    server.SetLimits([](Network::SessionLimits& limits) { limits.maxQueuedEvents = 10; });
-    RawStream raw = RawStream::Connect(server.ListenOnLoopback());
-    ASSERT_TRUE(raw.IsOpen());
-    for (int i = 0; i < kFrames; ++i)
-        ASSERT_TRUE(raw.Write(MakeFrame(i, MakePayload(i, 100))));
-    ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 8; }));
-    raw.Close();
-    // The host busy a while longer: the hang-up is seen with the queue full.
-    PAL::ThreadManager::Sleep(200);
-
-    ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kClientClosed) == 1; }));
-    std::vector<int> messages;
-    for (const SeenEvent& event : server.log.Events()) {
-        if (event.kind == Network::kMessageReceived)
-            messages.push_back(event.messageId);
-        if (event.kind == Network::kClientClosed) {
-            EXPECT_EQ(messages.size(), static_cast<std::size_t>(kFrames));
+    for (const bool hostWrites : {false, true}) {
+        SCOPED_TRACE(hostWrites ? "the host writes to it" : "the host is silent");
+        SessionHarness server;
+        ASSERT_TRUE(server.Open());
+        server.SetLimits([](Network::SessionLimits& limits) { limits.maxQueuedEvents = 10; });
+        RawStream raw = RawStream::Connect(server.ListenOnLoopback());
+        ASSERT_TRUE(raw.IsOpen());
+        for (int i = 0; i < kFrames; ++i)
+            ASSERT_TRUE(raw.Write(MakeFrame(i, MakePayload(i, 100))));
+        ASSERT_TRUE(WaitUntil([&] { return server.Queued() == 8; }));
+        const SocketAddress peer = raw.GetAddress();
+        raw.Close();
+        // The host busy a while longer: the hang-up is seen with the queue
+        // full.
+        PAL::ThreadManager::Sleep(200);
+        if (hostWrites) {
+            const Bytes payload = MakePayload(1, 100);
+            EXPECT_TRUE(WaitUntil([&] {
+                return !server.session->Send(kListeningSocketId, 1, payload.data(), static_cast<int>(payload.size()),
+                                             peer, nullptr);
+            }));
         }
+
+        ASSERT_TRUE(server.Pump([&] { return server.log.Count(Network::kClientClosed) == 1; }));
+        std::vector<int> messages;
+        for (const SeenEvent& event : server.log.Events()) {
+            if (event.kind == Network::kMessageReceived)
+                messages.push_back(event.messageId);
+            if (event.kind == Network::kClientClosed) {
+                EXPECT_EQ(messages.size(), static_cast<std::size_t>(kFrames));
+            }
+        }
+        ASSERT_EQ(messages.size(), static_cast<std::size_t>(kFrames));
+        for (int i = 0; i < kFrames; ++i)
+            EXPECT_EQ(messages[i], i);
     }
-    ASSERT_EQ(messages.size(), static_cast<std::size_t>(kFrames));
-    for (int i = 0; i < kFrames; ++i)
-        EXPECT_EQ(messages[i], i);
 }
 
 // The limit of players holds at admission; a connection beyond it stays
