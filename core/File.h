@@ -85,6 +85,12 @@ public:
     // registered class. Readers of peer data set it.
     void SetAllowedClasses(ClassNameSet classNames);
 
+    // The version of the record the stream holds, as its head gives it, for
+    // the readers of a record that changed between versions: 0 when no head
+    // set it, which stands for the version the game writes.
+    void SetRecordVersion(std::uint32_t version) { recordVersion_ = version; }
+    std::uint32_t GetRecordVersion() const { return recordVersion_; }
+
     // Fixed-width little-endian fields; every class writes its data through
     // these, one field at a time. The readers return false, leaving the value
     // unchanged, when the field could not be read.
@@ -132,6 +138,7 @@ private:
         bool byBackReference; // its reader keeps it uncounted
     };
     std::vector<Reading> reading_;
+    std::uint32_t recordVersion_ = 0;
     bool failed_ = false;
 };
 

@@ -8,8 +8,11 @@
 #include "framework/GameObject.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
+#include "framework/SavedGameVersion.h"
 #include "framework/SavesFolder.h"
 #include "gui/HUD.h"
+#include "renderer/TextureOGL.h"
+#include "renderer/TextureRegistry.h"
 #include "sound/SoundEngine.h"
 
 #include <algorithm>
@@ -21,11 +24,14 @@ namespace Kelvane {
 
 namespace {
 
-// The head of every saved game: a mark, then the version of the record,
-// raised whenever the record changes, so that a file of another build of the
-// game is told from a damaged one.
+// The head of every saved game: a mark, then the version of the record, so
+// that a file of another build of the game is told from a damaged one.
 constexpr std::uint32_t kSavedGameMark = 0x5641534B; // "KSAV"
-constexpr std::uint32_t kSavedGameVersion = 3;
+
+bool IsReadVersion(std::uint32_t version)
+{
+    return version == kSavedGameVersion || version == kPreviousSavedGameVersion;
+}
 
 // Why the head of a saved game shows that another build wrote it; empty when
 // this build did.
@@ -42,9 +48,10 @@ std::string OtherBuild(const std::vector<unsigned char>& bytes)
     // Saved games had no head before the first version.
     if (mark != kSavedGameMark)
         return "an earlier build of the game wrote it, whose saved games this one cannot read";
-    if (version != kSavedGameVersion)
+    if (!IsReadVersion(version))
         return "a build of the game whose saved games are of version " + std::to_string(version) +
-               " wrote it; this one reads version " + std::to_string(kSavedGameVersion);
+               " wrote it; this one reads versions " + std::to_string(kPreviousSavedGameVersion) + " and " +
+               std::to_string(kSavedGameVersion);
     return {};
 }
 
@@ -173,6 +180,12 @@ bool Game::LoadFrom(const std::string& path, const Core::ByteBuffer* before)
 
 bool Game::ReadRecord(const void* bytes, int size)
 {
+    // The pictures of the level that goes are held until the loaded one has
+    // taken those it shares with it, which are then not decoded and uploaded
+    // again.
+    std::vector<Core::SmartPointer<Renderer::ITexture>> pictures;
+    if (const Renderer::TextureRegistry* registry = Renderer::TextureRegistry::GetInstance())
+        pictures.assign(registry->GetTextures().begin(), registry->GetTextures().end());
     // Objects only the stream holds go with it, before any level is built
     // again.
     Core::MemoryFile file(bytes, size);
@@ -262,8 +275,9 @@ bool Game::ReadGameRecord(Core::File& file)
     std::uint32_t version = 0;
     file.ReadUInt32(mark);
     file.ReadUInt32(version);
-    if (mark != kSavedGameMark || version != kSavedGameVersion)
+    if (mark != kSavedGameMark || !IsReadVersion(version))
         return false;
+    file.SetRecordVersion(version);
     std::uint32_t assetCount = 0;
     if (!file.ReadUInt32(assetCount) || !file.CheckCount(assetCount, 4))
         return false;

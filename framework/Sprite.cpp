@@ -297,6 +297,9 @@ void Sprite::Read(Core::File& file)
     collisionActorIndex_ = actorIndex;
     if (Collision2D::DynamicObject* object = GetCollisionObject()) {
         object->SetUserData(this);
+        // The shapes turn about the object's center, which the collision
+        // record does not store; its stored position already allows for it.
+        object->center = GetCenter();
         std::vector<Collision2D::CollisionActor*> actors;
         if (Game* game = Game::GetInstance())
             game->GetCollisionAssets(actors);

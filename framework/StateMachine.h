@@ -3,6 +3,7 @@
 #include "core/File.h"
 #include "core/Object.h"
 #include "core/SmartPointer.h"
+#include "framework/SavedGameVersion.h"
 #include "framework/StepTime.h"
 
 #include <cstddef>
@@ -115,15 +116,15 @@ public:
         return -1;
     }
 
-    // Per transition its target, hold time and elapsed time, then the name
-    // and the minimum time. No count: reading fills the transitions the
-    // state's builder made.
+    // Per transition its target, hold time and elapsed time (in whole ticks,
+    // so that it loads as it was), then the name and the minimum time. No
+    // count: reading fills the transitions the state's builder made.
     void Write(Core::File& file) override
     {
         for (const Transition& transition : transitions_) {
             file.WriteInt32(transition.target);
             file.WriteFloat(transition.holdTime);
-            file.WriteFloat(transition.elapsed.Seconds());
+            transition.elapsed.Write(file);
         }
         Core::WriteString(file, name_);
         file.WriteFloat(minimumTime_);
@@ -132,11 +133,9 @@ public:
     {
         std::vector<Transition> transitions = transitions_;
         for (Transition& transition : transitions) {
-            float elapsed = 0.0f;
             file.ReadInt32(transition.target);
             file.ReadFloat(transition.holdTime);
-            file.ReadFloat(elapsed);
-            transition.elapsed = StepTime(elapsed);
+            ReadTime(file, transition.elapsed);
         }
         std::string name;
         float minimumTime = minimumTime_;
@@ -151,6 +150,19 @@ public:
 
 protected:
     StateBase(const StateBase&) = default;
+
+    // A time as the record's version stores it: whole ticks, or float
+    // seconds in the previous version.
+    static void ReadTime(Core::File& file, StepTime& time)
+    {
+        if (!HoldsPreviousSavedGame(file)) {
+            time.Read(file);
+            return;
+        }
+        float seconds = 0.0f;
+        file.ReadFloat(seconds);
+        time = StepTime(seconds);
+    }
 
     static void Run(const StateCallback<T>& callback, T& owner, float dt)
     {
@@ -316,7 +328,7 @@ public:
     {
         for (const auto& state : states_)
             state->Write(file);
-        file.WriteFloat(timeInState_.Seconds());
+        timeInState_.Write(file);
         file.WriteInt32(current_);
         file.WriteInt32(pending_);
         file.WriteInt32(initial_);
@@ -328,12 +340,12 @@ public:
     {
         for (const auto& state : states_)
             state->Read(file);
-        float timeInState = 0.0f;
+        StepTime timeInState;
         std::int32_t current = 0;
         std::int32_t pending = 0;
         std::int32_t initial = 0;
         bool firstUpdate = false;
-        file.ReadFloat(timeInState);
+        StateBase<T>::ReadTime(file, timeInState);
         file.ReadInt32(current);
         file.ReadInt32(pending);
         file.ReadInt32(initial);
@@ -342,7 +354,7 @@ public:
             file.MarkFailed();
         if (file.HasFailed())
             return;
-        timeInState_ = StepTime(timeInState);
+        timeInState_ = timeInState;
         current_ = current;
         pending_ = pending;
         initial_ = initial;

@@ -1,6 +1,8 @@
 #include "game/common/CameraMount.h"
 
+#include "core/File.h"
 #include "framework/GameObject.h"
+#include "math/FloatStream.h"
 
 void CameraMount::Capture(const Kelvane::GameObject& object)
 {
@@ -21,4 +23,22 @@ void CameraMount::Place(Kelvane::GameObject& object, const Math::Vector2D& camer
     }
     object.SetPosition(
         Math::Vector2D(cameraPosition.x + offset.x * zoomFactor, cameraPosition.y + offset.y * zoomFactor));
+}
+
+void CameraMount::Write(Core::File& file) const
+{
+    const float values[] = {offset.x, offset.y, baseScaleX, baseScaleY};
+    Math::WriteFloats(file, values);
+    file.WriteBool(mounted);
+}
+
+void CameraMount::Read(Core::File& file)
+{
+    float values[4] = {};
+    if (Math::ReadFiniteFloats(file, values)) {
+        offset = Math::Vector2D(values[0], values[1]);
+        baseScaleX = values[2];
+        baseScaleY = values[3];
+    }
+    file.ReadBool(mounted);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "framework/SavedGameVersion.h"
 #include "math/Vector2D.h"
+
+namespace Core {
+class File;
+}
 
 namespace Kelvane {
 class GameObject;
@@ -25,6 +30,10 @@ struct CameraMount
     // In front of the camera at cameraPosition, offset and scales times the
     // zoom factor, so the object keeps its place and size on the screen.
     void Place(Kelvane::GameObject& object, const Math::Vector2D& cameraPosition, float zoomFactor) const;
+
+    // Offset, flag and scales; values that are not finite fail the file.
+    void Write(Core::File& file) const;
+    void Read(Core::File& file);
 };
 
 // An engine object (sprite or text) that the main camera carries: what the
@@ -39,6 +48,22 @@ public:
     CameraMounted(const CameraMounted& other)
         : EngineBase(other)
     {
+    }
+
+    // The engine object, then the mount. A saved game of the previous
+    // version has none: the object stays where it was loaded.
+    void Write(Core::File& file) override
+    {
+        EngineBase::Write(file);
+        mount_.Write(file);
+    }
+    void Read(Core::File& file) override
+    {
+        EngineBase::Read(file);
+        if (Kelvane::HoldsPreviousSavedGame(file))
+            mount_.mounted = false;
+        else
+            mount_.Read(file);
     }
 
     // The camera moves the object.

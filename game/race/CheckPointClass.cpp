@@ -1,9 +1,26 @@
 #include "game/race/CheckPointClass.h"
 
+#include "framework/SavedGameVersion.h"
 #include "game/race/RaceObjects.h"
 #include "game/common/GameUtilities.h"
 #include "game/race/LevelScreenClass.h"
 #include "game/common/NamedSounds.h"
+
+void CheckPointClass::Write(Core::File& file)
+{
+    Sprite::Write(file);
+    file.WriteBool(collected_);
+    fadeTime_.Write(file);
+}
+
+void CheckPointClass::Read(Core::File& file)
+{
+    Sprite::Read(file);
+    if (Kelvane::HoldsPreviousSavedGame(file))
+        return;
+    file.ReadBool(collected_);
+    fadeTime_.Read(file);
+}
 
 void CheckPointClass::OnStart()
 {

@@ -17,10 +17,14 @@ class CheckPointClass : public Kelvane::Sprite
     using Sprite::Sprite;
     CheckPointClass() = default;
 
+    // The sprite, then whether it was collected and how long it has faded.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
     void OnStart() override;
     void Update(float dt) override;
 
     bool IsCollected() const { return collected_; }
+    float GetFadeTime() const { return fadeTime_.Seconds(); }
 
 private:
     bool collected_ = false;

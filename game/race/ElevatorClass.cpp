@@ -1,6 +1,8 @@
 #include "game/race/ElevatorClass.h"
 
+#include "framework/SavedGameVersion.h"
 #include "game/race/LevelScreenClass.h"
+#include "game/race/RaceObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,12 @@ void ElevatorClass::SetUpperLimit(float limit)
     upperLimit_ = static_cast<std::int32_t>(std::clamp(std::trunc(static_cast<double>(limit)), low, high));
 }
 
+void ElevatorClass::SetSpeed(float speed)
+{
+    if (std::isfinite(speed))
+        speed_ = speed;
+}
+
 void ElevatorClass::SetWaitForTrigger(bool wait)
 {
     waitForTrigger_ = wait;
@@ -27,6 +35,36 @@ void ElevatorClass::SetTriggered(bool start)
     triggered_ = start;
     if (start)
         Travel(speed_);
+}
+
+void ElevatorClass::Write(Core::File& file)
+{
+    Sprite::Write(file);
+    WriteVector(file, savedVelocity_);
+    file.WriteBool(frozen_);
+    file.WriteBool(horizontal_);
+    file.WriteBool(towardUpper_);
+    file.WriteFloat(speed_);
+    file.WriteInt32(upperLimit_);
+    file.WriteInt32(lowerLimit_);
+    file.WriteBool(waitForTrigger_);
+    file.WriteBool(triggered_);
+}
+
+void ElevatorClass::Read(Core::File& file)
+{
+    Sprite::Read(file);
+    if (Kelvane::HoldsPreviousSavedGame(file))
+        return;
+    ReadFinite(file, savedVelocity_);
+    file.ReadBool(frozen_);
+    file.ReadBool(horizontal_);
+    file.ReadBool(towardUpper_);
+    ReadFinite(file, speed_);
+    file.ReadInt32(upperLimit_);
+    file.ReadInt32(lowerLimit_);
+    file.ReadBool(waitForTrigger_);
+    file.ReadBool(triggered_);
 }
 
 void ElevatorClass::Travel(float speed)

@@ -20,6 +20,9 @@ class ElevatorClass : public Kelvane::Sprite
     {
     }
 
+    // The sprite, then the pause hold, the settings and the travel direction.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
     void Update(float dt) override;
 
     // Truncated toward zero; a limit that is not finite is refused, one
@@ -27,7 +30,8 @@ class ElevatorClass : public Kelvane::Sprite
     void SetUpperLimit(float limit);
     void SetLowerLimit(std::int32_t limit) { lowerLimit_ = limit; }
     void SetHorizontal(bool horizontal) { horizontal_ = horizontal; }
-    void SetSpeed(float speed) { speed_ = speed; }
+    // A speed that is not finite is refused.
+    void SetSpeed(float speed);
     // Without waiting the elevator starts at once toward its upper limit.
     void SetWaitForTrigger(bool wait);
     // Starting sends it toward its upper limit.

@@ -1,6 +1,7 @@
 #include "game/race/HUDClass.h"
 
 #include "core/String.h"
+#include "framework/SavedGameVersion.h"
 #include "framework/Sprite.h"
 #include "framework/Text.h"
 #include "game/common/GameUtilities.h"
@@ -100,30 +101,21 @@ HUDClass::HUDClass(const HUDClass& other)
 void HUDClass::Write(Core::File& file)
 {
     countdownSM_->Write(file);
+    countdownTime_.Write(file);
 }
 
 void HUDClass::Read(Core::File& file)
 {
     countdownSM_->Read(file);
+    if (!Kelvane::HoldsPreviousSavedGame(file))
+        countdownTime_.Read(file);
 }
 
 void HUDClass::Initialize()
 {
-    timingText_ = FindObjectByName<Kelvane::Text>("timingText");
-    levelNumberText_ = FindObjectByName<Kelvane::Text>("levelNumberText");
-    goldTimingText_ = FindObjectByName<Kelvane::Text>("goldTimingText");
-    silverTimingText_ = FindObjectByName<Kelvane::Text>("silverTimingText");
-    bronzeTimingText_ = FindObjectByName<Kelvane::Text>("bronzeTimingText");
-    bestTimingText_ = FindObjectByName<Kelvane::Text>("bestTimingText");
-    collectedCheckPointText_ = FindObjectByName<Kelvane::Text>("collectedCheckPointText");
-    totalCheckPointText_ = FindObjectByName<Kelvane::Text>("totalCheckPointText");
-    debugText_ = FindObjectByName<Kelvane::Text>("debugText");
+    FindObjects();
     if (debugText_)
         debugText_->SetOpacity(0.0f);
-
-    three_ = FindObjectByName<Kelvane::Sprite>("three");
-    two_ = FindObjectByName<Kelvane::Sprite>("two");
-    one_ = FindObjectByName<Kelvane::Sprite>("one");
     const std::array digits{three_, two_, one_};
     for (Kelvane::Sprite* digit : digits) {
         if (digit)
@@ -135,6 +127,22 @@ void HUDClass::Initialize()
             digit->SetScaleY(kDigitScale);
         }
     }
+}
+
+void HUDClass::FindObjects()
+{
+    timingText_ = FindObjectByName<Kelvane::Text>("timingText");
+    levelNumberText_ = FindObjectByName<Kelvane::Text>("levelNumberText");
+    goldTimingText_ = FindObjectByName<Kelvane::Text>("goldTimingText");
+    silverTimingText_ = FindObjectByName<Kelvane::Text>("silverTimingText");
+    bronzeTimingText_ = FindObjectByName<Kelvane::Text>("bronzeTimingText");
+    bestTimingText_ = FindObjectByName<Kelvane::Text>("bestTimingText");
+    collectedCheckPointText_ = FindObjectByName<Kelvane::Text>("collectedCheckPointText");
+    totalCheckPointText_ = FindObjectByName<Kelvane::Text>("totalCheckPointText");
+    debugText_ = FindObjectByName<Kelvane::Text>("debugText");
+    three_ = FindObjectByName<Kelvane::Sprite>("three");
+    two_ = FindObjectByName<Kelvane::Sprite>("two");
+    one_ = FindObjectByName<Kelvane::Sprite>("one");
 }
 
 void HUDClass::SetTiming(int milliseconds)

@@ -20,7 +20,8 @@ Core::SmartPointer<Kelvane::StateMachine<HUDClass>> BuildCountdownSM(HUDClass* o
 // The race's head-up display: fills the texts the track content placed on
 // the screen and plays the start countdown on the digit sprites "three",
 // "two" and "one", each fading and shrinking over one second. The race level
-// holds it as a member; a saved game stores its machine only.
+// holds it as a member; a saved game stores its countdown: the machine and
+// the time of the digit it shows.
 class HUDClass : public Core::Object
 {
     KEL_CLASS(HUDClass, "HUDClass")
@@ -34,6 +35,8 @@ class HUDClass : public Core::Object
 
     // Finds the texts and digits; hides "debugText" and the digits.
     void Initialize();
+    // Finds them only: after a load they show what they showed.
+    void FindObjects();
     // Each does nothing when its text was not found. Times show "--:--:--"
     // when negative.
     void SetTiming(int milliseconds);

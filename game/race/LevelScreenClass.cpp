@@ -143,7 +143,7 @@ void LevelScreenClass::OnStart()
                        ? name.Substring(kNumberPosition, static_cast<unsigned>(name.size()) - kNumberPosition).ToInt()
                        : 0;
 
-    FindRaceObjects();
+    FindRaceObjects(false);
     playback_.Start(levelNumber_, kGhostInterval);
     std::vector<Kelvane::GameObject*> checkPoints;
     GetGameObjects("checkPoint", checkPoints);
@@ -168,11 +168,14 @@ void LevelScreenClass::OnStart()
         jukeBox->SetMusicVolume(volume, 0.0f);
 }
 
-void LevelScreenClass::FindRaceObjects()
+void LevelScreenClass::FindRaceObjects(bool loaded)
 {
     clearPanel_.Initialize();
     failPanel_.Initialize();
-    hud_.Initialize();
+    if (loaded)
+        hud_.FindObjects();
+    else
+        hud_.Initialize();
     background_.Initialize();
     pausePanel_.Initialize();
 
@@ -186,7 +189,13 @@ void LevelScreenClass::FindRaceObjects()
 void LevelScreenClass::GoOnAfterLoad()
 {
     objectsToFind_ = false;
-    FindRaceObjects();
+    FindRaceObjects(true);
+    std::vector<Kelvane::GameObject*> objects;
+    GetAllGameObjects(objects);
+    for (Kelvane::GameObject* object : objects) {
+        if (auto* linked = dynamic_cast<LinksAfterLoad*>(object))
+            linked->FindLinksAfterLoad();
+    }
     // The panel the race showed, which only its input leaves.
     if (finished_ && failed_)
         failPanel_.Show(collectedCheckPoints_ != totalCheckPoints_, static_cast<float>(time_.WholeMilliseconds()));

@@ -82,9 +82,11 @@ class LevelScreenClass : public Kelvane::Level
     TrackPauseClass& GetPausePanel() { return pausePanel_; }
 
 private:
-    // The panels, HUD and background set up, and the car and texts found.
-    void FindRaceObjects();
-    // After a load: the objects found, and the panel the race showed open.
+    // The panels, HUD and background set up (after a load the HUD's objects
+    // only found), and the car and texts found.
+    void FindRaceObjects(bool loaded);
+    // After a load: the objects found, the track's objects' links found
+    // again, and the panel the race showed open.
     void GoOnAfterLoad();
     // The countdown's step on the time of this frame.
     void Countdown();

@@ -1,12 +1,18 @@
 #include "game/race/MainCameraClass.h"
 
+#include "core/File.h"
 #include "framework/Game.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
+#include "framework/SavedGameVersion.h"
 #include "framework/Sprite.h"
 #include "game/common/GameUtilities.h"
 #include "game/common/MountedSpriteClass.h"
 #include "game/common/MountedTextClass.h"
+#include "math/FiniteValues.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -30,12 +36,68 @@ MainCameraClass::MainCameraClass(const MainCameraClass& other)
 {
 }
 
+void MainCameraClass::Write(Core::File& file)
+{
+    Camera::Write(file);
+    file.WriteFloat(zoomStart_);
+    zoomTime_.Write(file);
+    file.WriteBool(zooming_);
+    file.WriteFloat(zoomTarget_);
+    WriteVector(file, moveTarget_);
+    file.WriteBool(moving_);
+    WriteVector(file, moveStart_);
+    file.WriteBool(moveEasing_);
+    moveTime_.Write(file);
+    file.WriteBool(zoomHold_);
+    file.WriteBool(returning_);
+    returnTime_.Write(file);
+}
+
+void MainCameraClass::Read(Core::File& file)
+{
+    Camera::Read(file);
+    if (Kelvane::HoldsPreviousSavedGame(file))
+        return;
+    ReadFinite(file, zoomStart_);
+    zoomTime_.Read(file);
+    file.ReadBool(zooming_);
+    ReadFinite(file, zoomTarget_);
+    ReadFinite(file, moveTarget_);
+    file.ReadBool(moving_);
+    ReadFinite(file, moveStart_);
+    file.ReadBool(moveEasing_);
+    moveTime_.Read(file);
+    file.ReadBool(zoomHold_);
+    file.ReadBool(returning_);
+    returnTime_.Read(file);
+}
+
 void MainCameraClass::OnStart()
 {
     target_ = FindObjectByName<Kelvane::Sprite>("body");
     const Kelvane::Game* game = Kelvane::Game::GetInstance();
     const Kelvane::Level* level = game ? game->GetCurrentLevel() : nullptr;
     zoomLayer_ = level ? level->GetLayer(kZoomLayerIndex) : nullptr;
+}
+
+void MainCameraClass::FindLinksAfterLoad()
+{
+    OnStart();
+    // Each registered at its start, the mounted objects are all there are.
+    mountedSprites_.clear();
+    mountedTexts_.clear();
+    const Kelvane::Game* game = Kelvane::Game::GetInstance();
+    const Kelvane::Level* level = game ? game->GetCurrentLevel() : nullptr;
+    if (!level)
+        return;
+    std::vector<Kelvane::GameObject*> objects;
+    level->GetAllGameObjects(objects);
+    for (Kelvane::GameObject* object : objects) {
+        if (auto* sprite = dynamic_cast<MountedSpriteClass*>(object))
+            mountedSprites_.push_back(sprite);
+        else if (auto* text = dynamic_cast<MountedTextClass*>(object))
+            mountedTexts_.push_back(text);
+    }
 }
 
 void MainCameraClass::Update(float dt)
@@ -96,12 +158,16 @@ void MainCameraClass::UpdatePosition()
 
 void MainCameraClass::SetZoom(float distance)
 {
+    if (!std::isfinite(distance))
+        return;
     zoomTarget_ = distance;
     zoomHold_ = true;
 }
 
 void MainCameraClass::ZoomTo(float distance)
 {
+    if (!std::isfinite(distance))
+        return;
     if (zoomLayer_ && !zooming_) {
         zoomStart_ = zoomLayer_->GetZOrder();
         zoomTarget_ = distance;
@@ -113,13 +179,17 @@ void MainCameraClass::ZoomTo(float distance)
 
 bool MainCameraClass::MoveTo(const Math::Vector2D& point)
 {
-    SetFixedPosition(point);
-    moveEasing_ = true;
+    if (Math::IsFinite(point)) {
+        SetFixedPosition(point);
+        moveEasing_ = true;
+    }
     return true;
 }
 
 void MainCameraClass::SetFixedPosition(const Math::Vector2D& point)
 {
+    if (!Math::IsFinite(point))
+        return;
     moveTarget_ = point;
     moveStart_ = GetPosition();
     moveTime_ = Kelvane::StepTime();

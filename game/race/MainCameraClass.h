@@ -3,6 +3,7 @@
 #include "framework/Camera.h"
 #include "framework/StepTime.h"
 #include "game/common/CameraMount.h"
+#include "game/race/RaceObjects.h"
 #include "math/Vector2D.h"
 
 #include <vector>
@@ -16,7 +17,7 @@ class Sprite;
 // the view's centre, zooms through the z-order of the level's layer 2 (the
 // distance to the track plane), travels on request, and each frame places the
 // camera-mounted sprites and texts in front of itself.
-class MainCameraClass : public Kelvane::Camera, public IMountCarrier
+class MainCameraClass : public Kelvane::Camera, public IMountCarrier, public LinksAfterLoad
 {
     KEL_CLASS(MainCameraClass, "MainCameraClass")
 
@@ -33,11 +34,17 @@ class MainCameraClass : public Kelvane::Camera, public IMountCarrier
     // The camera's copy; its own state starts afresh.
     MainCameraClass(const MainCameraClass& other);
 
+    // The camera, then its zoom and its moves, each with its ease.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
     // Finds the car body "body" and the level's layer 2.
     void OnStart() override;
     // Times, zoom hold, zoom ease, position, then the mounted objects.
     void Update(float dt) override;
+    // The body, the layer, and the mounted sprites and texts of the level.
+    void FindLinksAfterLoad() override;
 
+    // Distances and points that are not finite are refused.
     // Holds the zoom distance every frame until the next ZoomTo.
     void SetZoom(float distance);
     // Eases from the current distance to this one in 2 s, unless an ease is

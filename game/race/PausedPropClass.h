@@ -18,6 +18,9 @@ public:
     {
     }
 
+    // The sprite, then the pause hold.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
     void Update(float dt) override;
 
     bool IsFrozen() const { return frozen_; }

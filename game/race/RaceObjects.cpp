@@ -1,7 +1,11 @@
 #include "game/race/RaceObjects.h"
 
+#include "core/File.h"
 #include "framework/GameObject.h"
+#include "math/FloatStream.h"
 #include "physics/GravityForce.h"
+
+#include <span>
 
 namespace {
 
@@ -39,4 +43,22 @@ void ResumeMotion(Kelvane::GameObject& object, const Math::Vector2D& savedVeloci
     object.AddForce(NewGravityForce());
     object.SetVelocity(savedVelocity);
     object.SetAngularVelocity(savedAngularVelocity);
+}
+
+void ReadFinite(Core::File& file, float& value)
+{
+    Math::ReadFiniteFloats(file, std::span(&value, 1));
+}
+
+void ReadFinite(Core::File& file, Math::Vector2D& value)
+{
+    float xy[2] = {};
+    if (Math::ReadFiniteFloats(file, xy))
+        value = Math::Vector2D(xy[0], xy[1]);
+}
+
+void WriteVector(Core::File& file, const Math::Vector2D& value)
+{
+    const float xy[2] = {value.x, value.y};
+    Math::WriteFloats(file, xy);
 }

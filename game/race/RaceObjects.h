@@ -3,6 +3,10 @@
 #include "core/SmartPointer.h"
 #include "math/Vector2D.h"
 
+namespace Core {
+class File;
+}
+
 namespace Kelvane {
 class GameObject;
 }
@@ -28,3 +32,21 @@ Core::SmartPointer<Physics2D::Force> NewGravityForce();
 void HoldMotion(Kelvane::GameObject& object, Math::Vector2D& savedVelocity, float& savedAngularVelocity);
 // Gives the body gravity back (and only gravity) with the kept velocities.
 void ResumeMotion(Kelvane::GameObject& object, const Math::Vector2D& savedVelocity, float savedAngularVelocity);
+
+// A race object that holds links to other objects of its level, which a
+// saved game does not store: when a load brings the level back, the race
+// level has each find them again before the loaded race's first update.
+class LinksAfterLoad
+{
+public:
+    virtual void FindLinksAfterLoad() = 0;
+
+protected:
+    ~LinksAfterLoad() = default;
+};
+
+// The race objects' own fields in their records: a value that is not finite
+// fails the file, as the setters refuse it.
+void ReadFinite(Core::File& file, float& value);
+void ReadFinite(Core::File& file, Math::Vector2D& value);
+void WriteVector(Core::File& file, const Math::Vector2D& value);

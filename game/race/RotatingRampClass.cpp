@@ -1,10 +1,30 @@
 #include "game/race/RotatingRampClass.h"
 
+#include "framework/SavedGameVersion.h"
 #include "game/race/LevelScreenClass.h"
+#include "game/race/RaceObjects.h"
 
 void RotatingRampClass::OnStart()
 {
     rising_ = false;
+}
+
+void RotatingRampClass::Write(Core::File& file)
+{
+    Sprite::Write(file);
+    file.WriteBool(rising_);
+    file.WriteBool(frozen_);
+    file.WriteFloat(savedAngularVelocity_);
+}
+
+void RotatingRampClass::Read(Core::File& file)
+{
+    Sprite::Read(file);
+    if (Kelvane::HoldsPreviousSavedGame(file))
+        return;
+    file.ReadBool(rising_);
+    file.ReadBool(frozen_);
+    ReadFinite(file, savedAngularVelocity_);
 }
 
 void RotatingRampClass::Update(float)

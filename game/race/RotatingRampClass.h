@@ -21,6 +21,9 @@ class RotatingRampClass : public Kelvane::Sprite
     {
     }
 
+    // The sprite, then the swing's direction and the pause hold.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
     void OnStart() override;
     void Update(float dt) override;
 

@@ -1,9 +1,48 @@
 #include "game/race/SpeedUp.h"
 
+#include "framework/SavedGameVersion.h"
 #include "game/race/RaceObjects.h"
 #include "game/common/GameUtilities.h"
 #include "game/common/NamedSounds.h"
 #include "math/Trigonometry.h"
+
+#include <cmath>
+
+void SpeedUp::SetBoostSpeed(float speed)
+{
+    if (std::isfinite(speed))
+        boostSpeed_ = speed;
+}
+
+void SpeedUp::SetMaxSpeed(float speed)
+{
+    if (std::isfinite(speed))
+        maxSpeed_ = speed;
+}
+
+void SpeedUp::Write(Core::File& file)
+{
+    Sprite::Write(file);
+    file.WriteFloat(boostSpeed_);
+    file.WriteBool(leftward_);
+    file.WriteFloat(maxSpeed_);
+    WriteVector(file, bodyDirection_);
+    file.WriteFloat(bodySpeed_);
+    WriteVector(file, bodyVelocity_);
+}
+
+void SpeedUp::Read(Core::File& file)
+{
+    Sprite::Read(file);
+    if (Kelvane::HoldsPreviousSavedGame(file))
+        return;
+    ReadFinite(file, boostSpeed_);
+    file.ReadBool(leftward_);
+    ReadFinite(file, maxSpeed_);
+    ReadFinite(file, bodyDirection_);
+    ReadFinite(file, bodySpeed_);
+    ReadFinite(file, bodyVelocity_);
+}
 
 void SpeedUp::OnStart()
 {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "framework/Sprite.h"
+#include "game/race/RaceObjects.h"
 #include "math/Vector2D.h"
 
 // A pad that throws the whole car along the pad's own angle when the body
 // runs over it slowly enough and in the pad's direction. The track set-up
 // configures it; an unconfigured pad never acts.
-class SpeedUp : public Kelvane::Sprite
+class SpeedUp : public Kelvane::Sprite, public LinksAfterLoad
 {
     KEL_CLASS(SpeedUp, "SpeedUp")
 
@@ -22,11 +23,17 @@ class SpeedUp : public Kelvane::Sprite
     {
     }
 
+    // The sprite, then the settings and what the last contact read.
+    void Write(Core::File& file) override;
+    void Read(Core::File& file) override;
+    // Finds the car.
     void OnStart() override;
     void Update(float dt) override;
+    void FindLinksAfterLoad() override { OnStart(); }
 
-    void SetBoostSpeed(float speed) { boostSpeed_ = speed; }
-    void SetMaxSpeed(float speed) { maxSpeed_ = speed; }
+    // A speed that is not finite is refused.
+    void SetBoostSpeed(float speed);
+    void SetMaxSpeed(float speed);
     void SetLeftward(bool leftward) { leftward_ = leftward; }
     float GetBoostSpeed() const { return boostSpeed_; }
     float GetMaxSpeed() const { return maxSpeed_; }

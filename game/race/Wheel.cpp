@@ -1,6 +1,7 @@
 #include "game/race/Wheel.h"
 
 #include "framework/Game.h"
+#include "framework/SavedGameVersion.h"
 #include "framework/Text.h"
 #include "game/race/RaceObjects.h"
 #include "game/common/GameUtilities.h"
@@ -11,6 +12,8 @@
 #include "physics/PhysicsEngine.h"
 #include "platform/EngineKeyTable.h"
 #include "platform/Keyboard.h"
+
+#include <vector>
 
 namespace {
 
@@ -83,12 +86,38 @@ void Wheel::Write(Core::File& file)
 {
     Sprite::Write(file);
     movementSM_->Write(file);
+    file.WriteInt32(speed_);
+    file.WriteBool(direction_);
+    file.WriteUInt32(platform_ ? platform_->GetID() : 0);
 }
 
 void Wheel::Read(Core::File& file)
 {
     Sprite::Read(file);
     movementSM_->Read(file);
+    if (Kelvane::HoldsPreviousSavedGame(file))
+        return;
+    file.ReadInt32(speed_);
+    file.ReadBool(direction_);
+    file.ReadUInt32(platformId_);
+    if (speed_ < -kTopSpeed || speed_ > kTopSpeed || speed_ % kSpeedStep != 0)
+        file.MarkFailed();
+}
+
+void Wheel::FindLinksAfterLoad()
+{
+    platform_ = nullptr;
+    if (platformId_ == 0)
+        return;
+    if (const Kelvane::Level* level = CurrentRaceLevel()) {
+        std::vector<Kelvane::GameObject*> objects;
+        level->GetAllGameObjects(objects);
+        for (Kelvane::GameObject* object : objects) {
+            if (object->GetID() == platformId_)
+                platform_ = dynamic_cast<Kelvane::Sprite*>(object);
+        }
+    }
+    platformId_ = 0;
 }
 
 void Wheel::OnStart()

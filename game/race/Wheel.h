@@ -3,6 +3,7 @@
 #include "core/SmartPointer.h"
 #include "framework/Sprite.h"
 #include "framework/StateMachine.h"
+#include "game/race/RaceObjects.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ Core::SmartPointer<Kelvane::StateMachine<Wheel>> BuildMovementSM(Wheel* owner);
 // One of the car's two driven wheels: once the race has started it turns the
 // arrow keys into its own angular velocity, a brake, or, on an elevator, a
 // small push along it plus the elevator's vertical motion.
-class Wheel : public Kelvane::Sprite
+class Wheel : public Kelvane::Sprite, public LinksAfterLoad
 {
     KEL_CLASS(Wheel, "Wheel")
 
@@ -39,10 +40,15 @@ class Wheel : public Kelvane::Sprite
     // angular motor against the world.
     Wheel(const Wheel& other);
 
+    // The sprite, the machine, then the drive: the commanded speed, its
+    // direction and the elevator ridden.
     void Write(Core::File& file) override;
+    // A speed that the drive cannot command fails the file.
     void Read(Core::File& file) override;
     void OnStart() override;
     void Update(float dt) override;
+    // The elevator ridden, by its object id.
+    void FindLinksAfterLoad() override;
 
     // The machine's actions, state updates and conditions.
     void AccelerateLeft();
@@ -56,6 +62,7 @@ class Wheel : public Kelvane::Sprite
     bool HasLeftPlatform() const;
 
     std::int32_t GetSpeed() const { return speed_; }
+    bool IsDirectionLeft() const { return direction_; }
     Kelvane::Sprite* GetPlatform() const { return platform_; }
     Physics2D::JointAngularMotor* GetAngularMotor() const { return angularMotor_; }
     const Kelvane::StateMachine<Wheel>& GetMovementSM() const { return *movementSM_; }
@@ -74,4 +81,6 @@ private:
     Physics2D::JointAngularMotor* angularMotor_ = nullptr;
     std::int32_t speed_ = 0;
     bool direction_ = false;
+    // The ridden elevator's id read from a saved game, until it is found.
+    std::uint32_t platformId_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "framework/Camera.h"
 #include "framework/Circle.h"
 #include "framework/Game.h"
+#include "framework/SavedGameVersion.h"
 #include "framework/JukeBox.h"
 #include "framework/Layer.h"
 #include "framework/Level.h"
@@ -712,6 +713,33 @@ TEST_F(SavedGame, AFileOfAnotherBuildIsToldFromADamagedOne)
         ASSERT_NE(Body(), nullptr);
         EXPECT_LT(Body()->GetPositionY(), height);
     }
+}
+
+// A saved game of the previous version, whose records of this content are
+// those of the current one, loads as the current one does, and the game's
+// other saves (best times, ghosts) stay as they were.
+TEST_F(SavedGame, AFileOfThePreviousVersionLoadsAsItWasWritten)
+{
+    Game().Save("current");
+    harness_.Step(1);
+    std::string previous = FileBytes("current");
+    previous.replace(4, 4, Int32Bytes(static_cast<std::int32_t>(Kelvane::kPreviousSavedGameVersion)));
+    WriteSave("previous", previous);
+    const std::string bestTimes = "level1\r\n12345\r\n";
+    const std::string ghost = Int32Bytes(3) + Int32Bytes(0) + Int32Bytes(0) + Int32Bytes(0);
+    harness_.WriteFile("Saves/user.txt", bestTimes);
+    harness_.WriteFile("Saves/Playback/playback1.bin", ghost);
+    Game().Load("current");
+    harness_.Step(1);
+    const std::string expected = Dump();
+    harness_.Step(5);
+    testing::internal::CaptureStderr();
+    Game().Load("previous");
+    harness_.Step(1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Dump(), expected);
+    EXPECT_EQ(FileBytes("user.txt"), bestTimes);
+    EXPECT_EQ(FileBytes("Playback/playback1.bin"), ghost);
 }
 
 TEST_F(SavedGame, LevelIndicesBeyondTheFactoryRejectTheFile)

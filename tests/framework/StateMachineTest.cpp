@@ -1,5 +1,6 @@
 #include "core/MemoryFile.h"
 #include "core/SmartPointer.h"
+#include "framework/SavedGameVersion.h"
 #include "framework/StateMachine.h"
 #include "framework/UpdateClock.h"
 
@@ -328,6 +329,74 @@ TEST(StateMachine, ReadMachineContinuesLikeTheWrittenOne)
     EXPECT_EQ(other.log, owner.log);
     EXPECT_NE(std::find(owner.log.begin(), owner.log.end(), "enter N"), owner.log.end());
     EXPECT_NE(std::find(owner.log.begin(), owner.log.end(), "exit X"), owner.log.end());
+}
+
+// A time read back is met on the update it would have been met on unsaved:
+// twelve seconds, saved after 500 updates, after the 720th, whether the
+// machine's time in its state or a transition's hold counts it. Float
+// seconds lose ticks and meet it an update late.
+TEST(StateMachine, ASavedTimeIsMetOnTheSameUpdateAfterItIsRead)
+{
+    constexpr float kUpdate = Kelvane::UpdateClock::kUpdateTime;
+    constexpr int kSavedAfter = 500;
+    constexpr int kMetAfter = 720;
+    for (const bool hold : {false, true}) {
+        const auto build = [hold](Owner& owner) {
+            return hold ? AToB(owner, ConditionTrue, 12.0f) : AToB(owner, ConditionTrue, 0.0f, 12.0f);
+        };
+        Owner owner;
+        const MachinePointer machine = build(owner);
+        // The first update enters A.
+        Steps(*machine, 1 + kSavedAfter, kUpdate);
+        Core::MemoryFile file;
+        machine->Write(file);
+        Owner other;
+        const MachinePointer read = build(other);
+        Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+        read->Read(in);
+        ASSERT_FALSE(in.HasFailed());
+        int updates = kSavedAfter;
+        while (read->GetCurrentStateName() == "A" && updates < 1000) {
+            Steps(*read, 1, kUpdate);
+            ++updates;
+        }
+        EXPECT_EQ(updates, kMetAfter) << (hold ? "hold" : "minimum") << " time";
+    }
+}
+
+// A saved game of the previous version stores the machines' times in float
+// seconds, and is read as it was written.
+TEST(StateMachine, ARecordOfThePreviousVersionIsReadInSeconds)
+{
+    Core::MemoryFile file;
+    // A: its transition to B (hold 12 s, held 2.5 s), name, minimum time.
+    file.WriteInt32(1);
+    file.WriteFloat(12.0f);
+    file.WriteFloat(2.5f);
+    Core::WriteString(file, "A");
+    file.WriteFloat(0.0f);
+    // B, without transitions.
+    Core::WriteString(file, "B");
+    file.WriteFloat(0.0f);
+    // Time in state, current, pending, initial, first update.
+    file.WriteFloat(2.5f);
+    file.WriteInt32(0);
+    file.WriteInt32(-1);
+    file.WriteInt32(0);
+    file.WriteBool(false);
+
+    Owner owner;
+    const MachinePointer machine = AToB(owner, ConditionTrue, 12.0f);
+    Core::MemoryFile in(file.GetBuffer().GetData(), file.GetBuffer().GetSize());
+    in.SetRecordVersion(Kelvane::kPreviousSavedGameVersion);
+    machine->Read(in);
+    ASSERT_FALSE(in.HasFailed());
+    EXPECT_EQ(in.GetBytesLeft(), 0);
+    // The hold has 9.5 s to go: 38 updates of 0.25 s.
+    Steps(*machine, 37);
+    EXPECT_EQ(machine->GetCurrentStateName(), "A");
+    Steps(*machine, 1);
+    EXPECT_EQ(machine->GetCurrentStateName(), "B");
 }
 
 TEST(StateMachine, CloneDrivesItsNewOwnerNestedMachinesIncluded)

@@ -120,7 +120,9 @@ TEST_F(Countdown, TheSettersFillTheirTexts)
         EXPECT_EQ(FindObjectByName<Kelvane::Text>(name)->GetText(), text) << name;
 }
 
-TEST_F(Countdown, AStreamCarriesTheMachineOnly)
+// The machine and the time of the digit it shows: read back mid-digit, the
+// countdown shows the digit as far faded and moves on on the same update.
+TEST_F(Countdown, AStreamCarriesTheMachineAndTheTimeOfItsDigit)
 {
     hud_.StartCountdown();
     for (int update = 0; update < 70; ++update)
@@ -133,6 +135,12 @@ TEST_F(Countdown, AStreamCarriesTheMachineOnly)
     EXPECT_EQ(file.GetBytesLeft(), 0);
     EXPECT_EQ(read.GetCountdown().GetCurrentStateName(), "TWO");
     EXPECT_EQ(read.GetCountdown().GetOwner(), &read);
+    EXPECT_EQ(read.GetCountdownTime(), hud_.GetCountdownTime());
+    for (int update = 70; update < 200; ++update) {
+        hud_.Update(kDt);
+        read.Update(kDt);
+        ASSERT_EQ(read.GetCountdown().GetCurrentStateName(), Current()) << update;
+    }
 }
 
 TEST_F(RaceTest, WithoutItsTextsTheHUDDoesNothing)

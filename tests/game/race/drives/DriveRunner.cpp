@@ -135,6 +135,13 @@ void DriveRunner::Rebuild()
     game_->Rebuild();
 }
 
+void DriveRunner::Drive(Keys keys)
+{
+    game_->Game().SetPassDuration(kGameFrameTime);
+    HoldKeys(keys);
+    game_->Harness().StepWithoutDrawing(1);
+}
+
 void DriveRunner::HoldKeys(Keys keys)
 {
     KelTest::GameHarness& harness = game_->Harness();

@@ -95,6 +95,9 @@ public:
     // A new game in the same folder, so the saves of the last run stay: the
     // next Run is a second attempt.
     void Rebuild();
+    // One drawn frame of the game's own length with the keys held, after a
+    // run: a load or a replay goes on from there.
+    void Drive(Keys keys);
 
     KelTest::DunehopGame& Fixture() { return *game_; }
     const CountingFactory& Factory() const { return *factory_; }
