@@ -86,6 +86,7 @@ void LevelScreenClass::Write(Core::File& file)
     for (const bool flag : {released_, started_, paused_, carHeld_})
         file.WriteBool(flag);
     hud_.Write(file);
+    playback_.Write(file);
 }
 
 void LevelScreenClass::Read(Core::File& file)
@@ -109,6 +110,7 @@ void LevelScreenClass::Read(Core::File& file)
     for (bool* flag : {&released_, &started_, &paused_, &carHeld_})
         file.ReadBool(*flag);
     hud_.Read(file);
+    playback_.Read(file);
     if (collectedCheckPoints_ < 0 || totalCheckPoints_ < 0 || medal_ < kNoMedal || medal_ > kBronze)
         file.MarkFailed();
     // The objects are found at the first update, once the level is the
@@ -190,6 +192,7 @@ void LevelScreenClass::GoOnAfterLoad()
 {
     objectsToFind_ = false;
     FindRaceObjects(true);
+    playback_.GoOnAfterLoad(levelNumber_, kGhostInterval);
     std::vector<Kelvane::GameObject*> objects;
     GetAllGameObjects(objects);
     for (Kelvane::GameObject* object : objects) {

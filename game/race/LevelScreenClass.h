@@ -37,8 +37,8 @@ class LevelScreenClass : public Kelvane::Level
 
     LevelScreenClass() = default;
 
-    // The level, then the race as it stands; read back, the race goes on
-    // from there at the next update (the ghost and its recording do not).
+    // The level, then the race as it stands, its ghost and recording with
+    // it; read back, the race goes on from there at the next update.
     void Write(Core::File& file) override;
     void Read(Core::File& file) override;
 
@@ -85,8 +85,8 @@ private:
     // The panels, HUD and background set up (after a load the HUD's objects
     // only found), and the car and texts found.
     void FindRaceObjects(bool loaded);
-    // After a load: the objects found, the track's objects' links found
-    // again, and the panel the race showed open.
+    // After a load: the objects found, the track's objects' and the ghost's
+    // links found again, and the panel the race showed open.
     void GoOnAfterLoad();
     // The countdown's step on the time of this frame.
     void Countdown();

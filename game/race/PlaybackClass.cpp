@@ -6,9 +6,11 @@
 #include "core/ReportOnce.h"
 #include "core/String.h"
 #include "framework/Game.h"
+#include "framework/SavedGameVersion.h"
 #include "framework/Sprite.h"
 #include "game/common/GameUtilities.h"
 #include "game/common/SaveFiles.h"
+#include "math/FloatStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,33 @@ const Math::Vector2D kHiddenPosition{0.0f, -10000.0f};
 // The ghost fades out over this long once its samples end.
 constexpr float kFadeSeconds = 1.0f;
 
+bool IsSampleFloatCount(std::int32_t count)
+{
+    return count >= 0 && count % kFloatsPerSample == 0 && count <= kMaxGhostFloats;
+}
+
+bool AllFinite(const std::vector<float>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
+}
+
+// Samples inside a record, written as a ghost file holds them; anything
+// else fails the file.
+void ReadRecordSamples(Core::File& file, std::vector<float>& samples)
+{
+    std::int32_t count = 0;
+    file.ReadInt32(count);
+    if (!IsSampleFloatCount(count) || !file.CheckCount(count, kFloatBytes)) {
+        file.MarkFailed();
+        return;
+    }
+    samples.assign(static_cast<std::size_t>(count), 0.0f);
+    for (float& value : samples)
+        file.ReadFloat(value);
+    if (!AllFinite(samples))
+        file.MarkFailed();
+}
+
 } // namespace
 
 std::vector<float> ReadGhostSamples(Core::File& file, std::string* why)
@@ -37,7 +66,7 @@ std::vector<float> ReadGhostSamples(Core::File& file, std::string* why)
     std::int32_t count = 0;
     if (!file.ReadInt32(count))
         return refuse("it has no count");
-    if (count < 0 || count % kFloatsPerSample != 0 || count > kMaxGhostFloats)
+    if (!IsSampleFloatCount(count))
         return refuse("its count " + std::to_string(count) + " is no number of samples");
     if (file.GetBytesLeft() != count * kFloatBytes)
         return refuse("its count of " + std::to_string(count) + " floats does not match its " +
@@ -47,7 +76,7 @@ std::vector<float> ReadGhostSamples(Core::File& file, std::string* why)
         file.ReadFloat(value);
     if (file.HasFailed())
         return refuse("it cannot be read to its end");
-    if (!std::all_of(samples.begin(), samples.end(), [](float value) { return std::isfinite(value); }))
+    if (!AllFinite(samples))
         return refuse("it holds a value that is no number");
     return samples;
 }
@@ -66,25 +95,76 @@ PlaybackClass::PlaybackClass(const PlaybackClass& other)
 
 void PlaybackClass::Start(int trackNumber, float interval)
 {
-    interval_ = interval;
+    FindObjects(trackNumber, interval);
     timer_ = Kelvane::StepTime();
     sampleIndex_ = 0;
     stopped_ = false;
     isLoaded_ = false;
-    ghost_ = FindObjectByName<Kelvane::Sprite>("ghost");
     if (ghost_) {
         ghost_->SetPosition(kHiddenPosition);
         ghost_->SetRotationAngle(0.0f);
     }
-    body_ = FindObjectByName<Kelvane::Sprite>("body");
-    if (trackNumber >= kFirstTrack && trackNumber <= kLastTrack)
-        path_ = "\\Saves\\Playback\\playback" + Core::IntToString(trackNumber) + ".bin";
     Load(path_);
     fromPosition_ = Math::Vector2D();
     toPosition_ = Math::Vector2D();
     toAngle_ = 0.0f;
     fromAngle_ = 0.0f;
     fadeTime_ = Kelvane::StepTime();
+}
+
+void PlaybackClass::FindObjects(int trackNumber, float interval)
+{
+    interval_ = interval;
+    ghost_ = FindObjectByName<Kelvane::Sprite>("ghost");
+    body_ = FindObjectByName<Kelvane::Sprite>("body");
+    if (trackNumber >= kFirstTrack && trackNumber <= kLastTrack)
+        path_ = "\\Saves\\Playback\\playback" + Core::IntToString(trackNumber) + ".bin";
+}
+
+void PlaybackClass::Write(Core::File& file)
+{
+    WriteGhostSamples(file, recorded_);
+    WriteGhostSamples(file, loaded_);
+    file.WriteBool(isLoaded_);
+    file.WriteBool(stopped_);
+    timer_.Write(file);
+    file.WriteUInt32(static_cast<std::uint32_t>(sampleIndex_));
+    const float poses[] = {fromPosition_.x, fromPosition_.y, fromAngle_, toPosition_.x, toPosition_.y, toAngle_};
+    Math::WriteFloats(file, poses);
+    fadeTime_.Write(file);
+}
+
+void PlaybackClass::Read(Core::File& file)
+{
+    if (Kelvane::HoldsPreviousSavedGame(file))
+        return;
+    ReadRecordSamples(file, recorded_);
+    ReadRecordSamples(file, loaded_);
+    file.ReadBool(isLoaded_);
+    file.ReadBool(stopped_);
+    timer_.Read(file);
+    std::uint32_t index = 0;
+    file.ReadUInt32(index);
+    sampleIndex_ = index;
+    float poses[6] = {};
+    Math::ReadFiniteFloats(file, poses);
+    fromPosition_ = Math::Vector2D(poses[0], poses[1]);
+    fromAngle_ = poses[2];
+    toPosition_ = Math::Vector2D(poses[3], poses[4]);
+    toAngle_ = poses[5];
+    fadeTime_.Read(file);
+    // The ghost plays only samples it holds.
+    if (isLoaded_ ? sampleIndex_ >= LoadedSampleCount() : sampleIndex_ != 0)
+        file.MarkFailed();
+    objectsToFind_ = true;
+}
+
+void PlaybackClass::GoOnAfterLoad(int trackNumber, float interval)
+{
+    if (!objectsToFind_)
+        return;
+    objectsToFind_ = false;
+    FindObjects(trackNumber, interval);
 }
 
 void PlaybackClass::Load(const std::string& relativePath)
@@ -133,7 +213,9 @@ void PlaybackClass::Update(float dt)
     // An interval that is a whole number of updates samples on its last.
     if (timer_.Reached(interval_)) {
         timer_ -= Kelvane::StepTime(interval_);
-        if (body_)
+        // A run past the longest a ghost file holds records no more, so its
+        // saved games and its ghost file still read.
+        if (body_ && recorded_.size() < static_cast<std::size_t>(kMaxGhostFloats))
             recorded_.insert(recorded_.end(), {body_->GetPositionX(), body_->GetPositionY(), body_->GetRotationAngle()});
         if (isLoaded_ && sampleIndex_ + 1 < samples) {
             fromPosition_ = LoadedPosition(sampleIndex_);

@@ -30,7 +30,7 @@ void WriteGhostSamples(Core::File& file, const std::vector<float>& samples);
 // The ghost replay of a track: records the car body's pose every interval of
 // the run, and moves the level's sprite "ghost" along the samples of the
 // track's ghost file in step with the run, fading it out once they end. The
-// race level holds it as a member; it stores nothing in a saved game.
+// race level holds it as a member and stores it in its own record.
 class PlaybackClass : public Core::Object
 {
     KEL_CLASS(PlaybackClass, "PlaybackClass")
@@ -45,6 +45,15 @@ class PlaybackClass : public Core::Object
     // Finds "ghost" (hidden far below the track) and "body", and loads the
     // ghost file of tracks 1 to 10; other tracks have none.
     void Start(int trackNumber, float interval);
+    // Both runs as they stand, the ghost file's samples with them, so that a
+    // load goes on with the same ghost even when the file changed since.
+    void Write(Core::File& file) override;
+    // A record of the previous version holds nothing of the replay: it stays
+    // as built, without a ghost and without recording.
+    void Read(Core::File& file) override;
+    // After a load whose record held the replay: the sprites and the track's
+    // ghost file found again, the ghost file left as it is.
+    void GoOnAfterLoad(int trackNumber, float interval);
     // Records a sample when one is due, then places the ghost.
     void Update(float dt);
     void SetStopped(bool stopped) { stopped_ = stopped; }
@@ -61,6 +70,7 @@ class PlaybackClass : public Core::Object
     const std::string& GetPath() const { return path_; }
 
 private:
+    void FindObjects(int trackNumber, float interval);
     // The pose of loaded sample index.
     Math::Vector2D LoadedPosition(std::size_t index) const;
     float LoadedAngle(std::size_t index) const;
@@ -82,4 +92,6 @@ private:
     Kelvane::Sprite* body_ = nullptr;
     std::size_t sampleIndex_ = 0;
     Kelvane::StepTime fadeTime_;
+    // Read from a saved game: the sprites are found after the load.
+    bool objectsToFind_ = false;
 };

@@ -1,11 +1,14 @@
+#include "framework/Game.h"
 #include "framework/Sprite.h"
 #include "game/common/GameUtilities.h"
+#include "game/race/LevelScreenClass.h"
 #include "game/race/PlaybackClass.h"
 #include "tests/support/RaceTestContent.h"
 #include "tests/support/StderrLines.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -252,6 +255,54 @@ TEST_F(Ghost, AFileNotAsTheGameWritesItIsNamedOnceAndShowsNoGhost)
         else
             EXPECT_EQ(said, "");
     }
+}
+
+// A race saved while its ghost runs goes on with it after the load: the ghost
+// at the same poses and opacity as the race that was not saved, before and
+// after the stored run ends, and the recording whole; the ghost file as it
+// was.
+TEST_F(Ghost, ARaceSavedMidRunGoesOnWithItsGhostWhereItWas)
+{
+    // Two seconds of stored run, ending within the stretch compared.
+    std::vector<float> stored;
+    for (int j = 0; j < 20; ++j) {
+        const float f = static_cast<float>(j);
+        stored.insert(stored.end(), {7.0f * f, 50.0f - 3.0f * f, 0.2f * f});
+    }
+    const std::string file = Int32(static_cast<std::int32_t>(stored.size())) + Floats(stored);
+    WriteGhost(file);
+    Game().RestartLevel();
+    // Into the ghost's run, between two samples.
+    Harness().Step(100);
+    ASSERT_TRUE(CurrentRaceLevel()->GetPlayback().IsLoaded());
+    constexpr int kCompared = 60;
+    // The restart and the load build the level's objects anew.
+    const auto take = [] {
+        std::vector<std::uint32_t> taken;
+        const auto* ghost = FindObjectByName<Kelvane::Sprite>("ghost");
+        for (const float value :
+             {ghost->GetPositionX(), ghost->GetPositionY(), ghost->GetRotationAngle(), ghost->GetOpacity()})
+            taken.push_back(std::bit_cast<std::uint32_t>(value));
+        for (const float value : CurrentRaceLevel()->GetPlayback().GetRecordedSamples())
+            taken.push_back(std::bit_cast<std::uint32_t>(value));
+        return taken;
+    };
+    // Saved and loaded before the next frame's update.
+    Game().Save("ghost");
+    std::vector<std::vector<std::uint32_t>> unsaved;
+    for (int update = 1; update <= kCompared; ++update) {
+        Harness().Step(1);
+        unsaved.push_back(take());
+    }
+    ASSERT_NE(unsaved.front(), unsaved.back());
+    Game().Load("ghost");
+    Harness().Step(1);
+    EXPECT_EQ(take(), unsaved.front());
+    for (int update = 2; update <= kCompared; ++update) {
+        Harness().Step(1);
+        ASSERT_EQ(take(), unsaved[static_cast<std::size_t>(update - 1)]) << update;
+    }
+    EXPECT_EQ(Read("Saves/Playback/playback1.bin"), file);
 }
 
 } // namespace
