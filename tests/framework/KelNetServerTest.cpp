@@ -323,7 +323,7 @@ TEST_F(KelNetServerTest, EveryMessageNamingAPlayerIsBoundToItsSender)
     ASSERT_TRUE(Run({&sender, &victim}, [&] { return ownGroup(*senderPlayer) && ownGroup(*victimPlayer); }));
     std::uint8_t keyRecord[12] = {1};
     keyRecord[8] = 0x41;
-    std::uint8_t mouseRecord[Input::kMouseNetworkRecordSize] = {1};
+    std::uint8_t mouseRecord[::Input::kMouseNetworkRecordSize] = {1};
     const auto snapshotsOf = [&](const KelPlayer& player) {
         return (&player == senderPlayer ? sender : victim).Of(Messages::kSnapshot).size();
     };
