@@ -166,41 +166,6 @@ function(kel_add_layer name)
   endif()
 endfunction()
 
-# Runs the layer check before the layer's library builds, and again whenever
-# a file of the layer has changed since it last passed. The files are globbed
-# at every build, so a file added re-runs the configure, which lists them anew.
-# The compiler preprocesses them with the library's own include folders and
-# definitions.
-function(kel_add_layer_check name lib allowed inner_layers)
-  kel_layer_files(${CMAKE_SOURCE_DIR} ${name} "${inner_layers}" files CONFIGURE_DEPENDS)
-  if(NOT files)
-    return()
-  endif()
-  # Lists cross the command line with commas: a semicolon would split them.
-  foreach(list IN ITEMS allowed KEL_LAYER_ORDER)
-    string(REPLACE ";" "," ${list}_text "${${list}}")
-  endforeach()
-  set(base ${CMAKE_BINARY_DIR}/layer_checks/${lib})
-  string(REPLACE ";" "\n" files_text "${files}")
-  file(CONFIGURE OUTPUT ${base}.files CONTENT "${files_text}\n")
-  set(includes "$<TARGET_PROPERTY:${lib},INCLUDE_DIRECTORIES>")
-  set(definitions "$<TARGET_PROPERTY:${lib},COMPILE_DEFINITIONS>")
-  file(GENERATE OUTPUT ${base}.flags CONTENT
-"-std=c++${CMAKE_CXX_STANDARD}
-$<$<BOOL:${includes}>:-I$<JOIN:${includes},\n-I>>
-$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},\n-D>>
-")
-  add_custom_command(OUTPUT ${base}.stamp
-    COMMAND ${CMAKE_COMMAND} -DKEL_LAYER=${name} -DKEL_ALLOWED=${allowed_text}
-            -DKEL_LAYER_ORDER=${KEL_LAYER_ORDER_text} -DKEL_ROOT=${CMAKE_SOURCE_DIR} -DKEL_COMPILER=${CMAKE_CXX_COMPILER}
-            -DKEL_FILES=${base}.files -DKEL_FLAGS=${base}.flags -DKEL_STAMP=${base}.stamp
-            -P ${CMAKE_SOURCE_DIR}/cmake/KelLayerCheck.cmake
-    DEPENDS ${files} ${base}.files ${base}.flags ${CMAKE_SOURCE_DIR}/cmake/KelLayerCheck.cmake
-    COMMENT "Checking the includes of layer ${name}" VERBATIM)
-  add_custom_target(${lib}_layer_check DEPENDS ${base}.stamp)
-  add_dependencies(${lib} ${lib}_layer_check)
-endfunction()
-
 # kel_add_test_binary(<target> LABEL <label> SOURCES <files>... LIBS <libraries>...
 #                     [ENVIRONMENT <VAR=value>...] [TEST_FILTER <gtest filter>]
 #                     [SEPARATE <suites>...])
