@@ -120,7 +120,11 @@ if(NOT result EQUAL 0)
   string(APPEND failures "  the project of the build's cases did not configure:\n${output}\n")
 else()
   # Every file is checked, however many are refused.
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${project}/build -- -k 0
+  set(keep_going -k)
+  if(GENERATOR MATCHES "Ninja")
+    list(APPEND keep_going 0)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${project}/build -- ${keep_going}
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   foreach(file IN ITEMS Plain.cpp Guarded.cpp Inline.inl)
     if(NOT output MATCHES "low/${file} includes [^\n]*${refusal}")
