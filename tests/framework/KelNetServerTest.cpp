@@ -31,11 +31,7 @@ namespace Messages = Kelvane::GameMessages;
 using FrameworkTesting::RawClient;
 using FrameworkTesting::kStream;
 
-// The bound of every wait for an event. On a loaded two-core machine each
-// poll of the host's and the client's sides yields to dozens of runnable
-// threads, so a few frames of the join can take seconds.
-constexpr std::chrono::milliseconds kEventLimit = std::chrono::seconds(60);
-constexpr int kEventLimitMs = static_cast<int>(kEventLimit.count());
+constexpr int kEventLimitMs = static_cast<int>(KelTest::kEventLimit.count());
 
 class KelNetServerTest : public ::testing::Test
 {
@@ -72,8 +68,7 @@ protected:
                 for (RawClient* client : clients)
                     client->Pump();
                 return done();
-            },
-            kEventLimit);
+            });
     }
     template <typename Done>
     bool Run(RawClient& client, Done done)
@@ -484,8 +479,7 @@ TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
         [&] {
             network.Update(0.001f);
             return session.GetClientCount(Network::kListeningSocketId) == static_cast<int>(players.size());
-        },
-        kEventLimit));
+        }));
     for (std::size_t i = 0; i < players.size(); ++i) {
         players[i]->Pump();
         EXPECT_NE(network.FindPlayer(ids[i]), nullptr) << joiners[i].host;
@@ -542,7 +536,7 @@ TEST_F(KelNetServerTest, AJoinThatArrivedBeforeAStallIsAdmittedAfterIt)
         };
         RawClient client;
         ASSERT_TRUE(client.Connect(network.GetServerAddress()));
-        ASSERT_TRUE(KelTest::WaitUntil([&] { return queued() == 1; }, kEventLimit));
+        ASSERT_TRUE(KelTest::WaitUntil([&] { return queued() == 1; }));
         KelTest::RawDatagram stranger;
         const KelTest::Bytes datagram = KelTest::MakeFrame(Messages::kText, KelTest::MakePayload(1, 16));
         if (flooded) {
@@ -550,12 +544,11 @@ TEST_F(KelNetServerTest, AJoinThatArrivedBeforeAStallIsAdmittedAfterIt)
                 [&] {
                     stranger.SendTo(network.GetServerAddress(), datagram);
                     return queued() == kFull;
-                },
-                kEventLimit));
+                }));
         }
         ASSERT_TRUE(client.SendJoin(""));
         if (!flooded) {
-            ASSERT_TRUE(KelTest::WaitUntil([&] { return queued() == 2; }, kEventLimit));
+            ASSERT_TRUE(KelTest::WaitUntil([&] { return queued() == 2; }));
         }
         PAL::ThreadManager::Sleep(3 * kJoinTimeOutMs);
 
@@ -589,7 +582,7 @@ TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldWhy)
     KelTest::RawStream first = KelTest::RawStream::Connect(network.GetServerAddress());
     ASSERT_TRUE(first.Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)));
     ASSERT_TRUE(
-        KelTest::WaitUntil([&] { return session.GetClientCount(Network::kListeningSocketId) == 1; }, kEventLimit));
+        KelTest::WaitUntil([&] { return session.GetClientCount(Network::kListeningSocketId) == 1; }));
     KelTest::RawStream second = KelTest::RawStream::Connect(network.GetServerAddress());
     ASSERT_TRUE(second.Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)));
     EXPECT_TRUE(told(first, Messages::kAnswerAddressLimit));
