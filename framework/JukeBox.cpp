@@ -90,10 +90,16 @@ void JukeBox::SeedShuffle(unsigned seed)
 
 std::string JukeBox::StoredTrackName(const std::string& fileName)
 {
-    std::size_t start = fileName.find("\\resources");
-    if (start == std::string::npos)
-        start = fileName.find("\\Resources");
-    return start == std::string::npos ? std::string() : fileName.substr(start);
+    // The game's folder may itself lie inside a folder of that name.
+    const std::string directory = Game::GetDirectory();
+    const std::size_t from = fileName.starts_with(directory) ? directory.size() : 0;
+    for (const char* folder : {"resources", "Resources"}) {
+        for (std::size_t at = fileName.find(folder, from); at != std::string::npos; at = fileName.find(folder, at + 1)) {
+            if (at > 0 && (fileName[at - 1] == '\\' || fileName[at - 1] == '/'))
+                return fileName.substr(at - 1);
+        }
+    }
+    return {};
 }
 
 std::string JukeBox::TrackFileName(const std::string& stored)

@@ -40,8 +40,8 @@ class JukeBox : public Core::Object
     // level stops the music first.
     ~JukeBox() override;
 
-    // The track names from "\resources" (or "\Resources") on, the
-    // playlists, the play state and the volumes.
+    // The track names in their stored form, the playlists, the play state
+    // and the volumes.
     void Write(Core::File& file) override;
     // Names under the executable's resources only, and the stored
     // playlists, no more; a jukebox stored playing starts its track again,
@@ -49,7 +49,8 @@ class JukeBox : public Core::Object
     void Read(Core::File& file) override;
 
     // The stored form of a track's file name, so that a save plays in
-    // another game folder: from its first "\resources", or "\Resources", on;
+    // another game folder: after this game's folder, from the first
+    // "\resources", or else "\Resources", on, '/' standing for '\' alike;
     // empty when it has neither.
     static std::string StoredTrackName(const std::string& fileName);
     // The file name a stored name (or the full name earlier saves hold)

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace Core {
+struct FileError;
+}
+
 namespace Kelvane {
 
 class Circle;
@@ -107,8 +111,8 @@ class Layer : public Core::Object
                                        std::uint32_t userId);
     std::uint32_t AddStaticCircle(const Math::Vector2D& centre, float radius, std::uint8_t z, std::uint32_t userId);
     // Adds the shapes of a static collision file (engine path) in file order;
-    // false when the file does not open.
-    bool ReadInformation_StaticCollision(const std::string& path);
+    // false when the file cannot be read, and error (when given) says why.
+    bool ReadInformation_StaticCollision(const std::string& path, Core::FileError* error = nullptr);
     // The collision layer's grid (the engine enforces its smallest cell); the
     // values are kept as given. An origin that is not finite is ignored.
     void SetCollisionProperties(const Math::Vector2D& origin, std::int32_t width, std::int32_t height,

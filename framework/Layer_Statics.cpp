@@ -55,10 +55,10 @@ std::uint32_t Layer::AddStaticCircle(const Math::Vector2D& centre, float radius,
     return AddStatic<Collision2D::StaticCollisionCircle>(collisionLayer_, Math::Circle2D(centre, radius), z, userId);
 }
 
-bool Layer::ReadInformation_StaticCollision(const std::string& path)
+bool Layer::ReadInformation_StaticCollision(const std::string& path, Core::FileError* error)
 {
     std::string bytes;
-    if (!Core::ReadRegularFile(Core::NativePath(path), bytes, kMaximumStaticCollisionFileSize))
+    if (!Core::ReadRegularFile(Core::NativePath(path), bytes, kMaximumStaticCollisionFileSize, error))
         return false;
     std::istringstream in(bytes);
     ReadStaticCollision(in, {[this](const Math::Vector2D& a, const Math::Vector2D& b, std::uint8_t z,

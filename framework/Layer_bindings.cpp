@@ -51,6 +51,17 @@ int AddGameObject(lua_State* state, Self& self)
     return 0;
 }
 
+// (path): nothing without it.
+int ReadInformation_StaticCollision(lua_State* state, Self& self)
+{
+    if (lua_gettop(state) < 1)
+        return 0;
+    std::size_t length = 0;
+    const char* path = Core::Script::StringArgument(state, 1, &length);
+    self.ReadInformation_StaticCollision(std::string(path, length));
+    return 0;
+}
+
 // (type name, owner = none): the new object, or nothing.
 int AddNetworkGameObject(lua_State* state, Self& self)
 {
@@ -130,7 +141,7 @@ constexpr std::array kMethods{
     MethodRow{"AddNetworkGameObject", Function<Self, &AddNetworkGameObject>},
     MethodRow{"RemoveGameObject", Set<&Self::RemoveGameObject>},
     MethodRow{"AddCollisionData", Function<Self, &AddCollisionData>},
-    MethodRow{"ReadInformation_StaticCollision", Set<&Self::ReadInformation_StaticCollision>},
+    MethodRow{"ReadInformation_StaticCollision", Function<Self, &ReadInformation_StaticCollision>},
     MethodRow{"SetCollisionProperties", Function<Self, &SetCollisionProperties>},
     MethodRow{"GetCollisionId", Call<&Self::GetCollisionId>},
     MethodRow{"GetGameObjects", Function<Self, &GetGameObjects>},

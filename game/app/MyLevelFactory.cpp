@@ -1,5 +1,8 @@
 #include "game/app/MyLevelFactory.h"
 
+#include "core/NativePath.h"
+#include "core/RegularFile.h"
+#include "core/ReportOnce.h"
 #include "framework/Camera.h"
 #include "framework/Game.h"
 #include "framework/JukeBox.h"
@@ -12,7 +15,6 @@
 #include "game/data/generated/JukeBoxTrack.h"
 
 #include <array>
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -84,10 +86,11 @@ void MyLevelFactory::LoadLevelCollision(unsigned index, unsigned layer)
 {
     const std::array<Kelvane::Layer*, 3> layers = {hudLayer_, layer1_, layer2_};
     const std::string path = LevelCollisionPath(index, layer);
-    // The level goes on without the file's ground, but says so: a track
-    // without ground would only restart forever.
-    if (!layers.at(layer)->ReadInformation_StaticCollision(path))
-        std::fprintf(stderr, "The static collision file \"%s\" could not be read.\n", path.c_str());
+    // The level goes on without the file's ground, but says so, once: a
+    // track without ground restarts over and over, building it again.
+    Core::FileError error;
+    if (!layers.at(layer)->ReadInformation_StaticCollision(path, &error))
+        Core::ReportOnce("Ground \"" + Core::NativePath(path) + "\" not loaded: " + error.message + ".");
 }
 
 std::string MyLevelFactory::LevelCollisionPath(unsigned index, unsigned layer)

@@ -343,9 +343,9 @@ TEST_F(JukeBoxes, StoredNamesStayUnderTheResources)
     }
 }
 
-// A level's track inside the resources folder, however its name is written,
-// plays again after each of several loads, and every save is the first one's
-// bytes; a track outside it stays refused.
+// A level's track inside the resources folder, however its name is written
+// ('\\' and '/' alike), plays on through a save and load three times over,
+// and every save is the first one's bytes; a track outside it stays refused.
 TEST_F(JukeBoxes, ATrackInsideTheResourcesSurvivesEveryLoad)
 {
     Track("a.wav", 3.0);
@@ -354,8 +354,12 @@ TEST_F(JukeBoxes, ATrackInsideTheResourcesSurvivesEveryLoad)
         {"\\Resources\\JukeBoxes\\..\\JukeBoxes\\a.wav", true},
         {"\\Resources\\.\\JukeBoxes\\\\a.wav", true},
         {"\\Resources\\JukeBoxes/a.wav", true},
+        {"/Resources/JukeBoxes/a.wav", true},
+        {"/Resources\\JukeBoxes/a.wav", true},
+        {"/resources/JukeBoxes/a.wav", true},
         {"\\Resources\\..\\Saves\\outside.wav", false},
         {"\\Resources\\JukeBoxes\\..\\..\\Saves\\outside.wav", false},
+        {"/Resources/../Saves/outside.wav", false},
     };
     for (const auto& [name, inside] : names) {
         const JukeBoxPointer jukeBox = new JukeBox({Kelvane::Game::GetDirectory() + name});
@@ -363,17 +367,44 @@ TEST_F(JukeBoxes, ATrackInsideTheResourcesSurvivesEveryLoad)
         ASSERT_TRUE(jukeBox->PlayMusic(0)) << name;
         const auto bytes = Written(jukeBox.Get());
         jukeBox->StopMusic();
+        auto saved = bytes;
         for (int load = 0; load < 3; ++load) {
-            const JukeBoxPointer read = ReadBack<JukeBox>(bytes);
+            const JukeBoxPointer read = ReadBack<JukeBox>(saved);
             ASSERT_NE(read.Get(), nullptr) << name;
-            EXPECT_EQ(read->GetTrackData().size(), inside ? 1u : 0u) << name;
-            EXPECT_EQ(read->IsPlaying(), inside) << name;
+            EXPECT_EQ(read->GetTrackData().size(), inside ? 1u : 0u) << name << ' ' << load;
+            EXPECT_EQ(read->IsPlaying(), inside) << name << ' ' << load;
+            saved = Written(read.Get());
             if (inside) {
-                EXPECT_EQ(Written(read.Get()), bytes) << name << ' ' << load;
+                EXPECT_EQ(saved, bytes) << name << ' ' << load;
             }
             read->StopMusic();
         }
     }
+}
+
+// A game folder inside folders named resources and Resources: a track's name
+// is cut where the game's own resources begin, so the music plays on after a
+// load.
+TEST_F(JukeBoxes, AGameFolderInsideAResourcesFolderKeepsItsMusic)
+{
+    Track("a.wav", 3.0);
+    const KelTest::TemporaryFolder outer;
+    const std::string game = outer.Path() + "/resources/Resources/game";
+    std::filesystem::create_directories(game);
+    std::filesystem::copy(Folder().Path() + "/Resources", game + "/Resources", std::filesystem::copy_options::recursive);
+    PAL::SetExecutableDirectory(game.c_str());
+    const JukeBoxPointer jukeBox = new JukeBox({game + "/Resources/JukeBoxes/a.wav"});
+    EXPECT_TRUE(jukeBox->PlayMusic(0));
+    const auto bytes = Written(jukeBox.Get());
+    jukeBox->StopMusic();
+    const JukeBoxPointer read = ReadBack<JukeBox>(bytes);
+    const bool playing = read.Get() != nullptr && read->IsPlaying();
+    const auto again = read.Get() != nullptr ? Written(read.Get()) : decltype(bytes){};
+    if (read.Get() != nullptr)
+        read->StopMusic();
+    PAL::SetExecutableDirectory(Folder().Path().c_str());
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(again, bytes);
 }
 
 // Saved part-way through a track, a repeat or a volume glide, a jukebox

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ using namespace Kelvane;
 namespace Messages = Kelvane::GameMessages;
 using FrameworkTesting::RawClient;
 using FrameworkTesting::kStream;
+
+constexpr int kEventLimitMs = static_cast<int>(KelTest::kEventLimit.count());
 
 class KelNetServerTest : public ::testing::Test
 {
@@ -59,12 +62,13 @@ protected:
     template <typename Done>
     bool Run(const std::vector<RawClient*>& clients, Done done)
     {
-        return KelTest::WaitUntil([&] {
-            network.Update(0.001f);
-            for (RawClient* client : clients)
-                client->Pump();
-            return done();
-        });
+        return KelTest::WaitUntil(
+            [&] {
+                network.Update(0.001f);
+                for (RawClient* client : clients)
+                    client->Pump();
+                return done();
+            });
     }
     template <typename Done>
     bool Run(RawClient& client, Done done)
@@ -419,11 +423,16 @@ private:
 
 // 64 slow joins from 16 addresses and six more from 127.0.0.1 go on while
 // players from other addresses join, each sending its request a while after
-// its connect, up to a second: each gets in within a second of its connect,
-// at its first attempt, and idles for a minute of frames without being closed.
+// its connect, up to a second: each gets in at its first attempt, long
+// before the host's time-outs would free a place, and idles for a minute of
+// frames without being closed.
 TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
 {
     HostSession("", 8, 0);
+    // Beyond every wait here: only taking a slow join's place lets a player in.
+    Network::SessionLimits limits = network.GetSession()->GetLimits();
+    limits.admitTimeoutMs = limits.ioTimeoutMs = 2 * kEventLimitMs;
+    ASSERT_TRUE(network.GetSession()->SetLimits(limits));
     std::vector<std::string> hosts;
     for (int address = 1; address <= 16; ++address)
         hosts.insert(hosts.end(), 4, "127.0.3." + std::to_string(address));
@@ -456,7 +465,6 @@ TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
         const double joinMs = Core::GetTime() - start;
         ids.push_back(player->Answer().value_or(0));
         EXPECT_GT(ids.back(), 0);
-        EXPECT_LT(joinMs, 1000.0);
         RecordProperty(std::string("join_ms_from_") + joiner.host, std::to_string(joinMs));
         players.push_back(std::move(player));
     }
@@ -467,10 +475,11 @@ TEST_F(KelNetServerTest, SlowJoinsCannotKeepPlayersOut)
     for (int frame = 0; frame < 3600; ++frame)
         network.Update(1.0f / 60.0f);
     Network::Kel_Session& session = *network.GetSession();
-    EXPECT_TRUE(KelTest::WaitUntil([&] {
-        network.Update(0.001f);
-        return session.GetClientCount(Network::kListeningSocketId) == static_cast<int>(players.size());
-    }));
+    EXPECT_TRUE(KelTest::WaitUntil(
+        [&] {
+            network.Update(0.001f);
+            return session.GetClientCount(Network::kListeningSocketId) == static_cast<int>(players.size());
+        }));
     for (std::size_t i = 0; i < players.size(); ++i) {
         players[i]->Pump();
         EXPECT_NE(network.FindPlayer(ids[i]), nullptr) << joiners[i].host;
@@ -531,10 +540,11 @@ TEST_F(KelNetServerTest, AJoinThatArrivedBeforeAStallIsAdmittedAfterIt)
         KelTest::RawDatagram stranger;
         const KelTest::Bytes datagram = KelTest::MakeFrame(Messages::kText, KelTest::MakePayload(1, 16));
         if (flooded) {
-            ASSERT_TRUE(KelTest::WaitUntil([&] {
-                stranger.SendTo(network.GetServerAddress(), datagram);
-                return queued() == kFull;
-            }));
+            ASSERT_TRUE(KelTest::WaitUntil(
+                [&] {
+                    stranger.SendTo(network.GetServerAddress(), datagram);
+                    return queued() == kFull;
+                }));
         }
         ASSERT_TRUE(client.SendJoin(""));
         if (!flooded) {
@@ -566,11 +576,13 @@ TEST_F(KelNetServerTest, AConnectionClosedBeforeItJoinedIsToldWhy)
     const auto told = [&](KelTest::RawStream& stream, std::int32_t why) {
         const KelTest::Bytes refused = KelTest::MakeFrame(Messages::kJoinAnswer, Messages::BuildInt32(why));
         KelTest::Bytes answer;
-        return stream.ReadExactly(answer, refused.size(), 5000) && answer == refused && stream.WaitForPeerClose(5000);
+        return stream.ReadExactly(answer, refused.size(), kEventLimitMs) && answer == refused
+               && stream.WaitForPeerClose(kEventLimitMs);
     };
     KelTest::RawStream first = KelTest::RawStream::Connect(network.GetServerAddress());
     ASSERT_TRUE(first.Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)));
-    ASSERT_TRUE(KelTest::WaitUntil([&] { return session.GetClientCount(Network::kListeningSocketId) == 1; }));
+    ASSERT_TRUE(
+        KelTest::WaitUntil([&] { return session.GetClientCount(Network::kListeningSocketId) == 1; }));
     KelTest::RawStream second = KelTest::RawStream::Connect(network.GetServerAddress());
     ASSERT_TRUE(second.Write(KelTest::MakeHeader(Messages::kJoinRequest, 200)));
     EXPECT_TRUE(told(first, Messages::kAnswerAddressLimit));

@@ -7,10 +7,13 @@
 #include "game/app/MyLevelFactory.h"
 #include "sound/SoundEngine.h"
 #include "tests/support/DunehopFixture.h"
+#include "tests/support/StderrLines.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -118,6 +121,46 @@ TEST_F(DunehopTest, ARaceLevelPlaysItsMusicAndARestartStartsItAgain)
     EXPECT_EQ(second->GetCurrentTrack(), 0);
     // Built at the start of the pass, played through its end.
     EXPECT_EQ(second->GetElapsed(), kFrameSeconds);
+}
+
+// A track's ground file that is missing, or there but no file, is named once
+// in the game's run with the reason, however often the track restarts.
+TEST_F(DunehopTest, AGroundFileThatCannotBeReadIsNamedOnceWithItsReason)
+{
+    StartAtLevel(2);
+    const struct
+    {
+        unsigned layer;
+        bool folder;
+        const char* reason;
+    } files[] = {
+        {0, false, "No such file or directory"},
+        {2, true, "not a regular file"},
+    };
+    for (const auto& file : files) {
+        if (file.folder)
+            std::filesystem::create_directories(Harness().Folder().Path() + "/" +
+                                                KelTest::GameHarness::StaticCollisionFile(2, file.layer));
+    }
+    testing::internal::CaptureStderr();
+    Harness().Step(1);
+    for (int restart = 0; restart < 2; ++restart) {
+        Game().RestartLevel();
+        Harness().Step(1);
+    }
+    ASSERT_EQ(Game().GetCurrentLevelIndex(), 2u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const auto& file : files) {
+        const std::string name = KelTest::GameHarness::StaticCollisionFile(2, file.layer);
+        SCOPED_TRACE(name);
+        std::istringstream lines(said);
+        std::string aboutTheFile;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(std::filesystem::path(name).filename().string()) != std::string::npos)
+                aboutTheFile += line + "\n";
+        }
+        KelTest::ExpectOneLineNaming(aboutTheFile, Harness().Folder().Path() + "/" + name, file.reason);
+    }
 }
 
 } // namespace
