@@ -128,7 +128,8 @@ const Track10View kTrack10Views[] = {
        {"elevator2", 479.0f, 797.5f, 0.0f}, {"ball", 3298.14f, -281.06f, -1.53f}}},
      -482.96f, 923.4f},
     // Up the first quarter pipe on the second lap (27.8 s): the camera looks
-    // past the left map's outer edge, low enough to see its dunes.
+    // far left of the course and low enough to see the left map's dunes,
+    // which go on to the screen's edge with no band of sky where they end.
     {"track10-quarter-pipe",
      {{{"body", -697.06f, 57.54f, 100.77f}, {"wheelLeft", -683.86f, -11.57f, 328.46f},
        {"wheelRight", -710.25f, 126.65f, 228.91f}, {"elevator", -410.0f, 845.25f, 0.0f},
