@@ -69,7 +69,7 @@ TEST(GeneratedImages, SizesOfTheNamedPictures)
         const char* image;
         int width;
         int height;
-    } cases[] = {{"BODY", 141, 26}, {"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2048, 2048}, {"CAPTUREPOINT", 42, 43}};
+    } cases[] = {{"BODY", 141, 26}, {"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2716, 1540}, {"CAPTUREPOINT", 42, 43}};
     for (const auto& c : cases) {
         const Image image = Load(c.image);
         EXPECT_EQ(image.width, c.width) << c.image;

@@ -25,12 +25,17 @@ constexpr float kCurveBand = 12.0f;
 constexpr float kCurveEdge = 3.0f;
 // The two panorama halves side by side.
 constexpr float kPanoramaWidth = 4096.0f;
-// A map's picture is this tall, its rectangle in the middle: a sprite stands
-// centred on its place, so the rows added above and below leave the
-// rectangle where it was. The rows below reach past the camera's lowest view
-// of the map's track, from its finish pit, and a power of two needs no
-// resampling where textures must be one.
-constexpr float kMapRows = 2048.0f;
+// A map's picture, which its track's row places by its centre: it covers,
+// fading edges included, what the camera sees of the map along the whole
+// track and little more, in no more texels than two pictures of 2048 x 2048
+// that left its ends in sight. Its rows run from the highest ground the track
+// adds down past the camera's lowest view (from the finish pit), its columns
+// out past the camera's farthest views beside the two ends of the track; the
+// two pictures meet where the first ends.
+constexpr float kMapWidth = 2716.0f;
+constexpr float kMapHeight = 1540.0f;
+// The columns over which a map fades out at its outer side.
+constexpr float kMapSideFade = 100.0f;
 
 // Everything one drawing needs.
 struct Picture
@@ -42,14 +47,24 @@ struct Picture
     // Chains of ground added to the tracks that show this picture as their
     // map, in its frame; empty for other pictures.
     std::span<const std::vector<ActorPoint>> ground = {};
+    // Where the actor's frame lies in the picture's: a map's centre on its
+    // track, nothing for other pictures.
+    ActorPoint centre = {};
 
     float Width() const { return static_cast<float>(raster.GetWidth()); }
     float Height() const { return static_cast<float>(raster.GetHeight()); }
-    // The rows a map has above its actor's rectangle, and as many below it.
-    float RowsAbove() const { return PictureRectangle(actor).top - actor.rectangle.top; }
+    // The rows the picture has above its actor's rectangle (fewer than none
+    // for a map cut above its dunes).
+    float RowsAbove() const { return PictureRectangle(actor).top - (actor.rectangle.top + centre.y); }
+    // The columns it has left of the rectangle.
+    float ColumnsLeft() const { return actor.rectangle.left + centre.x - PictureRectangle(actor).left; }
     // The rows of the actor's rectangle.
-    float RectangleHeight() const { return Height() - 2.0f * RowsAbove(); }
-    Point ToPixel(ActorPoint p) const { return {p.x - actor.rectangle.left, actor.rectangle.top - p.y + RowsAbove()}; }
+    float RectangleHeight() const { return actor.rectangle.top - actor.rectangle.bottom; }
+    Point ToPixel(ActorPoint p) const
+    {
+        const ActorRectangle frame = PictureRectangle(actor);
+        return {p.x - frame.left, frame.top - p.y};
+    }
     // The actor's box in pixels.
     PixelBox ShapeBox() const
     {
@@ -65,6 +80,28 @@ bool IsMap(const CollisionActorDef& actor)
     const ImageRecipe* recipe = FindImageRecipe(actor.image);
     return recipe != nullptr &&
            (recipe->category == ImageCategory::PanoramaLeft || recipe->category == ImageCategory::PanoramaRight);
+}
+
+// The sprite rows that show the actor's picture as a map: none for others.
+template <typename Visit>
+void ForEachMapRow(const CollisionActorDef& actor, Visit visit)
+{
+    if (!IsMap(actor))
+        return;
+    for (const LevelDef* level : kLevels) {
+        for (const ObjectDef& row : level->objects) {
+            if (KindOf(row.cls) == ObjectKind::Sprite && std::string_view(row.resource) == actor.image)
+                visit(*level, row);
+        }
+    }
+}
+
+// A map's centre on its track; none for other pictures.
+ActorPoint MapCentre(const CollisionActorDef& actor)
+{
+    ActorPoint centre;
+    ForEachMapRow(actor, [&centre](const LevelDef&, const ObjectDef& row) { centre = {row.cx, row.cy}; });
+    return centre;
 }
 
 Rgba Shade(Rgba colour, float factor)
@@ -309,15 +346,18 @@ void DrawCurve(const Picture& picture)
 // below them it sees the background's dunes, never its sky: the map's bottom
 // turns to the colour of those dunes while it is still opaque and fades out
 // only over its last rows, so no band of sky opens between the two.
-void DrawMap(const Picture& picture, float panoramaX)
+void DrawMap(const Picture& picture, bool left)
 {
-    constexpr float kFade = 160.0f;
+    // The rows over which its bottom turns to the colour of those dunes.
+    constexpr float kBottomTurn = 160.0f;
     constexpr float kBottomFade = 24.0f;
     const auto smooth = [](float edge, float fade) {
         const float t = std::clamp(edge / fade, 0.0f, 1.0f);
         return t * t * (3.0f - 2.0f * t);
     };
-    DrawDunes(picture, panoramaX, true);
+    // The right picture's rectangle begins where the left one's ends.
+    const float rectangleWidth = picture.actor.rectangle.right - picture.actor.rectangle.left;
+    DrawDunes(picture, (left ? 0.0f : rectangleWidth) - picture.ColumnsLeft(), true);
     const Rgba below = FarDunes(picture.recipe.ink);
     const float width = picture.Width();
     const float height = picture.Height();
@@ -325,11 +365,11 @@ void DrawMap(const Picture& picture, float panoramaX)
         const float bottom = height - 1.0f - static_cast<float>(y);
         for (int x = 0; x < picture.raster.GetWidth(); ++x) {
             // The left picture's left edge, the right one's right edge.
-            const float outer = panoramaX == 0.0f ? static_cast<float>(x) : width - 1.0f - static_cast<float>(x);
+            const float outer = left ? static_cast<float>(x) : width - 1.0f - static_cast<float>(x);
             Rgba colour = picture.raster.Get(x, y);
             if (colour.a > 0)
-                colour = Mix(below, colour, smooth(bottom, kFade));
-            const float opacity = smooth(outer, kFade) * smooth(bottom, kBottomFade);
+                colour = Mix(below, colour, smooth(bottom, kBottomTurn));
+            const float opacity = smooth(outer, kMapSideFade) * smooth(bottom, kBottomFade);
             colour.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(colour.a) * opacity));
             picture.raster.Set(x, y, colour);
         }
@@ -523,8 +563,8 @@ void Draw(const Picture& picture)
     switch (picture.recipe.category) {
     case ImageCategory::Sky: return DrawDunes(picture, 0.0f);
     case ImageCategory::SandTile: return DrawSandTile(picture);
-    case ImageCategory::PanoramaLeft: return DrawMap(picture, 0.0f);
-    case ImageCategory::PanoramaRight: return DrawMap(picture, w);
+    case ImageCategory::PanoramaLeft: return DrawMap(picture, true);
+    case ImageCategory::PanoramaRight: return DrawMap(picture, false);
     case ImageCategory::Frame: return DrawFrame(picture);
     case ImageCategory::PanelBoard: return DrawPanelBoard(picture);
     case ImageCategory::Button: return DrawBoard(picture, {0.25f, 3.0f, 0.08f, 0.2f, true});
@@ -561,41 +601,30 @@ void Draw(const Picture& picture)
 
 ActorRectangle PictureRectangle(const CollisionActorDef& actor)
 {
-    ActorRectangle r = actor.rectangle;
     if (!IsMap(actor))
-        return r;
-    const float beyond = (kMapRows - (r.top - r.bottom)) / 2.0f;
-    r.top += beyond;
-    r.bottom -= beyond;
-    return r;
+        return actor.rectangle;
+    return {kMapHeight / 2.0f, -kMapWidth / 2.0f, kMapWidth / 2.0f, -kMapHeight / 2.0f};
 }
 
 std::vector<std::vector<ActorPoint>> AddedGroundOn(const CollisionActorDef& actor,
                                                    const std::filesystem::path& overridesDir)
 {
     std::vector<std::vector<ActorPoint>> chains;
-    if (!IsMap(actor))
-        return chains;
-    for (const LevelDef* level : kLevels) {
-        for (const ObjectDef& row : level->objects) {
-            if (KindOf(row.cls) != ObjectKind::Sprite || std::string_view(row.resource) != actor.image)
-                continue;
-            if (row.rot != 0.0f || row.sx != 1.0f || row.sy != 1.0f)
-                throw std::runtime_error(std::string("a map is drawn unturned and unscaled: ") + level->name + " " +
-                                         row.name);
-            // The picture's frame: the world less the sprite's position, plus its centre.
-            const auto local = [&row](GroundGen::Point p) {
-                return ActorPoint{static_cast<float>(p.x - row.x + row.cx), static_cast<float>(p.y - row.y + row.cy)};
-            };
-            for (const GroundGen::Segment& added : GroundGen::ReadOverrides(overridesDir, level->index).added) {
-                const ActorPoint a = local(added.a);
-                // A segment that starts where the last one ended goes on its chain.
-                if (chains.empty() || chains.back().back().x != a.x || chains.back().back().y != a.y)
-                    chains.push_back({a});
-                chains.back().push_back(local(added.b));
-            }
+    ForEachMapRow(actor, [&](const LevelDef& level, const ObjectDef& row) {
+        if (row.rot != 0.0f || row.sx != 1.0f || row.sy != 1.0f)
+            throw std::runtime_error(std::string("a map is drawn unturned and unscaled: ") + level.name + " " + row.name);
+        // The picture's frame: the world less the sprite's position, plus its centre.
+        const auto local = [&row](GroundGen::Point p) {
+            return ActorPoint{static_cast<float>(p.x - row.x + row.cx), static_cast<float>(p.y - row.y + row.cy)};
+        };
+        for (const GroundGen::Segment& added : GroundGen::ReadOverrides(overridesDir, level.index).added) {
+            const ActorPoint a = local(added.a);
+            // A segment that starts where the last one ended goes on its chain.
+            if (chains.empty() || chains.back().back().x != a.x || chains.back().back().y != a.y)
+                chains.push_back({a});
+            chains.back().push_back(local(added.b));
         }
-    }
+    });
     return chains;
 }
 
@@ -607,7 +636,7 @@ Canvas::Raster DrawImage(const CollisionActorDef& actor, Canvas::TextFace& text,
         throw std::runtime_error(std::string("no drawing for the image ") + actor.image);
     const ActorRectangle r = PictureRectangle(actor);
     Raster raster(static_cast<int>(std::lround(r.right - r.left)), static_cast<int>(std::lround(r.top - r.bottom)));
-    Draw({raster, actor, *recipe, text, ground});
+    Draw({raster, actor, *recipe, text, ground, MapCentre(actor)});
     return raster;
 }
 

@@ -11,9 +11,9 @@
 
 // The sprite images. A picture's size is its actor rectangle's, and a point
 // (x, y) of the actor's frame is pixel (x - left, top - y), so every shape
-// is drawn where the collision engine has it. A map's picture is taller: the
-// sprite stands centred on its place, so rows added evenly above and below
-// its rectangle keep the rectangle where it was.
+// is drawn where the collision engine has it. A map's picture is sized to
+// what the camera sees of it and placed by its sprite's centre: its frame is
+// the world less the sprite's position plus that centre, the picture centred.
 namespace Resgen {
 
 // The rectangle a picture covers in its actor's frame.

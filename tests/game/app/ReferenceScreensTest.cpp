@@ -15,17 +15,18 @@
 #include "framework/Sprite.h"
 #include "game/common/GameUtilities.h"
 #include "game/race/LevelScreenClass.h"
+#include "game/race/MainCameraClass.h"
+#include "math/Vector2D.h"
 #include "game/screens/MenuClass.h"
 #include "platform/EngineKeyTable.h"
 #include "renderer/Bitmap.h"
 #include "tests/game/app/GeneratedGameTest.h"
-#include "tests/game/race/drives/DriveRunner.h"
-#include "tests/game/race/drives/Track10.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -37,10 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Input::EngineKey::kDown;
 using Input::EngineKey::kEnter;
 using Input::EngineKey::kEscape;
-using Input::EngineKey::kLeft;
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
@@ -96,6 +95,75 @@ Picture Reduce(const std::vector<std::uint8_t>& frame)
 fs::path ReferenceFile(const std::string& name)
 {
     return fs::path(KEL_REFERENCE_SCREENS) / (name + ".png");
+}
+
+// A moving object of track 10 as its gold drive has it: where it stands and
+// its turn in degrees.
+struct Placement
+{
+    const char* name;
+    float x;
+    float y;
+    float angle;
+};
+
+// One of track 10's views along its gold drive: the moving objects in the
+// drive's poses and the camera's centre.
+struct Track10View
+{
+    const char* reference;
+    std::array<Placement, 6> objects;
+    // The camera at its standard distance.
+    float cameraX;
+    float cameraY;
+};
+
+// clang-format off
+const Track10View kTrack10Views[] = {
+    // By the first elevators and checkpoint 2 (race time 6 s): the camera
+    // looks above the maps; the background's dunes show, and no edge of a map.
+    {"track10-checkpoint2",
+     {{{"body", -482.96f, 874.65f, 0.0f}, {"wheelLeft", -552.96f, 874.65f, 173.04f},
+       {"wheelRight", -412.96f, 874.65f, 170.73f}, {"elevator", -410.0f, 826.5f, 0.0f},
+       {"elevator2", 479.0f, 797.5f, 0.0f}, {"ball", 3298.14f, -281.06f, -1.53f}}},
+     -482.96f, 923.4f},
+    // Up the first quarter pipe on the second lap (27.8 s): the camera looks
+    // far left of the course and low enough to see the left map's dunes,
+    // which go on to the screen's edge with no band of sky where they end.
+    {"track10-quarter-pipe",
+     {{{"body", -697.06f, 57.54f, 100.77f}, {"wheelLeft", -683.86f, -11.57f, 328.46f},
+       {"wheelRight", -710.25f, 126.65f, 228.91f}, {"elevator", -410.0f, 845.25f, 0.0f},
+       {"elevator2", 479.0f, 866.25f, 0.0f}, {"ball", 3298.46f, -281.06f, -1.58f}}},
+     -552.63f, 54.33f},
+    // On the floor under the maps, braked while the elevator turns (21 s),
+    // and in the pit below the flag at the finish: the camera looks below the
+    // maps, whose dunes reach down past the view with no band of sky between
+    // them and the background.
+    {"track10-below-the-maps",
+     {{{"body", -50.38f, -118.1f, 180.0f}, {"wheelLeft", 19.62f, -118.1f, 273.72f},
+       {"wheelRight", -120.38f, -118.1f, 162.05f}, {"elevator", -410.0f, 854.0f, 0.0f},
+       {"elevator2", 479.0f, 877.5f, 0.0f}, {"ball", 3298.36f, -281.06f, -1.57f}}},
+     -50.48f, -67.5f},
+    {"track10-finish-pit",
+     {{{"body", 206.84f, -303.71f, 229.07f}, {"wheelLeft", 252.7f, -250.82f, 54.93f},
+       {"wheelRight", 160.97f, -356.6f, 70.12f}, {"elevator", -410.0f, 851.5f, 0.0f},
+       {"elevator2", 479.0f, 865.0f, 0.0f}, {"ball", 320.55f, -545.1f, 170.95f}}},
+     207.09f, -247.1f},
+};
+// clang-format on
+
+void Place(const Placement& placement)
+{
+    auto* object = FindObjectByName<Kelvane::GameObject>(placement.name);
+    ASSERT_NE(object, nullptr) << placement.name;
+    // The old pose too, so the collision engine sees no sweep from where it was.
+    const Math::Vector2D position(placement.x, placement.y);
+    object->SetPosition(position);
+    object->SetOldPosition(position);
+    object->SetRotationAngle(placement.angle);
+    object->SetOldRotationAngle(placement.angle);
+    object->SetVelocity(Math::Vector2D());
+    object->SetAngularVelocity(0.0f);
 }
 
 class ReferenceScreens : public KelTest::GeneratedGameTest
@@ -203,44 +271,28 @@ TEST_P(ReferenceTracks, RaceAtTheStart)
     ExpectReference("track1-pause");
 }
 
-// Track 10 by its first elevators and checkpoint 2, where the camera looks
-// above the maps: the background's dunes show, and no edge of a map.
-TEST_F(ReferenceScreens, Track10AtCheckpointTwo)
+// Track 10 where its gold drive takes the camera, each view set up rather
+// than driven to: the car, the elevators and the ball stand, at rest, where
+// the drive has them the update before the view, and the camera looks from
+// where the drive's camera stands then. One race that has just started shows
+// them all, so the HUD's clock and counts are those of the start.
+TEST_F(ReferenceScreens, Track10AlongTheGoldDrive)
 {
     Start(10 + kTrackOffset);
     LevelScreenClass* race = CurrentRaceLevel();
     ASSERT_NE(race, nullptr);
-    const auto bodyX = [] { return FindObjectByName<Kelvane::Sprite>("body")->GetPositionX(); };
-    Harness().Hold(kLeft);
-    ASSERT_TRUE(StepUntil([&bodyX] { return bodyX() <= -300.0f; }));
-    Harness().Release(kLeft);
-    ASSERT_TRUE(StepUntil([race] { return race->GetCollectedCheckPoints() >= 2; }));
-    Harness().Hold(kDown);
-    ASSERT_TRUE(StepUntil([race] { return race->IsStarted() && race->GetTime() >= 6000.0f; }));
-    Harness().Release(kDown);
-    ExpectReference("track10-checkpoint2");
-}
-
-// Track 10's drive where the camera looks below the maps: on the floor
-// under them, where it brakes while the elevator turns (race time about 18 to
-// 27 s), and in the pit below the flag at the finish. The maps' dunes reach
-// down past the view, with no band of sky between them and the background.
-TEST_F(ReferenceScreens, Track10BelowTheMaps)
-{
-    constexpr float kOnTheFloor = 21000.0f;
-    Drives::DriveRunner runner(10);
-    KelTest::GameHarness& harness = runner.Fixture().Harness();
-    std::vector<std::uint8_t> floor;
-    // The floor's frame is one update more with the keys the drive holds
-    // there, braked: the drive keeps its course.
-    const Drives::Outcome outcome = runner.Run(Drives::kTrack10Steps, [&](const Drives::Sample& sample) {
-        if (floor.empty() && sample.raceTime >= kOnTheFloor)
-            floor = harness.StepAndReadFrame();
-    });
-    ASSERT_EQ(outcome.failure, "");
-    ASSERT_FALSE(floor.empty());
-    ExpectFrame("track10-below-the-maps", floor);
-    ExpectFrame("track10-finish-pit", harness.StepAndReadFrame());
+    auto* camera = FindObjectByName<MainCameraClass>("camera0");
+    ASSERT_NE(camera, nullptr);
+    // The opening view has zoomed in on the car.
+    ASSERT_TRUE(StepUntil([race, camera] { return race->IsStarted() && !camera->IsZooming(); }));
+    for (const Track10View& view : kTrack10Views) {
+        for (const Placement& placement : view.objects)
+            Place(placement);
+        const Math::Vector2D position(view.cameraX, view.cameraY);
+        camera->SetPosition(position);
+        camera->SetFixedPosition(position);
+        ExpectReference(view.reference);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ReferenceTracks, testing::Values(1u, 7u, 10u),

@@ -21,7 +21,7 @@ TEST_F(GeneratedTextures, LoadAtTheirActorSizes)
         const char* image;
         int width;
         int height;
-    } cases[] = {{"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2048, 2048}};
+    } cases[] = {{"LINE", 482, 10}, {"WHEEL", 80, 80}, {"HB_MAP1", 2716, 1540}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
         const std::string file =
