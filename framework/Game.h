@@ -216,6 +216,10 @@ public:
     // Empties the running game as a level change does, without building a
     // level.
     void ResetForLoad();
+    // The running game emptied and the record read, as a load does it (the
+    // pictures the record shares with the running level are not decoded
+    // again); false, the game emptied again, when it fails.
+    bool ReadRecord(const void* bytes, int size);
 
     // The listener gain, clamped to 0..10; false for a value that is not a
     // number, or when the sound engine refuses.
@@ -262,9 +266,6 @@ private:
     // failed; the game then reads before (the running game's record when
     // null) and goes on as it was.
     bool LoadFrom(const std::string& path, const Core::ByteBuffer* before);
-    // The running game emptied and the record read; false, the game emptied
-    // again, when it fails.
-    bool ReadRecord(const void* bytes, int size);
     // The parts of Read; each false on a failure.
     struct SavedFields;
     bool ReadGameRecord(Core::File& file);

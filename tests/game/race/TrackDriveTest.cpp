@@ -5,7 +5,6 @@
 // where the car is moving, the first just past a checkpoint or on an
 // elevator: each replay, and each of their saved states loaded and given the
 // same keys, goes on as the run went, bit for bit.
-#include "core/MemoryFile.h"
 #include "framework/Game.h"
 #include "framework/Layer.h"
 #include "game/common/GameUtilities.h"
@@ -70,6 +69,7 @@ std::vector<std::uint32_t> RaceBits()
         return bits;
     std::vector<Kelvane::GameObject*> objects;
     race->GetAllGameObjects(objects);
+    bits.reserve(objects.size() * 3 + race->GetLayersCount() + 3);
     for (const Kelvane::GameObject* object : objects) {
         for (const float value : {object->GetPositionX(), object->GetPositionY(), object->GetRotationAngle()})
             bits.push_back(std::bit_cast<std::uint32_t>(value));
@@ -120,7 +120,8 @@ struct Recording
 };
 
 // Starts and stops the three replays as the run goes, and keeps the race
-// after each of its updates (update n at index n - 1).
+// after each of its updates that a replay or a load goes over (update n at
+// index n - 1; the others are kept empty).
 class DriveRecorder
 {
 public:
@@ -132,7 +133,7 @@ public:
     // After update n of the run.
     void After(int n)
     {
-        updates_.push_back(RaceBits());
+        updates_.push_back(Compared(n) ? RaceBits() : std::vector<std::uint32_t>());
         const LevelScreenClass* race = CurrentRaceLevel();
         if (point_ < 0 && (race->GetCollectedCheckPoints() > 0 || RidesAnElevator()))
             point_ = n + kPastObjectUpdates;
@@ -165,6 +166,14 @@ public:
     int UpdateCount() const { return static_cast<int>(updates_.size()); }
 
 private:
+    // Whether a replay or a load goes over update n: one recording, started
+    // before it, runs on, or it is among the loaded updates after a start.
+    bool Compared(int n) const
+    {
+        return active_ >= 0 || std::any_of(recordings_.begin(), recordings_.end(), [n](const Recording& recording) {
+                   return recording.from >= 0 && n <= recording.from + kLoadedUpdates;
+               });
+    }
     void Start(int index, int n)
     {
         game_.ReplayRecordingStart(recordings_[index].name);
@@ -209,11 +218,7 @@ void LoadGame(Drives::DriveRunner& runner, const std::string& name)
 {
     std::ifstream in(runner.Fixture().Harness().Folder().Path() + "/Saves/" + name, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    Kelvane::Game& game = runner.Fixture().Game();
-    game.ResetForLoad();
-    Core::MemoryFile file(bytes.data(), static_cast<int>(bytes.size()));
-    game.Read(file);
-    ASSERT_FALSE(file.HasFailed()) << name;
+    ASSERT_TRUE(runner.Fixture().Game().ReadRecord(bytes.data(), static_cast<int>(bytes.size()))) << name;
     Input::GetKeyboard()->CancelWait();
 }
 
