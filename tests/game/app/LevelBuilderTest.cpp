@@ -9,10 +9,12 @@
 #include "physics/JointNail.h"
 #include "physics/PhysicsEngine.h"
 #include "tests/support/DunehopFixture.h"
+#include "tests/support/StderrLines.h"
 #include "tools/leveldump/LevelDump.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,10 +178,15 @@ TEST_F(LevelBuilder, AMissingCollisionFileIsNamedOnceAndTheLevelStillBuilds)
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLevel(*Game().GetCurrentLevel()).objects, 8);
     // The content's pictures and sounds are not written: they say so too.
-    const std::string line =
-        "The static collision file \"" + KelTest::GameHarness::StaticCollisionPath(0, 1) + "\" could not be read.\n";
-    EXPECT_NE(errors.find(line), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("static collision"), errors.rfind("static collision")) << errors;
+    std::istringstream lines(errors);
+    std::string aboutGround;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Ground "))
+            aboutGround += line + "\n";
+    }
+    KelTest::ExpectOneLineNaming(aboutGround,
+                                 Harness().Folder().Path() + "/" + KelTest::GameHarness::StaticCollisionFile(0, 1),
+                                 "No such file or directory");
 }
 
 TEST_F(LevelBuilder, RebuildingAndLeavingKeepOnlyTheNewLevelsObjects)
