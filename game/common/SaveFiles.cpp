@@ -5,6 +5,7 @@
 #include "core/ReportOnce.h"
 #include "core/String.h"
 #include "framework/Game.h"
+#include "game/data/generated/MedalTimeSource.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,14 +44,83 @@ bool IsTrackName(const std::string& line)
     return false;
 }
 
-// Whether a line holds a best as the game writes one: "-1", or a time in
-// whole milliseconds without sign, space or leading zero.
+// Whether a line holds a time as the game writes one: whole milliseconds
+// above 0, without sign, space or leading zero.
+bool IsWrittenTime(const std::string& line)
+{
+    const std::optional<int> time = ParseLeadingInt(line);
+    return time && *time > 0 && Core::IntToString(*time) == line;
+}
+
+// Whether a line holds a best as the game writes one: "-1" or a time.
 bool IsStoredBest(const std::string& line)
 {
-    if (line == Core::IntToString(kNoBestTime))
-        return true;
-    const std::optional<int> time = ParseLeadingInt(line);
-    return time && IsBestTime(*time) && Core::IntToString(*time) == line;
+    return line == Core::IntToString(kNoBestTime) || IsWrittenTime(line);
+}
+
+// Why lines are not the ten records of recordLines lines each, in track order,
+// with nothing but empty lines after them; recordDamage tells what is wrong
+// with a record's lines after its name (empty when nothing is). Empty when
+// they are such records.
+template <typename RecordDamage>
+std::string RecordFileDamage(const std::vector<std::string>& lines, std::size_t recordLines,
+                             RecordDamage recordDamage)
+{
+    // Empty lines after the records are a final line end, or the empty
+    // records an earlier build added after one.
+    std::size_t end = lines.size();
+    while (end > 0 && lines[end - 1].empty())
+        --end;
+    if (end == 0)
+        return "it holds no records";
+    const std::size_t recordsEnd = recordLines * kTrackCount;
+    for (std::size_t first = 0; first < recordsEnd; first += recordLines) {
+        const std::string name = TrackName(static_cast<int>(first / recordLines) + 1);
+        if (first >= end)
+            return "it ends before the record of " + name;
+        if (lines[first] != name)
+            return "line " + std::to_string(first + 1) + " is not \"" + name + "\"";
+        if (first + recordLines > end)
+            return "it ends inside the record of " + name;
+        const std::string damage = recordDamage(name, lines.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+        if (!damage.empty())
+            return damage;
+    }
+    if (end > recordsEnd)
+        return "line " + std::to_string(recordsEnd + 1) + " follows the ten records";
+    return {};
+}
+
+// The lines of a save file whose records RecordFileDamage checks; nothing as
+// well for a file that is not one the game writes, which is named once on
+// stderr with what is wrong, and error (when given) then says so.
+std::optional<std::vector<std::string>> ReadRecordFile(const std::string& path, Core::FileError* error,
+                                                       std::string (*damageOf)(const std::vector<std::string>&))
+{
+    std::optional<std::vector<std::string>> lines = ReadTextLines(path, error);
+    if (!lines)
+        return lines;
+    const std::string damage = damageOf(*lines);
+    if (damage.empty())
+        return lines;
+    Core::FileError damaged{false, Core::NativePath(path) + " is damaged: " + damage};
+    Core::ReportOnce("Save file left as it is, unread: " + damaged.message + ".");
+    if (error)
+        *error = std::move(damaged);
+    return std::nullopt;
+}
+
+// The medal-time file as the game was built with it, and its lines.
+const std::string& BuiltMedalTimeFile()
+{
+    static const std::string file = MedalTimesFile(kBuiltMedalTimeSource, "medal_times.txt");
+    return file;
+}
+
+const std::vector<std::string>& BuiltMedalTimeLines()
+{
+    static const std::vector<std::string> lines = SplitLines(BuiltMedalTimeFile());
+    return lines;
 }
 
 // A kept line, unless it is missing or a track's name, which would make the
@@ -150,46 +220,33 @@ std::vector<std::string> DefaultBestTimeLines()
 
 std::string BestTimeFileDamage(const std::vector<std::string>& lines)
 {
-    // Empty lines after the records are a final line end, or the empty
-    // records an earlier build added after one.
-    std::size_t end = lines.size();
-    while (end > 0 && lines[end - 1].empty())
-        --end;
-    if (end == 0)
-        return "it holds no records";
-    for (int track = 1; track <= kTrackCount; ++track) {
-        const std::size_t first = 3 * static_cast<std::size_t>(track - 1);
-        const std::string name = TrackName(track);
-        const std::string line = "line " + std::to_string(first + 1);
-        if (first >= end)
-            return "it ends before the record of " + name;
-        if (lines[first] != name)
-            return line + " is not \"" + name + "\"";
-        if (first + 3 > end)
-            return "it ends inside the record of " + name;
-        if (lines[first + 1] != "0" && lines[first + 1] != "1")
+    return RecordFileDamage(lines, 3, [](const std::string& name, auto record) {
+        if (record[0] != "0" && record[0] != "1")
             return "the flag of " + name + " is neither \"0\" nor \"1\"";
-        if (!IsStoredBest(lines[first + 2]))
+        if (!IsStoredBest(record[1]))
             return "the best time of " + name + " is neither a time nor \"-1\"";
-    }
-    if (end > 3 * static_cast<std::size_t>(kTrackCount))
-        return "line " + std::to_string(3 * kTrackCount + 1) + " follows the ten records";
-    return {};
+        return std::string();
+    });
+}
+
+std::string MedalTimeFileDamage(const std::vector<std::string>& lines)
+{
+    return RecordFileDamage(lines, 4, [](const std::string& name, auto record) {
+        constexpr const char* kMedals[] = {"gold", "silver", "bronze"};
+        for (std::size_t i = 0; i < std::size(kMedals); ++i) {
+            if (!IsWrittenTime(record[static_cast<std::ptrdiff_t>(i)]))
+                return std::string("the ") + kMedals[i] + " time of " + name + " is not a time";
+        }
+        const auto timeAt = [&record](std::ptrdiff_t i) { return *ParseLeadingInt(record[i]); };
+        if (timeAt(0) > timeAt(1) || timeAt(1) > timeAt(2))
+            return "the times of " + name + " are not gold, silver, bronze from the fastest";
+        return std::string();
+    });
 }
 
 std::optional<std::vector<std::string>> ReadBestTimeFile(const std::string& path, Core::FileError* error)
 {
-    std::optional<std::vector<std::string>> lines = ReadTextLines(path, error);
-    if (!lines)
-        return lines;
-    const std::string damage = BestTimeFileDamage(*lines);
-    if (damage.empty())
-        return lines;
-    Core::FileError damaged{false, Core::NativePath(path) + " is damaged: " + damage};
-    Core::ReportOnce("Save file left as it is, unread: " + damaged.message + ".");
-    if (error)
-        *error = std::move(damaged);
-    return std::nullopt;
+    return ReadRecordFile(path, error, BestTimeFileDamage);
 }
 
 std::vector<std::string> ReadBestTimeLines(const std::string& path)
@@ -237,15 +294,36 @@ std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, 
     return rewritten;
 }
 
+std::vector<std::string> ReadMedalTimeLines(const std::string& path)
+{
+    Core::FileError error;
+    if (std::optional<std::vector<std::string>> lines = ReadRecordFile(path, &error, MedalTimeFileDamage))
+        return std::move(*lines);
+    if (error.missing)
+        WriteSaveFile(path, BuiltMedalTimeFile());
+    return BuiltMedalTimeLines();
+}
+
 MedalTimes LoadMedalTimes(const std::string& level, const std::string& relativePath)
 {
-    const auto lines = ReadTextLines(Kelvane::Game::GetDirectory() + relativePath);
-    return lines ? FindMedalTimes(*lines, level) : MedalTimes{};
+    return FindMedalTimes(ReadMedalTimeLines(Kelvane::Game::GetDirectory() + relativePath), level);
 }
 
 int LoadBestTime(const std::string& level, const std::string& relativePath)
 {
     return FindBestTime(ReadBestTimeLines(Kelvane::Game::GetDirectory() + relativePath), level);
+}
+
+std::optional<int> ReadStoredBestTime(const std::string& level, const std::string& relativePath)
+{
+    Core::FileError error;
+    const std::optional<std::vector<std::string>> lines =
+        ReadBestTimeFile(Kelvane::Game::GetDirectory() + relativePath, &error);
+    if (lines)
+        return FindBestTime(*lines, level);
+    if (error.missing)
+        return kNoBestTime;
+    return std::nullopt;
 }
 
 bool SaveBestTime(const std::string& level, const std::string& relativePath, int best, int bronze)

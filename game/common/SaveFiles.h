@@ -59,6 +59,11 @@ std::vector<std::string> DefaultBestTimeLines();
 // track order, each flag "0" or "1", each best a time or "-1", nothing but
 // empty lines after them); empty when they are one.
 std::string BestTimeFileDamage(const std::vector<std::string>& lines);
+// Why lines are not a medal-time file as the game is built with (the ten
+// records in track order, each three times in whole milliseconds, gold the
+// fastest and bronze the slowest, nothing but empty lines after them); empty
+// when they are one.
+std::string MedalTimeFileDamage(const std::vector<std::string>& lines);
 // The best-time file's lines, as ReadTextLines gives them; nothing as well
 // for a file that is not one the game writes, which is named once on stderr
 // with what is wrong. Written over, such a file would lose the bests and
@@ -88,11 +93,22 @@ int FindBestTime(const std::vector<std::string>& lines, const std::string& level
 std::vector<std::string> RewriteBestTime(const std::vector<std::string>& lines, const std::string& level, int best,
                                          int bronze);
 
+// The medal-time file's lines (an engine path). The medal times are the
+// game's own: those it was built with stand in for a file that cannot be
+// read, which is named once on stderr with the reason when it is there and
+// written afresh when it is missing, and for one that is not as the game
+// writes it, named once with what is wrong and left as it is.
+std::vector<std::string> ReadMedalTimeLines(const std::string& path);
+
 // The race level's operations on the files of relativePath under the
-// executable's folder. A missing medal file gives 0s; a missing best-time
-// file is created with the defaults.
+// executable's folder. The medal times come from ReadMedalTimeLines; a
+// missing best-time file is created with the defaults.
 MedalTimes LoadMedalTimes(const std::string& level, const std::string& relativePath);
 int LoadBestTime(const std::string& level, const std::string& relativePath);
+// The best stored for the level now: kNoBestTime when the file is missing or
+// holds none, nothing when it cannot be read or is damaged (no best is known,
+// and none can be stored).
+std::optional<int> ReadStoredBestTime(const std::string& level, const std::string& relativePath);
 // False, with the line on stderr, when the file could not be written, or
 // could not be read or is damaged: its records are not known, and it is left
 // as it is.

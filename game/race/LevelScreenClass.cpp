@@ -16,6 +16,7 @@
 #include "platform/Keyboard.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -131,9 +132,13 @@ void LevelScreenClass::LoadBestTime(const std::string& levelName, const std::str
     bestTime_ = ::LoadBestTime(levelName, path);
 }
 
-bool LevelScreenClass::SaveBestTime(const std::string& levelName, const std::string& path)
+bool LevelScreenClass::SaveBestTime(const std::string& levelName, const std::string& path, std::int32_t best)
 {
-    return ::SaveBestTime(levelName, path, bestTime_, bronzeTime_);
+    if (!::SaveBestTime(levelName, path, best, bronzeTime_))
+        return false;
+    bestTime_ = best;
+    hud_.SetBestTiming(bestTime_);
+    return true;
 }
 
 void LevelScreenClass::OnStart()
@@ -199,6 +204,7 @@ void LevelScreenClass::GoOnAfterLoad()
         if (auto* linked = dynamic_cast<LinksAfterLoad*>(object))
             linked->FindLinksAfterLoad();
     }
+    ShowStoredBestTime();
     // The panel the race showed, which only its input leaves.
     if (finished_ && failed_)
         failPanel_.Show(collectedCheckPoints_ != totalCheckPoints_, static_cast<float>(time_.WholeMilliseconds()));
@@ -206,6 +212,16 @@ void LevelScreenClass::GoOnAfterLoad()
         clearPanel_.Show(medal_, newBest_, static_cast<float>(time_.WholeMilliseconds()));
     else if (paused_)
         pausePanel_.Open();
+}
+
+std::optional<int> LevelScreenClass::ShowStoredBestTime()
+{
+    const std::optional<int> stored = ReadStoredBestTime(GetName(), kBestTimeFile);
+    if (stored) {
+        bestTime_ = *stored;
+        hud_.SetBestTiming(bestTime_);
+    }
+    return stored;
 }
 
 void LevelScreenClass::Update(float dt)
@@ -218,8 +234,11 @@ void LevelScreenClass::Update(float dt)
 
     // While paused the timer, the panels' animations, the countdown and the
     // background stand still.
+    // The clock stops at the finish: the record and the panel keep the
+    // finishing time.
     if (!paused_) {
-        time_ += dt;
+        if (!finished_)
+            time_ += dt;
         clearPanel_.Update(dt);
         failPanel_.Update(dt);
         hud_.Update(dt);
@@ -347,17 +366,17 @@ void LevelScreenClass::FinishTrack()
         failed_ = true;
     }
 
-    // A failed run changes nothing stored.
-    const bool beaten = !IsBestTime(bestTime_) || bestTime_ > time;
-    if (beaten && !failed_) {
-        bestTime_ = time;
-        hud_.SetBestTiming(bestTime_);
-        const bool stored = SaveBestTime(GetName(), kBestTimeFile);
-        // Only a best that was stored is one the player keeps.
-        newBest_ = stored;
-        // The ghost goes with the stored best: while the best times cannot
-        // be read or written, the ghost file may hold a faster run's.
-        if (stored && goldTime_ > time)
+    // The run is judged by the best stored now, not by the one read at the
+    // start: a replay or a load may finish a run after a faster one was
+    // stored. A failed run changes nothing stored.
+    const std::optional<int> stored = ShowStoredBestTime();
+    const bool beaten = stored && (!IsBestTime(*stored) || *stored > time);
+    if (beaten && !failed_ && SaveBestTime(GetName(), kBestTimeFile, time)) {
+        // Only a best that was stored is one the player keeps, and the ghost
+        // goes with it: while the best times cannot be read or written, the
+        // ghost file may hold a faster run's.
+        newBest_ = true;
+        if (goldTime_ > time)
             playback_.Save();
     }
     if (failed_)

@@ -11,6 +11,7 @@
 #include "math/Vector2D.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Kelvane {
@@ -60,8 +61,9 @@ class LevelScreenClass : public Kelvane::Level
 
     void LoadMedalTimes(const std::string& levelName, const std::string& path);
     void LoadBestTime(const std::string& levelName, const std::string& path);
-    // False when the file was left as it was: it could not be read or written.
-    bool SaveBestTime(const std::string& levelName, const std::string& path);
+    // best stored as the level's best time, kept and on the HUD; false when
+    // the file was left as it was: it could not be read or written.
+    bool SaveBestTime(const std::string& levelName, const std::string& path, std::int32_t best);
 
     // The track set-ups lower or raise the depth at which the car is lost.
     void SetFallDepth(std::int32_t depth) { fallDepth_ = depth; }
@@ -88,6 +90,9 @@ private:
     // After a load: the objects found, the track's objects' and the ghost's
     // links found again, and the panel the race showed open.
     void GoOnAfterLoad();
+    // The best stored in the best-time file now, kept and on the HUD; the
+    // one shown stays when the file cannot be read, and nothing is answered.
+    std::optional<int> ShowStoredBestTime();
     // The countdown's step on the time of this frame.
     void Countdown();
     // Restart on Enter, pause on Escape, the ghost.

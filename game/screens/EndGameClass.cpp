@@ -130,12 +130,10 @@ void EndGameClass::LoadUserFile()
 
 void EndGameClass::LoadLevelFile()
 {
-    const std::optional<std::vector<std::string>> lines = ReadTextLines(Kelvane::Game::GetDirectory() + kMedalTimeFile);
-    if (!lines)
-        return;
-    for (std::size_t track = 0; track < RecordCount(*lines, kMedalRecordLines); ++track) {
+    const std::vector<std::string> lines = ReadMedalTimeLines(Kelvane::Game::GetDirectory() + kMedalTimeFile);
+    for (std::size_t track = 0; track < RecordCount(lines, kMedalRecordLines); ++track) {
         const std::size_t first = track * kMedalRecordLines;
-        medalTimes_[track] = {NumberAt(*lines, first + 1), NumberAt(*lines, first + 2), NumberAt(*lines, first + 3)};
+        medalTimes_[track] = {NumberAt(lines, first + 1), NumberAt(lines, first + 2), NumberAt(lines, first + 3)};
     }
 }
 

@@ -111,5 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A file the game wrote, rewritten with a time, is one the game writes.
     if (BestTimeFileDamage(lines).empty() && IsBestTime(best) && !BestTimeFileDamage(rewritten).empty())
         __builtin_trap();
+    // A medal-time file the game reads gives every track its times, from the
+    // fastest.
+    if (MedalTimeFileDamage(lines).empty()) {
+        for (int track = 1; track <= kTrackCount; ++track) {
+            const MedalTimes times = FindMedalTimes(lines, Track(track));
+            if (times.gold <= 0 || times.gold > times.silver || times.silver > times.bronze)
+                __builtin_trap();
+        }
+    }
     return 0;
 }

@@ -90,6 +90,14 @@ void WriteRaceFiles(const GameHarness& harness, unsigned index)
     WriteSilentSounds(harness, kRaceSoundNames);
 }
 
+std::string MedalTimeFile(const std::string& level1Times)
+{
+    std::string file = "level1\r\n" + level1Times;
+    for (int track = 2; track <= 10; ++track)
+        file += "\r\nlevel" + std::to_string(track) + "\r\n60000\r\n120000\r\n180000";
+    return file;
+}
+
 void WriteSilentSounds(const GameHarness& harness, std::span<const char* const> names)
 {
     constexpr std::uint32_t kRate = 22050;

@@ -68,6 +68,10 @@ inline constexpr Math::Vector2D kDigitPlace{0.0f, 0.0f};
 // The files the content reads: layer1's ground of race level index and the
 // eight sounds (a second of silence each).
 void WriteRaceFiles(const GameHarness& harness, unsigned index);
+// A medal-time file as the game writes one, with level1's gold, silver and
+// bronze lines as given ("30000\r\n40000\r\n50000") and a minute apart
+// for the other tracks.
+std::string MedalTimeFile(const std::string& level1Times = "30000\r\n40000\r\n50000");
 
 // Pieces every test content builds with: a second of silence at
 // "Resources/Sounds/<name>.wav" for each name, the sounds of those files

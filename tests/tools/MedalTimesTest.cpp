@@ -1,7 +1,7 @@
 #include "tests/tools/GeneratedFiles.h"
 
 #include "game/common/SaveFiles.h"
-#include "tools/resgen/MedalTimes.h"
+#include "game/data/generated/MedalTimeSource.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(MedalTimes, TheBuiltFileHoldsTheCheckedInTimes)
     std::ifstream in(KEL_RESGEN_MEDAL_TIMES, std::ios::binary);
     ASSERT_TRUE(in);
     const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(built, Resgen::MedalTimesFile(source, "source"));
+    EXPECT_EQ(built, MedalTimesFile(source, "source"));
     EXPECT_TRUE(built.starts_with("level1\r\n"));
     EXPECT_EQ(std::count(built.begin(), built.end(), '\n'), 39);
     // Read as the race reads it: every track's three times, gold the fastest.
@@ -58,7 +58,7 @@ TEST(MedalTimes, ABadSourceIsRefusedNamingItsLine)
                  {"level1 60000 90000\n", "line 1:"}};
     for (const auto& c : cases) {
         try {
-            Resgen::MedalTimesFile(c.source, "medal_times.txt");
+            MedalTimesFile(c.source, "medal_times.txt");
             ADD_FAILURE() << "accepted a source that should fail at " << c.line;
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find(std::string("medal_times.txt ") + c.line), std::string::npos)
@@ -67,7 +67,7 @@ TEST(MedalTimes, ABadSourceIsRefusedNamingItsLine)
     }
     std::string zero = Source(10);
     zero.replace(zero.find("level5 60000"), 12, "level5 00000");
-    EXPECT_THROW(Resgen::MedalTimesFile(zero, "medal_times.txt"), std::runtime_error);
+    EXPECT_THROW(MedalTimesFile(zero, "medal_times.txt"), std::runtime_error);
 }
 
 } // namespace

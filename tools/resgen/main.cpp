@@ -1,6 +1,6 @@
+#include "game/data/generated/MedalTimeSource.h"
 #include "tools/resgen/GameIcon.h"
 #include "tools/resgen/Images.h"
-#include "tools/resgen/MedalTimes.h"
 #include "tools/resgen/Sounds.h"
 
 #include <exception>
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         if (!in)
             throw std::runtime_error("cannot read " + medalTimes);
         const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::string medalFile = Resgen::MedalTimesFile(source, medalTimes);
+        const std::string medalFile = MedalTimesFile(source, medalTimes);
 
         Canvas::WriteBytes(Resgen::EncodeGameIcon(), resources + "/GameIcon/GameIcon.ico");
         Resgen::WriteImages(resources + "/Animations", argv[3], argv[4]);

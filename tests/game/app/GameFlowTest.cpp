@@ -80,7 +80,7 @@ TEST_F(GameFlow, FromTheSplashThroughTheMenuToAClearedFirstTrackAndOnToTheNext)
 {
     StartScreen(kSplashIndex, {}, [](GameHarness& harness) {
         WriteRaceFiles(harness, kLevel1Index);
-        harness.WriteFile("Saves/level.txt", "level1\r\n30000\r\n40000\r\n50000");
+        harness.WriteFile("Saves/level.txt", MedalTimeFile());
     });
     Factory().SetContentBuilder(kLevel1Index, [](MyLevelFactory& factory, unsigned index) {
         BuildRaceContent(factory, index);

@@ -85,23 +85,43 @@ TEST(SaveFileLines, BestTimesAreFoundByWholeLinesWithEitherLineEnd)
         EXPECT_EQ(FindBestTime(SplitLines(row.file), row.level), row.best) << row.file;
 }
 
-TEST_F(SaveFiles, MedalTimesMissingAreZero)
+// A medal-time file is read only as the game writes it: the ten records in
+// track order, each three times from the fastest; anything else is damage,
+// said with where it is.
+TEST(SaveFileLines, AMedalTimeFileIsTheTenRecordsInTrackOrder)
 {
-    const MedalTimes none = LoadMedalTimes("level2", kMedalTimeFile);
-    EXPECT_EQ(none.gold, 0);
-    EXPECT_EQ(none.silver, 0);
-    EXPECT_EQ(none.bronze, 0);
-    EXPECT_FALSE(std::filesystem::exists(PathOf("Saves")));
-
-    Write("Saves/level.txt", "level1\n1\n2\n3\nlevel2\r\n30000");
-    const MedalTimes cut = LoadMedalTimes("level2", kMedalTimeFile);
-    EXPECT_EQ(cut.gold, 30000);
-    EXPECT_EQ(cut.silver, 0);
-    EXPECT_EQ(cut.bronze, 0);
-    const MedalTimes first = LoadMedalTimes("level1", kMedalTimeFile);
-    EXPECT_EQ(first.gold, 1);
-    EXPECT_EQ(first.silver, 2);
-    EXPECT_EQ(first.bronze, 3);
+    const auto file = [](const std::string& level1) {
+        std::vector<std::string> lines = SplitLines(level1);
+        for (int track = 2; track <= 10; ++track)
+            lines.insert(lines.end(), {"level" + std::to_string(track), "60000", "120000", "180000"});
+        return lines;
+    };
+    const auto withEnd = [&file](const std::vector<std::string>& end) {
+        std::vector<std::string> lines = file("level1\n1\n2\n3");
+        lines.insert(lines.end(), end.begin(), end.end());
+        return lines;
+    };
+    const struct
+    {
+        std::vector<std::string> lines;
+        const char* damage;
+    } cases[] = {
+        {file("level1\n1\n2\n3"), ""},
+        {file("level1\n2\n2\n2"), ""},
+        {withEnd({"", ""}), ""},
+        {{}, "it holds no records"},
+        {{"", ""}, "it holds no records"},
+        {SplitLines("level1\n1\n2\n3\nlevel2\r\n30000"), "it ends inside the record of level2"},
+        {SplitLines("level1\n1\n2\n3"), "it ends before the record of level2"},
+        {file("level2\n1\n2\n3"), "line 1 is not \"level1\""},
+        {file("level1\n1\n2\n03"), "the bronze time of level1 is not a time"},
+        {file("level1\n0\n2\n3"), "the gold time of level1 is not a time"},
+        {file("level1\n1\n-2\n3"), "the silver time of level1 is not a time"},
+        {file("level1\n1\n3\n2"), "the times of level1 are not gold, silver, bronze from the fastest"},
+        {withEnd({"level1"}), "line 41 follows the ten records"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MedalTimeFileDamage(c.lines), c.damage) << JoinLines(c.lines);
 }
 
 TEST_F(SaveFiles, ARewriteHoldsTheTenRecordsInTrackOrder)

@@ -4,6 +4,7 @@
 #include "framework/Sprite.h"
 #include "framework/Text.h"
 #include "game/race/CheckPointClass.h"
+#include "game/race/EndPointClass.h"
 #include "game/common/GameUtilities.h"
 #include "game/common/SaveFiles.h"
 #include "game/race/LevelScreenClass.h"
@@ -20,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,12 +156,12 @@ TEST_F(RaceLevelTest, TheFinishDecidesTheMedalTheBestTimeTheGhostAndThePanel)
         {1, 30000.5, "30000\r\n40000\r\n50000", "-1", 1, false, 30000, true, false},
         {1, 50000.9, "30000\r\n40000\r\n50000", "-1", 3, false, 50000, true, false},
         {1, 999.5, "2000\r\n3000\r\n4000", "999", 1, false, 999, false, false},
-        // A stored value that is no time is a damaged file: the run is the
-        // best the race knows, but nothing is stored over the file.
-        {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, 1000, false, false},
-        {1, 45000.0, "30000\r\n40000\r\n50000", "-5", 3, false, 45000, false, false},
-        {1, 45000.0, "30000\r\n40000\r\n50000", "abc", 3, false, 45000, false, false},
-        {1, 45000.0, "30000\r\n40000\r\n50000", "", 3, false, 45000, false, false},
+        // A stored value that is no time is a damaged file: nothing is
+        // stored over it, and the run that was not stored is no best.
+        {1, 1000.0, "2000\r\n3000\r\n4000", "0", 1, false, -1, false, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "-5", 3, false, -1, false, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "abc", 3, false, -1, false, false},
+        {1, 45000.0, "30000\r\n40000\r\n50000", "", 3, false, -1, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.time << " ms, best " << c.storedBest);
@@ -256,7 +259,7 @@ TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsWithItsGhostThrou
         StartRace();
         Factory().SetContentBuilder(KelTest::kEndgameIndex, KelTest::ScreenContent());
         KelTest::WriteScreenFiles(Harness());
-        Harness().WriteFile("Saves/level.txt", "level1\r\n30000\r\n40000\r\n50000");
+        Harness().WriteFile("Saves/level.txt", KelTest::MedalTimeFile());
         const std::string path = Harness().Folder().Path() + "/Saves/user.txt";
         c.make(path);
         Harness().WriteFile("Saves/Playback/playback1.bin", std::string("\3\0\0\0", 4) + std::string(12, '\0'));
@@ -277,7 +280,8 @@ TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsWithItsGhostThrou
         Race().FinishTrack();
         EXPECT_EQ(Race().GetMedal(), 1);
         EXPECT_FALSE(Race().IsNewBest()) << "no best was stored";
-        EXPECT_EQ(Race().GetBestTime(), 25000);
+        EXPECT_EQ(Race().GetBestTime(), -1);
+        EXPECT_EQ(TextOf("bestTimingText"), "--:--:--");
         EXPECT_EQ(Snapshot(ghost), ghostBefore);
 
         Game().GoToLevel("endgame");
@@ -292,6 +296,169 @@ TEST_F(RaceLevelTest, ABestTimeFileThatCannotBeReadIsLeftAsItIsWithItsGhostThrou
         for (std::string line; std::getline(lines, line);)
             naming += line.find(path) != std::string::npos;
         EXPECT_EQ(naming, 1) << said;
+    }
+}
+
+// The medal times are the game's own: whatever stands in the medal-time
+// file's place, a run under the built gold time clears the track with gold
+// and stores its best, and a file that is there but is not one the game
+// writes is named once with what is wrong and left as it is.
+TEST_F(RaceLevelTest, WithoutAMedalTimeFileToReadTheRaceUsesTheTimesTheGameWasBuiltWith)
+{
+    const std::filesystem::path builtPath = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Saves/level.txt";
+    std::ifstream builtFile(builtPath, std::ios::binary);
+    const std::string built{std::istreambuf_iterator<char>(builtFile), std::istreambuf_iterator<char>()};
+    const MedalTimes times = FindMedalTimes(SplitLines(built), "level1");
+    ASSERT_GT(times.gold, 1000);
+    std::string withoutLevel7 = built;
+    const std::size_t level7 = withoutLevel7.find("level7\r\n");
+    withoutLevel7.erase(level7, withoutLevel7.find("level8\r\n") - level7);
+    const struct
+    {
+        const char* what;
+        std::optional<std::string> file;
+        const char* damage;
+    } cases[] = {
+        {"missing", std::nullopt, nullptr},
+        {"empty", "", "it holds no records"},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + built, "line 1 is not \"level1\""},
+        {"without level7's record", withoutLevel7, "line 25 is not \"level7\""},
+        {"garbage", std::string("\x7F" "ELF\x02\x01\x01\0\0zz", 11), "line 1 is not \"level1\""},
+        {"with level1's times out of order", "level1\r\n3\r\n2\r\n1" + built.substr(built.find("\r\nlevel2")),
+         "the times of level1 are not gold, silver, bronze from the fastest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartRace();
+        const std::string path = Harness().Folder().Path() + "/Saves/level.txt";
+        std::filesystem::remove(path);
+        if (c.file)
+            Harness().WriteFile("Saves/level.txt", *c.file);
+        Harness().WriteFile("Saves/user.txt", JoinLines(DefaultBestTimeLines()));
+        testing::internal::CaptureStderr();
+        Harness().Step(2);
+        ASSERT_NE(CurrentRaceLevel(), nullptr);
+        EXPECT_EQ(TextOf("goldTimingText"), FormatTiming(times.gold));
+        EXPECT_EQ(TextOf("bronzeTimingText"), FormatTiming(times.bronze));
+        StepMilliseconds(1968.75);
+        Race().HoldCar();
+        StepMilliseconds(1031.25);
+        ASSERT_TRUE(Race().IsStarted());
+        Race().HoldCar();
+        StepMilliseconds(times.gold - 1000);
+        Race().FinishTrack();
+        EXPECT_FALSE(Race().IsFailed());
+        EXPECT_EQ(Race().GetMedal(), 1);
+        EXPECT_TRUE(Race().IsNewBest());
+        // Another start reads the file again and says nothing more.
+        Game().RestartLevel();
+        Harness().Step(2);
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(Race().GetBestTime(), times.gold - 1000);
+        EXPECT_NE(ReadFile("Saves/user.txt").find("level1\r\n0\r\n" + std::to_string(times.gold - 1000)),
+                  std::string::npos);
+        // A missing file comes back as the game was built with it.
+        EXPECT_EQ(ReadFile("Saves/level.txt"), c.file.value_or(built));
+        std::istringstream lines(said);
+        int naming = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(path) != std::string::npos) {
+                ++naming;
+                EXPECT_NE(line.find(std::string("is damaged: ") + (c.damage ? c.damage : "")), std::string::npos)
+                    << line;
+            }
+        }
+        EXPECT_EQ(naming, c.damage ? 1 : 0) << said;
+    }
+}
+
+// A run replayed or loaded from a saved game is judged at its finish by the
+// best stored then: one slower than a best stored since leaves the best, its
+// ghost and the panel as they were, a faster one is stored. The clock stops
+// at the finish, so a load or the end of a replay brings the panel back with
+// the finishing time.
+TEST_F(RaceLevelTest, AReplayedOrLoadedRunIsABestOnlyAgainstTheBestStoredAtItsFinish)
+{
+    const std::string betterGhost = std::string("\3\0\0\0", 4) + std::string(12, '\0');
+    const struct
+    {
+        const char* what;
+        bool replay;
+        // The best stored since, from the run's finishing time.
+        int sinceFinish;
+        bool newBest;
+    } cases[] = {
+        {"a replay of a slower run", true, -1, false},
+        {"a replay of a faster run", true, 1, true},
+        {"a load of a slower run", false, -1, false},
+        {"a load of a faster run", false, 1, true},
+    };
+    const auto stepUntil = [this](const std::function<bool()>& done) {
+        for (int step = 0; step < 1500 && !done(); ++step)
+            Harness().Step(1);
+        return done();
+    };
+    const auto finished = [] { return CurrentRaceLevel() && CurrentRaceLevel()->IsFinished(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The end point falls on the car a little after the start.
+        StartTrack([](Kelvane::Layer& layer) {
+            KelTest::AddBodyBox(layer, new EndPointClass(), "endPoint", {0.0f, 6000.0f}, 20.0f, 20.0f);
+        });
+        if (c.replay)
+            Game().ReplayRecordingStart("run");
+        else
+            Game().Save("run");
+        ASSERT_TRUE(stepUntil(finished));
+        ASSERT_TRUE(Race().IsStarted());
+        ASSERT_FALSE(Race().IsFailed());
+        const int finish = static_cast<int>(Race().GetTime());
+        const int storedSince = finish + c.sinceFinish;
+        ASSERT_LT(storedSince, 30000) << "under gold: the ghost goes with the best";
+        Harness().Step(60);
+        if (c.replay) {
+            Game().ReplayRecordingStop();
+            Harness().Step(1);
+        }
+
+        std::vector<std::string> user = DefaultBestTimeLines();
+        user[1] = "0";
+        user[2] = std::to_string(storedSince);
+        Harness().WriteFile("Saves/user.txt", JoinLines(user));
+        Harness().WriteFile("Saves/Playback/playback1.bin", betterGhost);
+        if (c.replay)
+            Game().ReplayStart("run");
+        else
+            Game().Load("run");
+        Harness().Step(1);
+        ASSERT_FALSE(finished());
+        ASSERT_TRUE(stepUntil(finished));
+        EXPECT_EQ(static_cast<int>(Race().GetTime()), finish);
+        EXPECT_EQ(Race().IsNewBest(), c.newBest);
+        const int best = c.newBest ? finish : storedSince;
+        EXPECT_EQ(Race().GetBestTime(), best);
+        EXPECT_EQ(TextOf("bestTimingText"), FormatTiming(best));
+        user[2] = std::to_string(best);
+        EXPECT_EQ(ReadFile("Saves/user.txt"), JoinLines(user));
+        EXPECT_EQ(ReadFile("Saves/Playback/playback1.bin") == betterGhost, !c.newBest);
+        Harness().Step(2);
+        EXPECT_EQ(FindObjectByName<Kelvane::Text>("newBestTiming")->GetOpacity(), c.newBest ? 1.0f : 0.0f);
+        EXPECT_EQ(TextOf("trackClearTiming"), FormatTiming(finish));
+
+        // The panel a while after the finish, back from a replay's end or a
+        // load: with the finishing time.
+        if (c.replay) {
+            ASSERT_TRUE(stepUntil([this] { return !Game().IsReplaying(); }));
+        } else {
+            Harness().Step(60);
+            Game().Save("panel");
+            Harness().Step(60);
+            Game().Load("panel");
+        }
+        Harness().Step(2);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(TextOf("trackClearTiming"), FormatTiming(finish));
     }
 }
 

@@ -40,7 +40,7 @@ void RaceLevelTest::StartTrack(const Extra& extra, const std::string& medals, co
         if (extra)
             extra(*factory.GetLayer1());
     });
-    Harness().WriteFile("Saves/level.txt", "level1\r\n" + medals);
+    Harness().WriteFile("Saves/level.txt", MedalTimeFile(medals));
     if (!bestFile.empty())
         Harness().WriteFile("Saves/user.txt", bestFile);
     // The first step builds the level, the second runs its first update.

@@ -27,9 +27,9 @@ class RaceLevelTest : public RaceTest
 protected:
     using Extra = std::function<void(Kelvane::Layer& layer)>;
 
-    // Seeds the medal file with gold, silver and bronze for "level1" and the
-    // best-time file with bestFile unless empty, builds the level and runs its
-    // first update.
+    // Seeds the medal file with gold, silver and bronze for "level1" (the
+    // other tracks' as MedalTimeFile gives them) and the best-time file with
+    // bestFile unless empty, builds the level and runs its first update.
     void StartTrack(const Extra& extra = {}, const std::string& medals = "30000\r\n40000\r\n50000",
                     const std::string& bestFile = "");
     LevelScreenClass& Race() const;

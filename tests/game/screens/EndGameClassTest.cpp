@@ -123,7 +123,8 @@ TEST_F(EndGame, AMissingBestTimeFileIsCreatedAndShowsNoTimes)
     const std::string written = ReadFile("Saves/user.txt");
     EXPECT_EQ(written.size(), 149u);
     EXPECT_EQ(written, Lines(DefaultBestTimeLines()));
-    EXPECT_FALSE(FileExists("Saves/level.txt"));
+    // The game's own medal times come back with it.
+    EXPECT_TRUE(FileExists("Saves/level.txt"));
     for (int track = 0; track < 10; ++track) {
         EXPECT_EQ(Text("timing")->GetText(), "--:--:--") << track;
         EXPECT_EQ(ShownMedal(), "") << track;

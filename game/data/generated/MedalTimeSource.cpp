@@ -1,4 +1,4 @@
-#include "tools/resgen/MedalTimes.h"
+#include "game/data/generated/MedalTimeSource.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
-namespace Resgen {
-
 namespace {
+
+// The tracks the source holds, in order.
+constexpr int kTrackCount = 10;
 
 std::vector<std::string_view> Words(std::string_view line)
 {
@@ -74,5 +75,3 @@ std::string MedalTimesFile(std::string_view source, const std::string& sourceNam
     }
     return file;
 }
-
-} // namespace Resgen
