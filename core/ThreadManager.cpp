@@ -136,13 +136,7 @@ Thread* ThreadManager::CreateThread(ThreadRoutine first, ThreadRoutine second, v
 
 void ThreadManager::RequestStop(Thread& thread, bool lowerPriority)
 {
-    {
-        // Set under the sleep's lock, so a sleep that has just found no
-        // request is waiting by the time the signal comes.
-        const std::lock_guard guard(thread.stopLock_);
-        thread.stopRequested_ = true;
-    }
-    thread.stopSignal_.notify_all();
+    thread.stopRequested_ = true;
     if (lowerPriority)
         pthread_setschedprio(thread.handle_, GetPriorityLevels().minimum);
 }
@@ -222,12 +216,14 @@ bool ThreadManager::Sleep(unsigned milliseconds, Thread* thread)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return true;
     }
-    {
-        std::unique_lock lock(thread->stopLock_);
-        thread->stopSignal_.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                     [thread] { return thread->stopRequested_.load(); });
+    Core::Stopwatch stopwatch;
+    stopwatch.Start();
+    while (stopwatch.GetElapsedTime() < milliseconds) {
+        if (!thread->IsRunning())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return thread->IsRunning();
+    return true;
 }
 
 template <class Object, class Initialize>

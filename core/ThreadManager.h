@@ -3,7 +3,6 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <list>
 #include <mutex>
@@ -78,10 +77,6 @@ private:
     ThreadManager* manager_ = nullptr; // guarded by the process-wide thread lock
     std::atomic<bool> stopRequested_{false};
     std::atomic<int> result_{0};
-    // A sleep of the thread waits on it, so a stop request ends the sleep
-    // without the thread waking to look for one.
-    std::mutex stopLock_;
-    std::condition_variable stopSignal_;
 };
 
 // Owner of detached threads and of the synchronisation objects it hands out.
@@ -117,8 +112,8 @@ public:
     std::size_t GetThreadCount() const;
 
     // Without a thread or for 0 ms a plain sleep (0 yields) and true.
-    // Otherwise waits until the time has passed (true) or the thread is
-    // asked to stop (false, its result becomes -1).
+    // Otherwise 1 ms steps until the time has passed (true) or the thread
+    // is asked to stop (false, its result becomes -1).
     static bool Sleep(unsigned milliseconds, Thread* thread = nullptr);
 
     // type is a POSIX mutex type; 0 is a plain mutex.
