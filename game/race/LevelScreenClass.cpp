@@ -233,9 +233,8 @@ void LevelScreenClass::Update(float dt)
         ClosePause();
 
     // While paused the timer, the panels' animations, the countdown and the
-    // background stand still.
-    // The clock stops at the finish: the record and the panel keep the
-    // finishing time.
+    // background stand still. The timer stops at the finish, so the record
+    // and the panel keep the finishing time.
     if (!paused_) {
         if (!finished_)
             time_ += dt;
